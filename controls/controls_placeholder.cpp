@@ -1,0 +1,1 @@
+// Filled by the grid list, chart and small controls.

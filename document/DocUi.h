@@ -1,0 +1,64 @@
+// The one seam between the document's computations and the screen.
+//
+// The computations show message boxes and ask Yes/No questions in the middle of their work, ask for file
+// names, write cells of the station pane's lists, select rows, repaint and set the wait cursor. All of
+// that goes through CDocUi. The application installs an implementation on Qt; tests install a recorder
+// that scripts the answers and keeps every text shown.
+#pragma once
+#include <string>
+#include <vector>
+
+enum class MsgIcon { None, Information, Exclamation, Stop, Question };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MsgResult { Ok, Cancel, Yes, No };
+
+// What the document tells the panes and the view, beyond cells and rows.
+enum class DocEvent {
+    ContentsDeleted,   // the document was emptied: the view shows the drawing, the panes forget their selection
+    FillStationList,   // refill the station pane's list from the document
+    DataEntryMode,     // the panes return to data entry (station list and observation list shown)
+    MisclosureMode,    // the panes show the misclosure list
+    ZoomToAll,         // zoom the network drawing to all points
+    FocusView,         // give the keyboard focus to the result view
+    ReportChanged,     // the report tables were rebuilt
+};
+
+class CDocUi {
+public:
+    virtual ~CDocUi() = default;
+
+    // A modal message box. An empty caption means the application's title.
+    virtual MsgResult MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
+                                 MsgIcon icon) = 0;
+    // A file dialog. filter is in the form "文本文件(*.txt)|*.txt|所有文件(*.*)|*.*||".
+    // Returns false when the user cancels.
+    virtual bool FileDialog(bool open, const std::string& filter, const std::string& defaultExt,
+                            const std::string& initialPath, std::string& chosenPath) = 0;
+    // Writes the text of a cell of the station pane's station list (row and display column 0-based).
+    virtual void SetStationCell(int row, int col, const std::string& text) = 0;
+    // Selects a row of the station pane's station list (0-based).
+    virtual void SelectStationRow(int row) = 0;
+    virtual void Notify(DocEvent event) = 0;
+    virtual void Repaint() = 0;
+    virtual void SetWaitCursor(bool on) = 0;
+
+    // AfxMessageBox with the OK button.
+    void Message(const std::string& text, MsgIcon icon = MsgIcon::Exclamation) {
+        MessageBox(text, std::string(), MsgButtons::Ok, icon);
+    }
+};
+
+// The seam in use; a silent one (every question answered Yes or OK, every dialog cancelled) until the
+// application or a test installs its own.
+CDocUi& DocUi();
+// Installs ui (not owned) and returns the previous one; nullptr restores the silent default.
+CDocUi* SetDocUi(CDocUi* ui);
+
+// Shows the wait cursor for its lifetime.
+class CWaitCursor {
+public:
+    CWaitCursor() { DocUi().SetWaitCursor(true); }
+    ~CWaitCursor() { DocUi().SetWaitCursor(false); }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+};

@@ -1,0 +1,228 @@
+// The network document: every point with its observations, the project header, the computation scheme,
+// the working state of the approximations and the adjustment, and the adjustment results.
+//
+// Conventions used throughout: X is north and Y is east (metres); azimuths are counted clockwise from X;
+// observed angles are ddd.mmss numbers (30°15'20.5" is 30.15205), computations use radians; point type
+// codes are 0, 1, 10, 11 (tens digit: plane coordinates known, units digit: height known).
+#pragma once
+#include "Matrix.h"
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+// One observation made at a station toward a target.
+class CObservation {
+public:
+    CObservation() = default;
+    // Copy and assignment copy every value. AssignRaw is the record's own assignment: it copies the
+    // target and the nine raw values and keeps this observation's reduced values.
+    void AssignRaw(const CObservation& src);
+
+    std::string m_Target;            // target point name
+    double m_Direction = 0;          // ddd.mmss
+    double m_VertAngle = 0;          // ddd.mmss
+    double m_Distance = 0;           // horizontal distance, m; for levelling the section length (m) or set-ups
+    double m_SlopeDist = 0;          // m
+    double m_HeightDiff = 0;         // m
+    double m_TargetEccDistance = 0;  // m
+    double m_TargetEccAngle = 0;     // ddd.mmss
+    double m_ZeroDirAngle = 0;       // ddd.mmss
+    double m_TargetHeight = 0;       // signal height, m
+    // Working copies of the first five raw values, changed by the preliminary reductions. The plane
+    // approximation and adjustment take their directions and distances from these.
+    double m_RedDirection = 0;
+    double m_RedVertAngle = 0;
+    double m_RedDistance = 0;
+    double m_RedSlopeDist = 0;
+    double m_RedHeightDiff = 0;
+};
+
+// A point, with the observations made at it as station (zero direction first).
+class CStation {
+public:
+    // Copy and assignment copy everything, the observations' reduced values included, so inserting or
+    // deleting a point never mixes up another point's values. The record's own assignment: name, type and values, then the observations by AssignRaw, so the
+    // reduced values of the copied observations are not carried over.
+    void AssignRaw(const CStation& src);
+
+    bool PlaneKnown() const { return m_Type / 10 % 10 == 1; }
+    bool HeightKnown() const { return m_Type % 10 == 1; }
+
+    std::string m_Name;
+    std::vector<CObservation> m_Obs;
+    short m_Type = 0;
+    double m_Y = 0;            // east, m
+    double m_X = 0;            // north, m
+    double m_H = 0;            // height, m
+    double m_L = 0;            // geodetic longitude, radians
+    double m_B = 0;            // geodetic latitude, radians
+    double m_EccDistance = 0;  // station eccentric distance, m
+    double m_EccAngle = 0;     // station eccentric angle, ddd.mmss
+    double m_InstHeight = 0;   // instrument height, m
+};
+
+// The project header.
+class CNetProperty {
+public:
+    std::string m_Name;
+    std::time_t m_Date = 0;  // when the document was constructed; not filed
+    std::string m_Obser;
+    std::string m_Recorder;
+    std::string m_Computer;
+    std::string m_Software;
+    std::string m_Organ;
+    std::string m_Remark;
+};
+
+// A geometric condition found by the misclosure search.
+class CGeoCondition {
+public:
+    // 2 braced quadrilateral, 3 central-point polygon (centre last), 4 closed traverse or levelling loop,
+    // 5 connecting traverse, 6 connecting levelling line or non-oriented traverse.
+    short m_Type = 0;
+    std::vector<std::string> m_Path;  // point names in order
+};
+
+// π as every computation uses it, and seconds of arc per radian.
+inline constexpr double kPi = 3.141592653589793;
+inline constexpr double kRho = 206264.80624709636;
+
+// The software field of every project header.
+inline constexpr const char* kSoftwareName = "VeyracTolvane2002";
+
+class CBreskDoc {
+public:
+    CBreskDoc();
+    virtual ~CBreskDoc();
+    CBreskDoc(const CBreskDoc&) = delete;
+    CBreskDoc& operator=(const CBreskDoc&) = delete;
+
+    // ---- document framework ----
+    virtual void DeleteContents();
+    bool IsModified() const { return m_Modified; }
+    void SetModifiedFlag(bool modified = true) { m_Modified = modified; }
+    const std::string& GetPathName() const { return m_PathName; }
+    void SetPathName(const std::string& path) { m_PathName = path; }
+
+    // Reads the computation scheme from the profile section "obser".
+    void ReadScheme();
+    // Copies the raw direction, vertical angle, distance, slope distance and height difference of every
+    // observation into its reduced values.
+    void ResetReducedValues();
+
+    // ---- project text file ----
+    // Reads a project file into the document (points and observations replaced; header and scheme
+    // values the file does not give keep theirs). False when the file cannot be opened. Lines the
+    // reader could not read, or had to guess at, are listed in one message afterwards.
+    bool ReadDataFile(const std::string& path);
+    // Writes the document to a project file. False (and the old file untouched) when it cannot be written.
+    bool WriteDataFile(const std::string& path) const;
+    // Line numbers of the last ReadDataFile that were skipped or guessed at.
+    const std::vector<int>& ReadProblems() const { return m_ReadProblems; }
+    // Whether a header text or point name can be written to the project file and read back unchanged;
+    // when not, why (a message for the user).
+    static bool IsFileSafeText(const std::string& text, std::string* why = nullptr);
+
+    // ---- survey geometry (indices are 0-based positions in m_Stations) ----
+    // ddd.mmss to radians. The value is first moved 1e-11 away from zero, so that a number stored a hair
+    // below its decimal text (30.1520) still yields its minutes and seconds; 0 gives about 4.8e-13.
+    static double DmsToRad(double dms);
+    // Radians to ddd.mmss in (0, 360]: 0 gives 360 and a negative angle is brought into range.
+    static double RadToDms(double rad);
+    // Azimuth of a coordinate difference (dY east, dX north, metres), clockwise from north, in [0, 2π).
+    static double Azimuth(double dY, double dX);
+    // Index of the target point of a station's observation (first point of that name), or -999 with a
+    // message when no point has that name.
+    int TargetIndex(int station, int observation) const;
+    // The clockwise angle at station s from the direction to b to the direction to a, radians in
+    // [0, 2π), or -1 when it cannot be had. From coordinates when all three points have known plane
+    // coordinates, otherwise from the reduced directions observed at s.
+    double AngleAtStation(int s, int a, int b) const;
+    // The reduced distances from a to b and from a to c (metres), from a's observations or else the
+    // reverse ones; -999 where none is observed. Does nothing unless b is among the counted points and
+    // the connection graph links b to c.
+    void DistancesFromPoint(int a, int b, int c, double* ab, double* ac) const;
+    // m_Connection: (i+1, k+1) is 1 when point i observes point k.
+    void BuildConnection();
+    // m_Known: 1 x n flags of the points known for the kind (1 plane, 2 height).
+    void BuildKnownFlags(int kind);
+    // m_UnknownOrder: the points known for the kind first (in reverse array order), then the new points in
+    // array order.
+    void BuildUnknownOrder(int kind);
+    // Position of the name among the first m_PointCount entries of m_UnknownOrder, or -1.
+    int UnknownIndex(const std::string& name) const;
+
+    // ---- validation and counts ----
+    // Refuses duplicate names, observations aimed at their own station or at no point, empty names, type
+    // codes other than 00, 01, 10, 11, and height differences without a positive weight basis. Every
+    // problem goes into one "数据错误" box and the offending rows of the station list are selected.
+    bool CheckData();
+    // Sets m_PointCount, m_KnownPlane, m_KnownHeight, m_UnknownPlane, m_UnknownHeight, m_StationCount.
+    void CountPoints();
+
+    // ---- data ----
+    unsigned char m_ApproxReady = 0;  // 1 when approximations are in place and the adjustment may run
+    int m_LevelMethod = 0;            // levelling weighting: 0 by section length, 1 by number of set-ups
+    double m_DisError = 0;            // side error for distance weighting 2
+    int m_DisMethod = 0;              // 0 instrument constant and proportional error, 1 equal weights, 2 side error
+    unsigned char m_FullScreen = 0;
+    int m_LevelorAngle = 0;           // nonzero: heights come from trigonometric heighting
+    int m_MothedLevel = 0;            // nonzero: height observations are two-way
+    double m_WeakestSideError = 0;    // m
+    std::string m_WeakestSide;        // "station-target"
+    int m_Limit = 2;                  // tolerance multiple
+    int m_Degree = 1;                 // iteration count of the scheme (stored, filed and shown only)
+    int m_Mothed = 1;                 // 1: repeat each adjustment part until its unit-weight error settles
+    int m_Level = 2;                  // plane control grade index
+    int m_Level1 = 2;                 // levelling grade index 0..3
+    int m_PetLimitErr = 0;            // nonzero: fixed height-misclosure tolerance
+    int m_ObsCount = 0;
+    int m_DirCount = 0;
+    int m_DisCount = 0;
+    int m_StationCount = 0;
+    int m_PointCount = 0;             // points with a non-empty name
+    int m_UnknownPlane = 0;
+    int m_UnknownHeight = 0;
+    int m_KnownPlane = 0;
+    int m_KnownHeight = 0;
+    int m_CoefCount = 0;
+    int m_CoefCol[20] = {};
+    double m_Fx = 0, m_Fy = 0, m_Fd = 0, m_SumS = 0, m_K = 0, m_AvgSide = 0;
+    double m_MO = 2.5;                // a-priori direction error, seconds
+    double m_MS = 5.0;                // distance-meter constant error, mm
+    double m_MR = 5.0;                // distance-meter proportional error, ppm
+    double m_Coef[20] = {};
+    double m_Weight = 1.0;
+    double m_PlaneM0 = -1;            // plane unit-weight error, seconds; -1 when no plane result exists
+    double m_HeightM0 = -1;           // height unit-weight error; -1 when no height result exists
+    std::vector<std::string> m_UnknownOrder;
+    std::vector<CStation> m_Stations;
+    std::vector<CGeoCondition> m_Conditions;
+    CMatrix m_Residual;
+    CMatrix m_N;
+    CMatrix m_QPlane;
+    CMatrix m_QHeight;
+    CMatrix m_W;
+    CMatrix m_SidePrecision;
+    CMatrix m_Connection;
+    CMatrix m_Known;
+    CNetProperty m_NetProperty;
+    double m_MaxPointError = 0, m_MaxInterPointError = 0, m_MaxSideRatioError = 0;
+    double m_TotalSide = 0, m_MeanSide = 0, m_MinSide = 0, m_MaxSide = 0, m_MinAngle = 0, m_MaxAngle = 0;
+    int m_HeightLimitCoef[4] = {4, 12, 20, 35};  // mm per sqrt(km), by m_Level1
+    unsigned char m_NonOriented = 0;
+    int m_Format = 0;  // the observation pane's format selection, filed as "Format"
+
+private:
+    bool m_Modified = false;
+    std::string m_PathName;
+    std::vector<int> m_ReadProblems;
+};
+
+// The one document, valid from its construction to exit.
+extern CBreskDoc* g_BreskDoc;
+// The selected geometric condition (1-based, 0 none).
+extern int g_SelectedLoop;
+// 0 data entry, 1 misclosure display.
+extern int g_MisclosureMode;

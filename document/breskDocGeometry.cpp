@@ -1,0 +1,129 @@
+// Survey geometry helpers: angle conversions, azimuths, target look-up, the angle at a station, observed
+// distances, the connection graph, the known flags and the order of unknowns.
+#include "breskDoc.h"
+
+#include "DocUi.h"
+
+#include <cmath>
+
+double CBreskDoc::DmsToRad(double dms) {
+    dms += dms >= 0 ? 1e-11 : -1e-11;
+    const double d = std::trunc(dms);
+    const double f = (dms - d) * 100;
+    const double m = std::trunc(f);
+    // (f - m) is the seconds divided by 100, so (f - m) / 36 is the seconds divided by 3600.
+    return (d + m / 60 + (f - m) / 36) * kPi / 180;
+}
+
+double CBreskDoc::RadToDms(double rad) {
+    const double deg = rad > 0 ? rad * 180 / kPi : rad * 180 / kPi + 360;
+    const double d = std::trunc(deg);
+    const double f = (deg - d) * 60;
+    const double m = std::trunc(f);
+    return d + m / 100 + (f - m) * 0.006;
+}
+
+double CBreskDoc::Azimuth(double dY, double dX) {
+    double a = std::atan2(dY, dX);
+    if (a < 0) a += 2 * kPi;
+    return a;
+}
+
+int CBreskDoc::TargetIndex(int station, int observation) const {
+    const CStation& st = m_Stations[station];
+    const std::string& target = st.m_Obs[observation].m_Target;
+    for (size_t i = 0; i < m_Stations.size(); ++i)
+        if (m_Stations[i].m_Name == target) return static_cast<int>(i);
+    DocUi().Message("测站：" + st.m_Name + "的照准点：" + target + "名输入有误！平差不能继续。");
+    return -999;
+}
+
+double CBreskDoc::AngleAtStation(int s, int a, int b) const {
+    if (s < 0 || a < 0 || b < 0) return -1;
+    const CStation &S = m_Stations[s], &A = m_Stations[a], &B = m_Stations[b];
+    if (S.PlaneKnown() && A.PlaneKnown() && B.PlaneKnown()) {
+        double ang = Azimuth(A.m_Y - S.m_Y, A.m_X - S.m_X) - Azimuth(B.m_Y - S.m_Y, B.m_X - S.m_X);
+        if (ang < 0) ang += 2 * kPi;
+        return ang;
+    }
+    double toA = -999, toB = -999;
+    if (s < m_PointCount) {
+        for (size_t j = 0; j < S.m_Obs.size(); ++j) {
+            const int t = TargetIndex(s, static_cast<int>(j));
+            if (t == a) toA = S.m_Obs[j].m_RedDirection;
+            if (t == b) toB = S.m_Obs[j].m_RedDirection;
+        }
+    }
+    if (toA == 0 && toB == 0) return -1;  // two distance-only observations
+    if (toA > -999 && toB > -999) {
+        double ang = DmsToRad(toA) - DmsToRad(toB);
+        if (ang < 0) ang += 2 * kPi;
+        return ang;
+    }
+    return -1;
+}
+
+void CBreskDoc::DistancesFromPoint(int a, int b, int c, double* ab, double* ac) const {
+    if (b >= m_PointCount || b + 1 > m_Connection.GetRows() || c + 1 > m_Connection.GetCols() ||
+        m_Connection.GetValue(static_cast<short>(b + 1), static_cast<short>(c + 1)) != 1.0)
+        return;
+    double sab = -999, sac = -999;
+    const CStation &A = m_Stations[a], &B = m_Stations[b], &C = m_Stations[c];
+    for (const CObservation& o : A.m_Obs) {
+        if (o.m_Target == B.m_Name) sab = o.m_RedDistance;
+        if (o.m_Target == C.m_Name) sac = o.m_RedDistance;
+    }
+    auto reverse = [&](const CStation& from, double& value) {
+        for (const CObservation& o : from.m_Obs)
+            if (o.m_Target == A.m_Name) {
+                value = o.m_RedDistance;
+                return;
+            }
+    };
+    if (sab == -999) reverse(B, sab);
+    if (sac == -999) reverse(C, sac);
+    *ab = sab;
+    *ac = sac;
+}
+
+void CBreskDoc::BuildConnection() {
+    const short n = static_cast<short>(m_Stations.size());
+    CMatrix c(n, n);
+    for (short i = 0; i < n; ++i)
+        for (const CObservation& o : m_Stations[i].m_Obs)
+            for (short k = 0; k < n; ++k)
+                if (k != i && m_Stations[k].m_Name == o.m_Target) {
+                    c.SetAt(i + 1, k + 1, 1);
+                    break;
+                }
+    m_Connection = std::move(c);
+}
+
+void CBreskDoc::BuildKnownFlags(int kind) {
+    const short n = static_cast<short>(m_Stations.size());
+    CMatrix k(1, n);
+    for (short i = 0; i < n; ++i) {
+        const CStation& st = m_Stations[i];
+        if ((kind == 1 && st.PlaneKnown()) || (kind == 2 && st.HeightKnown())) k.SetAt(1, i + 1, 1);
+    }
+    m_Known = std::move(k);
+}
+
+void CBreskDoc::BuildUnknownOrder(int kind) {
+    m_UnknownOrder.clear();
+    if (kind != 1 && kind != 2) return;
+    std::vector<std::string> known, fresh;
+    for (const CStation& st : m_Stations) {
+        if (kind == 1 ? st.PlaneKnown() : st.HeightKnown()) known.insert(known.begin(), st.m_Name);
+        else fresh.push_back(st.m_Name);
+    }
+    m_UnknownOrder = std::move(known);
+    m_UnknownOrder.insert(m_UnknownOrder.end(), fresh.begin(), fresh.end());
+}
+
+int CBreskDoc::UnknownIndex(const std::string& name) const {
+    const int n = std::min<int>(m_PointCount, static_cast<int>(m_UnknownOrder.size()));
+    for (int i = 0; i < n; ++i)
+        if (m_UnknownOrder[i] == name) return i;
+    return -1;
+}

@@ -1,0 +1,27 @@
+// GBK text conversion. In memory every string is UTF-8; every text file the system reads or writes is GBK.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace bresk {
+
+// Decodes GBK bytes to UTF-8. A byte sequence that is not valid GBK becomes U+FFFD, one per bad byte,
+// so nothing after it is lost.
+std::string GbkToUtf8(std::string_view gbk);
+
+// Encodes UTF-8 text as GBK. A character GBK cannot hold is written as '?'; *lossy (when given) tells
+// whether that happened.
+std::string Utf8ToGbk(std::string_view utf8, bool* lossy = nullptr);
+
+// Number of bytes the UTF-8 text takes in GBK (a character GBK cannot hold counts as one byte, '?').
+int GbkLength(std::string_view utf8);
+
+// The longest leading part of the UTF-8 text that takes at most maxBytes bytes in GBK,
+// never splitting a character.
+std::string GbkCut(std::string_view utf8, int maxBytes);
+
+// Pads the UTF-8 text with blanks on the right (left = false) or left (left = true) to width GBK bytes,
+// like printf's "%-10s" / "%10s" counted in GBK bytes. Longer texts are returned unchanged.
+std::string GbkPad(std::string_view utf8, int width, bool padLeft = false);
+
+}  // namespace bresk

@@ -1,0 +1,38 @@
+// Number parsing and formatting in the C locale, whatever the user's locale.
+//
+// Only plain decimal numbers are numbers here: an optional sign, digits with at most one '.', and an
+// optional exponent. glibc's "nan", "inf", "infinity" and hexadecimal forms are refused, so a file or a
+// typed field can never bring a non-finite value into a computation.
+#pragma once
+#include <cstdarg>
+#include <string>
+#include <string_view>
+
+namespace bresk {
+
+// Parses the longest decimal number at the start of text after leading blanks, as strtod does.
+// *consumed (when given) receives the number of characters used, 0 when no number starts there,
+// in which case the result is 0. A value too large for a double gives 0 and consumed 0.
+double StrToD(std::string_view text, size_t* consumed = nullptr);
+
+// atof and atoi as the C library gives them, restricted to decimal numbers: the leading number or 0.
+double AtoF(std::string_view text);
+int AtoI(std::string_view text);
+
+// Strict whole-field parse: the text, trimmed of blanks, must be exactly one decimal number.
+// Returns false (value untouched) otherwise. An empty field is not a number.
+bool ParseDouble(std::string_view text, double& value);
+bool ParseInt(std::string_view text, int& value);
+
+// printf-style formatting in the C locale ('.' as the decimal point).
+std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string FormatV(const char* fmt, va_list args);
+
+// Trims blanks (space, tab, CR, LF) from both ends / upper-cases ASCII letters only (multibyte text
+// stays as it is).
+std::string Trim(std::string_view text);
+std::string TrimLeft(std::string_view text);
+std::string TrimRight(std::string_view text);
+std::string UpperAscii(std::string_view text);
+
+}  // namespace bresk

@@ -1,0 +1,1 @@
+// Filled by the report view, the drawing and the exports.

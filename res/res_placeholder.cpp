@@ -1,0 +1,1 @@
+// Filled by the menus, toolbars, string tables and icons.

@@ -1,0 +1,180 @@
+#include "RecordingUi.h"
+#include "breskDoc.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double kDeg = kPi / 180;
+
+CStation Point(const char* name, short type, double y = 0, double x = 0) {
+    CStation s;
+    s.m_Name = name;
+    s.m_Type = type;
+    s.m_Y = y;
+    s.m_X = x;
+    return s;
+}
+
+CObservation Obs(const char* target, double dir, double dist = 0, double dh = 0) {
+    CObservation o;
+    o.m_Target = target;
+    o.m_Direction = o.m_RedDirection = dir;
+    o.m_Distance = o.m_RedDistance = dist;
+    o.m_HeightDiff = o.m_RedHeightDiff = dh;
+    return o;
+}
+
+}  // namespace
+
+TEST(Geometry, DmsToRad) {
+    struct Case {
+        double dms, degrees, tol;
+    } cases[] = {
+        {30.1520, 30 + 15 / 60.0 + 20 / 3600.0, 1e-12}, {-10.3000, -10.5, 1e-12}, {0, 0, 1e-12},
+        {359.5959, 359 + 59 / 60.0 + 59 / 3600.0, 1e-12}, {30.15205, 30 + 15 / 60.0 + 20.5 / 3600.0, 1e-12},
+        {90, 90, 1e-12},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(CBreskDoc::DmsToRad(c.dms), c.degrees * kDeg, c.tol) << c.dms;
+    // The nudge away from zero: 0 is not exactly 0.
+    EXPECT_GT(CBreskDoc::DmsToRad(0), 4e-13);
+    EXPECT_LT(CBreskDoc::DmsToRad(0), 6e-13);
+}
+
+TEST(Geometry, RadToDms) {
+    EXPECT_EQ(CBreskDoc::RadToDms(0), 360);
+    EXPECT_GT(CBreskDoc::RadToDms(-1e-9), 359.5959);
+    EXPECT_LT(CBreskDoc::RadToDms(-1e-9), 360);
+    for (double dms : {30.1600, 359.5959, 0.0001, 123.4556789, 180.0})
+        EXPECT_NEAR(CBreskDoc::RadToDms(CBreskDoc::DmsToRad(dms)), dms, 1e-9) << dms;
+    EXPECT_NEAR(CBreskDoc::RadToDms(-kPi / 2), 270, 1e-9);
+}
+
+TEST(Geometry, AzimuthInAllQuadrantsAndOnTheAxes) {
+    struct Case {
+        double dY, dX, azimuth;
+    } cases[] = {
+        {0, 1, 0},          {1, 1, 45},   {1, 0, 90},   {1, -1, 135}, {0, -1, 180},
+        {-1, -1, 225},      {-1, 0, 270}, {-1, 1, 315}, {0, 0, 0},    {3, 4, std::atan2(3.0, 4.0) / kDeg},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(CBreskDoc::Azimuth(c.dY, c.dX), c.azimuth * kDeg, 1e-15) << c.dY << "," << c.dX;
+}
+
+TEST(Geometry, TargetIndexAndAngleAtStation) {
+    CRecordingUi ui;
+    CBreskDoc doc;
+    doc.m_Stations = {Point("S", 0), Point("A", 0), Point("B", 0), Point("K1", 10, 0, 0), Point("K2", 10, 100, 0),
+                      Point("K3", 10, 0, 100)};
+    doc.m_Stations[0].m_Obs = {Obs("B", 0), Obs("A", 45.0000), Obs("X", 1)};
+    doc.m_Stations[1].m_Obs = {Obs("S", 0, 10), Obs("B", 0, 20)};
+    doc.m_PointCount = 6;
+    EXPECT_EQ(doc.TargetIndex(0, 1), 1);
+    EXPECT_EQ(doc.TargetIndex(0, 2), -999);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "测站：S的照准点：X名输入有误！平差不能继续。");
+
+    doc.m_Stations[0].m_Obs.pop_back();
+    EXPECT_NEAR(doc.AngleAtStation(0, 1, 2), kPi / 4, 1e-12);
+    EXPECT_NEAR(doc.AngleAtStation(0, 2, 1), 2 * kPi - kPi / 4, 1e-12);
+    EXPECT_EQ(doc.AngleAtStation(1, 0, 2), -1);   // two distance-only observations
+    EXPECT_EQ(doc.AngleAtStation(-1, 0, 2), -1);
+    EXPECT_EQ(doc.AngleAtStation(2, 0, 1), -1);   // no observations at the station
+    // All three known: from the coordinates (K2 east of K1, K3 north of K1).
+    EXPECT_NEAR(doc.AngleAtStation(3, 4, 5), kPi / 2, 1e-15);
+    EXPECT_NEAR(doc.AngleAtStation(3, 5, 4), 3 * kPi / 2, 1e-15);
+    doc.m_PointCount = 0;  // a station beyond the counted points is not looked at
+    EXPECT_EQ(doc.AngleAtStation(0, 1, 2), -1);
+}
+
+TEST(Geometry, DistancesFromPoint) {
+    CBreskDoc doc;
+    doc.m_Stations = {Point("A", 0), Point("B", 10), Point("C", 10)};
+    doc.m_Stations[0].m_Obs = {Obs("B", 0, 72.111)};
+    doc.m_Stations[2].m_Obs = {Obs("A", 0, 84.853), Obs("B", 0, 100)};
+    doc.m_PointCount = 3;
+    doc.BuildConnection();
+    double ab = 1, ac = 2;
+    doc.DistancesFromPoint(0, 1, 2, &ab, &ac);  // B does not observe C: nothing done
+    EXPECT_EQ(ab, 1);
+    EXPECT_EQ(ac, 2);
+    CMatrix sym;
+    doc.m_Connection.Or(sym, doc.m_Connection.Transposed());
+    doc.m_Connection = sym;
+    doc.DistancesFromPoint(0, 1, 2, &ab, &ac);
+    EXPECT_EQ(ab, 72.111);  // from A's own observation
+    EXPECT_EQ(ac, 84.853);  // the reverse observation from C
+}
+
+TEST(Geometry, ConnectionKnownFlagsAndOrderOfUnknowns) {
+    CRecordingUi ui;
+    CBreskDoc doc;
+    doc.m_Stations = {Point("P1", 10), Point("P2", 1), Point("P3", 11), Point("P4", 0)};
+    doc.m_Stations[0].m_Obs = {Obs("P2", 0), Obs("P4", 10)};
+    doc.m_Stations[3].m_Obs = {Obs("P3", 0)};
+    doc.m_PointCount = 4;
+    doc.BuildConnection();
+    CMatrix expected(4, 4);
+    expected.SetAt(1, 2, 1);
+    expected.SetAt(1, 4, 1);
+    expected.SetAt(4, 3, 1);
+    EXPECT_EQ(doc.m_Connection, expected);
+
+    doc.BuildKnownFlags(1);
+    EXPECT_EQ(doc.m_Known.GetAt(1, 1) + doc.m_Known.GetAt(1, 3), 2);
+    EXPECT_EQ(doc.m_Known.GetAt(1, 2) + doc.m_Known.GetAt(1, 4), 0);
+    doc.BuildKnownFlags(2);
+    EXPECT_EQ(doc.m_Known.GetAt(1, 2) + doc.m_Known.GetAt(1, 3), 2);
+
+    // Known P1 and P3, new P2 and P4: P3, P1, P2, P4; P2 at position 2 takes columns 0 and 1.
+    doc.BuildUnknownOrder(1);
+    EXPECT_EQ(doc.m_UnknownOrder, (std::vector<std::string>{"P3", "P1", "P2", "P4"}));
+    EXPECT_EQ(doc.UnknownIndex("P2") - 2, 0);
+    EXPECT_EQ(doc.UnknownIndex("P4") - 2, 1);
+    EXPECT_EQ(doc.UnknownIndex("nobody"), -1);
+    doc.BuildUnknownOrder(2);
+    EXPECT_EQ(doc.m_UnknownOrder, (std::vector<std::string>{"P3", "P2", "P1", "P4"}));
+    doc.BuildUnknownOrder(3);
+    EXPECT_TRUE(doc.m_UnknownOrder.empty());
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST(Validation, MessagesAndSelectedRows) {
+    CRecordingUi ui;
+    CBreskDoc doc;
+    EXPECT_TRUE(doc.CheckData());  // an empty project passes
+    doc.CountPoints();
+    EXPECT_EQ(doc.m_PointCount + doc.m_KnownPlane + doc.m_KnownHeight, 0);
+
+    doc.m_Stations = {Point("A", 0), Point("B", 0), Point("A", 10), Point("", 5), Point("A", 1)};
+    doc.m_Stations[1].m_Obs = {Obs("B", 0), Obs("C", 1), Obs("A", 0, 0, 1.5), Obs("A", 0, -2, 0.5),
+                               Obs("A", 0, 1000, 0.5)};
+    EXPECT_FALSE(doc.CheckData());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].caption, "数据错误");
+    EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Stop);
+    EXPECT_EQ(ui.boxes[0].text,
+              "第1个测站点和第3个点名相同：\"A\"！\n"
+              "第1个测站点和第5个点名相同：\"A\"！\n"
+              "第2个测站点：\"B\"的第1个观测值照准点是自己！\n"
+              "第2个测站点：\"B\"的第2个观测值照准点:\"C\"不存在！\n"
+              "第2个测站点：\"B\"的第3个观测值有高差但距离(或测站数)不大于0！\n"
+              "第2个测站点：\"B\"的第4个观测值有高差但距离(或测站数)不大于0！\n"
+              "第3个测站点和第5个点名相同：\"A\"！\n"
+              "第4个测站点的点名为空！\n"
+              "第4个测站点：\"\"的点类型05有误，只能为00、01、10或11！\n");
+    EXPECT_EQ(ui.selectedRows, (std::vector<int>{0, 0, 1, 1, 1, 1, 2, 3, 3}));
+}
+
+TEST(Validation, CountPoints) {
+    CBreskDoc doc;
+    doc.m_Stations = {Point("A", 11), Point("B", 10), Point("C", 1), Point("D", 0), Point("", 11)};
+    doc.CountPoints();
+    EXPECT_EQ(doc.m_PointCount, 4);
+    EXPECT_EQ(doc.m_StationCount, 4);
+    EXPECT_EQ(doc.m_KnownPlane, 3);   // the unnamed point is counted as known, as before
+    EXPECT_EQ(doc.m_KnownHeight, 3);
+    EXPECT_EQ(doc.m_UnknownPlane, 1);
+    EXPECT_EQ(doc.m_UnknownHeight, 1);
+}

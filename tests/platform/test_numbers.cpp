@@ -1,0 +1,67 @@
+#include "Numbers.h"
+
+#include <clocale>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace bresk;
+
+TEST(Numbers, StrToDTakesTheLeadingDecimalNumberOnly) {
+    struct Case {
+        const char* text;
+        double value;
+        size_t consumed;
+    } cases[] = {
+        {"123.456", 123.456, 7}, {"  -1.5e3x", -1500, 8}, {"12abc", 12, 2},   {"abc", 0, 0},
+        {"", 0, 0},              {".5", 0.5, 2},          {"5.", 5, 2},       {"1e", 1, 1},
+        {"nan", 0, 0},           {"inf", 0, 0},           {"-infinity", 0, 0}, {"0x10", 0, 1},
+        {"1e999", 0, 0},         {"+7", 7, 2},            {"-", 0, 0},        {"1.2.3", 1.2, 3},
+    };
+    for (const Case& c : cases) {
+        size_t used = 99;
+        double v = StrToD(c.text, &used);
+        EXPECT_EQ(v, c.value) << c.text;
+        EXPECT_EQ(used, c.consumed) << c.text;
+        EXPECT_TRUE(std::isfinite(v)) << c.text;
+    }
+}
+
+TEST(Numbers, StrictParseAcceptsOnlyAWholeDecimalNumber) {
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    } cases[] = {
+        {" 2.5 ", true, 2.5}, {"-0.0001", true, -0.0001}, {"2.5x", false, 0}, {"", false, 0},
+        {"nan", false, 0},    {"INF", false, 0},          {"0x1p3", false, 0}, {"1,5", false, 0},
+    };
+    for (const Case& c : cases) {
+        double v = 0;
+        EXPECT_EQ(ParseDouble(c.text, v), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
+    }
+    int i = 0;
+    EXPECT_TRUE(ParseInt(" 11 ", i));
+    EXPECT_EQ(i, 11);
+    EXPECT_FALSE(ParseInt("1.5", i));
+    EXPECT_EQ(AtoI("1.5"), 1);
+    EXPECT_EQ(AtoI("  -42abc"), -42);
+    EXPECT_EQ(AtoI("x"), 0);
+}
+
+TEST(Numbers, FormatAndParseIgnoreTheUserLocale) {
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    std::string saved = old ? old : "C";
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
+        GTEST_SKIP() << "no comma-decimal locale installed";
+    EXPECT_EQ(Format("%.4f", 1000.5), "1000.5000");
+    EXPECT_EQ(StrToD("1000.5"), 1000.5);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(Numbers, TrimAndUpper) {
+    EXPECT_EQ(Trim(" \t a b \r\n"), "a b");
+    EXPECT_EQ(UpperAscii("[para]测"), "[PARA]测");
+}

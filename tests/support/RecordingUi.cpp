@@ -1,0 +1,37 @@
+#include "RecordingUi.h"
+
+CRecordingUi::CRecordingUi() : previous_(SetDocUi(this)) {}
+
+CRecordingUi::~CRecordingUi() { SetDocUi(previous_); }
+
+MsgResult CRecordingUi::MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
+                                   MsgIcon icon) {
+    boxes.push_back({text, caption, buttons, icon});
+    if (buttons == MsgButtons::Ok) return MsgResult::Ok;
+    if (answers.empty()) return buttons == MsgButtons::OkCancel ? MsgResult::Ok : MsgResult::Yes;
+    MsgResult r = answers.front();
+    answers.pop_front();
+    return r;
+}
+
+bool CRecordingUi::FileDialog(bool, const std::string&, const std::string&, const std::string&,
+                              std::string& chosenPath) {
+    if (files.empty()) return false;
+    std::string f = files.front();
+    files.pop_front();
+    if (f.empty()) return false;
+    chosenPath = f;
+    return true;
+}
+
+void CRecordingUi::SetStationCell(int row, int col, const std::string& text) { cells[{row, col}] = text; }
+
+void CRecordingUi::SelectStationRow(int row) { selectedRows.push_back(row); }
+
+void CRecordingUi::Notify(DocEvent event) { events.push_back(event); }
+
+std::vector<std::string> CRecordingUi::Texts() const {
+    std::vector<std::string> t;
+    for (const Box& b : boxes) t.push_back(b.text);
+    return t;
+}

@@ -1,0 +1,30 @@
+// Small helpers shared by the tests.
+#pragma once
+#include <string>
+
+namespace testutil {
+
+// A fresh temporary folder, removed with its contents when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// The file's bytes, or "" when it cannot be read.
+std::string ReadBytes(const std::string& path);
+// Writes bytes as they are.
+void WriteBytes(const std::string& path, const std::string& bytes);
+// Writes UTF-8 text as GBK, turning every "\n" into CR LF.
+void WriteGbkText(const std::string& path, const std::string& utf8);
+// A path below the source tree (examples/..., tests/data/...).
+std::string SourcePath(const std::string& relative);
+
+}  // namespace testutil
