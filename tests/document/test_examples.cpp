@@ -20,6 +20,8 @@ TEST(Examples, EachOpensCleanlyAndRoundTrips) {
         EXPECT_GE(doc.m_Stations.size(), 4u);
         testutil::TempDir dir;
         ASSERT_TRUE(doc.WriteDataFile(dir.File("copy.txt")));
+        // The samples are kept in the writer's own layout, so saving one unchanged gives its bytes back.
+        EXPECT_EQ(testutil::ReadBytes(entry.path().string()), testutil::ReadBytes(dir.File("copy.txt")));
         CBreskDoc back;
         back.DeleteContents();
         ASSERT_TRUE(back.ReadDataFile(dir.File("copy.txt")));
@@ -27,6 +29,6 @@ TEST(Examples, EachOpensCleanlyAndRoundTrips) {
         ASSERT_TRUE(back.WriteDataFile(dir.File("copy2.txt")));
         EXPECT_EQ(testutil::ReadBytes(dir.File("copy.txt")), testutil::ReadBytes(dir.File("copy2.txt")));
     }
-    EXPECT_GE(count, 0);  // raised to 4 once the sample projects are in
+    EXPECT_GE(count, 4);
     EXPECT_TRUE(ui.boxes.empty());
 }
