@@ -5,9 +5,11 @@
 // observed angles are ddd.mmss numbers (30°15'20.5" is 30.15205), computations use radians; point type
 // codes are 0, 1, 10, 11 (tens digit: plane coordinates known, units digit: height known).
 #pragma once
+#include "Gauss.h"
 #include "Matrix.h"
 
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,8 @@ inline constexpr double kRho = 206264.80624709636;
 // The software field of every project header.
 inline constexpr const char* kSoftwareName = "VeyracTolvane2002";
 
+struct CPrelimReductionOptions;
+
 class CBreskDoc {
 public:
     CBreskDoc();
@@ -160,6 +164,50 @@ public:
     bool CheckData();
     // Sets m_PointCount, m_KnownPlane, m_KnownHeight, m_UnknownPlane, m_UnknownHeight, m_StationCount.
     void CountPoints();
+
+    // ---- preliminary reductions and the Gauss inverse projection ----
+    // Command 平差/选择概算...: validation, the reduction dialog, then (on OK) the reduced values reset to
+    // the raw ones, the latitudes of the points, the chosen reductions, the optional table file and the
+    // section "BudgetarySetting". Nothing is reduced when the ellipsoid, the coordinates or the weather
+    // values cannot be used; each case has its message.
+    void OnCalcPrelimReduction();
+    // Shows the reduction dialog with the options preset; true on OK with the options confirmed. The
+    // shell installs the real dialog; while none is installed the command ends as on Cancel.
+    std::function<bool(CPrelimReductionOptions&)> m_PrelimReductionDialog;
+    // Ellipsoid index 0..2 from the table, 3 from the custom semi-axes g_LR and g_SR. Any other index,
+    // or custom axes that are no ellipsoid (b <= 0, b > a), give the message "椭球参数错误,..." and false
+    // with out untouched.
+    bool GetEllipsoid(int index, EllipsoidParams* out) const;
+    // Meridian arc from the equator to latitude B (radians), metres; tol in metres (gauss::MeridianArc).
+    static double MeridianArc(double B, double tol, const EllipsoidParams& e);
+    // Latitude (radians) whose meridian arc is x metres (gauss::FootpointLatitude).
+    static double FootpointLatitude(double x, double tol, const EllipsoidParams& e);
+    // Gauss-Krüger inverse on ellipsoid index ellipsoid: x north and y east of the central meridian L0
+    // (whole degrees), metres, without false easting; *B latitude and *L absolute longitude (L0 plus the
+    // difference), radians. False when the ellipsoid is refused (with its message) or the coordinates
+    // are outside the Gauss-Krüger range (no message; outputs untouched).
+    bool GaussInverse(double x, double y, int L0, double* B, double* L, int ellipsoid, double tol) const;
+    // CStation::m_B and m_L of every point from its plane coordinates (Y less the 500 km false easting
+    // when g_IncludeY is 1), central meridian L0 in whole degrees, tolerance 1e-6 m. When the ellipsoid is
+    // refused, or any point lies outside the Gauss-Krüger range (listed in one message), no point is
+    // changed and the result is false.
+    bool ComputeGeodeticCoords(int ellipsoid, int L0);
+    // Centring correction of the reduced directions from the station's and the targets' eccentric
+    // distances and angles. A station with a zero-length side or an unknown target keeps its directions
+    // ("坐标值有重复值！").
+    void ApplyCentringCorrection();
+    // Gauss direction reduction (arc-to-chord) of the reduced directions; returns the table text when
+    // makeTable is non-zero, else "".
+    std::string ReduceDirections(int makeTable);
+    // Reduction of the raw distances to the height g_HeightDie and onto the projection plane, into the
+    // reduced distances (first observation of each observed pair only); returns the table text when
+    // makeTable is non-zero, else "".
+    std::string ReduceDistances(int makeTable);
+    // Meteorological correction of every non-zero reduced distance from the observed (P, T, e) to the
+    // reference (P0, T0, e0) conditions: pressures and vapour pressures in millimetres of mercury,
+    // temperatures in °C, the carrier wavelength lambda in µm. False with a message, nothing changed,
+    // when the values give no finite correction (lambda <= 0, a temperature at or below −273.16 °C).
+    bool ApplyMeteoCorrection(double P, double T, double e, double lambda, double P0, double T0, double e0);
 
     // ---- data ----
     unsigned char m_ApproxReady = 0;  // 1 when approximations are in place and the adjustment may run

@@ -1,0 +1,555 @@
+// The preliminary reductions and their command, each against a hand computation.
+#include "Gbk.h"
+#include "Numbers.h"
+#include "Profile.h"
+#include "RecordingUi.h"
+#include "Reduction.h"
+#include "TestUtil.h"
+#include "breskDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+using bresk::Format;
+
+namespace {
+
+constexpr double kDeg = kPi / 180;
+const char* const kEllipsoidError = "椭球参数错误,可能是你在选择椭球时输错了参数";
+
+CStation Point(const char* name, short type, double x, double y, double h = 0) {
+    CStation s;
+    s.m_Name = name;
+    s.m_Type = type;
+    s.m_X = x;
+    s.m_Y = y;
+    s.m_H = h;
+    return s;
+}
+
+CObservation Obs(const char* target, double dir, double dist = 0) {
+    CObservation o;
+    o.m_Target = target;
+    o.m_Direction = dir;
+    o.m_Distance = dist;
+    return o;
+}
+
+// The Gaussian mean radius √(M·N) = c/(1 + e′²·cos²B) of the 北京54 ellipsoid, metres; the reductions'
+// mean radius series is this within 4 mm (a relative 6e-10).
+double HandRadius(double Bm) {
+    const double c = 6399698.901782711, ep2 = 0.006738525414683495;
+    return c / (1 + ep2 * std::cos(Bm) * std::cos(Bm));
+}
+
+// Latitude of plane coordinates on the 北京54 ellipsoid (y without false easting).
+double Latitude(double x, double y) {
+    EllipsoidParams e;
+    gauss::TableEllipsoid(0, &e);
+    double B = 0, l = 0;
+    EXPECT_TRUE(gauss::GaussInverse(x, y, 1e-6, e, &B, &l));
+    return B;
+}
+
+std::string Row(const std::string& a, const std::string& b, const std::string& c, const std::string& d,
+                 const std::string& e) {
+    return bresk::GbkPad(a, 15) + bresk::GbkPad(b, 15) + bresk::GbkPad(c, 15) + bresk::GbkPad(d, 15) +
+           bresk::GbkPad(e, 15) + "\n";
+}
+
+const std::string kRule(73, '-');
+const std::string kDirHeader = "测站           照准           角度(dms)      改正数(s)      改正后角度(m)\n" + kRule + "\n";
+const std::string kDisHeader = "测站           照准           边长(m)        改正数(m)      改正后边长(m)\n" + kRule + "\n";
+
+// Every test runs on an empty in-memory profile with the settings at their start-up defaults, and puts
+// back what it found.
+class Reduce : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = CurrentGlobals();
+        oldProfile_ = bresk::SetProfile(&profile_);
+        CPrelimReductionOptions d;
+        d.m_CenterCure = d.m_GaoSiCure = d.m_DisCure = d.m_HeightDisDie = d.m_IncludeY = 1;
+        d.m_HeightDie = 0;
+        d.m_LR = 6378140.0;
+        d.m_SR = 6356755.28815;
+        d.m_CoorSys = 0;
+        d.m_WeatherDie = 0;
+        SetPrelimReductionGlobals(d);
+    }
+    void TearDown() override {
+        SetPrelimReductionGlobals(saved_);
+        bresk::SetProfile(oldProfile_);
+    }
+    static CPrelimReductionOptions CurrentGlobals() {
+        CPrelimReductionOptions o;
+        o.m_CenterCure = g_CenterCure;
+        o.m_GaoSiCure = g_GaoSiCure;
+        o.m_DisCure = g_DisCure;
+        o.m_HeightDisDie = g_HeightDisDie;
+        o.m_IncludeY = g_IncludeY;
+        o.m_HeightDie = g_HeightDie;
+        o.m_LR = g_LR;
+        o.m_SR = g_SR;
+        o.m_CoorSys = g_CoorSys;
+        o.m_WeatherDie = g_WeatherDie;
+        return o;
+    }
+
+    // Three points 100 km east of the central meridian (Y with the false easting): S observes A (north)
+    // and B (east), A observes S.
+    void Network() {
+        doc.m_Stations = {Point("S", 10, 3500000, 600000, 100), Point("A", 10, 3510000, 600000, 120),
+                          Point("B", 0, 3500000, 610000, 90)};
+        doc.m_Stations[0].m_Obs = {Obs("A", 0, 10000), Obs("B", 90.0000, 10000)};
+        doc.m_Stations[1].m_Obs = {Obs("S", 0, 10000)};
+        doc.ResetReducedValues();
+    }
+    // Installs a dialog that answers OK (or Cancel) with the options given, remembering what it was shown.
+    void Dialog(const CPrelimReductionOptions& answer, bool ok = true) {
+        doc.m_PrelimReductionDialog = [this, answer, ok](CPrelimReductionOptions& o) {
+            ++dialogRuns;
+            shown = o;
+            if (ok) o = answer;
+            return ok;
+        };
+    }
+    static CPrelimReductionOptions Options(int centre, int gauss, int dist, int weather, int coorSys = 0) {
+        CPrelimReductionOptions o = CurrentPrelimReductionOptions();
+        o.m_CenterCure = centre;
+        o.m_GaoSiCure = gauss;
+        o.m_DisCure = dist;
+        o.m_WeatherDie = weather;
+        o.m_CoorSys = coorSys;
+        return o;
+    }
+    std::vector<double> Reduced() const {
+        std::vector<double> v;
+        for (const CStation& s : doc.m_Stations)
+            for (const CObservation& o : s.m_Obs) {
+                v.push_back(o.m_RedDirection);
+                v.push_back(o.m_RedDistance);
+            }
+        return v;
+    }
+    bool AllRaw() const {
+        for (const CStation& s : doc.m_Stations)
+            for (const CObservation& o : s.m_Obs)
+                if (o.m_RedDirection != o.m_Direction || o.m_RedDistance != o.m_Distance) return false;
+        return true;
+    }
+
+    CRecordingUi ui;
+    bresk::CMemoryProfile profile_;
+    CBreskDoc doc;
+    CPrelimReductionOptions shown;
+    int dialogRuns = 0;
+
+private:
+    CPrelimReductionOptions saved_;
+    bresk::CProfile* oldProfile_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Reduce, EllipsoidChoice) {
+    EllipsoidParams e;
+    ASSERT_TRUE(doc.GetEllipsoid(1, &e));
+    EXPECT_EQ(e.m_SemiMajor, 6378140.0);
+    EXPECT_EQ(e.m_E2Prime, 0.006739501819473023);
+    g_LR = 6378245.0;
+    g_SR = 6356863.018773047;
+    ASSERT_TRUE(doc.GetEllipsoid(3, &e));
+    EXPECT_NEAR(e.m_PolarRadius, 6399698.901782711, 1e-8);
+    EXPECT_NEAR(e.m_E2, 0.006693421622965948, 1e-16);
+    EXPECT_TRUE(ui.boxes.empty());
+
+    // An index outside the table, no choice at all, and custom axes that are no ellipsoid.
+    struct Case {
+        int index;
+        double a, b;
+    } bad[] = {{-1, 6378140, 6356755}, {4, 6378140, 6356755}, {3, 6378140, 0}, {3, 6378140, -5}, {3, 6356755, 6378140}};
+    for (const Case& c : bad) {
+        g_LR = c.a;
+        g_SR = c.b;
+        e.m_SemiMajor = 7;
+        ui.boxes.clear();
+        EXPECT_FALSE(doc.GetEllipsoid(c.index, &e)) << c.index << " " << c.b;
+        EXPECT_EQ(e.m_SemiMajor, 7);
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{kEllipsoidError});
+    }
+}
+
+TEST_F(Reduce, GeodeticCoordinatesAndTheFalseEasting) {
+    double B = 0, L = 0;
+    ASSERT_TRUE(doc.GaussInverse(3500000, 0, 117, &B, &L, 0, 1e-6));
+    EXPECT_EQ(L, 117 * kPi / 180);
+    EXPECT_NEAR(B, Latitude(3500000, 0), 1e-15);
+
+    doc.m_Stations = {Point("P", 10, 3500000, 600000)};
+    struct Case {
+        int includeY;
+        double y;  // east of the central meridian as the inverse sees it
+    } cases[] = {{1, 100000}, {0, 600000}, {2, 600000}};
+    for (const Case& c : cases) {
+        g_IncludeY = c.includeY;
+        ASSERT_TRUE(doc.ComputeGeodeticCoords(0, 120));
+        EllipsoidParams e;
+        gauss::TableEllipsoid(0, &e);
+        double b = 0, l = 0;
+        ASSERT_TRUE(gauss::GaussInverse(3500000, c.y, 1e-6, e, &b, &l));
+        EXPECT_EQ(doc.m_Stations[0].m_B, b) << c.includeY;
+        EXPECT_EQ(doc.m_Stations[0].m_L, 120 * kPi / 180 + l) << c.includeY;
+    }
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(Reduce, CoordinatesOutsideTheProjectionAreRefused) {
+    // Y still carrying its zone number 39, and a northing typed in millimetres.
+    doc.m_Stations = {Point("P1", 10, 3500000, 39600000), Point("P2", 10, 3500000, 600000),
+                      Point("P3", 10, 3.5e9, 600000)};
+    for (CStation& s : doc.m_Stations) s.m_B = s.m_L = -5;
+    EXPECT_FALSE(doc.ComputeGeodeticCoords(0, 0));
+    for (const CStation& s : doc.m_Stations) EXPECT_EQ(s.m_B, -5);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text,
+              "下列点的坐标超出高斯投影的范围，不能计算大地坐标，概算未进行：\n"
+              "P1：X=3500000.000，Y=39600000.000\n"
+              "P3：X=3500000000.000，Y=600000.000\n"
+              "请检查坐标值以及“Y含500公里”的选择。");
+}
+
+// Station S with eccentric distance 0.1 m at 90°: c = e·sin(M + θ)/S + e1·sin(θ0 + θ1)/S per direction,
+// applied as c_j − c_0.
+TEST_F(Reduce, CentringCorrection) {
+    doc.m_Stations = {Point("S", 10, 0, 0), Point("A", 10, 1000, 0), Point("B", 10, 0, 1000), Point("C", 10, 500, 500),
+                      Point("D", 10, 0, -500), Point("T", 10, 1000, 0)};
+    CStation& s = doc.m_Stations[0];
+    s.m_EccDistance = 0.1;
+    s.m_EccAngle = 90.0000;
+    s.m_Obs = {Obs("A", 0), Obs("B", 90.0000), Obs("C", 0, 707.1), Obs("D", 270.0000)};
+    s.m_Obs[3].m_TargetEccDistance = 0.1;
+    s.m_Obs[3].m_TargetEccAngle = 30.0000;
+    s.m_Obs[3].m_ZeroDirAngle = 60.0000;
+    // T coincides with A: its side to A has length 0.
+    doc.m_Stations[5].m_Obs = {Obs("S", 0), Obs("A", 10.0000)};
+    doc.m_Stations[5].m_EccDistance = 0.2;
+    doc.ResetReducedValues();
+    doc.ApplyCentringCorrection();
+
+    // c_A = 0.1·sin(90°)/1000 = 1e-4 rad (20.626″); c_B = 0.1·sin(180°)/1000 = 0;
+    // c_D = 0.1·sin(360°)/500 + 0.1·sin(90°)/500 = 2e-4 rad.
+    const double c0 = 1e-4 * kRho;  // seconds
+    EXPECT_NEAR(s.m_Obs[1].m_RedDirection, 89 + 59 / 100.0 + (60 - c0) / 10000, 1e-9);
+    EXPECT_NEAR(s.m_Obs[3].m_RedDirection, 270 + (2 * c0 - c0) / 10000, 1e-9);
+    EXPECT_EQ(s.m_Obs[0].m_RedDirection, 0);  // the zero direction keeps its value
+    EXPECT_EQ(s.m_Obs[2].m_RedDirection, 0);  // a distance-only observation stays unobserved
+    EXPECT_EQ(doc.m_Stations[5].m_Obs[1].m_RedDirection, 10.0000);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"坐标值有重复值！"});
+
+    // With no eccentricity every direction stays as observed (up to the angle conversions).
+    s.m_EccDistance = 0;
+    s.m_Obs[3].m_TargetEccDistance = 0;
+    doc.ResetReducedValues();
+    doc.ApplyCentringCorrection();
+    EXPECT_NEAR(s.m_Obs[1].m_RedDirection, 90, 1e-9);
+    EXPECT_NEAR(s.m_Obs[3].m_RedDirection, 270, 1e-9);
+}
+
+// δ″ = ρ″/(2R²)·(Xs − Xt)·(2ys + yt)/3 for each direction, applied as δ_j − δ_0.
+TEST_F(Reduce, GaussDirectionReduction) {
+    Network();
+    // A distance-only observation at S (no direction): no row, no change.
+    doc.m_Stations[0].m_Obs.push_back(Obs("B", 0, 10000));
+    doc.ResetReducedValues();
+    ASSERT_TRUE(doc.ComputeGeodeticCoords(0, 0));
+    const std::string table = doc.ReduceDirections(1);
+
+    const double Bs = Latitude(3500000, 100000), Ba = Latitude(3510000, 100000);
+    const double Rsa = HandRadius((Bs + Ba) / 2);
+    const double dA = kRho / (2 * Rsa * Rsa) * (3500000.0 - 3510000) * (2 * 100000 + 100000) / 3;  // seconds
+    const double dB = 0;  // S and B have the same X
+    const double corr = dB - dA;  // about +2.5″
+    ASSERT_GT(corr, 2);
+    ASSERT_LT(corr, 3);
+    EXPECT_NEAR(doc.m_Stations[0].m_Obs[1].m_RedDirection, 90 + corr / 10000, 1e-9);
+    EXPECT_NEAR(doc.m_Stations[0].m_Obs[0].m_RedDirection, 0, 1e-9);
+    EXPECT_EQ(doc.m_Stations[0].m_Obs[2].m_RedDirection, 0);
+
+    EXPECT_EQ(table, kDirHeader + Row("S", "A", "0.000000", "0.00", "0.000000") +
+                         Row("S", "B", "90.000000", Format("%.2f", corr), Format("%.6f", 90 + corr / 10000)) +
+                         Row("A", "S", "0.000000", "0.00", "0.000000"));
+    EXPECT_EQ(doc.ReduceDirections(0), "");
+}
+
+// D1 = D·(1 − h/R + h²/R²) with h = (2·H0 + ΔH)/2, then D2 = D1·(1 + ym²/(2R²)).
+TEST_F(Reduce, DistanceReduction) {
+    Network();
+    // A second observation from S to A: only the first is reduced. Its raw distance differs so that the
+    // test can tell them apart.
+    doc.m_Stations[0].m_Obs.push_back(Obs("A", 0, 9999));
+    // B now observes S with the first observation to S at distance 0 (not reduced).
+    doc.m_Stations[2].m_Obs = {Obs("S", 0, 0)};
+    doc.ResetReducedValues();
+
+    // The height term alone: S and A on the central meridian (no Gauss scale term), H0 = 1000 m.
+    g_IncludeY = 0;
+    g_HeightDie = 1000;
+    doc.m_Stations[0].m_Y = doc.m_Stations[1].m_Y = 0;
+    ASSERT_TRUE(doc.ComputeGeodeticCoords(0, 0));
+    doc.ReduceDistances(0);
+    {
+        const double R = HandRadius((doc.m_Stations[0].m_B + doc.m_Stations[1].m_B) / 2);
+        const double h = (2 * 1000 + 20) / 2.0;
+        const double d = doc.m_Stations[0].m_Obs[0].m_RedDistance - 10000;
+        // −(h/R)·S to first order (−1.586 m); the second-order term h²/R²·S is 0.25 mm here.
+        EXPECT_NEAR(d, -h / R * 10000 + h * h / (R * R) * 10000, 1e-9);
+        EXPECT_NEAR(d, -h / R * 10000, 3e-4);
+    }
+
+    // The Gauss scale term alone: H0 = 0 and equal heights, 100 km and 110 km east.
+    Network();
+    doc.m_Stations[0].m_Obs.push_back(Obs("A", 0, 9999));
+    doc.m_Stations[2].m_Obs = {Obs("S", 0, 0)};
+    for (CStation& s : doc.m_Stations) s.m_H = 50;
+    g_IncludeY = 1;
+    g_HeightDie = 0;
+    doc.ResetReducedValues();
+    ASSERT_TRUE(doc.ComputeGeodeticCoords(0, 0));
+    const std::string table = doc.ReduceDistances(1);
+    const double Bs = Latitude(3500000, 100000), Ba = Latitude(3510000, 100000), Bb = Latitude(3500000, 110000);
+    const double Rsa = HandRadius((Bs + Ba) / 2), Rsb = HandRadius((Bs + Bb) / 2);
+    const double dSA = 10000 * (1 + 100000.0 * 100000 / (2 * Rsa * Rsa));
+    const double dSB = 10000 * (1 + 105000.0 * 105000 / (2 * Rsb * Rsb));
+    EXPECT_NEAR(doc.m_Stations[0].m_Obs[0].m_RedDistance, dSA, 1e-7);
+    EXPECT_NEAR(doc.m_Stations[0].m_Obs[1].m_RedDistance, dSB, 1e-7);
+    EXPECT_EQ(doc.m_Stations[0].m_Obs[2].m_RedDistance, 9999);  // the second observation to A
+    EXPECT_EQ(doc.m_Stations[2].m_Obs[0].m_RedDistance, 0);
+    EXPECT_EQ(table, kDisHeader + Row("S", "A", "10000.0000", Format("%.4f", dSA - 10000), Format("%.4f", dSA)) +
+                         Row("S", "B", "10000.0000", Format("%.4f", dSB - 10000), Format("%.4f", dSB)) +
+                         Row("A", "S", "10000.0000", Format("%.4f", dSA - 10000), Format("%.4f", dSA)));
+}
+
+TEST_F(Reduce, DistanceRowsFollowThePointOrderOfTheTargetsAndPadInGbkBytes) {
+    // Names of 4 and 16 GBK bytes: the longer one stays whole without a blank.
+    doc.m_Stations = {Point("甲点", 10, 3500000, 500000), Point("一二三四五六七八", 10, 3501000, 500000),
+                      Point("丙", 10, 3500000, 501000)};
+    doc.m_Stations[0].m_Obs = {Obs("丙", 0, 1000), Obs("一二三四五六七八", 90, 1000)};
+    doc.ResetReducedValues();
+    ASSERT_TRUE(doc.ComputeGeodeticCoords(0, 0));
+    const std::string table = doc.ReduceDistances(1);
+    const size_t first = table.find("甲点           一二三四五六七八1000.0000");
+    const size_t second = table.find("甲点           丙             1000.0000");
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_NE(second, std::string::npos);
+    EXPECT_LT(first, second);
+}
+
+// n = 1 + (ng − 1)/(1 + αT)·P/760 − 0.55·e/(1 + αT)·1e-7 with α = 1/273.16; D += D·(n′ − n).
+TEST_F(Reduce, MeteorologicalCorrection) {
+    Network();
+    doc.m_Stations[2].m_Obs = {Obs("S", 0, 0)};
+    doc.ResetReducedValues();
+    // λ = 0.91 µm: ng − 1 = (2876.04 + 48.864/0.8281 + 0.68/0.68574961)·1e-7 = 2.93603898e-4.
+    const double ng1 = 2.936038977e-4;
+    EXPECT_TRUE(doc.ApplyMeteoCorrection(760, 30, 0, 0.91, 760, 20, 0));
+    // 30 °C observed, 20 °C reference: (ng − 1)·(1/(1 + 20/273.16) − 1/(1 + 30/273.16)) = +9.024 mm per km.
+    const double ppm = ng1 * (1 / (1 + 20 / 273.16) - 1 / (1 + 30 / 273.16));
+    EXPECT_NEAR(ppm, 9.024e-6, 1e-9);
+    EXPECT_NEAR(doc.m_Stations[0].m_Obs[0].m_RedDistance, 10000 * (1 + ppm), 1e-8);
+    EXPECT_EQ(doc.m_Stations[2].m_Obs[0].m_RedDistance, 0);
+
+    // Pressure and vapour pressure: 740 mmHg and 10 mmHg observed against 760 and 0.
+    doc.ResetReducedValues();
+    EXPECT_TRUE(doc.ApplyMeteoCorrection(740, 20, 10, 0.91, 760, 20, 0));
+    const double k = 1 + 20 / 273.16;
+    const double dn = ng1 / k * (760 - 740) / 760 + 0.55 * 10 / k * 1e-7;
+    EXPECT_NEAR(doc.m_Stations[0].m_Obs[0].m_RedDistance, 10000 * (1 + dn), 1e-8);
+
+    // Equal conditions change nothing.
+    doc.ResetReducedValues();
+    EXPECT_TRUE(doc.ApplyMeteoCorrection(700, 12, 5, 0.85, 700, 12, 5));
+    EXPECT_TRUE(AllRaw());
+    EXPECT_TRUE(ui.boxes.empty());
+
+    // A wavelength of 0 or a temperature at absolute zero gives no correction: a message, nothing changed.
+    EXPECT_FALSE(doc.ApplyMeteoCorrection(760, 20, 0, 0, 760, 20, 0));
+    EXPECT_FALSE(doc.ApplyMeteoCorrection(760, -273.16, 0, 0.91, 760, 20, 0));
+    EXPECT_TRUE(AllRaw());
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(ui.boxes[0].text, "气象参数有误：测距仪波长必须大于0，气温必须高于-273.16℃，不能进行气象改正！");
+}
+
+TEST_F(Reduce, CommandCancelAndValidation) {
+    Network();
+    doc.m_Stations[0].m_Obs[1].m_RedDistance = 123;
+    Dialog(Options(1, 1, 1, 0), false);
+    doc.OnCalcPrelimReduction();
+    EXPECT_EQ(dialogRuns, 1);
+    EXPECT_EQ(doc.m_Stations[0].m_Obs[1].m_RedDistance, 123);
+    EXPECT_FALSE(profile_.Has("BudgetarySetting", "CenterCure"));
+
+    // The dialog was preset from the settings: the globals and the weather keys' defaults.
+    EXPECT_EQ(shown.m_CoorSys, 0);
+    EXPECT_EQ(shown.m_IncludeY, 1);
+    EXPECT_EQ(shown.m_SR, 6356755.28815);
+    EXPECT_EQ(shown.m_Weather.m_AriPressure, 1013.2);
+    EXPECT_EQ(shown.m_Weather.m_Humidity, 3332);
+    EXPECT_EQ(shown.m_Weather.m_Temperature, 25);
+    EXPECT_EQ(shown.m_Weather.m_WaveR, 0.91);
+    EXPECT_EQ(shown.m_Weather.m_Temperature0, 20);
+    EXPECT_EQ(shown.m_Weather.m_Humidity0, 0);
+
+    // Data that fails validation ends the command before the dialog.
+    doc.m_Stations[0].m_Obs.push_back(Obs("Nowhere", 1));
+    doc.OnCalcPrelimReduction();
+    EXPECT_EQ(dialogRuns, 1);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].caption, "数据错误");
+}
+
+TEST_F(Reduce, CommandResetsBeforeEveryRunAndStoresTheSettings) {
+    Network();
+    CPrelimReductionOptions o = Options(1, 1, 1, 1);
+    o.m_HeightDie = 12.5;
+    o.m_Weather.m_Temperature = 30;
+    o.m_Weather.m_AriPressure = 1000;
+    o.m_Weather.m_Humidity = 1500;
+    o.m_HeightDisDie = 0;
+    Dialog(o);
+    ui.answers = {MsgResult::No};
+    // Reduced values left from somewhere else must not survive into the result.
+    for (CStation& s : doc.m_Stations)
+        for (CObservation& ob : s.m_Obs) ob.m_RedDistance = ob.m_RedDirection = 77;
+    doc.OnCalcPrelimReduction();
+    const std::vector<double> first = Reduced();
+
+    // A second run from the same raw values gives the same reduced values: nothing accumulates.
+    doc.OnCalcPrelimReduction();
+    EXPECT_EQ(Reduced(), first);
+    EXPECT_NE(first[3], 10000);  // S to B was reduced
+
+    // The same result step by step: distance reduction, then the meteorological correction with the
+    // pressures and humidities converted from hPa and Pa by 1.3328 and 133.28.
+    CBreskDoc hand;
+    hand.m_Stations = doc.m_Stations;
+    hand.ResetReducedValues();
+    ASSERT_TRUE(hand.ComputeGeodeticCoords(0, 0));
+    hand.ApplyCentringCorrection();
+    hand.ReduceDirections(0);
+    hand.ReduceDistances(0);
+    hand.ApplyMeteoCorrection(1000 / 1.3328, 30, 1500 / 133.28, 0.91, 1013.2 / 1.3328, 20, 0);
+    std::vector<double> expected;
+    for (const CStation& s : hand.m_Stations)
+        for (const CObservation& ob : s.m_Obs) {
+            expected.push_back(ob.m_RedDirection);
+            expected.push_back(ob.m_RedDistance);
+        }
+    EXPECT_EQ(first, expected);
+    EXPECT_TRUE(ui.boxes.size() == 2 && ui.boxes[0].text == "是否保存概算结果？") << ui.boxes.size();
+    EXPECT_EQ(ui.boxes[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Question);
+
+    // The globals took the dialog's values; the section holds them, and the weather values unconverted.
+    EXPECT_EQ(g_HeightDie, 12.5);
+    EXPECT_EQ(g_HeightDisDie, 0);
+    const std::pair<const char*, const char*> texts[] = {
+        {"AriPressure", "1000.000"}, {"Temperature", "30.000"},   {"Humidity", "1500.000"}, {"WaveR", "0.910"},
+        {"AriPressure0", "1013.200"}, {"Temperature0", "20.000"}, {"Humidity0", "0.000"},   {"m_HeightDie", "12.500"},
+        {"LR", "6378140.00000"},      {"SR", "6356755.28815"},
+    };
+    for (auto [key, text] : texts) EXPECT_EQ(profile_.GetString("BudgetarySetting", key, "?"), text) << key;
+    const std::pair<const char*, int> ints[] = {{"CenterCure", 1}, {"GaoSiCure", 1}, {"DisCure", 1}, {"HeightDisDie", 0},
+                                                {"IncludeY", 1},   {"CoorSys", 0},   {"WeatherDie", 1}};
+    for (auto [key, value] : ints) EXPECT_EQ(profile_.GetInt("BudgetarySetting", key, -99), value) << key;
+}
+
+TEST_F(Reduce, CommandWritesTheTables) {
+    Network();
+    testutil::TempDir dir;
+    const std::string path = dir.File("概算.txt");
+    Dialog(Options(0, 1, 1, 0));
+    ui.answers = {MsgResult::Yes};
+    ui.files = {path};
+    doc.OnCalcPrelimReduction();
+    EXPECT_TRUE(ui.boxes.size() == 1) << ui.boxes.back().text;
+
+    CBreskDoc hand;
+    hand.m_Stations = doc.m_Stations;
+    hand.ResetReducedValues();
+    ASSERT_TRUE(hand.ComputeGeodeticCoords(0, 0));
+    const std::string text = "方向改化概算成果表\n" + hand.ReduceDirections(1) + "\n" + "边长改化概算成果表\n" +
+                             hand.ReduceDistances(1);
+    std::string crlf;
+    for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(testutil::ReadBytes(path), bresk::Utf8ToGbk(crlf));
+    // The direction table is the one checked by hand above.
+    EXPECT_NE(text.find(kDirHeader + Row("S", "A", "0.000000", "0.00", "0.000000")), std::string::npos);
+}
+
+TEST_F(Reduce, CommandRefusesWhatCannotBeUsedAndReducesNothing) {
+    struct Case {
+        const char* what;
+        int coorSys;
+        double a, b, waveR, y;
+        const char* message;
+    } cases[] = {
+        {"no choice made", -1, 6378140, 6356755, 0.91, 600000, kEllipsoidError},
+        {"index outside the table", 7, 6378140, 6356755, 0.91, 600000, kEllipsoidError},
+        {"custom b > a", 3, 6356755, 6378140, 0.91, 600000, kEllipsoidError},
+        {"custom b = 0", 3, 6378140, 0, 0.91, 600000, kEllipsoidError},
+        {"wavelength 0", 0, 6378140, 6356755, 0, 600000,
+         "气象参数有误：测距仪波长必须大于0，气温必须高于-273.16℃，不能进行气象改正！"},
+        {"Y with its zone number", 0, 6378140, 6356755, 0.91, 39600000, nullptr},
+    };
+    for (const Case& c : cases) {
+        Network();
+        doc.m_Stations[0].m_Y = c.y;
+        for (CStation& s : doc.m_Stations)
+            for (CObservation& ob : s.m_Obs) ob.m_RedDistance = 5;
+        CPrelimReductionOptions o = Options(1, 1, 1, 1, c.coorSys);
+        o.m_LR = c.a;
+        o.m_SR = c.b;
+        o.m_Weather.m_WaveR = c.waveR;
+        Dialog(o);
+        ui.boxes.clear();
+        ui.answers = {MsgResult::Yes};
+        ui.files = {"/nonexistent/never.txt"};
+        doc.OnCalcPrelimReduction();
+        EXPECT_TRUE(AllRaw()) << c.what;
+        ASSERT_EQ(ui.boxes.size(), 1u) << c.what;
+        if (c.message) EXPECT_EQ(ui.boxes[0].text, c.message) << c.what;
+        else EXPECT_NE(ui.boxes[0].text.find("S：X=3500000.000，Y=39600000.000"), std::string::npos);
+        EXPECT_FALSE(profile_.Has("BudgetarySetting", "CoorSys")) << c.what;
+    }
+}
+
+TEST_F(Reduce, TableFileThatCannotBeWritten) {
+    Network();
+    Dialog(Options(0, 1, 1, 0));
+    ui.answers = {MsgResult::Yes};
+    const std::string path = "/nonexistent-folder/概算.txt";
+    ui.files = {path};
+    doc.OnCalcPrelimReduction();
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(ui.boxes[1].text, "无法写入概算结果文件：" + path);
+    // The reductions and the settings still took place.
+    EXPECT_NE(doc.m_Stations[0].m_Obs[1].m_RedDistance, 10000);
+    EXPECT_TRUE(profile_.Has("BudgetarySetting", "CoorSys"));
+
+    // Neither table chosen: the chosen file is not replaced by an empty one.
+    testutil::TempDir dir;
+    const std::string kept = dir.File("old.txt");
+    testutil::WriteBytes(kept, "old");
+    Dialog(Options(1, 0, 0, 0));
+    ui.boxes.clear();
+    ui.answers = {MsgResult::Yes};
+    ui.files = {kept};
+    doc.OnCalcPrelimReduction();
+    EXPECT_EQ(testutil::ReadBytes(kept), "old");
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(ui.boxes[1].text, "没有选择方向改化或距离改化，没有概算成果表可保存。");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("old.txt.tmp")));
+}
