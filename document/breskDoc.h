@@ -209,6 +209,35 @@ public:
     // when the values give no finite correction (lambda <= 0, a temperature at or below −273.16 °C).
     bool ApplyMeteoCorrection(double P, double T, double e, double lambda, double P0, double T0, double e0);
 
+    // ---- approximate coordinates and heights ----
+    // The approximation case, after CountPoints: the plane part alone when some plane coordinates are
+    // known and the heights are all known or none is; the height part alone (trigonometric heighting
+    // first when the scheme says so) when some heights are known and the plane coordinates are all known
+    // or none is; otherwise both. m_ApproxReady ends 1 only when every part that ran placed every point.
+    void RunApproximationCase();
+    // Approximate plane coordinates (metres) of the new points from the known ones, from the reduced
+    // directions and distances: forward intersection (directions only), intersection of two distances
+    // (distances only) or polar propagation with intersection as fallback (both). A degenerate
+    // intersection never places a point. Sets m_ApproxReady 1 when every counted point is placed, 0 with
+    // a message otherwise.
+    void ComputeApproxCoords();
+    // The approximation command: validation, counts, coordinates and heights of the new points zeroed,
+    // the approximation case, the station list's X, Y and H columns rewritten.
+    void OnCalcApproxCoord();
+    // Approximate heights (metres) of the new points propagated from the height-known points along the raw
+    // height differences; with the two-way scheme the mean of both directions, after CheckReciprocalHeights.
+    void ComputeApproxHeights();
+    // Two-way scheme: every linked pair needs its reverse height difference, and forward plus reverse
+    // must stay within c·sqrt(km) mm of the levelling grade (c 4, 12, 20, 24), else the user is asked
+    // whether to go on. False when a reverse difference is missing or the user answers No.
+    bool CheckReciprocalHeights();
+    // Trigonometric heighting: h = tan(vertical angle)·D + 0.42·D²/6370000 + instrument height - target
+    // height (metres) into the raw height difference of every observation that has a distance and whose
+    // station has an instrument height; with the two-way scheme each reciprocal pair is checked against
+    // 40·sqrt(km) mm and both get their mean (to 0.1 mm). False when the user stops at an over-tolerance
+    // pair or a reverse observation is incomplete; every height difference is then as it was before.
+    bool ComputeTrigHeightDiffs();
+
     // ---- data ----
     unsigned char m_ApproxReady = 0;  // 1 when approximations are in place and the adjustment may run
     int m_LevelMethod = 0;            // levelling weighting: 0 by section length, 1 by number of set-ups

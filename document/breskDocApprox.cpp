@@ -1,0 +1,387 @@
+// Approximate coordinates and heights of the new points, which the adjustment linearises at.
+//
+// Plane: forward intersection from directions, intersection of two distances, or polar propagation from
+// directions and distances with forward intersection as fallback. Heights: propagation along the raw
+// height differences, one-way or as the mean of both directions. Every method runs in passes over the
+// points, each placing what the points already known allow, under a cap on the number of passes.
+#include "breskDoc.h"
+
+#include "DocUi.h"
+#include "Numbers.h"
+
+#include <cmath>
+
+using bresk::Format;
+
+namespace {
+
+// An intersection whose rays meet at less than this sine (about 0.2 seconds of arc), or a triangle whose
+// angle at the new point is this flat, cannot place a point: the result would be far off or not finite.
+constexpr double kMinSine = 1e-6;
+
+const char* const kNotEnoughDirections = "已知条件不够，近似坐标至少有一个点无法推算！";
+const char* const kSidesTooShort = "边长太短,交会不上,推算近似坐标失败!";
+const char* const kNotEnoughCoords = "数据不够，至少有一个点无法推算出坐标！";
+const char* const kNotEnoughHeights = "数据不够，至少有一个点无法推算出高程！";
+
+constexpr int kDirectionPassLimit = 150;  // forward intersection: failure when the count reaches it
+constexpr int kPassLimit = 1000;          // the other methods: failure when the count before raising exceeds it
+constexpr int kHeightPassLimit = 1000;    // heights: failure when the count before raising equals it
+
+bool IsKnown(const CBreskDoc& doc, int i) { return doc.m_Known.GetValue(1, static_cast<short>(i + 1)) == 1.0; }
+
+void Place(CBreskDoc& doc, int i) { doc.m_Known.SetAt(1, static_cast<short>(i + 1), 1); }
+
+bool Linked(const CBreskDoc& doc, int i, int k) {
+    return doc.m_Connection.GetValue(static_cast<short>(i + 1), static_cast<short>(k + 1)) != 0.0;
+}
+
+// Whether every one of the first n points is known for the kind being approximated.
+bool AllKnown(const CBreskDoc& doc, int n) {
+    for (int i = 0; i < n; ++i)
+        if (!IsKnown(doc, i)) return false;
+    return true;
+}
+
+int CountKnown(const CBreskDoc& doc) {
+    int k = 0;
+    for (short i = 1; i <= doc.m_Known.GetCols(); ++i)
+        if (doc.m_Known.GetValue(1, i) == 1.0) ++k;
+    return k;
+}
+
+// Makes the connection graph symmetric, so that an observation in either direction links two points.
+void SymmetricConnection(CBreskDoc& doc) {
+    CMatrix sym;
+    doc.m_Connection.Or(sym, doc.m_Connection.Transposed());
+    doc.m_Connection = std::move(sym);
+}
+
+// Forward intersection: the new point w seen from p under alpha, the clockwise angle at p from a to w,
+// and from a under beta, the clockwise angle at a from w to p (radians). With angles below π the point
+// lies to the right of the line from p to a. False when the rays run (nearly) along the base or parallel
+// to each other, where no usable point exists.
+bool ForwardIntersection(const CStation& p, const CStation& a, double alpha, double beta, double& y, double& x) {
+    if (std::fabs(std::sin(alpha)) < kMinSine || std::fabs(std::sin(beta)) < kMinSine ||
+        std::fabs(std::sin(alpha + beta)) < kMinSine)
+        return false;
+    const double ca = 1 / std::tan(alpha), cb = 1 / std::tan(beta);
+    const double yw = (a.m_Y * ca + p.m_Y * cb - p.m_X + a.m_X) / (ca + cb);
+    const double xw = (a.m_X * ca + p.m_X * cb + p.m_Y - a.m_Y) / (ca + cb);
+    if (!std::isfinite(yw) || !std::isfinite(xw)) return false;
+    y = yw;
+    x = xw;
+    return true;
+}
+
+enum class Meet { Placed, NoTriangle, Degenerate };
+
+// Intersection of two distances: A at sAB from B and sAC from C (metres), on the right of the line from
+// B to C. NoTriangle when the three lengths form no triangle; Degenerate when B and C coincide or the
+// triangle is too flat for the point to be fixed.
+Meet DistanceIntersection(const CStation& B, const CStation& C, double sAB, double sAC, double& y, double& x) {
+    const double F = std::hypot(C.m_Y - B.m_Y, C.m_X - B.m_X);
+    const double s = (F + sAB + sAC) / 2;
+    const double P = (s - F) * (s - sAB) * (s - sAC);
+    // A P below 0 by no more than rounding is a straight line, not a missing triangle.
+    if (P < -1e-12 * s * s * s) return Meet::NoTriangle;
+    if (F <= 0 || P <= 0) return Meet::Degenerate;
+    // The sine of the angle at A, from the triangle's area sqrt(s·P) = sAB·sAC·sin(A)/2.
+    if (2 * std::sqrt(s * P) / (sAB * sAC) < kMinSine) return Meet::Degenerate;
+    const double r = std::sqrt(P / s);
+    const double tC = std::tan(2 * std::atan(r / (s - sAB)));  // angle at C
+    const double tB = std::tan(2 * std::atan(r / (s - sAC)));  // angle at B
+    const double ya = (C.m_Y * tC + B.m_Y * tB + (C.m_X - B.m_X) * tC * tB) / (tC + tB);
+    const double xa = (C.m_X * tC + B.m_X * tB + (B.m_Y - C.m_Y) * tC * tB) / (tC + tB);
+    if (!std::isfinite(ya) || !std::isfinite(xa)) return Meet::Degenerate;
+    y = ya;
+    x = xa;
+    return Meet::Placed;
+}
+
+// Tries the forward intersection of new point w from its observation j (toward the known point p) and
+// each later observation toward a point a that has coordinates. The first pair that meets places w.
+bool IntersectFrom(CBreskDoc& doc, int w, size_t j, int p) {
+    CStation& W = doc.m_Stations[w];
+    for (size_t k = j + 1; k < W.m_Obs.size(); ++k) {
+        const int a = doc.TargetIndex(w, static_cast<int>(k));
+        if (a < 0) continue;
+        const CStation& A = doc.m_Stations[a];
+        if (A.m_Y == 0 && A.m_X == 0) continue;
+        const double alpha = doc.AngleAtStation(p, w, a);
+        const double beta = doc.AngleAtStation(a, p, w);
+        if (alpha < 0 || beta < 0) continue;
+        double y = 0, x = 0;
+        if (!ForwardIntersection(doc.m_Stations[p], A, alpha, beta, y, x)) continue;
+        W.m_Y = y;
+        W.m_X = x;
+        Place(doc, w);
+        return true;
+    }
+    return false;
+}
+
+// One pass of forward intersection over every point of the array not yet known.
+void ForwardIntersectionPass(CBreskDoc& doc) {
+    for (size_t w = 0; w < doc.m_Stations.size(); ++w) {
+        if (IsKnown(doc, static_cast<int>(w))) continue;
+        // A later qualifying pair computes the point again; the last one stands.
+        for (size_t j = 0; j < doc.m_Stations[w].m_Obs.size(); ++j) {
+            const int p = doc.TargetIndex(static_cast<int>(w), static_cast<int>(j));
+            if (p < 0 || !IsKnown(doc, p)) continue;
+            IntersectFrom(doc, static_cast<int>(w), j, p);
+        }
+    }
+}
+
+// One pass of the intersection of two distances over the first n points. False when three lengths
+// form no triangle (the message is shown by the caller).
+bool DistanceIntersectionPass(CBreskDoc& doc, int n) {
+    for (int a = 0; a < n; ++a) {
+        if (IsKnown(doc, a)) continue;
+        for (int b = 0; b < n && !IsKnown(doc, a); ++b) {
+            // B must have coordinates of its own: an unplaced point stands at 0,0 or at stale values.
+            if (!Linked(doc, a, b) || !IsKnown(doc, b)) continue;
+            for (int c = b + 1; c < n; ++c) {
+                if (!Linked(doc, a, c) || !IsKnown(doc, c)) continue;
+                double sAB = 0, sAC = 0;
+                doc.DistancesFromPoint(a, b, c, &sAB, &sAC);
+                // Both lengths observed (-999 marks one that is not).
+                if (!(sAB > 0) || !(sAC > 0)) continue;
+                double y = 0, x = 0;
+                const Meet m = DistanceIntersection(doc.m_Stations[b], doc.m_Stations[c], sAB, sAC, y, x);
+                if (m == Meet::NoTriangle) return false;
+                if (m == Meet::Degenerate) continue;
+                doc.m_Stations[a].m_Y = y;
+                doc.m_Stations[a].m_X = x;
+                Place(doc, a);
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+// The azimuth from known p to new point A (radians), oriented on the first known point a that p observes
+// with a direction, together with p's own distance to A. Azimuth -1 when p gives no orientation.
+double AzimuthFromStation(CBreskDoc& doc, int p, int A, double& spA) {
+    double t = -999;
+    spA = 0;
+    const CStation& P = doc.m_Stations[p];
+    for (size_t q = 0; q < P.m_Obs.size(); ++q) {
+        if (P.m_Obs[q].m_Target == doc.m_Stations[A].m_Name) spA = P.m_Obs[q].m_RedDistance;
+        if (t >= 0) continue;
+        const int a = doc.TargetIndex(p, static_cast<int>(q));
+        if (a < 0 || !IsKnown(doc, a)) continue;
+        t = doc.AngleAtStation(p, A, a);
+        if (t >= 0) {
+            t += CBreskDoc::Azimuth(doc.m_Stations[a].m_Y - P.m_Y, doc.m_Stations[a].m_X - P.m_X);
+            if (t >= 2 * kPi) t -= 2 * kPi;
+        }
+    }
+    return t;
+}
+
+// One pass of polar propagation over the first n points, with forward intersection where a known
+// neighbour gives no orientation or no distance.
+void PolarPass(CBreskDoc& doc, int n) {
+    for (int A = 0; A < n; ++A) {
+        if (IsKnown(doc, A)) continue;
+        for (size_t j = 0; j < doc.m_Stations[A].m_Obs.size(); ++j) {
+            const int p = doc.TargetIndex(A, static_cast<int>(j));
+            if (p < 0 || !IsKnown(doc, p)) continue;
+            double spA = 0;
+            const double t = AzimuthFromStation(doc, p, A, spA);
+            const double sAp = doc.m_Stations[A].m_Obs[j].m_RedDistance;
+            if ((sAp != 0 || spA != 0) && t >= 0) {
+                const double s = sAp != 0 ? sAp : spA;
+                CStation& st = doc.m_Stations[A];
+                st.m_X = doc.m_Stations[p].m_X + s * std::cos(t);
+                st.m_Y = doc.m_Stations[p].m_Y + s * std::sin(t);
+                Place(doc, A);
+                break;
+            }
+            IntersectFrom(doc, A, j, p);
+        }
+    }
+}
+
+}  // namespace
+
+void CBreskDoc::RunApproximationCase() {
+    const int n = m_PointCount, up = m_UnknownPlane, uh = m_UnknownHeight;
+    if (up < n && (uh == 0 || uh == n)) {
+        ComputeApproxCoords();
+        return;
+    }
+    if (uh < n && (up == 0 || up == n)) {
+        // The plane coordinates are all known or none is: the plane part has nothing to place, and the
+        // heights alone decide whether the adjustment may run.
+        m_ApproxReady = 1;
+    } else {
+        ComputeApproxCoords();
+    }
+    if (m_LevelorAngle && !ComputeTrigHeightDiffs()) {
+        // The user stopped the heighting: no height is approximated from unfinished differences.
+        m_ApproxReady = 0;
+        return;
+    }
+    ComputeApproxHeights();
+}
+
+void CBreskDoc::ComputeApproxCoords() {
+    BuildConnection();
+    BuildKnownFlags(1);
+    m_DirCount = m_DisCount = 0;
+    for (const CStation& st : m_Stations)
+        for (const CObservation& o : st.m_Obs) {
+            if (o.m_RedDirection != 0) ++m_DirCount;
+            if (o.m_RedDistance != 0) ++m_DisCount;
+        }
+    const int n = m_PointCount;
+    auto fail = [this](const char* text) {
+        DocUi().Message(text);
+        m_ApproxReady = 0;
+    };
+
+    // A pass that places no new point changes nothing, so every later pass would repeat it up to the
+    // limit: the limit's failure is reached at once.
+    if (m_DirCount > 0 && m_DisCount == 0) {
+        for (int passes = 0;;) {
+            const int before = CountKnown(*this);
+            ForwardIntersectionPass(*this);
+            ++passes;
+            if (passes >= kDirectionPassLimit || (CountKnown(*this) == before && !AllKnown(*this, n)))
+                return fail(kNotEnoughDirections);
+            if (AllKnown(*this, n)) break;
+        }
+    } else if (m_DirCount == 0 && m_DisCount > 0) {
+        SymmetricConnection(*this);
+        for (int passes = 0;; ++passes) {
+            const int before = CountKnown(*this);
+            if (!DistanceIntersectionPass(*this, n)) return fail(kSidesTooShort);
+            if (passes > kPassLimit || (CountKnown(*this) == before && !AllKnown(*this, n)))
+                return fail(kNotEnoughCoords);
+            if (AllKnown(*this, n)) break;
+        }
+    } else if (m_DirCount > 0 && m_DisCount > 0) {
+        for (int passes = 0;; ++passes) {
+            const int before = CountKnown(*this);
+            PolarPass(*this, n);
+            if (passes > kPassLimit || (CountKnown(*this) == before && !AllKnown(*this, n)))
+                return fail(kNotEnoughCoords);
+            if (AllKnown(*this, n)) break;
+        }
+    } else if (!AllKnown(*this, n)) {
+        // Neither directions nor distances: new points cannot be placed, and leaving them at 0,0 while
+        // the adjustment is enabled would make it meet coincident points.
+        return fail(kNotEnoughCoords);
+    }
+    m_ApproxReady = 1;
+}
+
+void CBreskDoc::OnCalcApproxCoord() {
+    DocUi().Notify(DocEvent::FocusView);
+    if (!CheckData()) return;
+    CountPoints();
+    // Old approximate values never survive: every new point starts from nothing.
+    for (CStation& st : m_Stations) {
+        if (!st.PlaneKnown()) st.m_Y = st.m_X = 0;
+        if (!st.HeightKnown()) st.m_H = 0;
+    }
+    RunApproximationCase();
+    for (int i = 0; i < m_PointCount; ++i) {
+        const CStation& st = m_Stations[i];
+        DocUi().SetStationCell(i, 3, Format("%.4f", st.m_X));
+        DocUi().SetStationCell(i, 4, Format("%.4f", st.m_Y));
+        DocUi().SetStationCell(i, 5, Format("%.4f", st.m_H));
+    }
+    DocUi().Repaint();
+    m_NonOriented = 0;
+}
+
+bool CBreskDoc::CheckReciprocalHeights() {
+    BuildConnection();
+    SymmetricConnection(*this);
+    const int n = m_PointCount;
+    // Two-way tolerance in mm per square root of km, by levelling grade.
+    const double c = m_Level1 == 0 ? 4 : m_Level1 == 1 ? 12 : m_Level1 == 2 ? 20 : 24;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            if (i == j || !Linked(*this, i, j)) continue;
+            const CStation &I = m_Stations[i], &J = m_Stations[j];
+            bool reverse = false;
+            double hji = 0;
+            for (const CObservation& o : J.m_Obs)
+                if (o.m_Target == I.m_Name && o.m_HeightDiff != 0) {
+                    hji = o.m_HeightDiff;
+                    reverse = true;
+                    break;
+                }
+            if (!reverse) {
+                if (I.HeightKnown() && J.HeightKnown()) continue;  // nothing to compare with
+                DocUi().Message("您选择的是往返观测，在测站:" + J.m_Name + "到照准点:" + I.m_Name +
+                                "无高差数据，计算不能继续进行！");
+                return false;
+            }
+            // With trigonometric heighting the pairs were checked (and averaged) by the heighting itself.
+            if (m_LevelorAngle) continue;
+            for (const CObservation& o : I.m_Obs) {
+                if (o.m_Target != J.m_Name || o.m_HeightDiff == 0) continue;
+                const double tolerance = c * std::sqrt(o.m_Distance / 1000) / 1000;  // metres
+                if (std::fabs(o.m_HeightDiff + hji) > tolerance &&
+                    DocUi().MessageBox("水准点" + I.m_Name + "到" + J.m_Name + "的往返高差较差超出其容许值！是否继续？",
+                                       std::string(), MsgButtons::YesNo, MsgIcon::Question) == MsgResult::No)
+                    return false;
+            }
+        }
+    return true;
+}
+
+void CBreskDoc::ComputeApproxHeights() {
+    const bool twoWay = m_MothedLevel != 0;
+    if (twoWay && !CheckReciprocalHeights()) {
+        m_ApproxReady = 0;
+        return;
+    }
+    BuildKnownFlags(2);
+    BuildConnection();
+    SymmetricConnection(*this);
+    const int n = m_PointCount;
+    for (int passes = 0; !AllKnown(*this, n); ++passes) {
+        const int before = CountKnown(*this);
+        for (int i = 0; i < n; ++i) {
+            if (!IsKnown(*this, i)) continue;
+            for (int k = 0; k < n; ++k) {
+                if (IsKnown(*this, k) || !Linked(*this, i, k)) continue;
+                CStation &I = m_Stations[i], &K = m_Stations[k];
+                bool placed = false;
+                double hki = 0;
+                for (const CObservation& o : K.m_Obs)
+                    if (o.m_Target == I.m_Name && o.m_HeightDiff != 0) {
+                        hki = o.m_HeightDiff;
+                        if (!twoWay) {
+                            K.m_H = I.m_H - hki;
+                            Place(*this, k);
+                            placed = true;
+                        }
+                        break;
+                    }
+                if (placed) continue;
+                for (const CObservation& o : I.m_Obs)
+                    if (o.m_Target == K.m_Name && o.m_HeightDiff != 0) {
+                        K.m_H = twoWay ? I.m_H + (o.m_HeightDiff - hki) / 2 : I.m_H + o.m_HeightDiff;
+                        Place(*this, k);
+                        break;
+                    }
+            }
+        }
+        // A pass that reaches no new point would repeat itself up to the limit.
+        if (passes == kHeightPassLimit || (CountKnown(*this) == before && !AllKnown(*this, n))) {
+            DocUi().Message(kNotEnoughHeights);
+            m_ApproxReady = 0;
+            return;
+        }
+    }
+    m_ApproxReady = (m_KnownPlane == 0 || m_ApproxReady == 1) ? 1 : 0;
+}

@@ -1,0 +1,79 @@
+// Trigonometric heighting: the height differences of the height network computed from vertical angles,
+// horizontal distances, instrument heights and target heights, with the two-way check of reciprocal pairs.
+#include "breskDoc.h"
+
+#include "DocUi.h"
+#include "Numbers.h"
+
+#include <algorithm>
+#include <cmath>
+
+using bresk::Format;
+
+namespace {
+
+constexpr double kRefractionCurvature = 0.42;  // combined earth-curvature and refraction coefficient
+constexpr double kEarthRadius = 6370000;       // m
+constexpr double kTwoWayTolerance = 40;        // mm per square root of km
+
+// The height difference (metres) observed from st along o: tan(vertical angle)·D plus the combined
+// curvature and refraction term, plus the instrument height, less the target height. False (h untouched)
+// when the station has no instrument height or the observation no distance.
+bool TrigHeightDiff(const CStation& st, const CObservation& o, double& h) {
+    if (st.m_InstHeight == 0 || o.m_Distance == 0) return false;
+    const double D = o.m_Distance;
+    h = std::tan(CBreskDoc::DmsToRad(o.m_VertAngle)) * D + kRefractionCurvature * D * D / kEarthRadius +
+        st.m_InstHeight - o.m_TargetHeight;
+    return true;
+}
+
+}  // namespace
+
+bool CBreskDoc::ComputeTrigHeightDiffs() {
+    // The height differences as they stand, so that a stopped computation leaves none half-averaged.
+    std::vector<std::vector<double>> before(m_Stations.size());
+    for (size_t s = 0; s < m_Stations.size(); ++s)
+        for (const CObservation& o : m_Stations[s].m_Obs) before[s].push_back(o.m_HeightDiff);
+    auto stop = [&] {
+        for (size_t s = 0; s < m_Stations.size(); ++s)
+            for (size_t j = 0; j < m_Stations[s].m_Obs.size(); ++j) m_Stations[s].m_Obs[j].m_HeightDiff = before[s][j];
+        return false;
+    };
+
+    const int n = std::min<int>(m_PointCount, static_cast<int>(m_Stations.size()));
+    for (int s = 0; s < n; ++s) {
+        for (size_t j = 0; j < m_Stations[s].m_Obs.size(); ++j) {
+            const CStation& S = m_Stations[s];
+            CObservation& o = m_Stations[s].m_Obs[j];
+            TrigHeightDiff(S, o, o.m_HeightDiff);
+            if (!m_MothedLevel) continue;
+            const int t = TargetIndex(s, static_cast<int>(j));
+            if (t < 0 || t == s) continue;
+            CStation& T = m_Stations[t];
+            for (CObservation& r : T.m_Obs) {
+                if (r.m_Target != S.m_Name) continue;
+                double hr = 0;
+                if (!TrigHeightDiff(T, r, hr)) {
+                    if (r.m_TargetHeight == 0 && !S.HeightKnown() && !T.HeightKnown()) {
+                        DocUi().Message("三角高程往返观测，" + o.m_Target + "照准" + S.m_Name + "无观测数据，计算终止！");
+                        return stop();
+                    }
+                    continue;
+                }
+                r.m_HeightDiff = hr;
+                const double d = std::fabs(o.m_HeightDiff + hr);                   // m
+                const double W = kTwoWayTolerance * std::sqrt(o.m_Distance / 1000);  // mm
+                if (W < 1000 * d &&
+                    DocUi().MessageBox("三角高程点" + S.m_Name + "到" + o.m_Target + "的往返高差较差为:" +
+                                           Format("%.3f(mm)", 1000 * d) + Format("超出其容许值%.3f(mm)！是否继续？", W),
+                                       std::string(), MsgButtons::YesNo, MsgIcon::Question) == MsgResult::No)
+                    return stop();
+                // The mean to 0.1 mm, with the signs of the two directions.
+                const double m = bresk::AtoF(Format("%.4f", (o.m_HeightDiff - hr) / 2));
+                o.m_HeightDiff = m;
+                r.m_HeightDiff = -m;
+            }
+        }
+    }
+    return true;
+}

@@ -1,0 +1,850 @@
+// Approximate coordinates and heights, and trigonometric heighting: hand-computed intersections, the
+// failure messages with their pass limits, degenerate geometry, the two-way checks, and whole networks
+// (the example projects and networks generated here from known truth) against their truth.
+#include "Gbk.h"
+#include "Numbers.h"
+#include "RecordingUi.h"
+#include "TestUtil.h"
+#include "breskDoc.h"
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+
+namespace {
+
+constexpr double kDeg = kPi / 180;
+
+CStation Pt(const char* name, short type, double y = 0, double x = 0, double h = 0) {
+    CStation s;
+    s.m_Name = name;
+    s.m_Type = type;
+    s.m_Y = y;
+    s.m_X = x;
+    s.m_H = h;
+    return s;
+}
+
+// An observation with equal raw and reduced values (as after ResetReducedValues).
+CObservation Ob(const char* target, double dir, double dist = 0, double dh = 0) {
+    CObservation o;
+    o.m_Target = target;
+    o.m_Direction = o.m_RedDirection = dir;
+    o.m_Distance = o.m_RedDistance = dist;
+    o.m_HeightDiff = o.m_RedHeightDiff = dh;
+    return o;
+}
+
+CStation& At(CBreskDoc& doc, const std::string& name) {
+    for (CStation& s : doc.m_Stations)
+        if (s.m_Name == name) return s;
+    throw std::runtime_error("no point " + name);
+}
+
+// Counts, connection and the approximation case, as the open command runs them on loaded data.
+void Approximate(CBreskDoc& doc) {
+    doc.CountPoints();
+    doc.BuildConnection();
+    doc.RunApproximationCase();
+}
+
+// Known p (Y 0, X 0) and a (Y 0, X 100) observe each other and w; w observes both. alpha is the
+// clockwise angle at p from a to w, beta the clockwise angle at a from w to p (ddd.mmss).
+void ForwardNet(CBreskDoc& doc, double alpha, double beta) {
+    doc.m_Stations = {Pt("p", 10, 0, 0), Pt("a", 10, 0, 100), Pt("w", 0)};
+    doc.m_Stations[0].m_Obs = {Ob("a", 0), Ob("w", alpha)};
+    doc.m_Stations[1].m_Obs = {Ob("w", 0), Ob("p", beta)};
+    doc.m_Stations[2].m_Obs = {Ob("p", 0), Ob("a", 10)};
+}
+
+// Known B (Y 0, X 0) and C (Y 0, X 100), linked by a measured side; A measures its distances to both.
+void DistanceNet(CBreskDoc& doc, double sAB, double sAC) {
+    doc.m_Stations = {Pt("B", 10, 0, 0), Pt("C", 10, 0, 100), Pt("A", 0)};
+    doc.m_Stations[0].m_Obs = {Ob("C", 0, 100)};
+    doc.m_Stations[2].m_Obs = {Ob("B", 0, sAB), Ob("C", 0, sAC)};
+}
+
+// Known p (Y 0, X 0) oriented on known a (Y 0, X 1000) sees A at 90° and 500 m; A measures back to p.
+void PolarNet(CBreskDoc& doc) {
+    doc.m_Stations = {Pt("p", 10, 0, 0), Pt("a", 10, 0, 1000), Pt("A", 0)};
+    doc.m_Stations[0].m_Obs = {Ob("a", 0), Ob("A", 90, 500)};
+    doc.m_Stations[2].m_Obs = {Ob("p", 0, 500)};
+}
+
+}  // namespace
+
+TEST(ApproxCoords, EachMethodPlacesTheHandComputedPoint) {
+    struct Case {
+        const char* what;
+        std::function<void(CBreskDoc&)> build;
+        double y, x, tol;
+    } cases[] = {
+        {"forward, 45° and 45°", [](CBreskDoc& d) { ForwardNet(d, 45, 45); }, 50, 50, 1e-9},
+        {"forward, 30° and 60°", [](CBreskDoc& d) { ForwardNet(d, 30, 60); }, 50 * std::sqrt(3.0) / 2, 75, 1e-9},
+        {"forward, point left of p-a", [](CBreskDoc& d) { ForwardNet(d, 315, 315); }, -50, 50, 1e-9},
+        {"two distances", [](CBreskDoc& d) { DistanceNet(d, 72.1110, 84.8528); }, 60, 40, 1e-3},
+        {"polar", PolarNet, 500, 0, 1e-9},
+        // w is computed by the pair (p, a1) first and again by (a1, a2): the later pair stands. The
+        // directions at a1 and a2 point at (Y 60, X 50), those at p at (Y 50, X 50).
+        {"forward, last pair stands",
+         [](CBreskDoc& d) {
+             d.m_Stations = {Pt("p", 10, 0, 0), Pt("a1", 10, 0, 100), Pt("a2", 10, 100, 100), Pt("w", 0)};
+             auto dir = [](double fromY, double fromX, double toY, double toX) {
+                 return CBreskDoc::Azimuth(toY - fromY, toX - fromX);
+             };
+             auto dms = [](double rad) { return CBreskDoc::RadToDms(std::fmod(rad + 4 * kPi, 2 * kPi)); };
+             const double a1w = dir(0, 100, 60, 50), a1p = dir(0, 100, 0, 0), a1a2 = dir(0, 100, 100, 100);
+             const double a2w = dir(100, 100, 60, 50), a2a1 = dir(100, 100, 0, 100);
+             d.m_Stations[0].m_Obs = {Ob("a1", 0), Ob("w", 45)};
+             d.m_Stations[1].m_Obs = {Ob("w", 0), Ob("p", dms(a1p - a1w)), Ob("a2", dms(a1a2 - a1w))};
+             d.m_Stations[2].m_Obs = {Ob("w", 0), Ob("a1", dms(a2a1 - a2w))};
+             d.m_Stations[3].m_Obs = {Ob("p", 0), Ob("a1", 10), Ob("a2", 20)};
+         },
+         60, 50, 1e-6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRecordingUi ui;
+        CBreskDoc doc;
+        doc.DeleteContents();
+        c.build(doc);
+        Approximate(doc);
+        const CStation& w = doc.m_Stations.back();
+        EXPECT_NEAR(w.m_Y, c.y, c.tol);
+        EXPECT_NEAR(w.m_X, c.x, c.tol);
+        EXPECT_EQ(doc.m_ApproxReady, 1);
+        EXPECT_TRUE(ui.boxes.empty());
+    }
+}
+
+// Each way the plane approximation can fail shows its own message once, disables the adjustment and
+// leaves the unplaced point where it was (0, 0) rather than at a non-finite or far-off place.
+TEST(ApproxCoords, FailuresShowTheirMessageAndLeaveThePointUnplaced) {
+    const std::string directions = "已知条件不够，近似坐标至少有一个点无法推算！";
+    const std::string tooShort = "边长太短,交会不上,推算近似坐标失败!";
+    const std::string notEnough = "数据不够，至少有一个点无法推算出坐标！";
+    struct Case {
+        const char* what;
+        std::function<void(CBreskDoc&)> build;
+        std::string message;
+    } cases[] = {
+        {"directions, new point seen from one known point only",
+         [](CBreskDoc& d) {
+             ForwardNet(d, 45, 45);
+             d.m_Stations[1].m_Obs = {Ob("p", 10)};
+         },
+         directions},
+        {"directions, parallel rays (90° and 90°)", [](CBreskDoc& d) { ForwardNet(d, 90, 90); }, directions},
+        {"directions, point on the base line (0° at p)",
+         [](CBreskDoc& d) {
+             ForwardNet(d, 45, 45);
+             d.m_Stations[0].m_Obs = {Ob("a", 10), Ob("w", 10)};
+         },
+         directions},
+        {"directions, rays parallel the other way (120° and 60°)", [](CBreskDoc& d) { ForwardNet(d, 120, 60); },
+         directions},
+        {"distances 10 and 10 over 100 m", [](CBreskDoc& d) { DistanceNet(d, 10, 10); }, tooShort},
+        {"distances collinear beyond C (150 and 50)", [](CBreskDoc& d) { DistanceNet(d, 150, 50); }, notEnough},
+        {"distances collinear between B and C (60 and 40)", [](CBreskDoc& d) { DistanceNet(d, 60, 40); }, notEnough},
+        {"directions and distances, new point only sighted",
+         [](CBreskDoc& d) {
+             PolarNet(d);
+             d.m_Stations[2].m_Obs.clear();
+         },
+         notEnough},
+        {"no directions and no distances, one new point",
+         [](CBreskDoc& d) {
+             ForwardNet(d, 45, 45);
+             for (CStation& s : d.m_Stations)
+                 for (CObservation& o : s.m_Obs) o.m_RedDirection = 0;
+         },
+         notEnough},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRecordingUi ui;
+        CBreskDoc doc;
+        doc.DeleteContents();
+        doc.m_ApproxReady = 1;
+        c.build(doc);
+        Approximate(doc);
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(doc.m_ApproxReady, 0);
+        const CStation& w = doc.m_Stations.back();
+        EXPECT_EQ(w.m_Y, 0);
+        EXPECT_EQ(w.m_X, 0);
+    }
+}
+
+TEST(ApproxCoords, OnlyKnownPointsNeedNothingAndEndReady) {
+    CRecordingUi ui;
+    CBreskDoc doc;
+    doc.DeleteContents();
+    ForwardNet(doc, 45, 45);
+    doc.m_Stations[2].m_Type = 10;
+    doc.m_Stations[2].m_Y = 7;
+    doc.m_Stations[2].m_X = 8;
+    Approximate(doc);
+    EXPECT_EQ(doc.m_ApproxReady, 1);
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(doc.m_Stations[2].m_Y, 7);
+    EXPECT_EQ(doc.m_DirCount, 3);  // the zero directions are not counted
+    EXPECT_EQ(doc.m_DisCount, 0);
+}
+
+// The new point N comes first in the array and stands at 0,0 until it is placed (its side to K1 has no
+// length, so K1 and K2 cannot place it). Taking N as the base point of a two-distance intersection for
+// A would use a triangle with a corner at 0,0: here a false "sides too short" that ends the whole
+// computation. A is placed from the two known points, and N from K2 and A afterwards.
+TEST(ApproxCoords, TwoDistanceIntersectionOnlyFromPlacedPoints) {
+    CRecordingUi ui;
+    CBreskDoc doc;
+    doc.DeleteContents();
+    // Truth: K1 (Y 0, X 0), K2 (Y 0, X 100), A (Y 60, X 40), N (Y 20, X -30).
+    auto dist = [](double y1, double x1, double y2, double x2) { return std::hypot(y2 - y1, x2 - x1); };
+    doc.m_Stations = {Pt("N", 0), Pt("K1", 10, 0, 0), Pt("K2", 10, 0, 100), Pt("A", 0)};
+    doc.m_Stations[0].m_Obs = {Ob("K1", 0), Ob("K2", 0, dist(20, -30, 0, 100))};
+    doc.m_Stations[1].m_Obs = {Ob("K2", 0, 100)};
+    doc.m_Stations[3].m_Obs = {Ob("N", 0, dist(60, 40, 20, -30)), Ob("K1", 0, dist(60, 40, 0, 0)),
+                               Ob("K2", 0, dist(60, 40, 0, 100))};
+    Approximate(doc);
+    EXPECT_TRUE(ui.boxes.empty()) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
+    EXPECT_EQ(doc.m_ApproxReady, 1);
+    EXPECT_NEAR(At(doc, "A").m_Y, 60, 1e-9);
+    EXPECT_NEAR(At(doc, "A").m_X, 40, 1e-9);
+    EXPECT_NEAR(At(doc, "N").m_Y, 20, 1e-9);
+    EXPECT_NEAR(At(doc, "N").m_X, -30, 1e-9);
+}
+
+// A chain of new points placed one from the other over several passes (array order against the
+// direction of propagation), and a pass limit that is reached quickly where a pass places nothing.
+TEST(ApproxCoords, PolarChainNeedsSeveralPasses) {
+    CRecordingUi ui;
+    CBreskDoc doc;
+    doc.DeleteContents();
+    // Known p (0,0), a (0,1000); P1 due east of p at 100 m, P2 100 m east of P1, P3 100 m east of P2.
+    doc.m_Stations = {Pt("P3", 0), Pt("P2", 0), Pt("P1", 0), Pt("p", 10, 0, 0), Pt("a", 10, 0, 1000)};
+    doc.m_Stations[3].m_Obs = {Ob("a", 0), Ob("P1", 90, 100)};
+    doc.m_Stations[2].m_Obs = {Ob("p", 0, 100), Ob("P2", 180, 100)};
+    doc.m_Stations[1].m_Obs = {Ob("P1", 0, 100), Ob("P3", 180, 100)};
+    doc.m_Stations[0].m_Obs = {Ob("P2", 0, 100)};
+    Approximate(doc);
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(doc.m_ApproxReady, 1);
+    for (auto [name, y] : {std::pair{"P1", 100.0}, {"P2", 200.0}, {"P3", 300.0}}) {
+        EXPECT_NEAR(At(doc, name).m_Y, y, 1e-9) << name;
+        EXPECT_NEAR(At(doc, name).m_X, 0, 1e-9) << name;
+    }
+}
+
+TEST(ApproxCommand, ComputesAndWritesTheList) {
+    CRecordingUi ui;
+    CBreskDoc doc;
+    doc.DeleteContents();
+    PolarNet(doc);
+    // p and a know their heights, A gets its height from p's height difference.
+    doc.m_Stations[0].m_Type = doc.m_Stations[1].m_Type = 11;
+    doc.m_Stations[0].m_H = 12.5;
+    doc.m_Stations[0].m_Obs[1].m_HeightDiff = 2;
+    doc.m_NonOriented = 1;
+    ui.events.clear();
+    doc.OnCalcApproxCoord();
+    EXPECT_EQ(ui.events, std::vector<DocEvent>{DocEvent::FocusView});
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(doc.m_ApproxReady, 1);
+    EXPECT_EQ(doc.m_NonOriented, 0);
+    EXPECT_GE(ui.repaints, 1);
+    // A's X is 500·cos(90°), a few 1e-14 m either side of 0.
+    EXPECT_NEAR(bresk::AtoF(ui.cells.at({2, 3})), 0, 1e-12);
+    ui.cells.erase({2, 3});
+    const std::map<std::pair<int, int>, std::string> cells = {
+        {{0, 3}, "0.0000"}, {{0, 4}, "0.0000"}, {{0, 5}, "12.5000"},  {{1, 3}, "1000.0000"},
+        {{1, 4}, "0.0000"}, {{1, 5}, "0.0000"}, {{2, 4}, "500.0000"}, {{2, 5}, "14.5000"},
+    };
+    EXPECT_EQ(ui.cells, cells);
+}
+
+// Values left by an earlier approximation never survive: a new point that cannot be placed now shows 0.
+TEST(ApproxCommand, ZeroesOldApproximateValues) {
+    CRecordingUi ui;
+    CBreskDoc doc;
+    doc.DeleteContents();
+    PolarNet(doc);
+    doc.m_Stations.push_back(Pt("Z", 0, 999, 999, 999));  // observed by nobody, observing nothing
+    doc.m_Stations.push_back(Pt("K", 11, 5, 5, 5));
+    doc.OnCalcApproxCoord();
+    EXPECT_EQ(ui.Texts().front(), "数据不够，至少有一个点无法推算出坐标！");
+    EXPECT_EQ(doc.m_ApproxReady, 0);
+    const CStation& z = doc.m_Stations[3];
+    EXPECT_EQ(z.m_Y, 0);
+    EXPECT_EQ(z.m_X, 0);
+    EXPECT_EQ(z.m_H, 0);
+    EXPECT_EQ(ui.cells.at({3, 3}), "0.0000");
+    EXPECT_EQ(ui.cells.at({4, 5}), "5.0000");
+}
+
+TEST(ApproxCommand, StopsAtValidation) {
+    CRecordingUi ui;
+    CBreskDoc doc;
+    doc.DeleteContents();
+    PolarNet(doc);
+    doc.m_Stations[2].m_Obs.push_back(Ob("nowhere", 0, 5));
+    doc.m_Stations[2].m_Y = 7;
+    doc.OnCalcApproxCoord();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].caption, "数据错误");
+    EXPECT_EQ(doc.m_Stations[2].m_Y, 7);
+    EXPECT_TRUE(ui.cells.empty());
+}
+
+// ---- heights ----
+
+namespace {
+
+// Known A (H 100) and new B, with the given observations of A and of B; plane coordinates all unknown,
+// so the height part runs alone.
+void LevelPair(CBreskDoc& doc, std::vector<CObservation> fromA, std::vector<CObservation> fromB) {
+    doc.m_Stations = {Pt("A", 1, 0, 0, 100), Pt("B", 0)};
+    doc.m_Stations[0].m_Obs = std::move(fromA);
+    doc.m_Stations[1].m_Obs = std::move(fromB);
+}
+
+}  // namespace
+
+TEST(ApproxHeights, PropagationOneWayAndTwoWay) {
+    const std::string tolerance = "水准点A到B的往返高差较差超出其容许值！是否继续？";
+    const std::string toleranceBack = "水准点B到A的往返高差较差超出其容许值！是否继续？";
+    const std::string missing = "您选择的是往返观测，在测站:B到照准点:A无高差数据，计算不能继续进行！";
+    const std::string unreachable = "数据不够，至少有一个点无法推算出高程！";
+    struct Case {
+        const char* what;
+        int twoWay, grade;
+        std::vector<CObservation> fromA, fromB;
+        std::deque<MsgResult> answers;
+        double hB;  // NAN: B keeps its height 0
+        int ready;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"one-way forward", 0, 2, {Ob("B", 0, 1000, 1.234)}, {}, {}, 101.234, 1, {}},
+        {"one-way, only the reverse", 0, 2, {}, {Ob("A", 0, 1000, -1.234)}, {}, 101.234, 1, {}},
+        {"two-way within 20 mm", 1, 2, {Ob("B", 0, 1000, 1.234)}, {Ob("A", 0, 1000, -1.230)}, {}, 101.232, 1, {}},
+        {"two-way over 4 mm, Yes twice", 1, 0, {Ob("B", 0, 1000, 1.234)}, {Ob("A", 0, 1000, -1.230)},
+         {MsgResult::Yes, MsgResult::Yes}, 101.232, 1, {tolerance, toleranceBack}},
+        {"two-way over 4 mm, No", 1, 0, {Ob("B", 0, 1000, 1.234)}, {Ob("A", 0, 1000, -1.230)}, {MsgResult::No},
+         NAN, 0, {tolerance}},
+        {"two-way, grade 3 tolerance is 24 mm", 1, 3, {Ob("B", 0, 1000, 1.234)}, {Ob("A", 0, 1000, -1.211)}, {},
+         101.2225, 1, {}},
+        {"two-way, grade 3 over 24 mm", 1, 3, {Ob("B", 0, 1000, 1.234)}, {Ob("A", 0, 1000, -1.209)},
+         {MsgResult::No}, NAN, 0, {tolerance}},
+        {"two-way, reverse missing", 1, 2, {Ob("B", 0, 1000, 1.234)}, {}, {}, NAN, 0, {missing}},
+        {"two-way, reverse without height difference", 1, 2, {Ob("B", 0, 1000, 1.234)}, {Ob("A", 10, 1000)}, {},
+         NAN, 0, {missing}},
+        {"no height difference reaches B", 0, 2, {Ob("B", 10, 1000)}, {}, {}, NAN, 0, {unreachable}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRecordingUi ui;
+        ui.answers = c.answers;
+        CBreskDoc doc;
+        doc.DeleteContents();
+        doc.m_MothedLevel = c.twoWay;
+        doc.m_Level1 = c.grade;
+        LevelPair(doc, c.fromA, c.fromB);
+        Approximate(doc);
+        EXPECT_EQ(ui.Texts(), c.texts);
+        EXPECT_EQ(doc.m_ApproxReady, c.ready);
+        if (std::isnan(c.hB)) EXPECT_EQ(doc.m_Stations[1].m_H, 0);
+        else EXPECT_NEAR(doc.m_Stations[1].m_H, c.hB, 1e-9);
+    }
+}
+
+// Two height-known points without a reverse difference between them are not compared (nothing to
+// compare with) and do not stop the check.
+TEST(ApproxHeights, TwoWayPairOfKnownHeightsWithoutReverseIsSkipped) {
+    CRecordingUi ui;
+    CBreskDoc doc;
+    doc.DeleteContents();
+    doc.m_MothedLevel = 1;
+    doc.m_Stations = {Pt("A", 1, 0, 0, 100), Pt("K", 1, 0, 0, 105), Pt("B", 0)};
+    doc.m_Stations[0].m_Obs = {Ob("K", 0, 1000, 4.9), Ob("B", 0, 1000, 1)};
+    doc.m_Stations[2].m_Obs = {Ob("A", 0, 1000, -1)};
+    Approximate(doc);
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_NEAR(doc.m_Stations[2].m_H, 101, 1e-12);
+}
+
+// Whether the adjustment may run after the approximations, by which parts ran and how they ended.
+TEST(ApproxHeights, ReadyFlagByPartsThatRan) {
+    struct Case {
+        const char* what;
+        std::function<void(CBreskDoc&)> build;
+        int ready;
+    } cases[] = {
+        {"heights only, no plane coordinates", [](CBreskDoc& d) { LevelPair(d, {Ob("B", 0, 500, 1)}, {}); }, 1},
+        {"heights only, every plane coordinate known",
+         [](CBreskDoc& d) {
+             LevelPair(d, {Ob("B", 0, 500, 1)}, {});
+             d.m_Stations[0].m_Type = 11;
+             d.m_Stations[1].m_Type = 10;
+             d.m_Stations[1].m_X = 500;
+         },
+         1},
+        {"both parts, plane placed",
+         [](CBreskDoc& d) {
+             PolarNet(d);
+             d.m_Stations[0].m_Type = d.m_Stations[1].m_Type = 11;
+             d.m_Stations[0].m_H = 10;
+             d.m_Stations[0].m_Obs[1].m_HeightDiff = 2;
+         },
+         1},
+        {"both parts, plane failed",
+         [](CBreskDoc& d) {
+             PolarNet(d);
+             d.m_Stations[2].m_Obs.clear();
+             d.m_Stations[0].m_Type = d.m_Stations[1].m_Type = 11;
+             d.m_Stations[0].m_H = 10;
+             d.m_Stations[0].m_Obs[1].m_HeightDiff = 2;
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRecordingUi ui;
+        CBreskDoc doc;
+        doc.DeleteContents();
+        c.build(doc);
+        Approximate(doc);
+        EXPECT_EQ(doc.m_ApproxReady, c.ready);
+    }
+}
+
+// ---- trigonometric heighting ----
+
+namespace {
+
+CObservation Sight(const char* target, double vert, double dist, double targetHeight) {
+    CObservation o = Ob(target, 0, dist);
+    o.m_VertAngle = vert;
+    o.m_TargetHeight = targetHeight;
+    return o;
+}
+
+// The vertical angle (ddd.mmss) that gives the height difference dh over the distance D.
+double VertFor(double dh, double D, double inst, double target) {
+    const double a = std::atan((dh - 0.42 * D * D / 6370000 - inst + target) / D);
+    return CBreskDoc::RadToDms(a < 0 ? a + 2 * kPi : a);
+}
+
+// Stations A and B (instrument heights 1.5) see each other over 1000 m with target heights 1.5, with
+// the height differences dhAB from A and dhBA from B.
+void TrigPair(CBreskDoc& doc, double dhAB, double dhBA, short typeA = 1, short typeB = 0) {
+    doc.m_Stations = {Pt("A", typeA, 0, 0, 100), Pt("B", typeB)};
+    doc.m_Stations[0].m_InstHeight = doc.m_Stations[1].m_InstHeight = 1.5;
+    doc.m_Stations[0].m_Obs = {Sight("B", VertFor(dhAB, 1000, 1.5, 1.5), 1000, 1.5)};
+    doc.m_Stations[1].m_Obs = {Sight("A", VertFor(dhBA, 1000, 1.5, 1.5), 1000, 1.5)};
+    doc.m_PointCount = 2;
+}
+
+}  // namespace
+
+TEST(TrigHeighting, OneWayHeightDifferences) {
+    CRecordingUi ui;
+    CBreskDoc doc;
+    doc.DeleteContents();
+    doc.m_Stations = {Pt("S", 0), Pt("T", 0), Pt("U", 0), Pt("Q", 0)};
+    doc.m_Stations[0].m_InstHeight = 1.5;
+    doc.m_Stations[0].m_Obs = {Sight("T", 0, 1000, 1.5), Sight("U", 1.0, 1000, 1.2), Sight("Q", 1.0, 0, 1.2)};
+    doc.m_Stations[0].m_Obs[2].m_HeightDiff = 7;  // no distance: keeps what it has
+    // No instrument height at T: its sight keeps the typed value.
+    doc.m_Stations[1].m_Obs = {Sight("S", 2.0, 1000, 1.2)};
+    doc.m_Stations[1].m_Obs[0].m_HeightDiff = 3;
+    // Q lies beyond the counted points: not visited as a station.
+    doc.m_Stations[3].m_InstHeight = 1.5;
+    doc.m_Stations[3].m_Obs = {Sight("S", 1.0, 1000, 1.2)};
+    doc.m_PointCount = 3;
+    EXPECT_TRUE(doc.ComputeTrigHeightDiffs());
+    const double curvature = 0.42 * 1e6 / 6370000;  // 0.0659341 m
+    EXPECT_NEAR(doc.m_Stations[0].m_Obs[0].m_HeightDiff, curvature, 1e-9);
+    EXPECT_NEAR(doc.m_Stations[0].m_Obs[1].m_HeightDiff, std::tan(kDeg) * 1000 + curvature + 0.3, 1e-9);
+    EXPECT_NEAR(doc.m_Stations[0].m_Obs[1].m_HeightDiff, 17.8210, 1e-4);
+    EXPECT_EQ(doc.m_Stations[0].m_Obs[2].m_HeightDiff, 7);
+    EXPECT_EQ(doc.m_Stations[1].m_Obs[0].m_HeightDiff, 3);
+    EXPECT_EQ(doc.m_Stations[3].m_Obs[0].m_HeightDiff, 0);
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST(TrigHeighting, TwoWayPairsTakeTheirRoundedMean) {
+    const std::string over =
+        "三角高程点A到B的往返高差较差为:50.000(mm)超出其容许值40.000(mm)！是否继续？";
+    const std::string overBack =
+        "三角高程点B到A的往返高差较差为:50.000(mm)超出其容许值40.000(mm)！是否继续？";
+    struct Case {
+        const char* what;
+        double ab, ba;
+        std::deque<MsgResult> answers;
+        double mean;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"2 mm within 40 mm", 10.0030, -10.0010, {}, 10.0020, {}},
+        {"mean rounded to 0.1 mm", 1.23450, -1.23462, {}, 1.2346, {}},
+        {"50 mm, Yes twice", 10.025, -9.975, {MsgResult::Yes, MsgResult::Yes}, 10.0000, {over, overBack}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRecordingUi ui;
+        ui.answers = c.answers;
+        CBreskDoc doc;
+        doc.DeleteContents();
+        doc.m_MothedLevel = 1;
+        TrigPair(doc, c.ab, c.ba);
+        EXPECT_TRUE(doc.ComputeTrigHeightDiffs());
+        EXPECT_EQ(ui.Texts(), c.texts);
+        EXPECT_EQ(doc.m_Stations[0].m_Obs[0].m_HeightDiff, c.mean);
+        EXPECT_EQ(doc.m_Stations[1].m_Obs[0].m_HeightDiff, -c.mean);
+    }
+}
+
+// Answering No at an over-tolerance pair stops the heighting with every height difference as it was
+// before, and no height is approximated from half-averaged values.
+TEST(TrigHeighting, NoLeavesEveryHeightDifferenceAsBefore) {
+    CRecordingUi ui;
+    ui.answers = {MsgResult::No};
+    CBreskDoc doc;
+    doc.DeleteContents();
+    doc.m_LevelorAngle = 1;
+    doc.m_MothedLevel = 1;
+    // A good pair A-C first (averaged before the bad pair is met), then the bad pair A-B.
+    TrigPair(doc, 10.025, -9.975);
+    doc.m_Stations.push_back(Pt("C", 0));
+    doc.m_Stations[2].m_InstHeight = 1.5;
+    doc.m_Stations[0].m_Obs.insert(doc.m_Stations[0].m_Obs.begin(), Sight("C", VertFor(2.0030, 1000, 1.5, 1.5), 1000, 1.5));
+    doc.m_Stations[2].m_Obs = {Sight("A", VertFor(-2.0010, 1000, 1.5, 1.5), 1000, 1.5)};
+    doc.m_Stations[0].m_Obs[0].m_HeightDiff = 2.5;  // values typed or filed before
+    doc.m_Stations[0].m_Obs[1].m_HeightDiff = 9.5;
+    doc.m_Stations[1].m_Obs[0].m_HeightDiff = -9.5;
+    doc.m_Stations[2].m_Obs[0].m_HeightDiff = -2.5;
+    Approximate(doc);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(doc.m_Stations[0].m_Obs[0].m_HeightDiff, 2.5);
+    EXPECT_EQ(doc.m_Stations[0].m_Obs[1].m_HeightDiff, 9.5);
+    EXPECT_EQ(doc.m_Stations[1].m_Obs[0].m_HeightDiff, -9.5);
+    EXPECT_EQ(doc.m_Stations[2].m_Obs[0].m_HeightDiff, -2.5);
+    EXPECT_EQ(doc.m_Stations[1].m_H, 0);
+    EXPECT_EQ(doc.m_Stations[2].m_H, 0);
+    EXPECT_EQ(doc.m_ApproxReady, 0);
+
+    // Answering Yes instead goes on: both pairs averaged, both heights approximated.
+    CRecordingUi yes;
+    Approximate(doc);
+    EXPECT_EQ(doc.m_Stations[0].m_Obs[0].m_HeightDiff, 2.0020);
+    EXPECT_NEAR(doc.m_Stations[1].m_H, 110, 1e-9);
+    EXPECT_NEAR(doc.m_Stations[2].m_H, 102.002, 1e-9);
+    EXPECT_EQ(doc.m_ApproxReady, 1);
+}
+
+// A reverse sight that cannot be computed between two points without known height ends the heighting
+// with its message, and likewise leaves every height difference as it was.
+TEST(TrigHeighting, IncompleteReverseSightStops) {
+    CRecordingUi ui;
+    CBreskDoc doc;
+    doc.DeleteContents();
+    doc.m_LevelorAngle = 1;
+    doc.m_MothedLevel = 1;
+    doc.m_Stations = {Pt("K", 1, 0, 0, 50), Pt("A", 0), Pt("B", 0)};
+    for (CStation& s : doc.m_Stations) s.m_InstHeight = 1.5;
+    doc.m_Stations[0].m_Obs = {Sight("A", VertFor(5, 1000, 1.5, 1.5), 1000, 1.5)};
+    doc.m_Stations[1].m_Obs = {Sight("K", VertFor(-5, 1000, 1.5, 1.5), 1000, 1.5), Sight("B", 0.3, 800, 1.5)};
+    doc.m_Stations[2].m_Obs = {Sight("A", 0, 0, 0)};  // no distance and no target height
+    doc.m_Stations[2].m_Obs[0].m_HeightDiff = 4;
+    Approximate(doc);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"三角高程往返观测，B照准A无观测数据，计算终止！"});
+    EXPECT_EQ(doc.m_Stations[0].m_Obs[0].m_HeightDiff, 0);
+    EXPECT_EQ(doc.m_Stations[1].m_Obs[0].m_HeightDiff, 0);
+    EXPECT_EQ(doc.m_Stations[2].m_Obs[0].m_HeightDiff, 4);
+    EXPECT_EQ(doc.m_ApproxReady, 0);
+    EXPECT_EQ(doc.m_Stations[1].m_H, 0);
+}
+
+// ---- whole networks against their truth ----
+
+namespace {
+
+struct TruthRow {
+    std::string name;
+    bool hasX = false, hasY = false, hasH = false;
+    double X = 0, Y = 0, H = 0;
+};
+
+bool IsUtf8(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = s[i];
+        const int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + len > s.size()) return false;
+        for (int k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
+        i += len;
+    }
+    return true;
+}
+
+// Rows of a truth file "name,X,Y,H" (a header line first; an empty field is not given).
+std::vector<TruthRow> ReadTruth(const std::string& path) {
+    std::string bytes = testutil::ReadBytes(path);
+    if (!IsUtf8(bytes)) bytes = bresk::GbkToUtf8(bytes);
+    std::vector<TruthRow> rows;
+    std::istringstream in(bytes);
+    std::string line;
+    bool header = true;
+    while (std::getline(in, line)) {
+        line = bresk::Trim(line);
+        if (line.empty()) continue;
+        if (header) {
+            header = false;
+            continue;
+        }
+        std::vector<std::string> f;
+        std::stringstream ls(line);
+        for (std::string field; std::getline(ls, field, ',');) f.push_back(bresk::Trim(field));
+        f.resize(4);
+        TruthRow r;
+        r.name = f[0];
+        r.hasX = bresk::ParseDouble(f[1], r.X);
+        r.hasY = bresk::ParseDouble(f[2], r.Y);
+        r.hasH = bresk::ParseDouble(f[3], r.H);
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+// Opens a project file as the open command does up to the approximations.
+void OpenAndApproximate(CBreskDoc& doc, const std::string& path) {
+    doc.DeleteContents();
+    ASSERT_TRUE(doc.ReadDataFile(path));
+    ASSERT_TRUE(doc.CheckData());
+    doc.CountPoints();
+    doc.ResetReducedValues();
+    doc.BuildConnection();
+    doc.RunApproximationCase();
+}
+
+// Every point matches its truth within tol (metres): plane coordinates where the network has known
+// plane coordinates to start from, heights where it has known heights.
+void ExpectMatchesTruth(CBreskDoc& doc, const std::vector<TruthRow>& truth, double tol) {
+    int compared = 0;
+    for (const TruthRow& r : truth) {
+        SCOPED_TRACE(r.name);
+        const CStation* st = nullptr;
+        for (const CStation& s : doc.m_Stations)
+            if (s.m_Name == r.name) st = &s;
+        ASSERT_NE(st, nullptr);
+        if (doc.m_KnownPlane > 0 && r.hasX && r.hasY) {
+            EXPECT_NEAR(st->m_X, r.X, tol);
+            EXPECT_NEAR(st->m_Y, r.Y, tol);
+            ++compared;
+        }
+        if (doc.m_KnownHeight > 0 && r.hasH) {
+            EXPECT_NEAR(st->m_H, r.H, tol);
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 0);
+}
+
+struct TruthPoint {
+    const char* name;
+    short type;
+    double X, Y, H;
+};
+
+enum : unsigned { kDir = 1, kDist = 2, kDh = 4, kVert = 8 };
+
+// A project generated from truth: the points (known values by their type only) and, per station, its
+// observations of the targets: directions (zero direction to the first target), horizontal distances,
+// levelling height differences, or vertical angles for trigonometric heighting (instrument and target
+// heights 1.5 m and 1.2 m).
+class CTruthNet {
+public:
+    explicit CTruthNet(std::vector<TruthPoint> pts) : pts_(std::move(pts)) {
+        doc_.DeleteContents();
+        for (const TruthPoint& p : pts_) {
+            CStation s = Pt(p.name, p.type);
+            if (s.PlaneKnown()) {
+                s.m_X = p.X;
+                s.m_Y = p.Y;
+            }
+            if (s.HeightKnown()) s.m_H = p.H;
+            s.m_InstHeight = 1.5;
+            doc_.m_Stations.push_back(s);
+        }
+    }
+    void Observe(const char* station, std::vector<const char*> targets, unsigned what) {
+        const TruthPoint& s = Find(station);
+        const TruthPoint& first = Find(targets.front());
+        const double zero = CBreskDoc::Azimuth(first.Y - s.Y, first.X - s.X);
+        for (const char* t : targets) {
+            const TruthPoint& p = Find(t);
+            double D = std::hypot(p.Y - s.Y, p.X - s.X);
+            if (D == 0) D = 1000;  // a levelling section between points without coordinates
+            CObservation o;
+            o.m_Target = t;
+            if (what & kDir) {
+                double a = CBreskDoc::Azimuth(p.Y - s.Y, p.X - s.X) - zero;
+                if (a < 0) a += 2 * kPi;
+                o.m_Direction = t == targets.front() ? 0 : CBreskDoc::RadToDms(a);
+            }
+            if (what & (kDist | kDh | kVert)) o.m_Distance = D;
+            if (what & kDh) o.m_HeightDiff = p.H - s.H;
+            if (what & kVert) {
+                o.m_VertAngle = VertFor(p.H - s.H, D, 1.5, 1.2);
+                o.m_TargetHeight = 1.2;
+            }
+            At(doc_, station).m_Obs.push_back(o);
+        }
+    }
+    // Writes the project, opens it again and approximates; compares with the truth.
+    void Check(double tol, int levelorAngle = 0, int twoWay = 0) {
+        doc_.m_LevelorAngle = levelorAngle;
+        doc_.m_MothedLevel = twoWay;
+        testutil::TempDir dir;
+        ASSERT_TRUE(doc_.WriteDataFile(dir.File("net.txt")));
+        CRecordingUi ui;
+        CBreskDoc doc;
+        OpenAndApproximate(doc, dir.File("net.txt"));
+        if (::testing::Test::HasFatalFailure()) return;
+        EXPECT_TRUE(ui.boxes.empty()) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
+        EXPECT_EQ(doc.m_ApproxReady, 1);
+        std::vector<TruthRow> truth;
+        for (const TruthPoint& p : pts_) {
+            TruthRow r;
+            r.name = p.name;
+            r.X = p.X;
+            r.Y = p.Y;
+            r.H = p.H;
+            r.hasX = r.hasY = p.X != 0 || p.Y != 0;
+            r.hasH = true;
+            truth.push_back(r);
+        }
+        ExpectMatchesTruth(doc, truth, tol);
+    }
+
+private:
+    const TruthPoint& Find(const char* name) const {
+        for (const TruthPoint& p : pts_)
+            if (std::string(p.name) == name) return p;
+        throw std::runtime_error(std::string("no truth for ") + name);
+    }
+    std::vector<TruthPoint> pts_;
+    CBreskDoc doc_;
+};
+
+}  // namespace
+
+TEST(ApproxNetworks, ExampleProjectsLandOnTheirTruth) {
+    const std::filesystem::path examples = testutil::SourcePath("examples");
+    if (!std::filesystem::is_directory(examples)) GTEST_SKIP() << "no example projects yet";
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(examples)) {
+        if (entry.path().extension() != ".txt") continue;
+        const std::string truthFile =
+            testutil::SourcePath("tests/data/truth/" + entry.path().stem().string() + ".csv");
+        if (!std::filesystem::exists(truthFile)) continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        CRecordingUi ui;
+        CBreskDoc doc;
+        OpenAndApproximate(doc, entry.path().string());
+        if (::testing::Test::HasFatalFailure()) return;
+        // Questions (an over-tolerance pair, answered Yes) may come; failure messages may not.
+        for (const CRecordingUi::Box& b : ui.boxes) EXPECT_NE(b.buttons, MsgButtons::Ok) << b.text;
+        EXPECT_EQ(doc.m_ApproxReady, 1);
+        ExpectMatchesTruth(doc, ReadTruth(truthFile), 0.05);
+        ++checked;
+    }
+    if (checked == 0) GTEST_SKIP() << "no example with a truth file";
+}
+
+TEST(ApproxNetworks, ConnectingTraverseWithLevelling) {
+    CTruthNet net({{"K1", 11, 5000, 3000, 50.0},
+                   {"K2", 11, 5100, 3200, 52.3},
+                   {"P1", 0, 5050, 3450, 51.1},
+                   {"P2", 0, 5180, 3690, 53.4},
+                   {"P3", 0, 5110, 3950, 49.9},
+                   {"K3", 11, 5230, 4180, 48.2},
+                   {"K4", 11, 5400, 4100, 55.0}});
+    net.Observe("K2", {"K1", "P1"}, kDir | kDist | kDh);
+    net.Observe("P1", {"K2", "P2"}, kDir | kDist | kDh);
+    net.Observe("P2", {"P1", "P3"}, kDir | kDist | kDh);
+    net.Observe("P3", {"P2", "K3"}, kDir | kDist | kDh);
+    net.Observe("K3", {"P3", "K4"}, kDir | kDist);
+    net.Check(1e-3);
+}
+
+TEST(ApproxNetworks, TriangulationByDirections) {
+    CTruthNet net({{"K1", 10, 1000, 1000, 0},
+                   {"K2", 10, 1000, 2000, 0},
+                   {"P1", 0, 1800, 1300, 0},
+                   {"P2", 0, 1700, 2200, 0},
+                   {"P3", 0, 2500, 1800, 0}});
+    net.Observe("K1", {"K2", "P1", "P2"}, kDir);
+    net.Observe("K2", {"K1", "P1", "P2"}, kDir);
+    net.Observe("P1", {"K1", "K2", "P2", "P3"}, kDir);
+    net.Observe("P2", {"K1", "K2", "P1", "P3"}, kDir);
+    net.Observe("P3", {"P1", "P2"}, kDir);
+    net.Check(1e-3);
+}
+
+TEST(ApproxNetworks, TrilaterationByDistances) {
+    // Every new point to the right of the line between the two points it is placed from.
+    CTruthNet net({{"K1", 10, 1000, 1000, 0},
+                   {"K2", 10, 2000, 1000, 0},
+                   {"P1", 0, 1300, 1700, 0},
+                   {"P2", 0, 1800, 1600, 0}});
+    net.Observe("K1", {"K2", "P1"}, kDist);
+    net.Observe("P1", {"K1", "K2", "P2"}, kDist);
+    net.Observe("P2", {"K1", "K2"}, kDist);
+    net.Check(1e-3);
+}
+
+TEST(ApproxNetworks, LevellingNetWithoutPlaneCoordinates) {
+    CTruthNet net({{"BM1", 1, 0, 0, 100.000},
+                   {"L1", 0, 0, 0, 101.234},
+                   {"L2", 0, 0, 0, 99.876},
+                   {"BM2", 1, 0, 0, 103.512},
+                   {"L3", 0, 0, 0, 102.450}});
+    net.Observe("BM1", {"L1", "L3"}, kDh);
+    net.Observe("L1", {"L2"}, kDh);
+    net.Observe("L2", {"BM2"}, kDh);
+    net.Observe("BM2", {"L3"}, kDh);
+    net.Check(1e-9);
+}
+
+// A levelling net whose points all have known plane coordinates: only heights are approximated, and
+// the adjustment is enabled once they are.
+TEST(ApproxNetworks, LevellingNetWithKnownPlaneCoordinatesEnablesTheAdjustment) {
+    CTruthNet net({{"BM1", 11, 100, 100, 100.000},
+                   {"L1", 10, 900, 300, 101.234},
+                   {"L2", 10, 1500, 800, 99.876},
+                   {"BM2", 11, 2100, 400, 103.512}});
+    net.Observe("BM1", {"L1"}, kDh);
+    net.Observe("L1", {"L2"}, kDh);
+    net.Observe("BM2", {"L2"}, kDh);
+    net.Check(1e-9);
+}
+
+TEST(ApproxNetworks, TrigonometricHeightingOneWayAndTwoWay) {
+    for (int twoWay : {0, 1}) {
+        SCOPED_TRACE(twoWay);
+        CTruthNet truth({{"A", 11, 1000, 1000, 120.0},
+                         {"B", 10, 1000, 2200, 135.25},
+                         {"C", 10, 2100, 1600, 98.6},
+                         {"D", 11, 2300, 2500, 180.0}});
+        truth.Observe("A", {"B", "C"}, kDist | kVert);
+        truth.Observe("B", {"A", "C", "D"}, kDist | kVert);
+        truth.Observe("C", {"A", "B"}, kDist | kVert);
+        truth.Observe("D", {"B"}, kDist | kVert);
+        truth.Check(2e-4, 1, twoWay);
+    }
+}
