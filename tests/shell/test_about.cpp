@@ -25,6 +25,11 @@ TEST_F(ShellTest, AboutBoxFromItsCommand) {
     EXPECT_EQ(dialogs, std::vector<std::string>{"关于 QX2002"});
     EXPECT_EQ(web, "http://www.veyrac.example.com/");
     EXPECT_EQ(mail, "mailto:support@veyrac.example.com");
+
+    // Print setup runs the page setup on the application's printer.
+    onDialog = {};
+    EXPECT_TRUE(Run(ID_FILE_PRINT_SETUP));
+    EXPECT_EQ(dialogs.size(), 2u);
 }
 
 TEST_F(ShellTest, AboutLinksOpenOnButtonDown) {

@@ -1,6 +1,8 @@
 // The document's seam on Qt: message boxes and file dialogs as the document asks for them.
 #include "ShellFixture.h"
 #include "QtDocUi.h"
+#include "StationView.h"
+#include "breskView.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -62,4 +64,26 @@ TEST_F(ShellTest, MessageBoxesAndFileDialogs) {
     chosen.clear();
     EXPECT_FALSE(ui.FileDialog(true, "文本文件(*.txt)|*.txt||", "*.txt", "", chosen));
     EXPECT_TRUE(chosen.empty());
+}
+
+TEST_F(ShellTest, DocumentReachesThePanesThroughTheSeam) {
+    Start();
+    // The approximations write coordinates into the station list's cells.
+    DocUi().SetStationCell(0, 3, "1234.5678");
+    EXPECT_EQ(g_StationView->m_StationList->item(0, 3)->text(), "1234.5678");
+    DocUi().SetStationCell(7, 3, "x");  // no such row: nothing
+    DocUi().Notify(DocEvent::MisclosureMode);
+    EXPECT_TRUE(g_StationView->m_StationList->isHidden());
+    EXPECT_FALSE(g_StationView->m_MisclosureList->isHidden());
+    DocUi().Notify(DocEvent::DataEntryMode);
+    EXPECT_FALSE(g_StationView->m_StationList->isHidden());
+    g_BreskView->m_DrawingMode = 0;
+    DocUi().Notify(DocEvent::ContentsDeleted);
+    EXPECT_EQ(g_BreskView->m_DrawingMode, 1);
+    {
+        CWaitCursor wait;
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -35,7 +35,6 @@ TEST_F(ShellTest, StartWithoutAProject) {
 TEST_F(ShellTest, ProjectOnTheCommandLineIsReadForReal) {
     const std::string path = dir.File("城西.txt");
     testutil::WriteGbkText(path, SampleProject());
-    const std::string original = testutil::ReadBytes(path);
     CMainFrame* frame = Start({QString::fromStdString(path)});
     CBreskDoc* doc = theApp.Document();
     ASSERT_EQ(doc->m_Stations.size(), 5u);
@@ -63,8 +62,6 @@ TEST_F(ShellTest, ProjectOnTheCommandLineIsReadForReal) {
     EXPECT_EQ(back.m_NetProperty.m_Name, "城西控制网");
     EXPECT_EQ(back.m_Stations[1].m_Obs.size(), 0u);
     EXPECT_EQ(back.m_Stations[0].m_Obs.size(), 3u);
-    EXPECT_FALSE(testutil::ReadBytes(path).empty());
-    (void)original;
 }
 
 TEST_F(ShellTest, ExampleProjectsOpenFromTheCommandLine) {
