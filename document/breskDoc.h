@@ -157,6 +157,23 @@ public:
     // Position of the name among the first m_PointCount entries of m_UnknownOrder, or -1.
     int UnknownIndex(const std::string& name) const;
 
+    // ---- project commands ----
+    // New project: asks to save changes, empties the document and returns the panes to data entry.
+    void OnFileNewData();
+    // Open: asks for a project file, then OpenDataFile.
+    void OnFileOpenData();
+    // Save to the document's path (save as when it has none). True when the project was written.
+    bool OnFileSaveData();
+    // Save under a name chosen in a file dialog. True when the project was written.
+    bool OnFileSaveAsData();
+    // Asks whether to save a modified project. True when the caller may go on: nothing to save, the
+    // user said No, or the project was saved; false on Cancel or when the save did not happen.
+    virtual bool SaveModified();
+    // Opens a project file as the open command does after its dialog: asks to save changes, empties the
+    // document, reads, validates and counts, and computes approximate coordinates and heights. False when
+    // the command stopped before the file was read (Cancel, or a file that cannot be read).
+    bool OpenDataFile(const std::string& path);
+
     // ---- validation and counts ----
     // Refuses duplicate names, observations aimed at their own station or at no point, empty names, type
     // codes other than 00, 01, 10, 11, and height differences without a positive weight basis. Every

@@ -5,7 +5,7 @@
 namespace bresk {
 
 const char* const kRegistryKey = "Veyrac Tolvane";
-const char* const kAppName = "bresk";
+const char* const kAppName = "QX2002";
 
 namespace {
 QString KeyOf(const std::string& section, const std::string& key) {

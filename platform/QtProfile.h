@@ -28,6 +28,6 @@ private:
 };
 
 extern const char* const kRegistryKey;  // "Veyrac Tolvane"
-extern const char* const kAppName;      // "bresk"
+extern const char* const kAppName;      // "QX2002", the application title
 
 }  // namespace bresk

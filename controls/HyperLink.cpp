@@ -1,0 +1,196 @@
+#include "HyperLink.h"
+
+#include "Desktop.h"
+#include "DocUi.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QUrl>
+
+QColor g_LinkColor(0, 0, 255);
+QColor g_LinkActiveColor(0, 128, 128);
+QColor g_LinkVisitedColor(128, 0, 128);
+QColor g_LinkHoverColor(255, 0, 0);
+
+CHyperLink::CHyperLink(QWidget* parent) : QLabel(parent) {
+    setFocusPolicy(Qt::ClickFocus);
+    setTextFormat(Qt::PlainText);
+    // A plain static: text at the top left unless the dialog asks otherwise.
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ApplyColour();
+}
+
+CHyperLink::~CHyperLink() = default;
+
+void CHyperLink::PreSubclassWindow() {
+    if (m_URL.isEmpty()) m_URL = text();
+    if (text().isEmpty()) setText(m_URL);
+    RebuildLinkFont();
+    PositionWindow();
+    if (!(m_LinkStyle & kLinkNoHandCursor)) setCursor(Qt::PointingHandCursor);
+    setToolTip(m_URL);
+    ApplyColour();
+}
+
+void CHyperLink::SetURL(const QString& url) {
+    m_URL = url;
+    PositionWindow();
+    setToolTip(m_URL);
+}
+
+void CHyperLink::SetWindowText(const QString& text) {
+    setText(text);
+    PositionWindow();
+}
+
+bool CHyperLink::ModifyLinkStyle(unsigned remove, unsigned add, bool apply) {
+    if (remove & add) return false;
+    m_LinkStyle = (m_LinkStyle & ~remove) | add;
+    if (apply) {
+        if ((remove | add) & kLinkUnderline) RebuildLinkFont();
+        if (add & kLinkAutoSize) PositionWindow();
+        if (remove & kLinkHoverColour) ApplyColour();
+        if (add & kLinkNoHandCursor) unsetCursor();
+        else if (remove & kLinkNoHandCursor) setCursor(Qt::PointingHandCursor);
+    }
+    return true;
+}
+
+void CHyperLink::SetVisited(bool visited) {
+    m_Visited = visited;
+    ApplyColour();
+}
+
+QColor CHyperLink::CtlColor() const {
+    if (m_OverControl && (m_LinkStyle & kLinkHoverColour)) return g_LinkHoverColor;
+    if ((m_LinkStyle & kLinkNoActiveColour) || !m_Active) return m_Visited ? g_LinkVisitedColor : g_LinkColor;
+    return g_LinkActiveColor;
+}
+
+void CHyperLink::ApplyColour() {
+    QPalette pal = palette();
+    const QColor c = CtlColor();
+    if (pal.color(QPalette::WindowText) != c) {
+        pal.setColor(QPalette::WindowText, c);
+        setPalette(pal);
+    }
+    update();
+}
+
+void CHyperLink::RebuildLinkFont() {
+    QFont f = font();
+    f.setUnderline((m_LinkStyle & kLinkUnderline) != 0);
+    setFont(f);
+}
+
+void CHyperLink::PositionWindow() {
+    if (!(m_LinkStyle & kLinkAutoSize)) return;
+    // The frame around the text stays; the text area shrinks or grows to the text.
+    const QSize border = size() - contentsRect().size();
+    const QSize textSize = QFontMetrics(font()).size(Qt::TextSingleLine, text());
+    QRect r = geometry();
+    const Qt::Alignment al = alignment();
+    if (al & Qt::AlignVCenter) {
+        const int dy = (r.height() - border.height() - textSize.height()) / 2;
+        r.setTop(r.top() + dy);
+    }
+    r.setHeight(textSize.height() + border.height());
+    const int width = textSize.width() + border.width();
+    if (al & Qt::AlignHCenter) r.setLeft(r.left() + (r.width() - width) / 2);
+    else if (al & Qt::AlignRight) r.setLeft(r.right() + 1 - width);
+    r.setWidth(width);
+    setGeometry(r);
+    update();
+}
+
+void CHyperLink::FollowLink() {
+    const int result = GotoURL(m_URL);
+    if (result > 32) {
+        SetVisited(true);
+    } else {
+        QApplication::beep();
+        ReportError(result);
+    }
+}
+
+int CHyperLink::GotoURL(const QString& url) {
+    // Mail and web addresses go to the desktop as they are; a bare name is taken as a local file or a
+    // web address as a browser's address line would.
+    QUrl u(url, QUrl::StrictMode);
+    if (!u.isValid() || u.scheme().isEmpty()) u = QUrl::fromUserInput(url);
+    if (!u.isValid()) return 2;
+    return bresk::OpenUrl(u) ? 33 : 31;
+}
+
+QString CHyperLink::ErrorText(int error) {
+    QString s;
+    switch (error) {
+    case 0: s = QStringLiteral("The operating system is out\nof memory or resources."); break;
+    case 2: s = QStringLiteral("The specified file was not found."); break;
+    case 3: s = QStringLiteral("The specified path was not found."); break;
+    case 5: s = QStringLiteral("The operating system denied\naccess to the specified file."); break;
+    case 8: s = QStringLiteral("There was not enough memory to complete the operation."); break;
+    case 11: s = QStringLiteral("The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image)."); break;
+    case 26: s = QStringLiteral("A sharing violation occurred. "); break;
+    case 27: s = QStringLiteral("The filename association is\nincomplete or invalid."); break;
+    case 28: s = QStringLiteral("The DDE transaction could not\nbe completed because the request timed out."); break;
+    case 29: s = QStringLiteral("The DDE transaction failed."); break;
+    case 30:
+        s = QStringLiteral("The DDE transaction could not\nbe completed because other DDE transactions\n"
+                           "were being processed.");
+        break;
+    case 31: s = QStringLiteral("There is no application associated\nwith the given filename extension."); break;
+    case 32: s = QStringLiteral("The specified dynamic-link library was not found."); break;
+    default: s = QStringLiteral("Unknown Error (%1) occurred.").arg(error); break;
+    }
+    return QStringLiteral("Can't open link:\n\n") + s;
+}
+
+void CHyperLink::ReportError(int error) {
+    DocUi().MessageBox(ErrorText(error).toStdString(), std::string(), MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
+void CHyperLink::enterEvent(QEnterEvent* event) {
+    m_OverControl = true;
+    ApplyColour();
+    QLabel::enterEvent(event);
+}
+
+void CHyperLink::leaveEvent(QEvent* event) {
+    m_OverControl = false;
+    ApplyColour();
+    QLabel::leaveEvent(event);
+}
+
+void CHyperLink::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QLabel::mousePressEvent(event);
+    if (m_LinkStyle & kLinkGetFocusOnClick) setFocus(Qt::MouseFocusReason);
+    if (m_LinkStyle & kLinkDownClick) FollowLink();
+    m_Active = true;
+    ApplyColour();
+}
+
+void CHyperLink::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QLabel::mouseReleaseEvent(event);
+    // A press that ends outside the link opens nothing.
+    if (m_Active && !(m_LinkStyle & kLinkDownClick) && rect().contains(event->position().toPoint())) FollowLink();
+}
+
+void CHyperLink::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space) FollowLink();
+    else QLabel::keyPressEvent(event);
+}
+
+void CHyperLink::focusInEvent(QFocusEvent* event) {
+    m_Active = true;
+    ApplyColour();
+    QLabel::focusInEvent(event);
+}
+
+void CHyperLink::focusOutEvent(QFocusEvent* event) {
+    m_OverControl = false;
+    m_Active = false;
+    ApplyColour();
+    QLabel::focusOutEvent(event);
+}

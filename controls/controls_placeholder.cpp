@@ -1,1 +1,0 @@
-// Filled by the grid list, chart and small controls.

@@ -1,0 +1,18 @@
+// Every modal dialog of the application runs through RunModal, so that tests can answer a dialog
+// without an event loop: a test installs a runner that inspects the dialog, fills or presses what it
+// wants and returns the dialog's result instead of exec().
+#pragma once
+#include <functional>
+
+class QDialog;
+
+namespace bresk {
+
+using ModalRunner = std::function<int(QDialog&)>;
+
+// Runs the dialog modally (QDialog::exec unless a runner is installed) and returns its result code.
+int RunModal(QDialog& dialog);
+// Installs a runner; an empty one restores exec(). Returns the previous runner.
+ModalRunner SetModalRunner(ModalRunner runner);
+
+}  // namespace bresk

@@ -1,1 +1,0 @@
-// Filled by the report view, the drawing and the exports.

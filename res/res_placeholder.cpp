@@ -1,1 +1,0 @@
-// Filled by the menus, toolbars, string tables and icons.

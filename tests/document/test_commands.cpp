@@ -1,0 +1,221 @@
+// The project file commands: new, open, save, save as and the save question, driven through the
+// recording seam.
+#include "Profile.h"
+#include "RecordingUi.h"
+#include "TestUtil.h"
+#include "breskDoc.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kProject =
+    "[NET]\n"
+    "Name:检验网\n"
+    "[PARA]\n"
+    "MO:1.8\n"
+    "[STATION]\n"
+    "A,10,3000.000000,5000.000000,\n"
+    "B,10,3500.000000,5800.000000,\n"
+    "P1,00,,,\n"
+    "[OBSER]\n"
+    "A,B,0,943.398\n"
+    "A,P1,35.2010,612.345\n"
+    "P1,A,0,612.345\n";
+
+bool Has(const std::vector<DocEvent>& events, DocEvent e) {
+    return std::find(events.begin(), events.end(), e) != events.end();
+}
+
+struct CommandsTest : ::testing::Test {
+    testutil::TempDir dir;
+    CRecordingUi ui;
+    CBreskDoc doc;
+    std::string project = dir.File("net.txt");
+
+    void SetUp() override { testutil::WriteGbkText(project, kProject); }
+
+    // A document holding the project, modified by an edit.
+    void OpenModified() {
+        ASSERT_TRUE(doc.OpenDataFile(project));
+        doc.m_Stations[2].m_Name = "P9";
+        doc.SetModifiedFlag();
+        ui.boxes.clear();
+        ui.events.clear();
+    }
+};
+
+}  // namespace
+
+TEST_F(CommandsTest, OpenReadsChecksCountsAndZooms) {
+    doc.m_Stations.resize(1);  // something from before, to be replaced
+    ui.files.push_back(project);
+    doc.OnFileOpenData();
+    ASSERT_EQ(doc.m_Stations.size(), 3u);
+    EXPECT_EQ(doc.GetPathName(), project);
+    EXPECT_EQ(doc.m_NetProperty.m_Name, "检验网");
+    EXPECT_DOUBLE_EQ(doc.m_MO, 1.8);
+    EXPECT_EQ(doc.m_PointCount, 3);
+    EXPECT_EQ(doc.m_KnownPlane, 2);
+    // The reduced values start equal to the raw ones.
+    EXPECT_DOUBLE_EQ(doc.m_Stations[0].m_Obs[1].m_RedDirection, 35.2010);
+    EXPECT_DOUBLE_EQ(doc.m_Stations[0].m_Obs[1].m_RedDistance, 612.345);
+    EXPECT_EQ(doc.m_Connection.GetRows(), 3);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(ui.boxes.empty());
+    // Data entry, emptied, listed, then listed again with approximations and zoomed to all points.
+    const std::vector<DocEvent> expected = {DocEvent::FocusView,       DocEvent::DataEntryMode,
+                                            DocEvent::ContentsDeleted, DocEvent::FillStationList,
+                                            DocEvent::FillStationList, DocEvent::ZoomToAll};
+    EXPECT_EQ(ui.events, expected);
+    EXPECT_GE(ui.repaints, 1);
+}
+
+TEST_F(CommandsTest, OpenCancelledAtTheDialogOrTheSaveQuestionChangesNothing) {
+    OpenModified();
+    doc.OnFileOpenData();  // no file chosen
+    EXPECT_TRUE(ui.boxes.empty());
+    const std::string other = dir.File("other.txt");
+    testutil::WriteGbkText(other, "[STATION]\nX1,00,,,\n");
+    ui.files.push_back(other);
+    ui.answers.push_back(MsgResult::Cancel);
+    doc.OnFileOpenData();
+    ASSERT_EQ(ui.Texts(), std::vector<std::string>{"将改动保存到" + project + "?"});
+    EXPECT_EQ(ui.boxes[0].buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(doc.m_Stations.size(), 3u);
+    EXPECT_EQ(doc.m_Stations[2].m_Name, "P9");
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), project);
+}
+
+TEST_F(CommandsTest, UnreadableFileLeavesAnEmptyUntitledProject) {
+    ASSERT_TRUE(doc.OpenDataFile(project));
+    const std::string missing = dir.File("missing.txt");
+    EXPECT_FALSE(doc.OpenDataFile(missing));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("无法打开文件“" + missing + "”"), std::string::npos);
+    EXPECT_TRUE(doc.m_Stations.empty());
+    // Not the old name: saving the empty project must not overwrite the file that was open before.
+    EXPECT_EQ(doc.GetPathName(), "");
+    EXPECT_TRUE(Has(ui.events, DocEvent::FillStationList));
+    const std::string before = testutil::ReadBytes(project);
+    ui.files.push_back("");  // the save-as dialog that follows is cancelled
+    EXPECT_FALSE(doc.OnFileSaveData());
+    EXPECT_EQ(testutil::ReadBytes(project), before);
+}
+
+TEST_F(CommandsTest, EmptyFileAndInvalidDataStopBeforeTheApproximations) {
+    const std::string empty = dir.File("empty.txt");
+    testutil::WriteBytes(empty, "");
+    EXPECT_TRUE(doc.OpenDataFile(empty));
+    EXPECT_TRUE(doc.m_Stations.empty());
+    EXPECT_EQ(doc.GetPathName(), empty);
+    EXPECT_FALSE(Has(ui.events, DocEvent::ZoomToAll));
+    EXPECT_TRUE(ui.boxes.empty());
+
+    ui.events.clear();
+    const std::string dup = dir.File("dup.txt");
+    testutil::WriteGbkText(dup, "[STATION]\nA,10,1,2,\nA,00,,,\n[OBSER]\nA,A,0,5\n");
+    EXPECT_TRUE(doc.OpenDataFile(dup));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].caption, "数据错误");
+    EXPECT_EQ(doc.m_Stations.size(), 2u);  // kept for correction
+    EXPECT_EQ(doc.m_PointCount, 0);        // not counted
+    EXPECT_FALSE(Has(ui.events, DocEvent::ZoomToAll));
+    EXPECT_EQ(doc.GetPathName(), dup);
+}
+
+TEST_F(CommandsTest, NewKeepsHeaderAndSchemeAndForgetsThePath) {
+    ASSERT_TRUE(doc.OpenDataFile(project));
+    ui.events.clear();
+    g_MisclosureMode = 1;
+    doc.OnFileNewData();
+    EXPECT_TRUE(doc.m_Stations.empty());
+    EXPECT_EQ(doc.GetPathName(), "");
+    EXPECT_EQ(doc.m_NetProperty.m_Name, "检验网");
+    EXPECT_DOUBLE_EQ(doc.m_MO, 1.8);
+    EXPECT_EQ(g_MisclosureMode, 0);
+    EXPECT_TRUE(Has(ui.events, DocEvent::DataEntryMode));
+    EXPECT_TRUE(Has(ui.events, DocEvent::FillStationList));
+}
+
+TEST_F(CommandsTest, SaveQuestionAnswers) {
+    // Not modified: no question.
+    EXPECT_TRUE(doc.SaveModified());
+    EXPECT_TRUE(ui.boxes.empty());
+
+    OpenModified();
+    ui.answers = {MsgResult::Cancel};
+    EXPECT_FALSE(doc.SaveModified());
+    ui.answers = {MsgResult::No};
+    EXPECT_TRUE(doc.SaveModified());
+    EXPECT_TRUE(doc.IsModified());  // No discards nothing by itself
+
+    // Yes saves to the project's own file.
+    ui.answers = {MsgResult::Yes};
+    EXPECT_TRUE(doc.SaveModified());
+    EXPECT_FALSE(doc.IsModified());
+    CBreskDoc back;
+    ASSERT_TRUE(back.ReadDataFile(project));
+    ASSERT_EQ(back.m_Stations.size(), 3u);
+    EXPECT_EQ(back.m_Stations[2].m_Name, "P9");
+}
+
+TEST_F(CommandsTest, YesWithoutASaveDoesNotLetTheCallerGoOn) {
+    // Untitled project, Yes, then the save-as dialog is cancelled: the changes would be lost.
+    doc.m_Stations.resize(1);
+    doc.m_Stations[0].m_Name = "Q";
+    doc.SetModifiedFlag();
+    ui.answers = {MsgResult::Yes};
+    ui.files.push_back("");
+    EXPECT_FALSE(doc.SaveModified());
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"将改动保存到?"});
+    EXPECT_TRUE(doc.IsModified());
+
+    // Yes, and the write fails: a message naming the file, the flag stays, the caller stops.
+    const std::string unwritable = dir.File("no-such-folder/net.txt");
+    ui.boxes.clear();
+    ui.answers = {MsgResult::Yes};
+    ui.files.push_back(unwritable);
+    EXPECT_FALSE(doc.SaveModified());
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_NE(ui.boxes[1].text.find("无法写入文件“" + unwritable + "”"), std::string::npos);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), "");
+
+    // And so opening another project after that keeps the unsaved one.
+    ui.boxes.clear();
+    ui.answers = {MsgResult::Yes};
+    ui.files = {"", project};
+    doc.OnFileOpenData();
+    EXPECT_EQ(doc.m_Stations.size(), 1u);
+    EXPECT_EQ(doc.m_Stations[0].m_Name, "Q");
+}
+
+TEST_F(CommandsTest, SaveAndSaveAs) {
+    ASSERT_TRUE(doc.OpenDataFile(project));
+    const std::string copy = dir.File("copy.txt");
+    ui.files.push_back(copy);
+    EXPECT_TRUE(doc.OnFileSaveAsData());
+    EXPECT_EQ(doc.GetPathName(), copy);
+    EXPECT_FALSE(testutil::ReadBytes(copy).empty());
+
+    // A failed save keeps the old file, the path and the modified flag, and says so.
+    doc.SetModifiedFlag();
+    ui.files.push_back(dir.File("no-such-folder/x.txt"));
+    EXPECT_FALSE(doc.OnFileSaveAsData());
+    EXPECT_EQ(doc.GetPathName(), copy);
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Stop);
+
+    // Save writes to the project's path without a dialog.
+    doc.m_NetProperty.m_Name = "改名";
+    EXPECT_TRUE(doc.OnFileSaveData());
+    CBreskDoc back;
+    ASSERT_TRUE(back.ReadDataFile(copy));
+    EXPECT_EQ(back.m_NetProperty.m_Name, "改名");
+    EXPECT_FALSE(doc.IsModified());
+}

@@ -1,0 +1,162 @@
+// Command routing: view, document, frame, application; update states before menus show, after every
+// command and after user input.
+#include "ShellFixture.h"
+#include "DocCommands.h"
+#include "StationView.h"
+#include "breskDoc.h"
+#include "breskView.h"
+#include "resource.h"
+
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMenuBar>
+#include <QTest>
+
+namespace {
+constexpr int kProbe = 40001;  // an id no target has
+}
+
+TEST_F(ShellTest, CommandsGoToTheActiveViewThenDocumentThenFrameThenApplication) {
+    CMainFrame* frame = Start();
+    frame->Commands().Add(kProbe, "probe", "", "", {}, QIcon());
+    std::vector<std::string> ran;
+    bresk::CCmdTarget* chain[] = {g_BreskView, theApp.DocumentCommands(), frame, &theApp};
+    const char* names[] = {"view", "document", "frame", "application"};
+    for (int i = 0; i < 4; ++i) {
+        std::string name = names[i];
+        chain[i]->OnCommand(kProbe, [&ran, name] { ran.push_back(name); });
+    }
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(Run(kProbe));
+        chain[i]->RemoveCommand(kProbe);
+    }
+    EXPECT_EQ(ran, (std::vector<std::string>{"view", "document", "frame", "application"}));
+    // Nobody left: disabled, and not run.
+    EXPECT_FALSE(Run(kProbe));
+    EXPECT_FALSE(frame->Commands().Action(kProbe)->isEnabled());
+
+    // The update handler of the first target that knows the command decides, even over a later handler.
+    theApp.OnCommand(kProbe, [&ran] { ran.push_back("app again"); });
+    theApp.DocumentCommands()->OnUpdate(kProbe, [](bresk::CCmdUI& ui) { ui.Enable(false); });
+    frame->Commands().UpdateAll();
+    EXPECT_FALSE(frame->Commands().Action(kProbe)->isEnabled());
+    EXPECT_FALSE(Run(kProbe));
+    theApp.DocumentCommands()->RemoveCommand(kProbe);
+    frame->Commands().UpdateAll();
+    EXPECT_TRUE(frame->Commands().Action(kProbe)->isEnabled());
+    theApp.RemoveCommand(kProbe);
+
+    // The pane with the focus is the view that comes first.
+    g_StationView->OnCommand(kProbe, [&ran] { ran.push_back("station pane"); });
+    g_BreskView->OnCommand(kProbe, [&ran] { ran.push_back("view"); });
+    frame->activateWindow();
+    g_StationView->m_StationList->setFocus();
+    QCoreApplication::processEvents();
+    ran.clear();
+    EXPECT_TRUE(Run(kProbe));
+    EXPECT_EQ(ran, std::vector<std::string>{"station pane"});
+    g_StationView->RemoveCommand(kProbe);
+    g_BreskView->RemoveCommand(kProbe);
+}
+
+TEST_F(ShellTest, DrawingToolsFollowTheDrawingMode) {
+    CMainFrame* frame = Start();
+    QAction* pan = Action(ID_DRAWING_PAN);
+    ASSERT_EQ(g_BreskView->m_DrawingMode, 1);
+    EXPECT_TRUE(pan->isEnabled());
+    EXPECT_FALSE(pan->isChecked());
+    // The state is refreshed after the command itself.
+    EXPECT_TRUE(Run(ID_DRAWING_PAN));
+    EXPECT_EQ(g_BreskView->m_MouseTool, 1);
+    EXPECT_TRUE(pan->isChecked());
+    EXPECT_TRUE(Run(ID_DRAWING_ZOOM_WINDOW));
+    EXPECT_FALSE(pan->isChecked());
+    EXPECT_TRUE(Action(ID_DRAWING_ZOOM_WINDOW)->isChecked());
+    EXPECT_TRUE(Run(ID_DRAWING_ZOOM_WINDOW));
+    EXPECT_EQ(g_BreskView->m_MouseTool, 0);
+
+    // The report on the right: drawing tools off, page commands within the pages.
+    g_BreskView->m_DrawingMode = 0;
+    g_BreskView->m_PageCount = 3;
+    // Before a menu shows...
+    QMenu* window = frame->menuBar()->actions().at(4)->menu();
+    QMetaObject::invokeMethod(window, "aboutToShow");
+    EXPECT_FALSE(pan->isEnabled());
+    EXPECT_FALSE(Action(ID_WINDOW_DRAWING)->isChecked());
+    EXPECT_FALSE(Action(ID_PAGE_FIRST)->isEnabled());
+    EXPECT_TRUE(Action(ID_PAGE_NEXT)->isEnabled());
+    EXPECT_FALSE(Run(ID_DRAWING_PAN));  // a disabled command does not run
+    EXPECT_EQ(g_BreskView->m_MouseTool, 0);
+    EXPECT_TRUE(Run(ID_PAGE_LAST));
+    EXPECT_EQ(g_BreskView->m_CurPage, 3);
+    EXPECT_FALSE(Action(ID_PAGE_NEXT)->isEnabled());
+    EXPECT_TRUE(Action(ID_PAGE_PREV)->isEnabled());
+
+    // ...and after user input, for the toolbar buttons.
+    g_BreskView->m_DrawingMode = 1;
+    QTest::mouseClick(g_BreskView, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pan->isEnabled());
+    EXPECT_FALSE(Action(ID_PAGE_PREV)->isEnabled());
+    EXPECT_TRUE(Run(ID_WINDOW_DRAWING));
+    EXPECT_TRUE(Action(ID_WINDOW_DRAWING)->isChecked());
+}
+
+TEST_F(ShellTest, CommandsNotBuiltYetArePresentAndDisabled) {
+    Start();
+    for (int id : {ID_CALC_LSQ, ID_CALC_APPROX_COORD, ID_CALC_PRELIM_REDUCTION, ID_CALC_MISCLOSURE, ID_CALC_SCHEME,
+                   ID_FILE_LSQ_WIZARD, ID_FILE_PRINT, ID_RESULT_EXPORT_WORD, ID_TOOL_GAUSS_PROJECTION,
+                   ID_DRAWING_ZOOM_IN, ID_WINDOW_REPORT, ID_EDIT_COPY, ID_WINDOW_SPLIT}) {
+        ASSERT_NE(Action(id), nullptr) << id;
+        EXPECT_FALSE(Action(id)->isEnabled()) << Action(id)->text().toStdString();
+    }
+    EXPECT_FALSE(Action(ID_WINDOW_REPORT)->isChecked());
+    for (int id : {ID_FILE_NEW_DATA, ID_FILE_OPEN_DATA, ID_FILE_SAVE_DATA, ID_FILE_SAVE_AS_DATA, ID_FILE_PRINT_SETUP,
+                   ID_APP_EXIT, ID_APP_ABOUT, ID_HELP_FINDER, ID_NEXT_PANE, ID_VIEW_TOOLBAR})
+        EXPECT_TRUE(Action(id)->isEnabled()) << Action(id)->text().toStdString();
+    // The second menu entry of the open command follows its state.
+    QMenu* file = theApp.MainFrame()->menuBar()->actions().at(0)->menu();
+    QAction* import = file->actions().at(5);
+    EXPECT_EQ(import->text(), "导入控制精灵...");
+    EXPECT_TRUE(import->isEnabled());
+}
+
+TEST_F(ShellTest, FileCommandsRunThroughTheDocument) {
+    CMainFrame* frame = Start();
+    const std::string path = dir.File("net.txt");
+    testutil::WriteGbkText(path, SampleProject());
+    onDialog = [&](QDialog& d) {
+        auto* fd = qobject_cast<QFileDialog*>(&d);
+        if (!fd) return int(QDialog::Rejected);
+        fd->selectFile(QString::fromStdString(path));
+        return int(QDialog::Accepted);
+    };
+    EXPECT_TRUE(Run(ID_FILE_OPEN_DATA));
+    EXPECT_EQ(theApp.Document()->m_Stations.size(), 5u);
+    EXPECT_EQ(frame->windowTitle(), "net.txt - QX2002");
+    EXPECT_EQ(g_StationView->m_StationList->rowCount(), 6);
+
+    // New on a modified project asks first; No discards.
+    theApp.Document()->SetModifiedFlag();
+    onDialog = [](QDialog& d) {
+        auto* box = qobject_cast<QMessageBox*>(&d);
+        EXPECT_NE(box, nullptr);
+        return box ? int(QMessageBox::No) : int(QDialog::Rejected);
+    };
+    EXPECT_TRUE(Run(ID_FILE_NEW_DATA));
+    EXPECT_TRUE(theApp.Document()->m_Stations.empty());
+    EXPECT_EQ(frame->windowTitle(), "无标题 - QX2002");
+    EXPECT_EQ(g_StationView->m_StationList->rowCount(), 1);
+}
+
+TEST_F(ShellTest, NextPaneCyclesThroughThePanes) {
+    CMainFrame* frame = Start();
+    frame->activateWindow();
+    ASSERT_EQ(frame->GetActiveView(), static_cast<bresk::CCmdTarget*>(g_BreskView));
+    EXPECT_TRUE(Run(ID_NEXT_PANE));
+    EXPECT_EQ(frame->GetActiveView(), static_cast<bresk::CCmdTarget*>(g_StationView));
+    EXPECT_TRUE(Run(ID_NEXT_PANE));
+    EXPECT_TRUE(Run(ID_NEXT_PANE));
+    EXPECT_EQ(frame->GetActiveView(), static_cast<bresk::CCmdTarget*>(g_BreskView));
+}

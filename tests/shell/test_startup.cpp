@@ -1,0 +1,132 @@
+// Start-up with and without a project on the command line, and closing the main window.
+#include "ShellFixture.h"
+#include "ObserView.h"
+#include "StationView.h"
+#include "breskDoc.h"
+#include "breskView.h"
+#include "resource.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTableWidget>
+#include <filesystem>
+
+TEST_F(ShellTest, StartWithoutAProject) {
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_EQ(frame->windowTitle(), "无标题 - QX2002");
+    EXPECT_EQ(g_BreskDoc, theApp.Document());
+    EXPECT_NE(g_BreskView, nullptr);
+    EXPECT_NE(g_StationView, nullptr);
+    EXPECT_NE(g_ObserView, nullptr);
+    EXPECT_EQ(theApp.FindTemplateByView(g_BreskView), theApp.GetFirstDocTemplate());
+    EXPECT_EQ(theApp.FindTemplateByViewClass<CBreskView>(), theApp.GetFirstDocTemplate());
+    EXPECT_EQ(theApp.GetFirstDocTemplate()->GetResourceId(), IDR_MAINFRAME);
+    EXPECT_TRUE(dialogs.empty());
+    theApp.ExitInstance();
+    EXPECT_EQ(g_BreskView, nullptr);
+    EXPECT_EQ(g_StationView, nullptr);
+    EXPECT_EQ(g_BreskDoc, nullptr);
+}
+
+TEST_F(ShellTest, ProjectOnTheCommandLineIsReadForReal) {
+    const std::string path = dir.File("城西.txt");
+    testutil::WriteGbkText(path, SampleProject());
+    CMainFrame* frame = Start({QString::fromStdString(path)});
+    CBreskDoc* doc = theApp.Document();
+    ASSERT_EQ(doc->m_Stations.size(), 5u);
+    EXPECT_EQ(doc->GetPathName(), path);
+    EXPECT_EQ(doc->m_NetProperty.m_Name, "城西控制网");
+    EXPECT_EQ(doc->m_PointCount, 5);    // validated and counted
+    EXPECT_EQ(doc->m_KnownPlane, 2);
+    EXPECT_EQ(doc->m_Connection.GetRows(), 5);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(frame->windowTitle(), "城西.txt - QX2002");
+    EXPECT_TRUE(dialogs.empty());
+    // The station pane lists the points and the entry row.
+    QTableWidget* list = g_StationView->m_StationList;
+    ASSERT_EQ(list->rowCount(), 6);
+    EXPECT_EQ(list->item(0, 1)->text(), "K1");
+    EXPECT_EQ(list->item(1, 3)->text(), "3400.0000");
+    EXPECT_EQ(list->item(4, 1)->text(), "N3");
+    EXPECT_EQ(list->item(5, 0)->text(), "006");
+
+    // Saving right away writes the same project back, not an empty one.
+    EXPECT_TRUE(Run(ID_FILE_SAVE_DATA));
+    CBreskDoc back;
+    ASSERT_TRUE(back.ReadDataFile(path));
+    EXPECT_EQ(back.m_Stations.size(), 5u);
+    EXPECT_EQ(back.m_NetProperty.m_Name, "城西控制网");
+    EXPECT_EQ(back.m_Stations[1].m_Obs.size(), 0u);
+    EXPECT_EQ(back.m_Stations[0].m_Obs.size(), 3u);
+}
+
+TEST_F(ShellTest, ExampleProjectsOpenFromTheCommandLine) {
+    const std::filesystem::path examples = testutil::SourcePath("examples");
+    int count = 0;
+    if (std::filesystem::exists(examples))
+        for (const auto& e : std::filesystem::directory_iterator(examples)) {
+            if (e.path().extension() != ".txt") continue;
+            ++count;
+            SCOPED_TRACE(e.path().string());
+            Start({QString::fromStdString(e.path().string())});
+            EXPECT_FALSE(theApp.Document()->m_Stations.empty());
+            EXPECT_EQ(theApp.Document()->GetPathName(), e.path().string());
+            EXPECT_EQ(g_StationView->m_StationList->rowCount(),
+                      static_cast<int>(theApp.Document()->m_Stations.size()) + 1);
+            EXPECT_TRUE(dialogs.empty());
+            theApp.ExitInstance();
+        }
+    if (count == 0) GTEST_SKIP() << "no example projects";
+}
+
+TEST_F(ShellTest, UnreadableProjectOnTheCommandLine) {
+    const std::string missing = dir.File("missing.txt");
+    QString text;
+    onDialog = [&](QDialog& d) {
+        if (auto* box = qobject_cast<QMessageBox*>(&d)) text = box->text();
+        return int(QMessageBox::Ok);
+    };
+    CMainFrame* frame = Start({QString::fromStdString(missing)});
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(text.startsWith(QString::fromStdString("无法打开文件“" + missing + "”"))) << text.toStdString();
+    EXPECT_EQ(theApp.Document()->GetPathName(), "");
+    EXPECT_EQ(frame->windowTitle(), "无标题 - QX2002");
+}
+
+TEST_F(ShellTest, ClosingAsksToSaveAModifiedProject) {
+    CMainFrame* frame = Start();
+    theApp.Document()->SetModifiedFlag();
+    QString question;
+    onDialog = [&](QDialog& d) {
+        auto* box = qobject_cast<QMessageBox*>(&d);
+        if (box) question = box->text();
+        return int(QMessageBox::Cancel);
+    };
+    EXPECT_TRUE(Run(ID_APP_EXIT));
+    EXPECT_EQ(question, "将改动保存到?");
+    EXPECT_TRUE(frame->isVisible());  // Cancel keeps the program running
+    onDialog = [](QDialog&) { return int(QMessageBox::No); };
+    EXPECT_TRUE(Run(ID_APP_EXIT));
+    EXPECT_FALSE(frame->isVisible());
+}
+
+// Saves a picture of the main window with the sample project open when BRESK_SCREENSHOT names a file.
+TEST_F(ShellTest, MainWindowPicture) {
+    const std::string path = dir.File("城西控制网.txt");
+    testutil::WriteGbkText(path, SampleProject());
+    CMainFrame* frame = Start({QString::fromStdString(path)});
+    frame->showNormal();
+    frame->resize(1280, 800);
+    QCoreApplication::processEvents();
+    const QPixmap shot = frame->grab();
+    EXPECT_EQ(shot.size(), frame->size() * shot.devicePixelRatio());
+    const QByteArray out = qgetenv("BRESK_SCREENSHOT");
+    if (!out.isEmpty()) {
+        EXPECT_TRUE(shot.save(QString::fromLocal8Bit(out), "PNG"));
+    }
+}
