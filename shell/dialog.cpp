@@ -1,5 +1,6 @@
 #include "dialog.h"
 
+#include "ModalRunner.h"
 #include "Numbers.h"
 #include "breskDoc.h"
 
@@ -295,7 +296,7 @@ bool RunPrelimReductionDlg(CPrelimReductionOptions& options, QWidget* parent) {
     CPrelimReductionDlg dlg(parent);
     dlg.SetOptions(options);
     dlg.OnInitDialog();
-    if (dlg.exec() != QDialog::Accepted) return false;
+    if (bresk::RunModal(dlg) != QDialog::Accepted) return false;
     options = dlg.Options();
     return true;
 }

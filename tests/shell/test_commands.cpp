@@ -1,6 +1,7 @@
 // Command routing: view, document, frame, application; update states before menus show, after every
 // command and after user input.
 #include "ShellFixture.h"
+#include "dialog.h"
 #include "DocCommands.h"
 #include "StationView.h"
 #include "breskDoc.h"
@@ -105,7 +106,7 @@ TEST_F(ShellTest, DrawingToolsFollowTheDrawingMode) {
 
 TEST_F(ShellTest, CommandsNotBuiltYetArePresentAndDisabled) {
     Start();
-    for (int id : {ID_CALC_LSQ, ID_CALC_APPROX_COORD, ID_CALC_PRELIM_REDUCTION, ID_CALC_MISCLOSURE, ID_CALC_SCHEME,
+    for (int id : {ID_CALC_LSQ, ID_CALC_MISCLOSURE, ID_CALC_SCHEME,
                    ID_FILE_LSQ_WIZARD, ID_FILE_PRINT, ID_RESULT_EXPORT_WORD, ID_TOOL_GAUSS_PROJECTION,
                    ID_DRAWING_ZOOM_IN, ID_WINDOW_REPORT, ID_EDIT_COPY, ID_WINDOW_SPLIT}) {
         ASSERT_NE(Action(id), nullptr) << id;
@@ -113,6 +114,7 @@ TEST_F(ShellTest, CommandsNotBuiltYetArePresentAndDisabled) {
     }
     EXPECT_FALSE(Action(ID_WINDOW_REPORT)->isChecked());
     for (int id : {ID_FILE_NEW_DATA, ID_FILE_OPEN_DATA, ID_FILE_SAVE_DATA, ID_FILE_SAVE_AS_DATA, ID_FILE_PRINT_SETUP,
+                   ID_CALC_APPROX_COORD, ID_CALC_PRELIM_REDUCTION,
                    ID_APP_EXIT, ID_APP_ABOUT, ID_HELP_FINDER, ID_NEXT_PANE, ID_VIEW_TOOLBAR})
         EXPECT_TRUE(Action(id)->isEnabled()) << Action(id)->text().toStdString();
     // The second menu entry of the open command follows its state.
@@ -159,4 +161,34 @@ TEST_F(ShellTest, NextPaneCyclesThroughThePanes) {
     EXPECT_TRUE(Run(ID_NEXT_PANE));
     EXPECT_TRUE(Run(ID_NEXT_PANE));
     EXPECT_EQ(frame->GetActiveView(), static_cast<bresk::CCmdTarget*>(g_BreskView));
+}
+
+TEST_F(ShellTest, ReductionCommandRunsItsDialogAndReducesTheDistances) {
+    Start({QString::fromStdString(testutil::SourcePath("examples/traverse.txt"))});
+    CBreskDoc* doc = theApp.Document();
+    ASSERT_EQ(doc->m_ApproxReady, 1);
+    const int oldCoorSys = g_CoorSys, oldDisCure = g_DisCure, oldGaoSi = g_GaoSiCure, oldCenter = g_CenterCure;
+    onDialog = [](QDialog& d) {
+        if (auto* box = qobject_cast<QMessageBox*>(&d)) {
+            EXPECT_EQ(box->text(), "是否保存概算结果？");
+            return int(QMessageBox::No);
+        }
+        auto* dlg = qobject_cast<CPrelimReductionDlg*>(&d);
+        EXPECT_NE(dlg, nullptr);
+        if (!dlg) return int(QDialog::Rejected);
+        EXPECT_EQ(d.windowTitle(), "选择概算");
+        return dlg->OnOK() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+    EXPECT_TRUE(Run(ID_CALC_PRELIM_REDUCTION));
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"选择概算", "QX2002"}));
+    // Y about 512 km with the false easting: the projection scale makes each side longer by a few
+    // parts in ten million, and the mean height 0 changes nothing.
+    const CObservation& o = doc->m_Stations[4].m_Obs[1];
+    ASSERT_GT(o.m_Distance, 0);
+    EXPECT_GT(o.m_RedDistance, o.m_Distance);
+    EXPECT_LT(o.m_RedDistance - o.m_Distance, 1e-5 * o.m_Distance);
+    g_CoorSys = oldCoorSys;
+    g_DisCure = oldDisCure;
+    g_GaoSiCure = oldGaoSi;
+    g_CenterCure = oldCenter;
 }
