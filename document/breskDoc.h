@@ -136,6 +136,10 @@ public:
     static double RadToDms(double rad);
     // Azimuth of a coordinate difference (dY east, dX north, metres), clockwise from north, in [0, 2π).
     static double Azimuth(double dY, double dX);
+    // The first point of that name, or nullptr.
+    const CStation* FindPoint(const std::string& name) const;
+    // Index of the first point of that name, or -1.
+    int PointIndex(const std::string& name) const;
     // Index of the target point of a station's observation (first point of that name), or -999 with a
     // message when no point has that name.
     int TargetIndex(int station, int observation) const;

@@ -29,17 +29,9 @@ bool CBreskDoc::CheckData() {
             const int no = static_cast<int>(k) + 1;
             if (o.m_Target == st.m_Name)
                 report(i, Format("第%d个测站点：\"%s\"的第%d个观测值照准点是自己！\n", i + 1, name, no));
-            else {
-                bool exists = false;
-                for (const CStation& p : m_Stations)
-                    if (p.m_Name == o.m_Target) {
-                        exists = true;
-                        break;
-                    }
-                if (!exists)
-                    report(i, Format("第%d个测站点：\"%s\"的第%d个观测值照准点:\"%s\"不存在！\n", i + 1, name, no,
-                                     o.m_Target.c_str()));
-            }
+            else if (PointIndex(o.m_Target) < 0)
+                report(i, Format("第%d个测站点：\"%s\"的第%d个观测值照准点:\"%s\"不存在！\n", i + 1, name, no,
+                                 o.m_Target.c_str()));
             // A height difference is weighted by its section length or set-up count; without a positive
             // one the height solve would divide by zero.
             if (o.m_HeightDiff != 0 && o.m_Distance <= 0)

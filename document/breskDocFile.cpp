@@ -250,18 +250,18 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
                 ob.m_ZeroDirAngle = f.Next();
                 guessed = f.Guessed();
             }
-            auto it = std::find_if(m_Stations.begin(), m_Stations.end(),
-                                   [&](const CStation& s) { return s.m_Name == stationName; });
-            if (it == m_Stations.end()) {
+            const int at = PointIndex(stationName);
+            if (at < 0) {
                 problem();  // the station names no point listed before it
                 break;
             }
             if (guessed) problem();
             // A zero direction goes in front of a station whose first direction is not zero.
-            if (ob.m_Direction == 0 && !it->m_Obs.empty() && it->m_Obs.front().m_Direction != 0)
-                it->m_Obs.insert(it->m_Obs.begin(), ob);
+            std::vector<CObservation>& obs = m_Stations[at].m_Obs;
+            if (ob.m_Direction == 0 && !obs.empty() && obs.front().m_Direction != 0)
+                obs.insert(obs.begin(), ob);
             else
-                it->m_Obs.push_back(ob);
+                obs.push_back(ob);
             break;
         }
         }

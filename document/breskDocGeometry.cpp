@@ -29,11 +29,21 @@ double CBreskDoc::Azimuth(double dY, double dX) {
     return a;
 }
 
+int CBreskDoc::PointIndex(const std::string& name) const {
+    for (size_t i = 0; i < m_Stations.size(); ++i)
+        if (m_Stations[i].m_Name == name) return static_cast<int>(i);
+    return -1;
+}
+
+const CStation* CBreskDoc::FindPoint(const std::string& name) const {
+    const int i = PointIndex(name);
+    return i < 0 ? nullptr : &m_Stations[i];
+}
+
 int CBreskDoc::TargetIndex(int station, int observation) const {
     const CStation& st = m_Stations[station];
     const std::string& target = st.m_Obs[observation].m_Target;
-    for (size_t i = 0; i < m_Stations.size(); ++i)
-        if (m_Stations[i].m_Name == target) return static_cast<int>(i);
+    if (const int i = PointIndex(target); i >= 0) return i;
     DocUi().Message("测站：" + st.m_Name + "的照准点：" + target + "名输入有误！平差不能继续。");
     return -999;
 }

@@ -118,12 +118,7 @@ void CBreskDoc::ApplyCentringCorrection() {
         const double theta = DmsToRad(st.m_EccAngle);
         std::vector<double> c;
         for (const CObservation& ob : st.m_Obs) {
-            const CStation* target = nullptr;
-            for (const CStation& p : m_Stations)
-                if (p.m_Name == ob.m_Target) {
-                    target = &p;
-                    break;
-                }
+            const CStation* target = FindPoint(ob.m_Target);
             if (!target) continue;  // no correction: the list comes out short
             const double S = std::hypot(target->m_X - st.m_X, target->m_Y - st.m_Y);
             if (!(S > 0)) break;
@@ -154,12 +149,7 @@ std::string CBreskDoc::ReduceDirections(int makeTable) {
         const double Xs = st.m_X, Ys = Easting(st.m_Y), Bs = st.m_B;
         std::vector<double> delta;  // arc-to-chord correction of each direction, radians
         for (const CObservation& ob : st.m_Obs) {
-            const CStation* target = nullptr;
-            for (const CStation& p : m_Stations)
-                if (p.m_Name == ob.m_Target) {
-                    target = &p;
-                    break;
-                }
+            const CStation* target = FindPoint(ob.m_Target);
             // Validation runs before every reduction, so a target is always found; a station whose target
             // is not is left alone rather than reduced with a correction missing.
             if (!target) break;
