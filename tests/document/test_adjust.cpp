@@ -273,7 +273,7 @@ struct Truth {
 
 // Observations of a plane network computed from true coordinates, with noise in the directions
 // (seconds) and distances (metres). Each station lists its targets (zero direction first); a target
-// name followed by '*' also gets a distance.
+// name followed by '*' also gets a distance, one followed by '#' only a distance.
 void Observe(CBreskDoc& doc, const std::vector<Truth>& truth,
              const std::vector<std::pair<std::string, std::vector<std::string>>>& stations, double dirNoise,
              double distNoise) {
@@ -288,7 +288,7 @@ void Observe(CBreskDoc& doc, const std::vector<Truth>& truth,
         double zero = 0;
         for (size_t j = 0; j < targets.size(); ++j) {
             std::string name = targets[j];
-            const bool dist = name.back() == '*';
+            const bool distOnly = name.back() == '#', dist = distOnly || name.back() == '*';
             if (dist) name.pop_back();
             const Truth& b = at[name];
             const double az = CBreskDoc::Azimuth(b.y - a.y, b.x - a.x);
@@ -296,7 +296,7 @@ void Observe(CBreskDoc& doc, const std::vector<Truth>& truth,
             double r = j == 0 ? 0 : az - zero + noise() * dirNoise * kSec;
             while (r < 0) r += 2 * kPi;
             while (r >= 2 * kPi) r -= 2 * kPi;
-            const double dms = j == 0 ? 0 : CBreskDoc::RadToDms(r);
+            const double dms = j == 0 || distOnly ? 0 : CBreskDoc::RadToDms(r);
             const double d = dist ? reading(std::hypot(b.y - a.y, b.x - a.x) + noise() * distNoise) : 0;
             st.m_Obs.push_back(Obs(name, dms, d));
         }
@@ -309,11 +309,12 @@ const StationList kNoisyStations = {{"K1", {"K2", "P1*", "P3*", "K3"}},
                                     {"K2", {"K1", "P2*", "P1*"}},
                                     {"K3", {"P3", "P2*", "K1", "P1"}},
                                     {"P1", {"K1*", "K2*", "P2*", "K3", "P3"}},
-                                    {"P2", {"P1", "K2", "K3*"}},
+                                    {"P2", {"P1", "K2", "K3*", "P3#"}},
                                     {"P3", {"K1"}}};
 
 // Known K1, K2, K3; new P1, P2, P3 placed at their true positions plus offsets of a few decimetres.
-// Sides K1-P1, K2-P1 and P2-K3 are measured from both ends; P3 has a single direction.
+// Sides K1-P1, K2-P1 and P2-K3 are measured from both ends; P2-P3 is a distance without a direction;
+// P3 has a single direction.
 void NoisyPlaneNet(CBreskDoc& doc) {
     const std::vector<Truth> truth = {
         {"K1", 10, 1000.000, 1000.000}, {"P1", 0, 1700.000, 1500.000}, {"K2", 10, 2500.000, 1200.000},
@@ -435,7 +436,7 @@ TEST(Adjust, LevellingLoopAndLineAgreeWithIndependentLeastSquares) {
     EXPECT_LT(doc.m_PlaneM0, 0);  // the plane part did not run
 }
 
-// ---- the Parts' edge cases ----
+// ---- weights, stations, orientation, the choice of parts and the passes ----
 
 TEST(Adjust, DistanceWeightsByMethod) {
     CRecordingUi ui;
@@ -629,9 +630,9 @@ TEST(Adjust, OnePassOrRepeatedPasses) {
     }
 }
 
-// ---- the mends, each on a small fixture ----
+// ---- the least-squares model on small fixtures, and the failures that must change nothing ----
 
-TEST(AdjustMends, OneWayLevellingLineEntersEachDifferenceOnce) {
+TEST(AdjustModel, OneWayLevellingLineEntersEachDifferenceOnce) {
     // A–P–B, two sections of 1 km observed one way. P's cofactor is one over the sum of the section
     // weights, 1 / (1 + 1) = 0.5 (entering each difference twice would give 0.25).
     for (int method : {0, 1}) {
@@ -659,7 +660,7 @@ TEST(AdjustMends, OneWayLevellingLineEntersEachDifferenceOnce) {
     }
 }
 
-TEST(AdjustMends, TwoWaySectionsEachEnterOnceAndCountOnce) {
+TEST(AdjustModel, TwoWaySectionsEachEnterOnceAndCountOnce) {
     // A–P observed both ways, P–B one way: three equations of weight 1; the pair counts once in the
     // redundancy (2 − 1 = 1) and, with two-way observation set, [vv/L] is halved.
     CRecordingUi ui;
@@ -680,7 +681,7 @@ TEST(AdjustMends, TwoWaySectionsEachEnterOnceAndCountOnce) {
     EXPECT_NEAR(doc.m_HeightM0, std::sqrt((v1 * v1 + v2 * v2 + v3 * v3) / 2 / (3 - 1 - 1)), 1e-9);
 }
 
-TEST(AdjustMends, HeightRedundancyCountsOnlyRowsWithAHeightDifference) {
+TEST(AdjustModel, HeightRedundancyCountsOnlyRowsWithAHeightDifference) {
     // Distances without a height difference (a plane observation at A) do not add to the height
     // redundancy: A–P–B one way gives 2 − 1 = 1 whatever else was measured.
     CRecordingUi ui;
@@ -694,7 +695,7 @@ TEST(AdjustMends, HeightRedundancyCountsOnlyRowsWithAHeightDifference) {
     EXPECT_NEAR(doc.m_HeightM0, std::sqrt(2 * 0.005 * 0.005), 1e-9);
 }
 
-TEST(AdjustMends, DirectionResidualsUseTheAdjustedOrientation) {
+TEST(AdjustModel, DirectionResidualsUseTheAdjustedOrientation) {
     // All points known: the residuals follow from the coordinates alone. Azimuths from O: A 0°, B 90°,
     // C 225°; observed 0°, 90°00'06", 225°. Azimuth minus direction: 0, −6", 0; the orientation is their
     // mean, −2"; the residuals are +2", −4", +2" (the first included) and sum to zero.
@@ -719,7 +720,7 @@ TEST(AdjustMends, DirectionResidualsUseTheAdjustedOrientation) {
     EXPECT_NEAR(doc.m_PlaneM0, std::sqrt(24.0 / 2), 1e-6);
 }
 
-TEST(AdjustMends, ErrorEllipseOrientationInEveryCase) {
+TEST(AdjustModel, ErrorEllipseOrientationInEveryCase) {
     struct Case {
         double qxx, qyy, qxy, phiDeg;
     } cases[] = {
@@ -749,7 +750,7 @@ TEST(AdjustMends, ErrorEllipseOrientationInEveryCase) {
     EXPECT_NEAR(CBreskDoc::RadToDms(CBreskDoc::ErrorEllipse(1, 1, 2, 0).Phi), 90.0, 1e-9);
 }
 
-TEST(AdjustMends, SingularOrEmptyNetworkChangesNothing) {
+TEST(AdjustFailures, SingularOrEmptyNetworkChangesNothing) {
     struct Case {
         const char* what;
         std::function<void(CBreskDoc&)> build;
@@ -798,7 +799,7 @@ TEST(AdjustMends, SingularOrEmptyNetworkChangesNothing) {
     }
 }
 
-TEST(AdjustMends, NetworkWithoutRedundancyHasNoUnitWeightError) {
+TEST(AdjustFailures, NetworkWithoutRedundancyHasNoUnitWeightError) {
     CRecordingUi ui;
     {
         // A polar point: one direction and one distance fix P exactly.
@@ -840,7 +841,7 @@ TEST(AdjustMends, NetworkWithoutRedundancyHasNoUnitWeightError) {
     EXPECT_TRUE(ui.boxes.empty());
 }
 
-TEST(AdjustMends, PassesThatDoNotSettleStopAfterFifty) {
+TEST(AdjustFailures, PassesThatDoNotSettleStopAfterFifty) {
     // Four known points all "measure" 1 m to a point hundreds of metres away: a gross blunder whose
     // passes wander without settling.
     CCountingUi ui;
