@@ -168,8 +168,9 @@ public:
     // 2k + 1 (dX) of the normal equations, rows and columns 2k + 1 and 2k + 2 of m_QPlane. Height unknowns:
     // the corrections dH of the points whose height is not known, the k-th in column k (row k + 1 of
     // m_QHeight). Directions are equations in seconds of arc with weight 1, so m_PlaneM0 is in seconds;
-    // distances are equations in metres weighted m_MO² / σ² (σ in metres); height differences are equations
-    // in metres weighted 1 / L (L in km, or set-ups when m_LevelMethod is 1).
+    // distances are equations in metres weighted by m_DisMethod (m_MO² / σ² with σ in metres, or 1e6 for
+    // equal weights), halved for a side measured from both ends; height differences are equations in metres
+    // weighted 1 / L (L in km, or set-ups when m_LevelMethod is 1).
     //
     // m_Residual after a solve, one counter per column, each over the counted points and their
     // observations in order (see the three predicates below):
@@ -187,6 +188,9 @@ public:
     // The repeated passes of one adjustment part end after this many passes at the latest.
     static constexpr int kMaxAdjustPasses = 50;
 
+    // Which observations own a row in each column of m_Residual: a station's first observation (its zero
+    // direction) and every later one with a direction; every one with a distance; every one with a height
+    // difference. Whoever reads the residuals numbers the rows by these.
     static bool HasDirectionRow(const CStation& station, size_t observation) {
         return observation == 0 || station.m_Obs[observation].m_RedDirection != 0;
     }
