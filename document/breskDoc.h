@@ -11,6 +11,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // One observation made at a station toward a target.
@@ -259,6 +260,117 @@ public:
     // pair or a reverse observation is incomplete; every height difference is then as it was before.
     bool ComputeTrigHeightDiffs();
 
+
+    // ---- least-squares adjustment and precision measures ----
+    // Plane unknowns: the corrections dY (east) and dX (north), metres, of every counted point whose plane
+    // coordinates are not known, in array order; the k-th such point owns the 0-based columns 2k (dY) and
+    // 2k + 1 (dX) of the normal equations, rows and columns 2k + 1 and 2k + 2 of m_QPlane. Height unknowns:
+    // the corrections dH of the points whose height is not known, the k-th in column k (row k + 1 of
+    // m_QHeight). Directions are equations in seconds of arc with weight 1, so m_PlaneM0 is in seconds;
+    // distances are equations in metres weighted by m_DisMethod (m_MO² / σ² with σ in metres, or 1e6 for
+    // equal weights), halved for a side measured from both ends; height differences are equations in metres
+    // weighted 1 / L (L in km, or set-ups when m_LevelMethod is 1).
+    //
+    // m_Residual after a solve, one counter per column, each over the counted points and their
+    // observations in order (see the three predicates below):
+    //   column 1: the direction residual, seconds, of every direction of the pass, the station's first
+    //             included; it is adjusted minus observed, with the station's adjusted orientation (the mean
+    //             of adjusted azimuth minus observed direction), so a station's residuals sum to zero;
+    //   column 2: the distance residual, metres (adjusted minus observed), of every observation with a
+    //             raw distance above 0;
+    //   column 3: the height-difference residual, metres (adjusted minus observed), of every observation
+    //             with a non-zero raw height difference.
+    // m_PlaneM0 and m_HeightM0: >= 0 the unit-weight error; -1 no result; kM0NotAvailable when the solve
+    // succeeded but the network has no redundant observation, so the unit-weight error and every figure
+    // scaled by it (point and side errors, ellipses, maxima) do not exist.
+    static constexpr double kM0NotAvailable = -2;
+    // The repeated passes of one adjustment part end after this many passes at the latest.
+    static constexpr int kMaxAdjustPasses = 50;
+
+    // Which observations own a row in each column of m_Residual: a station's first observation (its zero
+    // direction) and every later one with a direction; every one with a distance; every one with a height
+    // difference. Whoever reads the residuals numbers the rows by these.
+    static bool HasDirectionRow(const CStation& station, size_t observation) {
+        return observation == 0 || station.m_Obs[observation].m_RedDirection != 0;
+    }
+    static bool HasDistanceRow(const CObservation& o) { return o.m_Distance > 0; }
+    static bool HasHeightDiffRow(const CObservation& o) { return o.m_HeightDiff != 0; }
+
+    // One plane pass: equations linearised at the current coordinates, every station's orientation
+    // eliminated, solve, coordinates corrected (and written to the station list), residuals, m_PlaneM0.
+    // False when the pass has no equation or its normal equations are singular: then the message
+    // "数据输入有误或数据不完整！" is shown, no coordinate changes and m_PlaneM0 is -1.
+    bool RunPlanePass();
+    void AddDirectionEquations();
+    void AddDistanceEquations();
+    // Fills the equation buffer (m_Coef, m_CoefCol, m_CoefCount) for a direction (radians) observed at
+    // station toward target, with the station's approximate orientation (radians).
+    void BuildDirectionEquation(int station, int target, double direction, double orientation);
+    // Fills the equation buffer and m_Weight for a distance (metres) observed at station toward target.
+    void BuildDistanceEquation(int station, int target, double distance);
+    // Adds the buffered equation with weight m_Weight to m_N and m_W.
+    void AccumulateNormals();
+    // Solves the accumulated normal equations of a plane (kind 1) or height (kind 2) pass with the given
+    // number of unknowns, corrects the coordinates or heights, forms the residuals and the unit-weight
+    // error. False (nothing changed, message shown) for an empty or singular system.
+    bool SolveNormals(int unknowns, int kind);
+    // One height pass: one equation per observed height difference, then the shared solve.
+    bool RunHeightPass();
+    // Fills the equation buffer and m_Weight for the height difference (metres) of a station's
+    // observation over distance (metres, or set-ups when m_LevelMethod is 1).
+    void AddLevellingEquation(int station, int observation, double heightDiff, double distance);
+
+    // The adjustment command: validation, counts, then the plane part, the height part or both by the
+    // points known, the report hook and a repaint. Runs whether or not approximations were computed.
+    void OnCalcLsq();
+    // The plane part: order of unknowns, one pass or passes until m_PlaneM0 changes by no more than 0.001
+    // (at most kMaxAdjustPasses), side precision and the three maximum errors. Returns the passes run.
+    int AdjustPlanePart();
+    // The height part: order of unknowns, one pass or passes until m_HeightM0 changes by no more than
+    // 0.0001 (at most kMaxAdjustPasses). Returns the passes run.
+    int AdjustHeightPart();
+    // m_SidePrecision: one row per observation whose station or target is a new plane point, in point and
+    // observation order, sized to the counted observations (unused rows 0). Columns: 1 relative point
+    // error M of the two ends (m), 2 side-length error mS (m), 3 S / mS (0 when mS is 0), 4 orientation of
+    // the relative error ellipse (ddd.mmss from north), 5 zero. Also m_WeakestSideError (m) and
+    // m_WeakestSide ("station-target"), the largest sqrt(M² + mS²). Errors are 0 when m_PlaneM0 is not >= 0.
+    void ComputeSidePrecision();
+    // Largest point error m0·sqrt(Qxx + Qyy) of the new plane points (m); 0 without a plane-known point or
+    // without m0.
+    double MaxPointError() const;
+    // Largest relative point error M of the side table (m); 0 without a plane-known point.
+    double MaxInterPointError();
+    // Smallest S / mS of the side table; 0 without a plane-known point or without a side that has one.
+    double MaxSideRatioError();
+    // Whether any counted point has an observation with a raw direction (kind 1), distance (kind 2) or
+    // height difference (kind 3) whose absolute value is above 0.
+    bool HasObservations(int kind) const;
+
+    // Error ellipse of a point, or relative ellipse of two points, from the unit-weight error m0 and the
+    // cofactors of north (qxx), east (qyy) and north-east (qxy): semi-axes E >= F and the point error
+    // M = sqrt(E² + F²) in the units of m0 times the square root of the cofactors' units, and the azimuth
+    // Phi of the major axis, radians in [0, π) clockwise from north. Square roots of differences are taken
+    // of max(0, value), so rounding never gives NaN; a circle gives Phi 0.
+    struct CErrorEllipse {
+        double E = 0, F = 0, M = 0, Phi = 0;
+    };
+    static CErrorEllipse ErrorEllipse(double m0, double qxx, double qyy, double qxy);
+
+private:
+    // Look-ups of one pass: the first point of each name, and for each counted point its rank among the
+    // new points of the kind (1 plane, 2 height), -1 when known.
+    void IndexNetwork(int kind);
+    int IndexedPoint(const std::string& name) const;
+    int TargetOf(int station, int observation) const;
+    double DistanceWeight(int station, int target, double distance, bool* bothWays) const;
+    void ComputeResiduals(int kind);
+    int RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double threshold, const char* part);
+    std::unordered_map<std::string, int> m_PointIndex;
+    std::vector<int> m_NewRank;
+    int m_IndexKind = 0;
+    int m_IndexNew = 0;
+
+public:
     // ---- data ----
     unsigned char m_ApproxReady = 0;  // 1 when approximations are in place and the adjustment may run
     int m_LevelMethod = 0;            // levelling weighting: 0 by section length, 1 by number of set-ups

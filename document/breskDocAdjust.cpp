@@ -1,0 +1,467 @@
+// One pass of the least-squares adjustment of the plane network (directions and distances) and of the
+// height network (height differences), and the solve they share.
+//
+// Plane model, per pass, linearised at the current coordinates (X north, Y east, metres):
+//   direction j at station s toward t, seconds:  a_j·x + l_j, weight 1, with the station's orientation
+//     unknown eliminated by its sum equation (exactly equivalent to carrying it as an unknown);
+//   distance s–t, metres:  a·x + (S0 − S_obs), weight m_MO² / σ², halved when the side is measured from
+//     both ends.
+// The normal equations are accumulated one equation at a time; each equation touches only its own few
+// columns and the orientation elimination of a station only the columns of that station's directions,
+// so building them costs what the non-zero coefficients cost. The solve inverts the normal matrix (the
+// cofactors are needed in full for the precision measures) and refuses a singular one before anything
+// is changed.
+#include "breskDoc.h"
+
+#include "DocUi.h"
+#include "Numbers.h"
+
+#include <algorithm>
+#include <cmath>
+
+using bresk::Format;
+
+namespace {
+
+constexpr double kTwoPi = 2 * kPi;
+// Largest size of a matrix: its row and column counts are 16-bit.
+constexpr int kMaxMatrixSize = 32767;
+// A variable whose cofactor times its normal-matrix diagonal exceeds this is not determined by the
+// observations: the system is singular up to rounding (an intersection angle below about 0.2").
+constexpr double kSingularRatio = 1e12;
+
+const char* const kBadData = "数据输入有误或数据不完整！";
+const char* const kBadName = "点名输入有误";
+
+// An angle brought into (−π, π]. The constant of a direction equation is a small difference of two
+// angles that can straddle the zero direction; reducing it this way keeps it small wherever the
+// station's orientation lies.
+double WrapPi(double a) {
+    a = std::fmod(a, kTwoPi);
+    if (a <= -kPi) a += kTwoPi;
+    else if (a > kPi) a -= kTwoPi;
+    return a;
+}
+
+}  // namespace
+
+void CBreskDoc::IndexNetwork(int kind) {
+    m_PointIndex.clear();
+    m_PointIndex.reserve(m_Stations.size() * 2);
+    for (size_t i = 0; i < m_Stations.size(); ++i)
+        m_PointIndex.emplace(m_Stations[i].m_Name, static_cast<int>(i));  // keeps the first of a name
+    m_NewRank.assign(m_Stations.size(), -1);
+    const int n = std::min<int>(m_PointCount, static_cast<int>(m_Stations.size()));
+    int k = 0;
+    for (int i = 0; i < n; ++i) {
+        const CStation& st = m_Stations[i];
+        if (!(kind == 1 ? st.PlaneKnown() : st.HeightKnown())) m_NewRank[i] = k++;
+    }
+    m_IndexKind = kind;
+    m_IndexNew = k;
+}
+
+int CBreskDoc::IndexedPoint(const std::string& name) const {
+    auto it = m_PointIndex.find(name);
+    return it == m_PointIndex.end() ? -1 : it->second;
+}
+
+int CBreskDoc::TargetOf(int station, int observation) const {
+    return IndexedPoint(m_Stations[station].m_Obs[observation].m_Target);
+}
+
+double CBreskDoc::DistanceWeight(int station, int target, double distance, bool* bothWays) const {
+    double p;
+    if (m_DisMethod == 0)
+        p = m_MO * m_MO / (m_MS * m_MS * 1e-6 + (distance * m_MR * 1e-6) * (distance * m_MR * 1e-6));
+    else if (m_DisMethod == 2)
+        p = m_MO * m_MO / (m_DisError * m_DisError * distance * 1e-6);
+    else
+        p = 1e6;
+    // A side measured from both ends gives two equations; each takes half the weight.
+    bool reverse = false;
+    const std::string& from = m_Stations[station].m_Name;
+    for (const CObservation& o : m_Stations[target].m_Obs)
+        if (o.m_Target == from && o.m_Distance > 0) {
+            reverse = true;
+            break;
+        }
+    if (reverse) p /= 2;
+    if (bothWays) *bothWays = reverse;
+    return p;
+}
+
+void CBreskDoc::BuildDirectionEquation(int station, int target, double direction, double orientation) {
+    if (m_IndexKind != 1 || m_NewRank.size() != m_Stations.size()) IndexNetwork(1);
+    const int constCol = 2 * m_IndexNew;
+    m_CoefCount = 0;
+    m_Coef[0] = 0;
+    m_CoefCol[0] = constCol;
+    const int n = std::min<int>(m_PointCount, static_cast<int>(m_Stations.size()));
+    if (station < 0 || station >= n || target < 0 || target >= n) {
+        DocUi().Message(kBadName);
+        return;
+    }
+    const CStation &s = m_Stations[station], &t = m_Stations[target];
+    const double dY = t.m_Y - s.m_Y, dX = t.m_X - s.m_X, s2 = dY * dY + dX * dX;
+    // The coefficients are those of the usual equation with every sign changed (and so is the constant
+    // below), which leaves the normal equations as they are.
+    if (s2 > 0) {
+        if (m_NewRank[station] >= 0) {
+            const int c = 2 * m_NewRank[station];
+            m_Coef[m_CoefCount] = kRho * dX / s2, m_CoefCol[m_CoefCount++] = c;
+            m_Coef[m_CoefCount] = -kRho * dY / s2, m_CoefCol[m_CoefCount++] = c + 1;
+        }
+        if (m_NewRank[target] >= 0) {
+            const int c = 2 * m_NewRank[target];
+            m_Coef[m_CoefCount] = -kRho * dX / s2, m_CoefCol[m_CoefCount++] = c;
+            m_Coef[m_CoefCount] = kRho * dY / s2, m_CoefCol[m_CoefCount++] = c + 1;
+        }
+    }
+    const double a = Azimuth(dY, dX) - direction;
+    m_Coef[m_CoefCount] = WrapPi(orientation - a) * kRho;
+    m_CoefCol[m_CoefCount] = constCol;
+}
+
+void CBreskDoc::BuildDistanceEquation(int station, int target, double distance) {
+    if (m_IndexKind != 1 || m_NewRank.size() != m_Stations.size()) IndexNetwork(1);
+    const int constCol = 2 * m_IndexNew;
+    m_CoefCount = 0;
+    m_Coef[0] = 0;
+    m_CoefCol[0] = constCol;
+    const int n = std::min<int>(m_PointCount, static_cast<int>(m_Stations.size()));
+    if (station < 0 || station >= n || target < 0 || target >= n) {
+        DocUi().Message(kBadName);
+        return;
+    }
+    m_Weight = DistanceWeight(station, target, distance, nullptr);
+    const CStation &s = m_Stations[station], &t = m_Stations[target];
+    const double dY = t.m_Y - s.m_Y, dX = t.m_X - s.m_X, s0 = std::sqrt(dY * dY + dX * dX);
+    if (s0 > 0) {
+        if (m_NewRank[target] >= 0) {
+            const int c = 2 * m_NewRank[target];
+            m_Coef[m_CoefCount] = dY / s0, m_CoefCol[m_CoefCount++] = c;
+            m_Coef[m_CoefCount] = dX / s0, m_CoefCol[m_CoefCount++] = c + 1;
+        }
+        if (m_NewRank[station] >= 0) {
+            const int c = 2 * m_NewRank[station];
+            m_Coef[m_CoefCount] = -dY / s0, m_CoefCol[m_CoefCount++] = c;
+            m_Coef[m_CoefCount] = -dX / s0, m_CoefCol[m_CoefCount++] = c + 1;
+        }
+    }
+    m_Coef[m_CoefCount] = s0 - distance;
+    m_CoefCol[m_CoefCount] = constCol;
+}
+
+void CBreskDoc::AccumulateNormals() {
+    const int m = m_N.GetCols();
+    double* N = m_N.Data();
+    double* W = m_W.Data();
+    const double p = m_Weight, l = m_Coef[m_CoefCount];
+    for (int i = 0; i < m_CoefCount; ++i) {
+        const int ci = m_CoefCol[i];
+        const double pa = p * m_Coef[i];
+        double* row = N + static_cast<size_t>(ci) * m;
+        for (int k = 0; k < m_CoefCount; ++k) row[m_CoefCol[k]] += pa * m_Coef[k];
+        W[ci] += pa * l;
+    }
+}
+
+void CBreskDoc::AddDirectionEquations() {
+    IndexNetwork(1);
+    m_Weight = 1.0;
+    m_DirCount = 0;
+    const int m = m_N.GetCols();
+    double* N = m_N.Data();
+    double* W = m_W.Data();
+    // The station's sum equation: the sum of its coefficients by column and of its constants. Only the
+    // columns its directions touch are non-zero; they are listed so the elimination visits only them.
+    std::vector<double> sum(static_cast<size_t>(m), 0.0);
+    std::vector<char> touched(static_cast<size_t>(m), 0);
+    std::vector<int> cols;
+    const int n = std::min<int>(m_PointCount, static_cast<int>(m_Stations.size()));
+    for (int s = 0; s < n; ++s) {
+        const CStation& st = m_Stations[s];
+        if (st.m_Obs.empty()) continue;
+        cols.clear();
+        double sumL = 0, orientation = 0;
+        int c = 0;
+        for (size_t j = 0; j < st.m_Obs.size(); ++j) {
+            if (!HasDirectionRow(st, j)) continue;
+            ++m_DirCount;
+            int t = TargetOf(s, static_cast<int>(j));
+            if (t < 0) t = TargetIndex(s, static_cast<int>(j));  // shows which target names no point
+            if (t < 0) {
+                for (int col : cols) sum[col] = 0, touched[col] = 0;
+                return;
+            }
+            const CStation& tg = m_Stations[t];
+            if (c == 0) orientation = Azimuth(tg.m_Y - st.m_Y, tg.m_X - st.m_X);
+            BuildDirectionEquation(s, t, DmsToRad(st.m_Obs[j].m_RedDirection), orientation);
+            AccumulateNormals();
+            for (int i = 0; i < m_CoefCount; ++i) {
+                const int col = m_CoefCol[i];
+                if (!touched[col]) touched[col] = 1, cols.push_back(col);
+                sum[col] += m_Coef[i];
+            }
+            sumL += m_Coef[m_CoefCount];
+            ++c;
+        }
+        // Eliminate the orientation: N −= σσᵀ / c and W −= σ·[l] / c over the station's columns. A
+        // station with one direction thus contributes nothing.
+        const double d = -1.0 / (m_Weight * c);
+        for (int i : cols) {
+            const double si = sum[i] * d;
+            double* row = N + static_cast<size_t>(i) * m;
+            for (int k : cols) row[k] += si * sum[k];
+            W[i] += sumL * si;
+        }
+        for (int col : cols) sum[col] = 0, touched[col] = 0;
+    }
+}
+
+void CBreskDoc::AddDistanceEquations() {
+    IndexNetwork(1);
+    m_DisCount = 0;
+    const int n = std::min<int>(m_PointCount, static_cast<int>(m_Stations.size()));
+    for (int s = 0; s < n; ++s) {
+        const CStation& st = m_Stations[s];
+        for (size_t j = 0; j < st.m_Obs.size(); ++j) {
+            const double d = st.m_Obs[j].m_RedDistance;
+            if (!(d > 0)) continue;
+            const int t = TargetOf(s, static_cast<int>(j));
+            if (t < 0) continue;  // validation refuses such a target before any adjustment
+            BuildDistanceEquation(s, t, d);
+            AccumulateNormals();
+            ++m_DisCount;
+        }
+    }
+}
+
+bool CBreskDoc::RunPlanePass() {
+    IndexNetwork(1);  // the equations index again; the count of new points is needed here first
+    const int u = m_UnknownPlane;
+    size_t obs = 0;
+    for (int i = 0; i < std::min<int>(m_PointCount, static_cast<int>(m_Stations.size())); ++i)
+        obs += m_Stations[i].m_Obs.size();
+    if (u != m_IndexNew || u < 0 || 2 * u > kMaxMatrixSize || obs > static_cast<size_t>(kMaxMatrixSize)) {
+        DocUi().Message(kBadData);
+        m_PlaneM0 = -1;
+        return false;
+    }
+    m_N = CMatrix(static_cast<short>(2 * u), static_cast<short>(2 * u));
+    m_W = CMatrix(static_cast<short>(2 * u), 1);
+    AddDirectionEquations();
+    AddDistanceEquations();
+    return SolveNormals(2 * u, 1);
+}
+
+void CBreskDoc::AddLevellingEquation(int station, int observation, double heightDiff, double distance) {
+    if (m_IndexKind != 2 || m_NewRank.size() != m_Stations.size()) IndexNetwork(2);
+    const int constCol = m_IndexNew;
+    int t = TargetOf(station, observation);
+    if (t < 0) t = TargetIndex(station, observation);
+    m_CoefCount = 0;
+    m_Weight = 1.0 / (m_LevelMethod == 0 ? distance / 1000 : distance);
+    const int n = std::min<int>(m_PointCount, static_cast<int>(m_Stations.size()));
+    const bool stationOk = station >= 0 && station < n, targetOk = t >= 0 && t < n;
+    if (!stationOk || !targetOk) DocUi().Message(kBadName);
+    if (stationOk && m_NewRank[station] >= 0)
+        m_Coef[m_CoefCount] = -1, m_CoefCol[m_CoefCount++] = m_NewRank[station];
+    if (targetOk && m_NewRank[t] >= 0) m_Coef[m_CoefCount] = 1, m_CoefCol[m_CoefCount++] = m_NewRank[t];
+    m_Coef[m_CoefCount] = stationOk && targetOk ? m_Stations[t].m_H - m_Stations[station].m_H - heightDiff : 0;
+    m_CoefCol[m_CoefCount] = constCol;
+}
+
+bool CBreskDoc::RunHeightPass() {
+    IndexNetwork(2);
+    const int u = m_UnknownHeight;
+    const int n = std::min<int>(m_PointCount, static_cast<int>(m_Stations.size()));
+    size_t obs = 0;
+    for (int i = 0; i < n; ++i) obs += m_Stations[i].m_Obs.size();
+    if (u != m_IndexNew || u < 0 || u > kMaxMatrixSize || obs > static_cast<size_t>(kMaxMatrixSize)) {
+        DocUi().Message(kBadData);
+        m_HeightM0 = -1;
+        return false;
+    }
+    m_N = CMatrix(static_cast<short>(u), static_cast<short>(u));
+    m_W = CMatrix(static_cast<short>(u), 1);
+    m_DisCount = 0;
+    // Every observed height difference enters once: a one-way section gives one equation, a section
+    // observed both ways two, one for each direction.
+    for (int s = 0; s < n; ++s) {
+        const CStation& st = m_Stations[s];
+        for (size_t j = 0; j < st.m_Obs.size(); ++j) {
+            const CObservation& o = st.m_Obs[j];
+            // Without a positive section length or set-up count there is no weight; validation refuses it.
+            if (!HasHeightDiffRow(o) || !(o.m_Distance > 0)) continue;
+            AddLevellingEquation(s, static_cast<int>(j), o.m_HeightDiff, o.m_Distance);
+            AccumulateNormals();
+            ++m_DisCount;
+        }
+    }
+    return SolveNormals(u, 2);
+}
+
+bool CBreskDoc::SolveNormals(int unknowns, int kind) {
+    double& m0 = kind == 1 ? m_PlaneM0 : m_HeightM0;
+    const bool empty = kind == 1 ? m_DirCount + m_DisCount == 0 : m_DisCount == 0;
+    const int m = unknowns;
+    auto refuse = [&] {
+        DocUi().Message(kBadData);
+        m0 = -1;
+        return false;
+    };
+    if (empty || m_N.GetRows() != m || m_N.GetCols() != m || m_W.GetRows() != m) return refuse();
+
+    // Invert in place and check that every unknown is determined: a zero pivot shows as a non-finite
+    // element; a pivot that is zero up to rounding as a cofactor far beyond the reciprocal of its normal
+    // diagonal. Nothing is changed until the inverse has passed.
+    std::vector<double> diag(static_cast<size_t>(m));
+    double* N = m_N.Data();
+    for (int i = 0; i < m; ++i) diag[i] = N[static_cast<size_t>(i) * m + i];
+    if (m > 0) {
+        m_N.Invert();
+        if (m_N.HasNonFinite()) return refuse();
+        for (int i = 0; i < m; ++i) {
+            const double q = N[static_cast<size_t>(i) * m + i];
+            if (!(q > 0) || q * diag[i] > kSingularRatio) return refuse();
+        }
+    }
+    // Corrections x = −Q·W.
+    std::vector<double> x(static_cast<size_t>(m), 0.0);
+    const double* W = m_W.Data();
+    for (int i = 0; i < m; ++i) {
+        const double* row = N + static_cast<size_t>(i) * m;
+        double v = 0;
+        for (int j = 0; j < m; ++j) v += row[j] * W[j];
+        x[i] = -v;
+        if (!std::isfinite(x[i])) return refuse();
+    }
+    (kind == 1 ? m_QPlane : m_QHeight) = m_N;
+
+    // Corrections in array order of the new points, with their list cells.
+    const int n = std::min<int>(m_PointCount, static_cast<int>(m_Stations.size()));
+    for (int i = 0; i < n; ++i) {
+        const int k = m_NewRank[i];
+        if (k < 0) continue;
+        CStation& st = m_Stations[i];
+        if (kind == 1) {
+            st.m_Y += x[2 * k];
+            st.m_X += x[2 * k + 1];
+            DocUi().SetStationCell(i, 3, Format("%.4f", st.m_X));
+            DocUi().SetStationCell(i, 4, Format("%.4f", st.m_Y));
+        } else {
+            st.m_H += x[k];
+            DocUi().SetStationCell(i, 5, Format("%.4f", st.m_H));
+        }
+    }
+    ComputeResiduals(kind);
+    return true;
+}
+
+void CBreskDoc::ComputeResiduals(int kind) {
+    std::vector<double> dirV, disV, hV;
+    double pvv = 0, hvv = 0;
+    int dirRedundant = 0, dis = 0, disBoth = 0, heights = 0, heightsBoth = 0;
+    m_ObsCount = 0;
+    std::vector<double> d;  // adjusted azimuth minus observed direction, per direction of a station
+    const int n = std::min<int>(m_PointCount, static_cast<int>(m_Stations.size()));
+    for (int s = 0; s < n; ++s) {
+        const CStation& st = m_Stations[s];
+        // Directions: the station's adjusted orientation is the mean of adjusted azimuth minus observed
+        // direction over its directions; each residual is taken against it, the first direction's too.
+        // The differences are referred to the first one before averaging so that the mean never straddles
+        // the 0/2π seam.
+        d.clear();
+        for (size_t j = 0; j < st.m_Obs.size(); ++j) {
+            if (!HasDirectionRow(st, j)) continue;
+            const int t = TargetOf(s, static_cast<int>(j));
+            if (t < 0) {
+                d.push_back(std::nan(""));  // no row value without a target; validation refuses this
+                continue;
+            }
+            const CStation& tg = m_Stations[t];
+            d.push_back(Azimuth(tg.m_Y - st.m_Y, tg.m_X - st.m_X) - DmsToRad(st.m_Obs[j].m_RedDirection));
+        }
+        if (!d.empty()) {
+            double ref = 0, mean = 0;
+            for (double v : d)
+                if (std::isfinite(v)) {
+                    ref = v;
+                    break;
+                }
+            int c = 0;
+            for (double& v : d)
+                if (std::isfinite(v)) v = WrapPi(v - ref), mean += v, ++c;
+            if (c > 0) mean /= c;
+            for (double v : d) {
+                const double r = std::isfinite(v) ? (v - mean) * kRho : 0;
+                dirV.push_back(r);
+                pvv += r * r;
+            }
+            if (c > 0) dirRedundant += c - 1;
+        }
+        for (size_t j = 0; j < st.m_Obs.size(); ++j) {
+            ++m_ObsCount;
+            const CObservation& o = st.m_Obs[j];
+            const int t = TargetOf(s, static_cast<int>(j));
+            const CStation* tg = t >= 0 ? &m_Stations[t] : nullptr;
+            // Distance: the rows follow the raw distances; what enters [pvv] and the count is what
+            // entered the equations (the reduced distance).
+            double vS = 0;
+            if (tg && o.m_RedDistance > 0) {
+                bool both = false;
+                const double p = DistanceWeight(s, t, o.m_RedDistance, &both);
+                const double dY = tg->m_Y - st.m_Y, dX = tg->m_X - st.m_X, S = std::sqrt(dY * dY + dX * dX);
+                vS = S > 0 ? S - o.m_RedDistance : 0;
+                pvv += p * vS * vS;
+                ++dis;
+                if (both) ++disBoth;
+            }
+            if (HasDistanceRow(o)) disV.push_back(vS);
+            // Height difference, weighted by its section length (km) or set-up count as in its equation.
+            if (HasHeightDiffRow(o)) {
+                const double vh = tg ? (tg->m_H - st.m_H) - o.m_HeightDiff : 0;
+                hV.push_back(vh);
+                if (tg && o.m_Distance > 0) {
+                    const double L = m_LevelMethod == 0 ? o.m_Distance / 1000 : o.m_Distance;
+                    hvv += vh * vh / L;
+                    ++heights;
+                    for (const CObservation& back : tg->m_Obs)
+                        if (back.m_Target == st.m_Name && HasHeightDiffRow(back)) {
+                            ++heightsBoth;
+                            break;
+                        }
+                }
+            }
+        }
+    }
+
+    const size_t rows = std::max({dirV.size(), disV.size(), hV.size()});
+    if (rows == 0) {
+        m_Residual.Clear();
+    } else {
+        m_Residual = CMatrix(static_cast<short>(rows), 3);
+        double* R = m_Residual.Data();
+        for (size_t i = 0; i < dirV.size(); ++i) R[i * 3] = dirV[i];
+        for (size_t i = 0; i < disV.size(); ++i) R[i * 3 + 1] = disV[i];
+        for (size_t i = 0; i < hV.size(); ++i) R[i * 3 + 2] = hV[i];
+    }
+    m_DirCount = static_cast<int>(dirV.size());
+    m_DisCount = static_cast<int>(kind == 1 ? disV.size() : hV.size());
+
+    // Unit-weight errors. A side or section measured from both ends counts once in the redundancy.
+    auto unitWeightError = [](double sum, int redundancy) {
+        if (redundancy <= 0) return kM0NotAvailable;
+        const double m0 = std::sqrt(sum / redundancy);
+        return std::isfinite(m0) ? m0 : kM0NotAvailable;
+    };
+    if (kind == 1) {
+        if (m_KnownPlane == 0) m_PlaneM0 = -1;  // a free network: no plane result
+        else m_PlaneM0 = unitWeightError(pvv, dirRedundant + dis - disBoth / 2 - 2 * m_UnknownPlane);
+    } else {
+        if (m_MothedLevel) hvv /= 2;
+        m_HeightM0 = unitWeightError(hvv, heights - heightsBoth / 2 - m_UnknownHeight);
+    }
+}
