@@ -363,7 +363,7 @@ bool CBreskDoc::SolveNormals(int unknowns, int kind) {
 void CBreskDoc::ComputeResiduals(int kind) {
     std::vector<double> dirV, disV, hV;
     double pvv = 0, hvv = 0;
-    int dirRedundant = 0, dis = 0, disBoth = 0, heights = 0, heightsBoth = 0;
+    int dirRedundant = 0, dis = 0, disBoth = 0, heights = 0;
     m_ObsCount = 0;
     std::vector<double> d;  // adjusted azimuth minus observed direction, per direction of a station
     const int n = std::min<int>(m_PointCount, static_cast<int>(m_Stations.size()));
@@ -428,11 +428,6 @@ void CBreskDoc::ComputeResiduals(int kind) {
                     const double L = m_LevelMethod == 0 ? o.m_Distance / 1000 : o.m_Distance;
                     hvv += vh * vh / L;
                     ++heights;
-                    for (const CObservation& back : tg->m_Obs)
-                        if (back.m_Target == st.m_Name && HasHeightDiffRow(back)) {
-                            ++heightsBoth;
-                            break;
-                        }
                 }
             }
         }
@@ -451,7 +446,10 @@ void CBreskDoc::ComputeResiduals(int kind) {
     m_DirCount = static_cast<int>(dirV.size());
     m_DisCount = static_cast<int>(kind == 1 ? disV.size() : hV.size());
 
-    // Unit-weight errors. A side or section measured from both ends counts once in the redundancy.
+    // Unit-weight errors. A side measured from both ends counts once in the plane redundancy (each of its
+    // two equations has half the weight). Every height difference is an equation of weight 1/L of its
+    // own, a reverse one included, so the height unit-weight error is the least-squares one of those
+    // equations: [pvv] over their number less the unknowns, which keeps m0·sqrt(Q) the height error.
     auto unitWeightError = [](double sum, int redundancy) {
         if (redundancy <= 0) return kM0NotAvailable;
         const double m0 = std::sqrt(sum / redundancy);
@@ -461,7 +459,6 @@ void CBreskDoc::ComputeResiduals(int kind) {
         if (m_KnownPlane == 0) m_PlaneM0 = -1;  // a free network: no plane result
         else m_PlaneM0 = unitWeightError(pvv, dirRedundant + dis - disBoth / 2 - 2 * m_UnknownPlane);
     } else {
-        if (m_MothedLevel) hvv /= 2;
-        m_HeightM0 = unitWeightError(hvv, heights - heightsBoth / 2 - m_UnknownHeight);
+        m_HeightM0 = unitWeightError(hvv, heights - m_UnknownHeight);
     }
 }
