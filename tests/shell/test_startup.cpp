@@ -8,6 +8,8 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTableWidget>
 #include <filesystem>
@@ -117,9 +119,12 @@ TEST_F(ShellTest, ClosingAsksToSaveAModifiedProject) {
 
 // Saves a picture of the main window with the sample project open when BRESK_SCREENSHOT names a file.
 TEST_F(ShellTest, MainWindowPicture) {
-    const std::string path = dir.File("城西控制网.txt");
-    testutil::WriteGbkText(path, SampleProject());
-    CMainFrame* frame = Start({QString::fromStdString(path)});
+    // A sample project opened from the command line and adjusted from the menu.
+    CMainFrame* frame = Start({QString::fromStdString(testutil::SourcePath("examples/traverse.txt"))});
+    ASSERT_TRUE(Action(ID_CALC_LSQ)->isEnabled());
+    EXPECT_TRUE(Run(ID_CALC_LSQ));
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_GT(theApp.Document()->m_PlaneM0, 0);
     frame->showNormal();
     frame->resize(1280, 800);
     QCoreApplication::processEvents();
@@ -129,4 +134,18 @@ TEST_F(ShellTest, MainWindowPicture) {
     if (!out.isEmpty()) {
         EXPECT_TRUE(shot.save(QString::fromLocal8Bit(out), "PNG"));
     }
+}
+
+TEST_F(ShellTest, AdjustmentMenuPicture) {
+    Start({QString::fromStdString(testutil::SourcePath("examples/combined.txt"))});
+    QMenu* menu = theApp.MainFrame()->menuBar()->actions().at(2)->menu();
+    ASSERT_NE(menu, nullptr);
+    menu->popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Action(ID_CALC_LSQ)->isEnabled());  // the menu's update ran before it showed
+    const QByteArray out = qgetenv("BRESK_MENU_SCREENSHOT");
+    if (!out.isEmpty()) {
+        EXPECT_TRUE(menu->grab().save(QString::fromLocal8Bit(out), "PNG"));
+    }
+    menu->hide();
 }
