@@ -360,6 +360,7 @@ private:
     // Look-ups of one pass: the first point of each name, and for each counted point its rank among the
     // new points of the kind (1 plane, 2 height), -1 when known.
     void IndexNetwork(int kind);
+    bool BeginPlaneEquation(int station, int target, int& constCol);
     int IndexedPoint(const std::string& name) const;
     int TargetOf(int station, int observation) const;
     double DistanceWeight(int station, int target, double distance, bool* bothWays) const;

@@ -91,17 +91,26 @@ double CBreskDoc::DistanceWeight(int station, int target, double distance, bool*
     return p;
 }
 
-void CBreskDoc::BuildDirectionEquation(int station, int target, double direction, double orientation) {
+// Starts a plane equation between two counted points: the look-ups of the pass are in place and the
+// buffer holds no coefficient and a zero constant in column 2u. False, with the message, when either
+// point is not among the counted points; the equation then stays empty.
+bool CBreskDoc::BeginPlaneEquation(int station, int target, int& constCol) {
     if (m_IndexKind != 1 || m_NewRank.size() != m_Stations.size()) IndexNetwork(1);
-    const int constCol = 2 * m_IndexNew;
+    constCol = 2 * m_IndexNew;
     m_CoefCount = 0;
     m_Coef[0] = 0;
     m_CoefCol[0] = constCol;
     const int n = std::min<int>(m_PointCount, static_cast<int>(m_Stations.size()));
     if (station < 0 || station >= n || target < 0 || target >= n) {
         DocUi().Message(kBadName);
-        return;
+        return false;
     }
+    return true;
+}
+
+void CBreskDoc::BuildDirectionEquation(int station, int target, double direction, double orientation) {
+    int constCol = 0;
+    if (!BeginPlaneEquation(station, target, constCol)) return;
     const CStation &s = m_Stations[station], &t = m_Stations[target];
     const double dY = t.m_Y - s.m_Y, dX = t.m_X - s.m_X, s2 = dY * dY + dX * dX;
     // The coefficients are those of the usual equation with every sign changed (and so is the constant
@@ -124,16 +133,8 @@ void CBreskDoc::BuildDirectionEquation(int station, int target, double direction
 }
 
 void CBreskDoc::BuildDistanceEquation(int station, int target, double distance) {
-    if (m_IndexKind != 1 || m_NewRank.size() != m_Stations.size()) IndexNetwork(1);
-    const int constCol = 2 * m_IndexNew;
-    m_CoefCount = 0;
-    m_Coef[0] = 0;
-    m_CoefCol[0] = constCol;
-    const int n = std::min<int>(m_PointCount, static_cast<int>(m_Stations.size()));
-    if (station < 0 || station >= n || target < 0 || target >= n) {
-        DocUi().Message(kBadName);
-        return;
-    }
+    int constCol = 0;
+    if (!BeginPlaneEquation(station, target, constCol)) return;
     m_Weight = DistanceWeight(station, target, distance, nullptr);
     const CStation &s = m_Stations[station], &t = m_Stations[target];
     const double dY = t.m_Y - s.m_Y, dX = t.m_X - s.m_X, s0 = std::sqrt(dY * dY + dX * dX);

@@ -68,7 +68,7 @@ const std::string kDisHeader = "测站           照准           边长(m)     
 class Reduce : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = CurrentGlobals();
+        saved_ = CurrentPrelimReductionOptions();
         oldProfile_ = bresk::SetProfile(&profile_);
         CPrelimReductionOptions d;
         d.m_CenterCure = d.m_GaoSiCure = d.m_DisCure = d.m_HeightDisDie = d.m_IncludeY = 1;
@@ -82,20 +82,6 @@ protected:
     void TearDown() override {
         SetPrelimReductionGlobals(saved_);
         bresk::SetProfile(oldProfile_);
-    }
-    static CPrelimReductionOptions CurrentGlobals() {
-        CPrelimReductionOptions o;
-        o.m_CenterCure = g_CenterCure;
-        o.m_GaoSiCure = g_GaoSiCure;
-        o.m_DisCure = g_DisCure;
-        o.m_HeightDisDie = g_HeightDisDie;
-        o.m_IncludeY = g_IncludeY;
-        o.m_HeightDie = g_HeightDie;
-        o.m_LR = g_LR;
-        o.m_SR = g_SR;
-        o.m_CoorSys = g_CoorSys;
-        o.m_WeatherDie = g_WeatherDie;
-        return o;
     }
 
     // Three points 100 km east of the central meridian (Y with the false easting): S observes A (north)
