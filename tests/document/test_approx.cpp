@@ -2,6 +2,7 @@
 // failure messages with their pass limits, degenerate geometry, the two-way checks, and whole networks
 // (the example projects and networks generated here from known truth) against their truth.
 #include "Gbk.h"
+#include "NetFixture.h"
 #include "Numbers.h"
 #include "RecordingUi.h"
 #include "TestUtil.h"
@@ -18,25 +19,8 @@ namespace {
 
 constexpr double kDeg = kPi / 180;
 
-CStation Pt(const char* name, short type, double y = 0, double x = 0, double h = 0) {
-    CStation s;
-    s.m_Name = name;
-    s.m_Type = type;
-    s.m_Y = y;
-    s.m_X = x;
-    s.m_H = h;
-    return s;
-}
-
-// An observation with equal raw and reduced values (as after ResetReducedValues).
-CObservation Ob(const char* target, double dir, double dist = 0, double dh = 0) {
-    CObservation o;
-    o.m_Target = target;
-    o.m_Direction = o.m_RedDirection = dir;
-    o.m_Distance = o.m_RedDistance = dist;
-    o.m_HeightDiff = o.m_RedHeightDiff = dh;
-    return o;
-}
+using netfix::Obs;
+using netfix::Point;
 
 CStation& At(CBreskDoc& doc, const std::string& name) {
     for (CStation& s : doc.m_Stations)
@@ -54,24 +38,24 @@ void Approximate(CBreskDoc& doc) {
 // Known p (Y 0, X 0) and a (Y 0, X 100) observe each other and w; w observes both. alpha is the
 // clockwise angle at p from a to w, beta the clockwise angle at a from w to p (ddd.mmss).
 void ForwardNet(CBreskDoc& doc, double alpha, double beta) {
-    doc.m_Stations = {Pt("p", 10, 0, 0), Pt("a", 10, 0, 100), Pt("w", 0)};
-    doc.m_Stations[0].m_Obs = {Ob("a", 0), Ob("w", alpha)};
-    doc.m_Stations[1].m_Obs = {Ob("w", 0), Ob("p", beta)};
-    doc.m_Stations[2].m_Obs = {Ob("p", 0), Ob("a", 10)};
+    doc.m_Stations = {Point("p", 10, 0, 0), Point("a", 10, 0, 100), Point("w", 0)};
+    doc.m_Stations[0].m_Obs = {Obs("a", 0), Obs("w", alpha)};
+    doc.m_Stations[1].m_Obs = {Obs("w", 0), Obs("p", beta)};
+    doc.m_Stations[2].m_Obs = {Obs("p", 0), Obs("a", 10)};
 }
 
 // Known B (Y 0, X 0) and C (Y 0, X 100), linked by a measured side; A measures its distances to both.
 void DistanceNet(CBreskDoc& doc, double sAB, double sAC) {
-    doc.m_Stations = {Pt("B", 10, 0, 0), Pt("C", 10, 0, 100), Pt("A", 0)};
-    doc.m_Stations[0].m_Obs = {Ob("C", 0, 100)};
-    doc.m_Stations[2].m_Obs = {Ob("B", 0, sAB), Ob("C", 0, sAC)};
+    doc.m_Stations = {Point("B", 10, 0, 0), Point("C", 10, 0, 100), Point("A", 0)};
+    doc.m_Stations[0].m_Obs = {Obs("C", 0, 100)};
+    doc.m_Stations[2].m_Obs = {Obs("B", 0, sAB), Obs("C", 0, sAC)};
 }
 
 // Known p (Y 0, X 0) oriented on known a (Y 0, X 1000) sees A at 90° and 500 m; A measures back to p.
 void PolarNet(CBreskDoc& doc) {
-    doc.m_Stations = {Pt("p", 10, 0, 0), Pt("a", 10, 0, 1000), Pt("A", 0)};
-    doc.m_Stations[0].m_Obs = {Ob("a", 0), Ob("A", 90, 500)};
-    doc.m_Stations[2].m_Obs = {Ob("p", 0, 500)};
+    doc.m_Stations = {Point("p", 10, 0, 0), Point("a", 10, 0, 1000), Point("A", 0)};
+    doc.m_Stations[0].m_Obs = {Obs("a", 0), Obs("A", 90, 500)};
+    doc.m_Stations[2].m_Obs = {Obs("p", 0, 500)};
 }
 
 }  // namespace
@@ -91,17 +75,17 @@ TEST(ApproxCoords, EachMethodPlacesTheHandComputedPoint) {
         // directions at a1 and a2 point at (Y 60, X 50), those at p at (Y 50, X 50).
         {"forward, last pair stands",
          [](CBreskDoc& d) {
-             d.m_Stations = {Pt("p", 10, 0, 0), Pt("a1", 10, 0, 100), Pt("a2", 10, 100, 100), Pt("w", 0)};
+             d.m_Stations = {Point("p", 10, 0, 0), Point("a1", 10, 0, 100), Point("a2", 10, 100, 100), Point("w", 0)};
              auto dir = [](double fromY, double fromX, double toY, double toX) {
                  return CBreskDoc::Azimuth(toY - fromY, toX - fromX);
              };
              auto dms = [](double rad) { return CBreskDoc::RadToDms(std::fmod(rad + 4 * kPi, 2 * kPi)); };
              const double a1w = dir(0, 100, 60, 50), a1p = dir(0, 100, 0, 0), a1a2 = dir(0, 100, 100, 100);
              const double a2w = dir(100, 100, 60, 50), a2a1 = dir(100, 100, 0, 100);
-             d.m_Stations[0].m_Obs = {Ob("a1", 0), Ob("w", 45)};
-             d.m_Stations[1].m_Obs = {Ob("w", 0), Ob("p", dms(a1p - a1w)), Ob("a2", dms(a1a2 - a1w))};
-             d.m_Stations[2].m_Obs = {Ob("w", 0), Ob("a1", dms(a2a1 - a2w))};
-             d.m_Stations[3].m_Obs = {Ob("p", 0), Ob("a1", 10), Ob("a2", 20)};
+             d.m_Stations[0].m_Obs = {Obs("a1", 0), Obs("w", 45)};
+             d.m_Stations[1].m_Obs = {Obs("w", 0), Obs("p", dms(a1p - a1w)), Obs("a2", dms(a1a2 - a1w))};
+             d.m_Stations[2].m_Obs = {Obs("w", 0), Obs("a1", dms(a2a1 - a2w))};
+             d.m_Stations[3].m_Obs = {Obs("p", 0), Obs("a1", 10), Obs("a2", 20)};
          },
          60, 50, 1e-6},
     };
@@ -134,14 +118,14 @@ TEST(ApproxCoords, FailuresShowTheirMessageAndLeaveThePointUnplaced) {
         {"directions, new point seen from one known point only",
          [](CBreskDoc& d) {
              ForwardNet(d, 45, 45);
-             d.m_Stations[1].m_Obs = {Ob("p", 10)};
+             d.m_Stations[1].m_Obs = {Obs("p", 10)};
          },
          directions},
         {"directions, parallel rays (90° and 90°)", [](CBreskDoc& d) { ForwardNet(d, 90, 90); }, directions},
         {"directions, point on the base line (0° at p)",
          [](CBreskDoc& d) {
              ForwardNet(d, 45, 45);
-             d.m_Stations[0].m_Obs = {Ob("a", 10), Ob("w", 10)};
+             d.m_Stations[0].m_Obs = {Obs("a", 10), Obs("w", 10)};
          },
          directions},
         {"directions, rays parallel the other way (120° and 60°)", [](CBreskDoc& d) { ForwardNet(d, 120, 60); },
@@ -205,11 +189,11 @@ TEST(ApproxCoords, TwoDistanceIntersectionOnlyFromPlacedPoints) {
     doc.DeleteContents();
     // Truth: K1 (Y 0, X 0), K2 (Y 0, X 100), A (Y 60, X 40), N (Y 20, X -30).
     auto dist = [](double y1, double x1, double y2, double x2) { return std::hypot(y2 - y1, x2 - x1); };
-    doc.m_Stations = {Pt("N", 0), Pt("K1", 10, 0, 0), Pt("K2", 10, 0, 100), Pt("A", 0)};
-    doc.m_Stations[0].m_Obs = {Ob("K1", 0), Ob("K2", 0, dist(20, -30, 0, 100))};
-    doc.m_Stations[1].m_Obs = {Ob("K2", 0, 100)};
-    doc.m_Stations[3].m_Obs = {Ob("N", 0, dist(60, 40, 20, -30)), Ob("K1", 0, dist(60, 40, 0, 0)),
-                               Ob("K2", 0, dist(60, 40, 0, 100))};
+    doc.m_Stations = {Point("N", 0), Point("K1", 10, 0, 0), Point("K2", 10, 0, 100), Point("A", 0)};
+    doc.m_Stations[0].m_Obs = {Obs("K1", 0), Obs("K2", 0, dist(20, -30, 0, 100))};
+    doc.m_Stations[1].m_Obs = {Obs("K2", 0, 100)};
+    doc.m_Stations[3].m_Obs = {Obs("N", 0, dist(60, 40, 20, -30)), Obs("K1", 0, dist(60, 40, 0, 0)),
+                               Obs("K2", 0, dist(60, 40, 0, 100))};
     Approximate(doc);
     EXPECT_TRUE(ui.boxes.empty()) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
     EXPECT_EQ(doc.m_ApproxReady, 1);
@@ -226,11 +210,11 @@ TEST(ApproxCoords, PolarChainNeedsSeveralPasses) {
     CBreskDoc doc;
     doc.DeleteContents();
     // Known p (0,0), a (0,1000); P1 due east of p at 100 m, P2 100 m east of P1, P3 100 m east of P2.
-    doc.m_Stations = {Pt("P3", 0), Pt("P2", 0), Pt("P1", 0), Pt("p", 10, 0, 0), Pt("a", 10, 0, 1000)};
-    doc.m_Stations[3].m_Obs = {Ob("a", 0), Ob("P1", 90, 100)};
-    doc.m_Stations[2].m_Obs = {Ob("p", 0, 100), Ob("P2", 180, 100)};
-    doc.m_Stations[1].m_Obs = {Ob("P1", 0, 100), Ob("P3", 180, 100)};
-    doc.m_Stations[0].m_Obs = {Ob("P2", 0, 100)};
+    doc.m_Stations = {Point("P3", 0), Point("P2", 0), Point("P1", 0), Point("p", 10, 0, 0), Point("a", 10, 0, 1000)};
+    doc.m_Stations[3].m_Obs = {Obs("a", 0), Obs("P1", 90, 100)};
+    doc.m_Stations[2].m_Obs = {Obs("p", 0, 100), Obs("P2", 180, 100)};
+    doc.m_Stations[1].m_Obs = {Obs("P1", 0, 100), Obs("P3", 180, 100)};
+    doc.m_Stations[0].m_Obs = {Obs("P2", 0, 100)};
     Approximate(doc);
     EXPECT_TRUE(ui.boxes.empty());
     EXPECT_EQ(doc.m_ApproxReady, 1);
@@ -273,8 +257,8 @@ TEST(ApproxCommand, ZeroesOldApproximateValues) {
     CBreskDoc doc;
     doc.DeleteContents();
     PolarNet(doc);
-    doc.m_Stations.push_back(Pt("Z", 0, 999, 999, 999));  // observed by nobody, observing nothing
-    doc.m_Stations.push_back(Pt("K", 11, 5, 5, 5));
+    doc.m_Stations.push_back(Point("Z", 0, 999, 999, 999));  // observed by nobody, observing nothing
+    doc.m_Stations.push_back(Point("K", 11, 5, 5, 5));
     doc.OnCalcApproxCoord();
     EXPECT_EQ(ui.Texts().front(), "数据不够，至少有一个点无法推算出坐标！");
     EXPECT_EQ(doc.m_ApproxReady, 0);
@@ -291,7 +275,7 @@ TEST(ApproxCommand, StopsAtValidation) {
     CBreskDoc doc;
     doc.DeleteContents();
     PolarNet(doc);
-    doc.m_Stations[2].m_Obs.push_back(Ob("nowhere", 0, 5));
+    doc.m_Stations[2].m_Obs.push_back(Obs("nowhere", 0, 5));
     doc.m_Stations[2].m_Y = 7;
     doc.OnCalcApproxCoord();
     ASSERT_EQ(ui.boxes.size(), 1u);
@@ -307,7 +291,7 @@ namespace {
 // Known A (H 100) and new B, with the given observations of A and of B; plane coordinates all unknown,
 // so the height part runs alone.
 void LevelPair(CBreskDoc& doc, std::vector<CObservation> fromA, std::vector<CObservation> fromB) {
-    doc.m_Stations = {Pt("A", 1, 0, 0, 100), Pt("B", 0)};
+    doc.m_Stations = {Point("A", 1, 0, 0, 100), Point("B", 0)};
     doc.m_Stations[0].m_Obs = std::move(fromA);
     doc.m_Stations[1].m_Obs = std::move(fromB);
 }
@@ -328,21 +312,21 @@ TEST(ApproxHeights, PropagationOneWayAndTwoWay) {
         int ready;
         std::vector<std::string> texts;
     } cases[] = {
-        {"one-way forward", 0, 2, {Ob("B", 0, 1000, 1.234)}, {}, {}, 101.234, 1, {}},
-        {"one-way, only the reverse", 0, 2, {}, {Ob("A", 0, 1000, -1.234)}, {}, 101.234, 1, {}},
-        {"two-way within 20 mm", 1, 2, {Ob("B", 0, 1000, 1.234)}, {Ob("A", 0, 1000, -1.230)}, {}, 101.232, 1, {}},
-        {"two-way over 4 mm, Yes twice", 1, 0, {Ob("B", 0, 1000, 1.234)}, {Ob("A", 0, 1000, -1.230)},
+        {"one-way forward", 0, 2, {Obs("B", 0, 1000, 1.234)}, {}, {}, 101.234, 1, {}},
+        {"one-way, only the reverse", 0, 2, {}, {Obs("A", 0, 1000, -1.234)}, {}, 101.234, 1, {}},
+        {"two-way within 20 mm", 1, 2, {Obs("B", 0, 1000, 1.234)}, {Obs("A", 0, 1000, -1.230)}, {}, 101.232, 1, {}},
+        {"two-way over 4 mm, Yes twice", 1, 0, {Obs("B", 0, 1000, 1.234)}, {Obs("A", 0, 1000, -1.230)},
          {MsgResult::Yes, MsgResult::Yes}, 101.232, 1, {tolerance, toleranceBack}},
-        {"two-way over 4 mm, No", 1, 0, {Ob("B", 0, 1000, 1.234)}, {Ob("A", 0, 1000, -1.230)}, {MsgResult::No},
+        {"two-way over 4 mm, No", 1, 0, {Obs("B", 0, 1000, 1.234)}, {Obs("A", 0, 1000, -1.230)}, {MsgResult::No},
          NAN, 0, {tolerance}},
-        {"two-way, grade 3 tolerance is 24 mm", 1, 3, {Ob("B", 0, 1000, 1.234)}, {Ob("A", 0, 1000, -1.211)}, {},
+        {"two-way, grade 3 tolerance is 24 mm", 1, 3, {Obs("B", 0, 1000, 1.234)}, {Obs("A", 0, 1000, -1.211)}, {},
          101.2225, 1, {}},
-        {"two-way, grade 3 over 24 mm", 1, 3, {Ob("B", 0, 1000, 1.234)}, {Ob("A", 0, 1000, -1.209)},
+        {"two-way, grade 3 over 24 mm", 1, 3, {Obs("B", 0, 1000, 1.234)}, {Obs("A", 0, 1000, -1.209)},
          {MsgResult::No}, NAN, 0, {tolerance}},
-        {"two-way, reverse missing", 1, 2, {Ob("B", 0, 1000, 1.234)}, {}, {}, NAN, 0, {missing}},
-        {"two-way, reverse without height difference", 1, 2, {Ob("B", 0, 1000, 1.234)}, {Ob("A", 10, 1000)}, {},
+        {"two-way, reverse missing", 1, 2, {Obs("B", 0, 1000, 1.234)}, {}, {}, NAN, 0, {missing}},
+        {"two-way, reverse without height difference", 1, 2, {Obs("B", 0, 1000, 1.234)}, {Obs("A", 10, 1000)}, {},
          NAN, 0, {missing}},
-        {"no height difference reaches B", 0, 2, {Ob("B", 10, 1000)}, {}, {}, NAN, 0, {unreachable}},
+        {"no height difference reaches B", 0, 2, {Obs("B", 10, 1000)}, {}, {}, NAN, 0, {unreachable}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -368,9 +352,9 @@ TEST(ApproxHeights, TwoWayPairOfKnownHeightsWithoutReverseIsSkipped) {
     CBreskDoc doc;
     doc.DeleteContents();
     doc.m_MothedLevel = 1;
-    doc.m_Stations = {Pt("A", 1, 0, 0, 100), Pt("K", 1, 0, 0, 105), Pt("B", 0)};
-    doc.m_Stations[0].m_Obs = {Ob("K", 0, 1000, 4.9), Ob("B", 0, 1000, 1)};
-    doc.m_Stations[2].m_Obs = {Ob("A", 0, 1000, -1)};
+    doc.m_Stations = {Point("A", 1, 0, 0, 100), Point("K", 1, 0, 0, 105), Point("B", 0)};
+    doc.m_Stations[0].m_Obs = {Obs("K", 0, 1000, 4.9), Obs("B", 0, 1000, 1)};
+    doc.m_Stations[2].m_Obs = {Obs("A", 0, 1000, -1)};
     Approximate(doc);
     EXPECT_TRUE(ui.boxes.empty());
     EXPECT_NEAR(doc.m_Stations[2].m_H, 101, 1e-12);
@@ -383,10 +367,10 @@ TEST(ApproxHeights, ReadyFlagByPartsThatRan) {
         std::function<void(CBreskDoc&)> build;
         int ready;
     } cases[] = {
-        {"heights only, no plane coordinates", [](CBreskDoc& d) { LevelPair(d, {Ob("B", 0, 500, 1)}, {}); }, 1},
+        {"heights only, no plane coordinates", [](CBreskDoc& d) { LevelPair(d, {Obs("B", 0, 500, 1)}, {}); }, 1},
         {"heights only, every plane coordinate known",
          [](CBreskDoc& d) {
-             LevelPair(d, {Ob("B", 0, 500, 1)}, {});
+             LevelPair(d, {Obs("B", 0, 500, 1)}, {});
              d.m_Stations[0].m_Type = 11;
              d.m_Stations[1].m_Type = 10;
              d.m_Stations[1].m_X = 500;
@@ -426,7 +410,7 @@ TEST(ApproxHeights, ReadyFlagByPartsThatRan) {
 namespace {
 
 CObservation Sight(const char* target, double vert, double dist, double targetHeight) {
-    CObservation o = Ob(target, 0, dist);
+    CObservation o = Obs(target, 0, dist);
     o.m_VertAngle = vert;
     o.m_TargetHeight = targetHeight;
     return o;
@@ -441,7 +425,7 @@ double VertFor(double dh, double D, double inst, double target) {
 // Stations A and B (instrument heights 1.5) see each other over 1000 m with target heights 1.5, with
 // the height differences dhAB from A and dhBA from B.
 void TrigPair(CBreskDoc& doc, double dhAB, double dhBA, short typeA = 1, short typeB = 0) {
-    doc.m_Stations = {Pt("A", typeA, 0, 0, 100), Pt("B", typeB)};
+    doc.m_Stations = {Point("A", typeA, 0, 0, 100), Point("B", typeB)};
     doc.m_Stations[0].m_InstHeight = doc.m_Stations[1].m_InstHeight = 1.5;
     doc.m_Stations[0].m_Obs = {Sight("B", VertFor(dhAB, 1000, 1.5, 1.5), 1000, 1.5)};
     doc.m_Stations[1].m_Obs = {Sight("A", VertFor(dhBA, 1000, 1.5, 1.5), 1000, 1.5)};
@@ -454,7 +438,7 @@ TEST(TrigHeighting, OneWayHeightDifferences) {
     CRecordingUi ui;
     CBreskDoc doc;
     doc.DeleteContents();
-    doc.m_Stations = {Pt("S", 0), Pt("T", 0), Pt("U", 0), Pt("Q", 0)};
+    doc.m_Stations = {Point("S", 0), Point("T", 0), Point("U", 0), Point("Q", 0)};
     doc.m_Stations[0].m_InstHeight = 1.5;
     doc.m_Stations[0].m_Obs = {Sight("T", 0, 1000, 1.5), Sight("U", 1.0, 1000, 1.2), Sight("Q", 1.0, 0, 1.2)};
     doc.m_Stations[0].m_Obs[2].m_HeightDiff = 7;  // no distance: keeps what it has
@@ -518,7 +502,7 @@ TEST(TrigHeighting, NoLeavesEveryHeightDifferenceAsBefore) {
     doc.m_MothedLevel = 1;
     // A good pair A-C first (averaged before the bad pair is met), then the bad pair A-B.
     TrigPair(doc, 10.025, -9.975);
-    doc.m_Stations.push_back(Pt("C", 0));
+    doc.m_Stations.push_back(Point("C", 0));
     doc.m_Stations[2].m_InstHeight = 1.5;
     doc.m_Stations[0].m_Obs.insert(doc.m_Stations[0].m_Obs.begin(), Sight("C", VertFor(2.0030, 1000, 1.5, 1.5), 1000, 1.5));
     doc.m_Stations[2].m_Obs = {Sight("A", VertFor(-2.0010, 1000, 1.5, 1.5), 1000, 1.5)};
@@ -554,7 +538,7 @@ TEST(TrigHeighting, IncompleteReverseSightStops) {
     doc.DeleteContents();
     doc.m_LevelorAngle = 1;
     doc.m_MothedLevel = 1;
-    doc.m_Stations = {Pt("K", 1, 0, 0, 50), Pt("A", 0), Pt("B", 0)};
+    doc.m_Stations = {Point("K", 1, 0, 0, 50), Point("A", 0), Point("B", 0)};
     for (CStation& s : doc.m_Stations) s.m_InstHeight = 1.5;
     doc.m_Stations[0].m_Obs = {Sight("A", VertFor(5, 1000, 1.5, 1.5), 1000, 1.5)};
     doc.m_Stations[1].m_Obs = {Sight("K", VertFor(-5, 1000, 1.5, 1.5), 1000, 1.5), Sight("B", 0.3, 800, 1.5)};
@@ -671,7 +655,7 @@ public:
     explicit CTruthNet(std::vector<TruthPoint> pts) : pts_(std::move(pts)) {
         doc_.DeleteContents();
         for (const TruthPoint& p : pts_) {
-            CStation s = Pt(p.name, p.type);
+            CStation s = Point(p.name, p.type);
             if (s.PlaneKnown()) {
                 s.m_X = p.X;
                 s.m_Y = p.Y;

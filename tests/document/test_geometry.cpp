@@ -1,3 +1,4 @@
+#include "NetFixture.h"
 #include "RecordingUi.h"
 #include "breskDoc.h"
 
@@ -8,23 +9,8 @@ namespace {
 
 constexpr double kDeg = kPi / 180;
 
-CStation Point(const char* name, short type, double y = 0, double x = 0) {
-    CStation s;
-    s.m_Name = name;
-    s.m_Type = type;
-    s.m_Y = y;
-    s.m_X = x;
-    return s;
-}
-
-CObservation Obs(const char* target, double dir, double dist = 0, double dh = 0) {
-    CObservation o;
-    o.m_Target = target;
-    o.m_Direction = o.m_RedDirection = dir;
-    o.m_Distance = o.m_RedDistance = dist;
-    o.m_HeightDiff = o.m_RedHeightDiff = dh;
-    return o;
-}
+using netfix::Obs;
+using netfix::Point;
 
 }  // namespace
 
