@@ -21,6 +21,7 @@ enum class DocEvent {
     ZoomToAll,         // zoom the network drawing to all points
     FocusView,         // give the keyboard focus to the result view
     ReportChanged,     // the report tables were rebuilt
+    ResultsStale,      // the adjustment results no longer describe the data: a shown report returns to the drawing
 };
 
 class CDocUi {

@@ -356,6 +356,28 @@ public:
     };
     static CErrorEllipse ErrorEllipse(double m0, double qxx, double qyy, double qxy);
 
+    // ---- results, as every reader outside the adjustment sees them ----
+    // Whether a plane (height) adjustment result exists: a unit-weight error >= 0, or kM0NotAvailable
+    // (solved without redundancy). -1 means no result.
+    bool HasPlaneResult() const { return m_PlaneM0 >= 0 || m_PlaneM0 == kM0NotAvailable; }
+    bool HasHeightResult() const { return m_HeightM0 >= 0 || m_HeightM0 == kM0NotAvailable; }
+    // Cofactor Q(r, c) of the last plane solve, 1-based: rows 2k + 1 (dY, east) and 2k + 2 (dX, north)
+    // belong to the k-th new plane point (0-based k, in array order), in m² over the unit weight. Asserts
+    // that a plane result exists and that r and c are within the unknowns.
+    double PlaneCofactor(int r, int c) const;
+    // Cofactor Q(r, c) of the last height solve, 1-based: row k + 1 is the k-th new height point.
+    double HeightCofactor(int r, int c) const;
+    // Number of plane (height) unknowns of the last solve: 2 per new plane point, 1 per new height point.
+    int PlaneCofactorSize() const;
+    int HeightCofactorSize() const;
+    // The adjustment results no longer describe the data (a point, a type or an observation changed):
+    // both unit-weight errors become -1 and the screen is told (DocEvent::ResultsStale), so a shown
+    // report returns to the drawing.
+    void MarkResultsStale();
+    // What every committed edit of points or observations does: the document is modified, the
+    // approximations must be computed again, and the results are stale.
+    void NoteDataEdited();
+
 private:
     // Look-ups of one pass: the first point of each name, and for each counted point its rank among the
     // new points of the kind (1 plane, 2 height), -1 when known.

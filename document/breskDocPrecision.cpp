@@ -6,6 +6,7 @@
 #include "Numbers.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 using bresk::Format;
@@ -195,4 +196,31 @@ bool CBreskDoc::HasObservations(int kind) const {
             if (std::fabs(v) > 0) return true;
         }
     return false;
+}
+
+double CBreskDoc::PlaneCofactor(int r, int c) const {
+    assert(HasPlaneResult());
+    assert(r >= 1 && c >= 1 && r <= m_QPlane.GetRows() && c <= m_QPlane.GetCols());
+    return m_QPlane.GetValue(static_cast<short>(r), static_cast<short>(c));
+}
+
+double CBreskDoc::HeightCofactor(int r, int c) const {
+    assert(HasHeightResult());
+    assert(r >= 1 && c >= 1 && r <= m_QHeight.GetRows() && c <= m_QHeight.GetCols());
+    return m_QHeight.GetValue(static_cast<short>(r), static_cast<short>(c));
+}
+
+int CBreskDoc::PlaneCofactorSize() const { return HasPlaneResult() ? m_QPlane.GetRows() : 0; }
+int CBreskDoc::HeightCofactorSize() const { return HasHeightResult() ? m_QHeight.GetRows() : 0; }
+
+void CBreskDoc::MarkResultsStale() {
+    const bool had = HasPlaneResult() || HasHeightResult();
+    m_PlaneM0 = m_HeightM0 = -1;
+    if (had) DocUi().Notify(DocEvent::ResultsStale);
+}
+
+void CBreskDoc::NoteDataEdited() {
+    SetModifiedFlag(true);
+    m_ApproxReady = 0;
+    MarkResultsStale();
 }

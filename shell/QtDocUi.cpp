@@ -110,6 +110,7 @@ void CQtDocUi::Notify(DocEvent event) {
     }
     case DocEvent::ZoomToAll:
     case DocEvent::ReportChanged:
+    case DocEvent::ResultsStale:
         if (g_BreskView) g_BreskView->update();
         break;
     case DocEvent::FocusView:

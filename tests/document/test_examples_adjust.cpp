@@ -6,6 +6,7 @@
 #include "TestUtil.h"
 #include "breskDoc.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -76,12 +77,13 @@ TEST_P(ExampleAdjust, AgreesWithAnIndependentSolveAndWithTheTruth) {
         }
         EXPECT_NEAR(doc.m_PlaneM0, plane.m0, 1e-4);
         const int n = 2 * plane.u;
-        ASSERT_EQ(doc.m_QPlane.GetRows(), n);
+        ASSERT_TRUE(doc.HasPlaneResult());
+        ASSERT_EQ(doc.PlaneCofactorSize(), n);
         double qMax = 0;
         for (double q : plane.Q) qMax = std::max(qMax, std::fabs(q));
-        for (short i = 1; i <= n; ++i)
-            for (short j = 1; j <= n; ++j)
-                EXPECT_NEAR(doc.m_QPlane.GetValue(i, j), plane.Q[(i - 1) * n + (j - 1)], 1e-6 * qMax);
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j)
+                EXPECT_NEAR(doc.PlaneCofactor(i, j), plane.Q[(i - 1) * n + (j - 1)], 1e-6 * qMax);
         EXPECT_GT(doc.m_MaxPointError, 0);
         EXPECT_LT(doc.m_MaxPointError, 0.05);
         RecordProperty(std::string(c.name) + "_plane_m0", std::to_string(doc.m_PlaneM0));
@@ -96,14 +98,26 @@ TEST_P(ExampleAdjust, AgreesWithAnIndependentSolveAndWithTheTruth) {
             ++k;
         }
         EXPECT_NEAR(doc.m_HeightM0, height.m0, 1e-7);
-        ASSERT_EQ(doc.m_QHeight.GetRows(), height.u);
-        for (short i = 1; i <= height.u; ++i)
-            for (short j = 1; j <= height.u; ++j)
-                EXPECT_NEAR(doc.m_QHeight.GetValue(i, j), height.Q[(i - 1) * height.u + (j - 1)], 1e-9);
+        ASSERT_TRUE(doc.HasHeightResult());
+        ASSERT_EQ(doc.HeightCofactorSize(), height.u);
+        for (int i = 1; i <= height.u; ++i)
+            for (int j = 1; j <= height.u; ++j)
+                EXPECT_NEAR(doc.HeightCofactor(i, j), height.Q[(i - 1) * height.u + (j - 1)], 1e-9);
         RecordProperty(std::string(c.name) + "_height_m0", std::to_string(doc.m_HeightM0));
     }
     EXPECT_EQ(doc.m_PlaneM0 >= 0, c.plane);
     EXPECT_EQ(doc.m_HeightM0 >= 0, c.height);
+
+    // An edit of the data leaves no result behind, and the screen hears of it once.
+    ui.events.clear();
+    doc.NoteDataEdited();
+    EXPECT_FALSE(doc.HasPlaneResult());
+    EXPECT_FALSE(doc.HasHeightResult());
+    EXPECT_EQ(doc.m_ApproxReady, 0);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(std::count(ui.events.begin(), ui.events.end(), DocEvent::ResultsStale), 1);
+    doc.NoteDataEdited();
+    EXPECT_EQ(std::count(ui.events.begin(), ui.events.end(), DocEvent::ResultsStale), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, ExampleAdjust,
