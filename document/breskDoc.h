@@ -5,6 +5,7 @@
 // observed angles are ddd.mmss numbers (30°15'20.5" is 30.15205), computations use radians; point type
 // codes are 0, 1, 10, 11 (tens digit: plane coordinates known, units digit: height known).
 #pragma once
+#include "Connection.h"
 #include "Gauss.h"
 #include "Matrix.h"
 
@@ -152,7 +153,7 @@ public:
     // reverse ones; -999 where none is observed. Does nothing unless b is among the counted points and
     // the connection graph links b to c.
     void DistancesFromPoint(int a, int b, int c, double* ab, double* ac) const;
-    // m_Connection: (i+1, k+1) is 1 when point i observes point k.
+    // m_Connection: Linked(i, k) when point i observes point k (0-based positions).
     void BuildConnection();
     // m_Known: 1 x n flags of the points known for the kind (1 plane, 2 height).
     void BuildKnownFlags(int kind);
@@ -438,7 +439,7 @@ public:
     CMatrix m_QHeight;
     CMatrix m_W;
     CMatrix m_SidePrecision;
-    CMatrix m_Connection;
+    CConnectionGraph m_Connection;  // which point observes which (BuildConnection)
     CMatrix m_Known;
     CNetProperty m_NetProperty;
     double m_MaxPointError = 0, m_MaxInterPointError = 0, m_MaxSideRatioError = 0;

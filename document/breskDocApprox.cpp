@@ -33,7 +33,7 @@ bool IsKnown(const CBreskDoc& doc, int i) { return doc.m_Known.GetValue(1, stati
 void Place(CBreskDoc& doc, int i) { doc.m_Known.SetAt(1, static_cast<short>(i + 1), 1); }
 
 bool Linked(const CBreskDoc& doc, int i, int k) {
-    return doc.m_Connection.GetValue(static_cast<short>(i + 1), static_cast<short>(k + 1)) != 0.0;
+    return doc.m_Connection.Linked(i, k);
 }
 
 // Whether every one of the first n points is known for the kind being approximated.
@@ -52,9 +52,7 @@ int CountKnown(const CBreskDoc& doc) {
 
 // Makes the connection graph symmetric, so that an observation in either direction links two points.
 void SymmetricConnection(CBreskDoc& doc) {
-    CMatrix sym;
-    doc.m_Connection.Or(sym, doc.m_Connection.Transposed());
-    doc.m_Connection = std::move(sym);
+    doc.m_Connection.Symmetrise();
 }
 
 // Forward intersection: the new point w seen from p under alpha, the clockwise angle at p from a to w,

@@ -74,9 +74,7 @@ double CBreskDoc::AngleAtStation(int s, int a, int b) const {
 }
 
 void CBreskDoc::DistancesFromPoint(int a, int b, int c, double* ab, double* ac) const {
-    if (b >= m_PointCount || b + 1 > m_Connection.GetRows() || c + 1 > m_Connection.GetCols() ||
-        m_Connection.GetValue(static_cast<short>(b + 1), static_cast<short>(c + 1)) != 1.0)
-        return;
+    if (b >= m_PointCount || !m_Connection.Linked(b, c)) return;
     double sab = -999, sac = -999;
     const CStation &A = m_Stations[a], &B = m_Stations[b], &C = m_Stations[c];
     for (const CObservation& o : A.m_Obs) {
@@ -97,16 +95,24 @@ void CBreskDoc::DistancesFromPoint(int a, int b, int c, double* ab, double* ac) 
 }
 
 void CBreskDoc::BuildConnection() {
-    const short n = static_cast<short>(m_Stations.size());
-    CMatrix c(n, n);
-    for (short i = 0; i < n; ++i)
-        for (const CObservation& o : m_Stations[i].m_Obs)
-            for (short k = 0; k < n; ++k)
-                if (k != i && m_Stations[k].m_Name == o.m_Target) {
-                    c.SetAt(i + 1, k + 1, 1);
+    // A target names the first point of that name other than the station itself.
+    const int n = static_cast<int>(m_Stations.size());
+    std::unordered_map<std::string, std::vector<int>> byName;
+    for (int i = 0; i < n; ++i) {
+        std::vector<int>& same = byName[m_Stations[i].m_Name];
+        if (same.size() < 2) same.push_back(i);
+    }
+    m_Connection.Reset(n);
+    for (int i = 0; i < n; ++i)
+        for (const CObservation& o : m_Stations[i].m_Obs) {
+            auto it = byName.find(o.m_Target);
+            if (it == byName.end()) continue;
+            for (int k : it->second)
+                if (k != i) {
+                    m_Connection.Link(i, k);
                     break;
                 }
-    m_Connection = std::move(c);
+        }
 }
 
 void CBreskDoc::BuildKnownFlags(int kind) {

@@ -177,13 +177,13 @@ std::string CBreskDoc::ReduceDirections(int makeTable) {
 std::string CBreskDoc::ReduceDistances(int makeTable) {
     std::string text;
     BuildConnection();
-    const CMatrix connection = m_Connection;
+    const CConnectionGraph connection = m_Connection;
     if (makeTable) text = std::string(kDistanceHeader) + kRule;
     const short n = static_cast<short>(m_Stations.size());
     for (short i = 0; i < n; ++i) {
         CStation& si = m_Stations[i];
         for (short k = 0; k < n; ++k) {
-            if (k == i || connection.GetValue(i + 1, k + 1) != 1) continue;
+            if (k == i || !connection.Linked(i, k)) continue;
             const CStation& sk = m_Stations[k];
             const double R = MeanRadius((si.m_B + sk.m_B) / 2);
             const double ym = (Easting(si.m_Y) + Easting(sk.m_Y)) / 2;

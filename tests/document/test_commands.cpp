@@ -61,7 +61,7 @@ TEST_F(CommandsTest, OpenReadsChecksCountsAndZooms) {
     // The reduced values start equal to the raw ones.
     EXPECT_DOUBLE_EQ(doc.m_Stations[0].m_Obs[1].m_RedDirection, 35.2010);
     EXPECT_DOUBLE_EQ(doc.m_Stations[0].m_Obs[1].m_RedDistance, 612.345);
-    EXPECT_EQ(doc.m_Connection.GetRows(), 3);
+    EXPECT_EQ(doc.m_Connection.Size(), 3);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(ui.boxes.empty());
     // Data entry, emptied, listed, then listed again with approximations and zoomed to all points.

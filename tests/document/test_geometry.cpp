@@ -85,9 +85,7 @@ TEST(Geometry, DistancesFromPoint) {
     doc.DistancesFromPoint(0, 1, 2, &ab, &ac);  // B does not observe C: nothing done
     EXPECT_EQ(ab, 1);
     EXPECT_EQ(ac, 2);
-    CMatrix sym;
-    doc.m_Connection.Or(sym, doc.m_Connection.Transposed());
-    doc.m_Connection = sym;
+    doc.m_Connection.Symmetrise();
     doc.DistancesFromPoint(0, 1, 2, &ab, &ac);
     EXPECT_EQ(ab, 72.111);  // from A's own observation
     EXPECT_EQ(ac, 84.853);  // the reverse observation from C
@@ -101,11 +99,13 @@ TEST(Geometry, ConnectionKnownFlagsAndOrderOfUnknowns) {
     doc.m_Stations[3].m_Obs = {Obs("P3", 0)};
     doc.m_PointCount = 4;
     doc.BuildConnection();
-    CMatrix expected(4, 4);
-    expected.SetAt(1, 2, 1);
-    expected.SetAt(1, 4, 1);
-    expected.SetAt(4, 3, 1);
-    EXPECT_EQ(doc.m_Connection, expected);
+    ASSERT_EQ(doc.m_Connection.Size(), 4);
+    EXPECT_EQ(doc.m_Connection.Neighbours(0), (std::vector<int>{1, 3}));
+    EXPECT_TRUE(doc.m_Connection.Neighbours(1).empty());
+    EXPECT_TRUE(doc.m_Connection.Neighbours(2).empty());
+    EXPECT_EQ(doc.m_Connection.Neighbours(3), (std::vector<int>{2}));
+    EXPECT_TRUE(doc.m_Connection.Linked(0, 3));
+    EXPECT_FALSE(doc.m_Connection.Linked(3, 0));
 
     doc.BuildKnownFlags(1);
     EXPECT_EQ(doc.m_Known.GetAt(1, 1) + doc.m_Known.GetAt(1, 3), 2);

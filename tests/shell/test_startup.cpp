@@ -44,7 +44,7 @@ TEST_F(ShellTest, ProjectOnTheCommandLineIsReadForReal) {
     EXPECT_EQ(doc->m_NetProperty.m_Name, "城西控制网");
     EXPECT_EQ(doc->m_PointCount, 5);    // validated and counted
     EXPECT_EQ(doc->m_KnownPlane, 2);
-    EXPECT_EQ(doc->m_Connection.GetRows(), 5);
+    EXPECT_EQ(doc->m_Connection.Size(), 5);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(frame->windowTitle(), "城西.txt - QX2002");
     EXPECT_TRUE(dialogs.empty());
