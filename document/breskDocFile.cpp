@@ -62,10 +62,10 @@ public:
     std::vector<std::string> notes_;
 };
 
-// A number field that is not wholly a number: what the field held and what was read from it (the
+// A number field that is not wholly a number: what the field held and the value read from it (the
 // decimal number it starts with, or 0).
-std::string NotANumber(const std::string& what, const std::string& field, size_t used) {
-    return what + "“" + field + "”不是一个数，按 " + (used ? field.substr(0, used) : std::string("0")) + " 读入";
+std::string NotANumber(const std::string& what, const std::string& field, double value) {
+    return what + "“" + field + "”不是一个数，按 " + Format("%.10g", value) + " 读入";
 }
 
 // Reads number fields one after another from a comma-separated rest. A field that is missing because the
@@ -82,7 +82,7 @@ public:
         if (t.empty()) return 0.0;
         size_t used = 0;
         double v = bresk::StrToD(t, &used);
-        if (used != t.size()) notes_.push_back(NotANumber(what, t, used));
+        if (used != t.size()) notes_.push_back(NotANumber(what, t, v));
         return v;
     }
     const std::vector<std::string>& Notes() const { return notes_; }
@@ -100,7 +100,7 @@ double SchemeDouble(const std::string& key, const std::string& text, std::string
     const std::string t = Trim(text);
     size_t used = 0;
     v = bresk::StrToD(t, &used);
-    note = NotANumber(key, t, used);
+    note = NotANumber(key, t, v);
     return v;
 }
 
@@ -225,6 +225,9 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
         std::string text;
         switch (in.GetError()) {
         case bresk::CTextReader::Error::Folder: text = "“" + path + "”是一个文件夹，不是数据文件，没有打开。"; break;
+        case bresk::CTextReader::Error::NotAFile:
+            text = "“" + path + "”不是普通文件，不是数据文件，没有打开。";
+            break;
         case bresk::CTextReader::Error::Binary:
             text = "文件“" + path + "”含有二进制数据，不是文本文件，也就不是数据文件，没有打开。";
             break;

@@ -79,8 +79,9 @@ bool CTextReader::Open(const std::string& path) {
     encoding_ = Encoding::Gbk;
     dataStart_ = 0;
     struct stat st;
-    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        error_ = Error::Folder;
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        // A device or a pipe may never end.
+        error_ = S_ISDIR(st.st_mode) ? Error::Folder : Error::NotAFile;
         return false;
     }
     file_ = std::fopen(path.c_str(), "rb");
@@ -216,8 +217,8 @@ bool CTextWriter::Open(const std::string& path) {
     }
     struct stat st;
     const bool exists = stat(target_.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) {
-        Fail(Error::Folder, 0);
+    if (exists && !S_ISREG(st.st_mode)) {
+        Fail(S_ISDIR(st.st_mode) ? Error::Folder : Error::NotAFile, 0);
         return false;
     }
     // An existing file that may not be written stays untouched, as opening it for writing would fail.
@@ -327,6 +328,7 @@ std::string CTextWriter::ErrorText() const {
     case Error::None: return {};
     case Error::ReadOnly: return "文件是只读的。";
     case Error::Folder: return "这是一个文件夹，不是文件。";
+    case Error::NotAFile: return "这不是一个普通文件。";
     case Error::NoFolder: return "文件夹“" + DirName(target_) + "”不存在。";
     case Error::BadPath: return "路径中的符号链接太多，找不到要写入的文件。";
     case Error::NoTempFile:

@@ -20,6 +20,7 @@ public:
         None,
         CannotOpen,  // missing or not readable
         Folder,      // the path names a folder
+        NotAFile,    // a device, a pipe or a socket
         Binary,      // NUL bytes (or NUL characters in UTF-16): not a text file
     };
 
@@ -66,6 +67,7 @@ public:
         None,
         ReadOnly,     // the existing file may not be written
         Folder,       // the path names a folder
+        NotAFile,     // the path names a device, a pipe or a socket
         NoFolder,     // the folder of the file does not exist
         BadPath,      // the path cannot be followed (a loop of symbolic links)
         NoTempFile,   // no temporary file can be made beside the target

@@ -380,6 +380,40 @@ TEST_F(Reduce, MeteorologicalCorrection) {
     EXPECT_EQ(ui.boxes[0].text, "气象参数有误：测距仪波长必须大于0，气温必须高于-273.16℃，不能进行气象改正！");
 }
 
+// A seam that shows no reduction dialog answers Cancel, and the command then changes nothing.
+TEST(ReduceSeam, ADialogNotShownIsCancelled) {
+    struct CNoDialogs : CDocUi {
+        MsgResult MessageBox(const std::string&, const std::string&, MsgButtons, MsgIcon) override {
+            ++boxes;
+            return MsgResult::Ok;
+        }
+        bool FileDialog(bool, const std::string&, const std::string&, const std::string&, std::string&) override {
+            return false;
+        }
+        void SetStationCell(int, int, const std::string&) override {}
+        void SelectStationRow(int) override {}
+        void Notify(DocEvent) override {}
+        void Repaint() override {}
+        void SetWaitCursor(bool) override {}
+        int boxes = 0;
+    } ui;
+    CDocUi* old = SetDocUi(&ui);
+    CPrelimReductionOptions o;
+    o.m_CoorSys = 2;
+    EXPECT_FALSE(ui.PrelimReductionDialog(o));
+    EXPECT_EQ(o.m_CoorSys, 2);
+
+    CBreskDoc doc;
+    doc.m_Stations = {Point("S", 10, 3500000, 600000), Point("A", 10, 3510000, 600000)};
+    doc.m_Stations[0].m_Obs = {Obs("A", 0, 10000)};
+    const int coorSys = g_CoorSys;
+    doc.OnCalcPrelimReduction();
+    EXPECT_EQ(doc.m_Stations[0].m_Obs[0].m_RedDistance, 0);  // not even reset
+    EXPECT_EQ(g_CoorSys, coorSys);
+    EXPECT_EQ(ui.boxes, 0);
+    SetDocUi(old);
+}
+
 TEST_F(Reduce, CommandCancelAndValidation) {
     Network();
     doc.m_Stations[0].m_Obs[1].m_RedDistance = 123;

@@ -135,6 +135,7 @@ TEST(TextFile, ReaderRefusesWhatIsNoTextFile) {
     } cases[] = {
         {"missing", dir.File("missing.txt"), CTextReader::Error::CannotOpen},
         {"folder", dir.Path(), CTextReader::Error::Folder},
+        {"device that never ends", "/dev/zero", CTextReader::Error::NotAFile},
         {"NUL bytes", dir.File("bin.txt"), CTextReader::Error::Binary},
         {"NUL character in UTF-16", dir.File("u16.txt"), CTextReader::Error::Binary},
     };
@@ -222,6 +223,8 @@ TEST(TextFile, WhyAWriteCannotStart) {
 
     CTextWriter folder(dir.Path());
     EXPECT_EQ(folder.GetError(), CTextWriter::Error::Folder);
+    CTextWriter device("/dev/null");  // never replaced by a file, even by root
+    EXPECT_EQ(device.GetError(), CTextWriter::Error::NotAFile);
     CTextWriter missing(dir.File("no/x.txt"));
     EXPECT_EQ(missing.GetError(), CTextWriter::Error::NoFolder);
     EXPECT_EQ(missing.ErrorText(), "文件夹“" + dir.File("no") + "”不存在。");
