@@ -4,9 +4,16 @@
 // names, write cells of the station pane's lists, select rows, repaint and set the wait cursor. All of
 // that goes through CDocUi. The application installs an implementation on Qt; tests install a recorder
 // that scripts the answers and keeps every text shown.
+//
+// A dialog that the document opens in the middle of a command is asked for here too, one method per
+// dialog: it takes the values the command presets, returns true on OK with the values the user
+// confirmed in them, and by default answers Cancel (false, values untouched), so an implementation
+// overrides only the dialogs it can show.
 #pragma once
 #include <string>
 #include <vector>
+
+struct CPrelimReductionOptions;
 
 enum class MsgIcon { None, Information, Exclamation, Stop, Question };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
@@ -42,6 +49,11 @@ public:
     virtual void Notify(DocEvent event) = 0;
     virtual void Repaint() = 0;
     virtual void SetWaitCursor(bool on) = 0;
+
+    // ---- dialogs of the document's commands ----
+    // 选择概算 (the preliminary reduction command): which reductions, the ellipsoid, the reduction height
+    // and the weather values.
+    virtual bool PrelimReductionDialog(CPrelimReductionOptions& /*options*/) { return false; }
 
     // AfxMessageBox with the OK button.
     void Message(const std::string& text, MsgIcon icon = MsgIcon::Exclamation) {

@@ -119,16 +119,30 @@ public:
 
     // ---- project text file ----
     // Reads a project file into the document (points and observations replaced; header and scheme
-    // values the file does not give keep theirs). False when the file cannot be opened. Lines the
-    // reader could not read, or had to guess at, are listed in one message afterwards.
+    // values the file does not give keep theirs). GBK is the file's encoding; a file another editor saved
+    // as UTF-8 or UTF-16 is read as such, and the user is told once that it will be saved in GBK. False,
+    // with a message and the document untouched, when the file cannot be opened or is no project: a
+    // folder, a file with NUL bytes, or text without any section marker (an empty file is an empty
+    // project). Lines the reader skipped or guessed at (an unknown key, a number field that is not wholly
+    // a number, bytes that are not text of the file's encoding) are listed afterwards in one message,
+    // each with what became of it.
     bool ReadDataFile(const std::string& path);
-    // Writes the document to a project file. False (and the old file untouched) when it cannot be written.
+    // Writes the document to a project file. Refuses, with one message listing them and no file touched,
+    // when a point name, target name or header text cannot be filed and read back unchanged (see
+    // IsFileSafeText) or a value to be written is not finite. False with a message saying why when the
+    // file cannot be written; the old file is then untouched. A replaced file keeps its permissions, and
+    // a symbolic link is written through to the file it names.
     bool WriteDataFile(const std::string& path) const;
     // Line numbers of the last ReadDataFile that were skipped or guessed at.
     const std::vector<int>& ReadProblems() const { return m_ReadProblems; }
-    // Whether a header text or point name can be written to the project file and read back unchanged;
-    // when not, why (a message for the user).
-    static bool IsFileSafeText(const std::string& text, std::string* why = nullptr);
+    // What the text is to the project file: a point name (a field of a comma-separated line, trimmed on
+    // reading) or a header text (the rest of a "key:" line).
+    enum class FileText { PointName, HeaderText };
+    // Whether a point name or header text can be written to the project file and read back unchanged;
+    // when not, *why receives a sentence for the user that names the cause ("名称中不能含有逗号“,”！").
+    // The one check for every place where a name or header text enters the document.
+    static bool IsFileSafeText(const std::string& text, std::string* why = nullptr,
+                               FileText kind = FileText::PointName);
 
     // ---- survey geometry (indices are 0-based positions in m_Stations) ----
     // ddd.mmss to radians. The value is first moved 1e-11 away from zero, so that a number stored a hair
@@ -189,14 +203,13 @@ public:
     void CountPoints();
 
     // ---- preliminary reductions and the Gauss inverse projection ----
-    // Command 平差/选择概算...: validation, the reduction dialog, then (on OK) the reduced values reset to
-    // the raw ones, the latitudes of the points, the chosen reductions, the optional table file and the
-    // section "BudgetarySetting". Nothing is reduced when the ellipsoid, the coordinates or the weather
-    // values cannot be used; each case has its message.
+    // Command 平差/选择概算...: validation, the reduction dialog (CDocUi::PrelimReductionDialog), then (on
+    // OK) the reduced values reset to the raw ones, the chosen reductions, the optional table file and the
+    // section "BudgetarySetting". The latitudes of the points are computed, and the ellipsoid and the
+    // coordinates checked, only when a Gauss reduction (directions or distances) is chosen. When the
+    // ellipsoid, the coordinates or the weather values cannot be used the command is refused with its
+    // message and changes nothing: reduced values, latitudes, settings and section stay as they were.
     void OnCalcPrelimReduction();
-    // Shows the reduction dialog with the options preset; true on OK with the options confirmed. The
-    // shell installs the real dialog; while none is installed the command ends as on Cancel.
-    std::function<bool(CPrelimReductionOptions&)> m_PrelimReductionDialog;
     // Ellipsoid index 0..2 from the table, 3 from the custom semi-axes g_LR and g_SR. Any other index,
     // or custom axes that are no ellipsoid (b <= 0, b > a), give the message "椭球参数错误,..." and false
     // with out untouched.
@@ -452,6 +465,7 @@ private:
     bool m_Modified = false;
     std::string m_PathName;
     std::vector<int> m_ReadProblems;
+    std::vector<std::string> m_ReadProblemTexts;  // what became of each line of m_ReadProblems
 };
 
 // The one document, valid from its construction to exit.

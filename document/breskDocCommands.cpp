@@ -39,13 +39,11 @@ bool CBreskDoc::OpenDataFile(const std::string& path) {
     DeleteContents();
 
     if (!ReadDataFile(path)) {
-        // Nothing was read. The project is empty now, so it must not keep the name of a file it no longer
-        // holds: a later save would overwrite that file with an empty project.
+        // Nothing was read (the reader said why). The project is empty now, so it must not keep the name
+        // of a file it does not hold: a later save would overwrite that file with an empty project.
         SetPathName(std::string());
         DocUi().Notify(DocEvent::FillStationList);
         DocUi().Repaint();
-        DocUi().MessageBox("无法打开文件“" + path + "”。\n请检查文件是否存在以及是否有读取权限。", std::string(),
-                           MsgButtons::Ok, MsgIcon::Stop);
         return false;
     }
     SetPathName(path);
@@ -68,11 +66,7 @@ bool CBreskDoc::OpenDataFile(const std::string& path) {
 bool CBreskDoc::OnFileSaveData() {
     DocUi().Notify(DocEvent::FocusView);
     if (GetPathName().empty()) return OnFileSaveAsData();
-    if (!WriteDataFile(GetPathName())) {
-        DocUi().MessageBox("无法写入文件“" + GetPathName() + "”，数据没有保存。\n请检查磁盘空间和写入权限。",
-                           std::string(), MsgButtons::Ok, MsgIcon::Stop);
-        return false;
-    }
+    if (!WriteDataFile(GetPathName())) return false;  // the writer said why
     SetModifiedFlag(false);
     return true;
 }
@@ -81,11 +75,7 @@ bool CBreskDoc::OnFileSaveAsData() {
     DocUi().Notify(DocEvent::FocusView);
     std::string path;
     if (!DocUi().FileDialog(false, kProjectFilter, kProjectExt, GetPathName(), path)) return false;
-    if (!WriteDataFile(path)) {
-        DocUi().MessageBox("无法写入文件“" + path + "”，数据没有保存。\n请检查磁盘空间和写入权限。", std::string(),
-                           MsgButtons::Ok, MsgIcon::Stop);
-        return false;
-    }
+    if (!WriteDataFile(path)) return false;  // the writer said why
     SetPathName(path);
     SetModifiedFlag(false);
     return true;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 using bresk::Format;
 using bresk::Trim;
@@ -46,13 +47,34 @@ bool SplitField(std::string& rest, char sep, std::string& field) {
     return true;
 }
 
+// What became of a line the reader skipped or guessed at; several notes of one line are joined.
+class ProblemList {
+public:
+    void Add(int line, const std::string& note) {
+        if (!lines_.empty() && lines_.back() == line) {
+            notes_.back() += "；" + note;
+            return;
+        }
+        lines_.push_back(line);
+        notes_.push_back(note);
+    }
+    std::vector<int> lines_;
+    std::vector<std::string> notes_;
+};
+
+// A number field that is not wholly a number: what the field held and the value read from it (the
+// decimal number it starts with, or 0).
+std::string NotANumber(const std::string& what, const std::string& field, double value) {
+    return what + "“" + field + "”不是一个数，按 " + Format("%.10g", value) + " 读入";
+}
+
 // Reads number fields one after another from a comma-separated rest. A field that is missing because the
-// line ended gives 0, as does an empty one. A field that is not wholly a number gives what strtod takes
-// from its start (0 for text), and marks the line as guessed.
+// line ended gives 0, as does an empty one. A field that is not wholly a number gives the number it
+// starts with (0 for text), and a note says so.
 class FieldReader {
 public:
     explicit FieldReader(std::string rest) : rest_(std::move(rest)), more_(true) {}
-    double Next() {
+    double Next(const char* what) {
         if (!more_) return 0.0;
         std::string field;
         more_ = SplitField(rest_, ',', field);
@@ -60,30 +82,34 @@ public:
         if (t.empty()) return 0.0;
         size_t used = 0;
         double v = bresk::StrToD(t, &used);
-        if (used != t.size()) guessed_ = true;
+        if (used != t.size()) notes_.push_back(NotANumber(what, t, v));
         return v;
     }
-    bool Guessed() const { return guessed_; }
+    const std::vector<std::string>& Notes() const { return notes_; }
 
 private:
     std::string rest_;
     bool more_;
-    bool guessed_ = false;
+    std::vector<std::string> notes_;
 };
 
-// atof / atoi of a scheme value, noting whether the text was wholly a number of that kind.
-double SchemeDouble(const std::string& text, bool& guessed) {
+// atof / atoi of a scheme value; a value that is not wholly a number of that kind gets a note.
+double SchemeDouble(const std::string& key, const std::string& text, std::string& note) {
     double v = 0;
     if (bresk::ParseDouble(text, v)) return v;
-    guessed = true;
-    return bresk::AtoF(text);
+    const std::string t = Trim(text);
+    size_t used = 0;
+    v = bresk::StrToD(t, &used);
+    note = NotANumber(key, t, v);
+    return v;
 }
 
-int SchemeInt(const std::string& text, bool& guessed) {
+int SchemeInt(const std::string& key, const std::string& text, std::string& note) {
     int v = 0;
     if (bresk::ParseInt(text, v)) return v;
-    guessed = true;
-    return bresk::AtoI(text);
+    v = bresk::AtoI(text);
+    note = key + "“" + Trim(text) + "”不是一个整数，按 " + std::to_string(v) + " 读入";
+    return v;
 }
 
 short ClampType(double v) {
@@ -93,61 +119,159 @@ short ClampType(double v) {
     return static_cast<short>(v);
 }
 
-std::string JoinLineNumbers(const std::vector<int>& lines) {
-    std::string s;
-    const size_t shown = std::min<size_t>(lines.size(), 30);
-    for (size_t i = 0; i < shown; ++i) {
-        if (i) s += "、";
-        s += std::to_string(lines[i]);
-    }
-    if (shown < lines.size()) s += Format(" 等共 %d 行", static_cast<int>(lines.size()));
+// At most this many entries of a list are shown in one message.
+constexpr size_t kListedAtMost = 30;
+
+std::string ProblemMessage(const std::string& path, const std::vector<int>& lines,
+                           const std::vector<std::string>& notes) {
+    std::string s = "文件“" + path + "”中以下各行有问题，请检查数据：\n";
+    const size_t shown = std::min(lines.size(), kListedAtMost);
+    for (size_t i = 0; i < shown; ++i) s += Format("第 %d 行：", lines[i]) + notes[i] + "\n";
+    if (shown < lines.size()) s += Format("……以上只列出前 %d 行，共有 %d 行有问题。\n", static_cast<int>(shown),
+                                          static_cast<int>(lines.size()));
     return s;
 }
 
-// A header text is written on one line: line ends inside it become blanks.
-std::string OneLine(const std::string& text) {
-    std::string s = text;
-    for (char& c : s)
-        if (c == '\r' || c == '\n') c = ' ';
+const char* EncodingName(bresk::CTextReader::Encoding e) {
+    switch (e) {
+    case bresk::CTextReader::Encoding::Gbk: return "GBK";
+    case bresk::CTextReader::Encoding::Utf8: return "UTF-8";
+    case bresk::CTextReader::Encoding::Utf16LE:
+    case bresk::CTextReader::Encoding::Utf16BE: return "UTF-16";
+    }
+    return "";
+}
+
+// The text as a message shows it: line ends and other control characters made visible.
+std::string Shown(const std::string& text) {
+    std::string s;
+    for (char c : text) {
+        if (c == '\n') s += "↵";
+        else if (c == '\r') continue;
+        else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) s += "□";
+        else s += c;
+    }
     return s;
+}
+
+// Every name and header text of the document that the project file cannot hold, and every value to be
+// written that is not finite, one entry each for the user.
+std::vector<std::string> UnfileableEntries(const CBreskDoc& doc) {
+    std::vector<std::string> list;
+    auto text = [&](const std::string& label, const std::string& t, CBreskDoc::FileText kind) {
+        std::string why;
+        if (CBreskDoc::IsFileSafeText(t, &why, kind)) return;
+        const std::string entry = label + "“" + Shown(t) + "”：" + why;
+        if (std::find(list.begin(), list.end(), entry) == list.end()) list.push_back(entry);
+    };
+    const CNetProperty& p = doc.m_NetProperty;
+    const std::pair<const char*, const std::string*> header[] = {
+        {"网名", &p.m_Name},       {"单位", &p.m_Organ},    {"观测者", &p.m_Obser},
+        {"计算者", &p.m_Computer}, {"记录者", &p.m_Recorder}, {"备注", &p.m_Remark}};
+    for (const auto& [label, value] : header) text(label, *value, CBreskDoc::FileText::HeaderText);
+    for (const double v : {doc.m_MO, doc.m_MS, doc.m_MR, doc.m_DisError})
+        if (!std::isfinite(v)) {
+            list.push_back("计算方案中的误差值不是有限的数");
+            break;
+        }
+    for (const CStation& st : doc.m_Stations) {
+        text("点名", st.m_Name, CBreskDoc::FileText::PointName);
+        bool finite = std::isfinite(st.m_InstHeight) && std::isfinite(st.m_EccDistance) && std::isfinite(st.m_EccAngle);
+        if (st.PlaneKnown()) finite = finite && std::isfinite(st.m_X) && std::isfinite(st.m_Y);
+        if (st.HeightKnown()) finite = finite && std::isfinite(st.m_H);
+        if (!finite) list.push_back("点“" + Shown(st.m_Name) + "”：坐标、高程或偏心数据不是有限的数");
+    }
+    for (const CStation& st : doc.m_Stations)
+        for (const CObservation& ob : st.m_Obs) {
+            text("测站“" + Shown(st.m_Name) + "”的照准点名", ob.m_Target, CBreskDoc::FileText::PointName);
+            for (const double v : {ob.m_Direction, ob.m_Distance, ob.m_HeightDiff, ob.m_SlopeDist, ob.m_VertAngle,
+                                   ob.m_TargetHeight, ob.m_TargetEccDistance, ob.m_TargetEccAngle, ob.m_ZeroDirAngle})
+                if (!std::isfinite(v)) {
+                    list.push_back("测站“" + Shown(st.m_Name) + "”至“" + Shown(ob.m_Target) +
+                                   "”的观测值不是有限的数");
+                    break;
+                }
+        }
+    return list;
 }
 
 std::string NumberField(double v) { return v != 0 ? Format(",%f", v) : std::string(","); }
 
 }  // namespace
 
-bool CBreskDoc::IsFileSafeText(const std::string& text, std::string* why) {
-    auto fail = [&](const char* msg) {
-        if (why) *why = msg;
+bool CBreskDoc::IsFileSafeText(const std::string& text, std::string* why, FileText kind) {
+    const char* const what = kind == FileText::PointName ? "名称" : "文字";
+    auto fail = [&](const std::string& msg) {
+        if (why) *why = what + msg;
         return false;
     };
-    if (text.find_first_of("\r\n") != std::string::npos) return fail("名称中不能含有换行符！");
-    if (text.find(',') != std::string::npos) return fail("名称中不能含有逗号“,”！");
-    if (Trim(text) != text) return fail("名称的首尾不能有空格！");
-    bool lossy = false;
-    bresk::Utf8ToGbk(text, &lossy);
-    if (lossy) return fail("名称中含有GBK编码不能表示的字符！");
+    if (text.find_first_of("\r\n") != std::string::npos) return fail("中不能含有换行符！");
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) return fail("中不能含有控制字符！");
+    if (kind == FileText::PointName) {
+        // A name is a field of a comma-separated line, and the reader trims every field.
+        if (text.find(',') != std::string::npos) return fail("中不能含有逗号“,”！");
+        if (Trim(text) != text) return fail("的首尾不能有空格！");
+    }
+    const std::string bad = bresk::FirstNonGbkChar(text);
+    if (!bad.empty()) return fail("中含有GBK编码不能表示的字符“" + bad + "”！");
+    if (why) why->clear();
     return true;
 }
 
 bool CBreskDoc::ReadDataFile(const std::string& path) {
-    m_ReadProblems.clear();
     bresk::CTextReader in(path);
-    if (!in.IsOpen()) return false;
-    m_Stations.clear();
+    if (!in.IsOpen()) {
+        std::string text;
+        switch (in.GetError()) {
+        case bresk::CTextReader::Error::Folder: text = "“" + path + "”是一个文件夹，不是数据文件，没有打开。"; break;
+        case bresk::CTextReader::Error::NotAFile:
+            text = "“" + path + "”不是普通文件，不是数据文件，没有打开。";
+            break;
+        case bresk::CTextReader::Error::Binary:
+            text = "文件“" + path + "”含有二进制数据，不是文本文件，也就不是数据文件，没有打开。";
+            break;
+        default: text = "无法打开文件“" + path + "”。\n请检查文件是否存在以及是否有读取权限。"; break;
+        }
+        DocUi().MessageBox(text, std::string(), MsgButtons::Ok, MsgIcon::Stop);
+        return false;
+    }
 
+    // Text with no section marker at all is some other file: nothing of it would be read, and saving
+    // would replace it by an empty project. A file without any text is an empty project.
+    {
+        std::string line;
+        bool text = false, marker = false;
+        while (!marker && in.ReadLine(line)) {
+            const std::string t = Trim(line);
+            if (t.empty()) continue;
+            text = true;
+            marker = IsMarker(t) && SectionOf(UpperAscii(t)) != kNone;
+        }
+        if (text && !marker) {
+            DocUi().MessageBox("文件“" + path + "”中没有[NET]、[PARA]、[STATION]或[OBSER]节，不是数据文件，没有打开。",
+                               std::string(), MsgButtons::Ok, MsgIcon::Stop);
+            return false;
+        }
+        in.Rewind();
+    }
+
+    m_Stations.clear();
     Section section = kNone;
     std::string line;
-    auto problem = [&] { m_ReadProblems.push_back(in.LineNumber()); };
+    ProblemList problems;
+    auto problem = [&](const std::string& note) { problems.Add(in.LineNumber(), note); };
 
     while (in.ReadLine(line)) {
+        if (in.LineHadBadBytes())
+            problem(std::string("含有不是") + EncodingName(in.GetEncoding()) + "编码的字节，已换成“\xEF\xBF\xBD”");
         const std::string trimmed = Trim(line);
         if (trimmed.empty()) continue;  // blank lines, and lines of blanks only, are skipped anywhere
         if (IsMarker(trimmed)) {
             Section s = SectionOf(UpperAscii(trimmed));
             if (s == kNone) {
                 // Another section ends the reading; what follows it is not read.
-                problem();
+                problem("“" + trimmed + "”不是数据文件的节，从这一行起没有读入");
                 break;
             }
             section = s;
@@ -155,12 +279,12 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
         }
         switch (section) {
         case kNone:
-            problem();  // data before the first section
+            problem("不在任何节中，已忽略");
             break;
         case kNet: {
             std::string rest = line, key;
             if (!SplitField(rest, ':', key)) {
-                problem();
+                problem("没有“:”，已忽略");
                 break;
             }
             key = UpperAscii(Trim(key));
@@ -170,33 +294,34 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
             else if (key == "COMPUTER") m_NetProperty.m_Computer = rest;
             else if (key == "RECORDER") m_NetProperty.m_Recorder = rest;
             else if (key == "REMARK") m_NetProperty.m_Remark = rest;
-            else if (key != "SOFTWARE") problem();
+            else if (key != "SOFTWARE") problem("不认识的项目“" + key + "”，已忽略");
             break;
         }
         case kPara: {
             std::string rest = line, key;
             if (!SplitField(rest, ':', key)) {
-                problem();
+                problem("没有“:”，已忽略");
                 break;
             }
-            key = UpperAscii(Trim(key));
-            bool guessed = false;
-            if (key == "MO") m_MO = SchemeDouble(rest, guessed);
-            else if (key == "MS") m_MS = SchemeDouble(rest, guessed);
-            else if (key == "MR") m_MR = SchemeDouble(rest, guessed);
-            else if (key == "DISTANCEERROR") m_DisError = SchemeDouble(rest, guessed);
-            else if (key == "MOTHED") m_Mothed = SchemeInt(rest, guessed);
-            else if (key == "DISTANCEMETHOD") m_DisMethod = SchemeInt(rest, guessed);
-            else if (key == "LEVELMETHOD") m_LevelMethod = SchemeInt(rest, guessed);
-            else if (key == "TRIGONOBSER") m_MothedLevel = SchemeInt(rest, guessed);
-            else if (key == "LEVELTRIGON") m_LevelorAngle = SchemeInt(rest, guessed);
-            else if (key == "TIMES") m_Degree = SchemeInt(rest, guessed);
-            else if (key == "LEVEL") m_Level = SchemeInt(rest, guessed);
-            else if (key == "LEVEL1") m_Level1 = SchemeInt(rest, guessed);
-            else if (key == "LIMIT") m_Limit = SchemeInt(rest, guessed);
-            else if (key == "FORMAT") m_Format = SchemeInt(rest, guessed);
-            else guessed = true;
-            if (guessed) problem();
+            const std::string name = Trim(key);
+            key = UpperAscii(name);
+            std::string note;
+            if (key == "MO") m_MO = SchemeDouble(name, rest, note);
+            else if (key == "MS") m_MS = SchemeDouble(name, rest, note);
+            else if (key == "MR") m_MR = SchemeDouble(name, rest, note);
+            else if (key == "DISTANCEERROR") m_DisError = SchemeDouble(name, rest, note);
+            else if (key == "MOTHED") m_Mothed = SchemeInt(name, rest, note);
+            else if (key == "DISTANCEMETHOD") m_DisMethod = SchemeInt(name, rest, note);
+            else if (key == "LEVELMETHOD") m_LevelMethod = SchemeInt(name, rest, note);
+            else if (key == "TRIGONOBSER") m_MothedLevel = SchemeInt(name, rest, note);
+            else if (key == "LEVELTRIGON") m_LevelorAngle = SchemeInt(name, rest, note);
+            else if (key == "TIMES") m_Degree = SchemeInt(name, rest, note);
+            else if (key == "LEVEL") m_Level = SchemeInt(name, rest, note);
+            else if (key == "LEVEL1") m_Level1 = SchemeInt(name, rest, note);
+            else if (key == "LIMIT") m_Limit = SchemeInt(name, rest, note);
+            else if (key == "FORMAT") m_Format = SchemeInt(name, rest, note);
+            else note = "不认识的项目“" + name + "”，已忽略";
+            if (!note.empty()) problem(note);
             break;
         }
         case kStation: {
@@ -210,52 +335,52 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
             }
             st.m_Name = Trim(name);
             FieldReader f(rest);
-            st.m_Type = ClampType(f.Next());
-            st.m_X = f.Next();
-            st.m_Y = f.Next();
-            st.m_H = f.Next();
-            st.m_InstHeight = f.Next();
-            st.m_EccDistance = f.Next();
-            st.m_EccAngle = f.Next();
-            if (f.Guessed()) problem();
+            st.m_Type = ClampType(f.Next("类型"));
+            st.m_X = f.Next("X");
+            st.m_Y = f.Next("Y");
+            st.m_H = f.Next("H");
+            st.m_InstHeight = f.Next("仪器高");
+            st.m_EccDistance = f.Next("偏心距");
+            st.m_EccAngle = f.Next("偏心角");
+            for (const std::string& note : f.Notes()) problem(note);
             m_Stations.push_back(std::move(st));
             break;
         }
         case kObser: {
             std::string rest = line, stationName, target;
             if (!SplitField(rest, ',', stationName)) {
-                problem();
+                problem("没有“,”，已忽略");
                 break;
             }
             stationName = Trim(stationName);
             CObservation ob;
-            bool guessed = false;
+            std::vector<std::string> notes;
             if (!SplitField(rest, ',', target)) {
                 ob.m_Target = Trim(target);
             } else {
                 ob.m_Target = Trim(target);
                 if (ob.m_Target.empty()) {
-                    problem();
+                    problem("照准点名为空，已忽略");
                     break;
                 }
                 FieldReader f(rest);
-                ob.m_Direction = f.Next();
-                ob.m_Distance = f.Next();
-                ob.m_HeightDiff = f.Next();
-                ob.m_SlopeDist = f.Next();
-                ob.m_VertAngle = f.Next();
-                ob.m_TargetHeight = f.Next();
-                ob.m_TargetEccDistance = f.Next();
-                ob.m_TargetEccAngle = f.Next();
-                ob.m_ZeroDirAngle = f.Next();
-                guessed = f.Guessed();
+                ob.m_Direction = f.Next("方向值");
+                ob.m_Distance = f.Next("距离");
+                ob.m_HeightDiff = f.Next("高差");
+                ob.m_SlopeDist = f.Next("斜距");
+                ob.m_VertAngle = f.Next("竖直角");
+                ob.m_TargetHeight = f.Next("觇标高");
+                ob.m_TargetEccDistance = f.Next("照准偏心距");
+                ob.m_TargetEccAngle = f.Next("照准偏心角");
+                ob.m_ZeroDirAngle = f.Next("零方向角");
+                notes = f.Notes();
             }
             const int at = PointIndex(stationName);
             if (at < 0) {
-                problem();  // the station names no point listed before it
+                problem("测站“" + stationName + "”不是此前列出的点，这条观测已忽略");
                 break;
             }
-            if (guessed) problem();
+            for (const std::string& note : notes) problem(note);
             // A zero direction goes in front of a station whose first direction is not zero.
             std::vector<CObservation>& obs = m_Stations[at].m_Obs;
             if (ob.m_Direction == 0 && !obs.empty() && obs.front().m_Direction != 0)
@@ -266,25 +391,55 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
         }
         }
     }
+    m_ReadProblems = std::move(problems.lines_);
+    m_ReadProblemTexts = std::move(problems.notes_);
 
-    if (!m_ReadProblems.empty())
-        DocUi().MessageBox("文件“" + path + "”中以下各行无法识别或数据有误，已忽略或按 0 读入：\n第 " +
-                               JoinLineNumbers(m_ReadProblems) + " 行\n请检查数据。",
-                           "读取数据文件", MsgButtons::Ok, MsgIcon::Exclamation);
+    // One message: the encoding when it is not the file's own, then the problem lines.
+    std::string text;
+    if (in.GetEncoding() != bresk::CTextReader::Encoding::Gbk) {
+        text = std::string("文件“") + path + "”是" + EncodingName(in.GetEncoding()) + "编码的文本，已按" +
+               EncodingName(in.GetEncoding()) + "读入；保存时将以GBK编码保存。\n";
+        std::vector<std::string> unsafe = UnfileableEntries(*this);
+        if (!unsafe.empty()) {
+            text += "以下名称或文字不能以GBK编码保存，保存前须修改：\n";
+            for (size_t i = 0; i < std::min(unsafe.size(), kListedAtMost); ++i) text += unsafe[i] + "\n";
+        }
+    }
+    if (!m_ReadProblems.empty()) {
+        if (!text.empty()) text += "\n";
+        text += ProblemMessage(path, m_ReadProblems, m_ReadProblemTexts);
+    }
+    if (!text.empty())
+        DocUi().MessageBox(text, "读取数据文件", MsgButtons::Ok,
+                           m_ReadProblems.empty() ? MsgIcon::Information : MsgIcon::Exclamation);
     return true;
 }
 
 bool CBreskDoc::WriteDataFile(const std::string& path) const {
+    // Nothing is written when anything would not read back as it is.
+    const std::vector<std::string> unsafe = UnfileableEntries(*this);
+    if (!unsafe.empty()) {
+        std::string text = "下列名称或数据不能存入数据文件，文件“" + path + "”没有保存：\n";
+        for (size_t i = 0; i < std::min(unsafe.size(), kListedAtMost); ++i) text += unsafe[i] + "\n";
+        if (unsafe.size() > kListedAtMost) text += Format("……共 %d 处。\n", static_cast<int>(unsafe.size()));
+        DocUi().MessageBox(text + "请修改后再保存。", std::string(), MsgButtons::Ok, MsgIcon::Exclamation);
+        return false;
+    }
     bresk::CTextWriter out;
-    if (!out.Open(path)) return false;
+    auto failed = [&] {
+        DocUi().MessageBox("无法写入文件“" + path + "”，数据没有保存。\n" + out.ErrorText(), std::string(),
+                           MsgButtons::Ok, MsgIcon::Stop);
+        return false;
+    };
+    if (!out.Open(path)) return failed();
     const CNetProperty& p = m_NetProperty;
     out.WriteString("\n[NET]\n");
-    out.WriteString("Name:" + OneLine(p.m_Name) + "\n");
-    out.WriteString("Organ:" + OneLine(p.m_Organ) + "\n");
-    out.WriteString("Obser:" + OneLine(p.m_Obser) + "\n");
-    out.WriteString("Computer:" + OneLine(p.m_Computer) + "\n");
-    out.WriteString("Recorder:" + OneLine(p.m_Recorder) + "\n");
-    out.WriteString("Remark:" + OneLine(p.m_Remark) + "\n");
+    out.WriteString("Name:" + p.m_Name + "\n");
+    out.WriteString("Organ:" + p.m_Organ + "\n");
+    out.WriteString("Obser:" + p.m_Obser + "\n");
+    out.WriteString("Computer:" + p.m_Computer + "\n");
+    out.WriteString("Recorder:" + p.m_Recorder + "\n");
+    out.WriteString("Remark:" + p.m_Remark + "\n");
     out.WriteString(std::string("Software:") + kSoftwareName + "\n");
 
     out.WriteString("\n[PARA]\n");
@@ -305,7 +460,7 @@ bool CBreskDoc::WriteDataFile(const std::string& path) const {
 
     out.WriteString("\n[STATION]\n");
     for (const CStation& st : m_Stations) {
-        std::string s = OneLine(st.m_Name) + Format(",%2.2d", st.m_Type);
+        std::string s = st.m_Name + Format(",%2.2d", st.m_Type);
         // Coordinates and heights of points not marked known are working values and are not filed.
         s += st.PlaneKnown() ? Format(",%f", st.m_X) : ",";
         s += st.PlaneKnown() ? Format(",%f", st.m_Y) : ",";
@@ -317,12 +472,20 @@ bool CBreskDoc::WriteDataFile(const std::string& path) const {
     out.WriteString("\n[OBSER]\n");
     for (const CStation& st : m_Stations)
         for (const CObservation& ob : st.m_Obs) {
-            std::string s = OneLine(st.m_Name) + "," + OneLine(ob.m_Target);
+            std::string s = st.m_Name + "," + ob.m_Target;
             s += NumberField(ob.m_Direction) + NumberField(ob.m_Distance) + NumberField(ob.m_HeightDiff) +
                  NumberField(ob.m_SlopeDist) + NumberField(ob.m_VertAngle) + NumberField(ob.m_TargetHeight) +
                  NumberField(ob.m_TargetEccDistance) + NumberField(ob.m_TargetEccAngle) +
                  NumberField(ob.m_ZeroDirAngle);
             out.WriteString(s + "\n");
         }
-    return out.Commit();
+    // The checks above leave nothing GBK cannot hold; should anything slip through, no '?' reaches the file.
+    if (out.Lossy()) {
+        out.Discard();
+        DocUi().MessageBox("数据中含有GBK编码不能表示的字符，文件“" + path + "”没有保存。", std::string(),
+                           MsgButtons::Ok, MsgIcon::Stop);
+        return false;
+    }
+    if (!out.Commit()) return failed();
+    return true;
 }

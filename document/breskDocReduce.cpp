@@ -226,23 +226,29 @@ void CBreskDoc::OnCalcPrelimReduction() {
     if (!CheckData()) return;
     CountPoints();
 
-    CPrelimReductionOptions options = CurrentPrelimReductionOptions();
-    if (!m_PrelimReductionDialog || !m_PrelimReductionDialog(options)) return;
+    const CPrelimReductionOptions before = CurrentPrelimReductionOptions();
+    CPrelimReductionOptions options = before;
+    if (!DocUi().PrelimReductionDialog(options)) return;
 
-    ResetReducedValues();
+    // Whatever can refuse the command is checked before anything changes. The checks read the settings,
+    // so these take the dialog's values at once and get their old values back on a refusal.
     SetPrelimReductionGlobals(options);
-    // Only the latitudes are used, so the central meridian does not matter.
-    if (!ComputeGeodeticCoords(g_CoorSys, 0)) return;
-
     // The settings hold hectopascals and pascals; the correction takes millimetres of mercury.
     const CWeatherSettings& w = options.m_Weather;
     const double P = w.m_AriPressure / kHpaPerMmHg, E = w.m_Humidity / kPaPerMmHg;
     const double P0 = w.m_AriPressure0 / kHpaPerMmHg, E0 = w.m_Humidity0 / kPaPerMmHg;
-    // Refused before anything is reduced, so that a bad value leaves no half-done run behind.
     if (g_WeatherDie && std::isnan(MeteoScale(P, w.m_Temperature, E, w.m_WaveR, P0, w.m_Temperature0, E0))) {
         DocUi().Message(kMeteoError);
+        SetPrelimReductionGlobals(before);
         return;
     }
+    // Only the Gauss reductions need the latitudes (the central meridian does not matter for them); the
+    // centring and meteorological corrections run on any coordinates.
+    if ((g_GaoSiCure || g_DisCure) && !ComputeGeodeticCoords(g_CoorSys, 0)) {
+        SetPrelimReductionGlobals(before);
+        return;
+    }
+    ResetReducedValues();
 
     bresk::CTextWriter file;
     std::string path;
@@ -251,7 +257,7 @@ void CBreskDoc::OnCalcPrelimReduction() {
             MsgResult::Yes &&
         DocUi().FileDialog(false, "*.txt|*.txt||", "txt", std::string(), path)) {
         tables = file.Open(path);
-        if (!tables) DocUi().Message("无法写入概算结果文件：" + path);
+        if (!tables) DocUi().Message("无法写入概算结果文件：" + path + "\n" + file.ErrorText());
     }
 
     if (g_CenterCure) ApplyCentringCorrection();
@@ -269,7 +275,7 @@ void CBreskDoc::OnCalcPrelimReduction() {
             DocUi().Message("没有选择方向改化或距离改化，没有概算成果表可保存。");
         } else {
             file.WriteString(text);
-            if (!file.Commit()) DocUi().Message("无法写入概算结果文件：" + path);
+            if (!file.Commit()) DocUi().Message("无法写入概算结果文件：" + path + "\n" + file.ErrorText());
         }
     }
 }

@@ -62,7 +62,8 @@ size_t Utf8SeqLen(unsigned char b) {
 
 }  // namespace
 
-std::string GbkToUtf8(std::string_view gbk) {
+std::string GbkToUtf8(std::string_view gbk, bool* bad) {
+    if (bad) *bad = false;
     std::string out;
     out.reserve(gbk.size() + gbk.size() / 2);
     const char* in = gbk.data();
@@ -70,6 +71,7 @@ std::string GbkToUtf8(std::string_view gbk) {
     while (left > 0) {
         if (FromGbk().Convert(in, left, out)) break;
         out += "\xEF\xBF\xBD";  // U+FFFD for the byte that is not GBK
+        if (bad) *bad = true;
         ++in;
         --left;
     }
@@ -91,6 +93,130 @@ std::string Utf8ToGbk(std::string_view utf8, bool* lossy) {
         left -= n;
     }
     return out;
+}
+
+namespace {
+
+constexpr const char* kReplacement = "\xEF\xBF\xBD";
+
+// Length of the well-formed UTF-8 sequence at s[i], or 0 when none starts there.
+size_t WellFormedLength(std::string_view s, size_t i) {
+    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[i + k]); };
+    const size_t left = s.size() - i;
+    const unsigned char c = b(0);
+    if (c < 0x80) return 1;
+    auto cont = [&](size_t k, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
+        return k < left && b(k) >= lo && b(k) <= hi;
+    };
+    if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        // E0 needs A0..BF (no overlong form), ED needs 80..9F (no surrogate).
+        const unsigned char lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+        return cont(1, lo, hi) && cont(2) ? 3 : 0;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        // F0 needs 90..BF (no overlong form), F4 needs 80..8F (nothing above U+10FFFF).
+        const unsigned char lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+        return cont(1, lo, hi) && cont(2) && cont(3) ? 4 : 0;
+    }
+    return 0;
+}
+
+void AppendUtf8(std::string& out, unsigned cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+}  // namespace
+
+bool IsStrictUtf8(std::string_view bytes, int* longest) {
+    int most = 1;
+    for (size_t i = 0; i < bytes.size();) {
+        const size_t n = WellFormedLength(bytes, i);
+        if (n == 0) return false;
+        most = std::max(most, static_cast<int>(n));
+        i += n;
+    }
+    if (longest) *longest = most;
+    return true;
+}
+
+std::string SanitizeUtf8(std::string_view bytes, bool* bad) {
+    if (bad) *bad = false;
+    std::string out;
+    out.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size();) {
+        const size_t n = WellFormedLength(bytes, i);
+        if (n == 0) {
+            out += kReplacement;
+            if (bad) *bad = true;
+            ++i;
+        } else {
+            out.append(bytes.substr(i, n));
+            i += n;
+        }
+    }
+    return out;
+}
+
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian, bool* bad) {
+    if (bad) *bad = false;
+    auto fail = [&](std::string& out) {
+        out += kReplacement;
+        if (bad) *bad = true;
+    };
+    auto unit = [&](size_t i) {
+        const unsigned a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+        return bigEndian ? (a << 8 | b) : (b << 8 | a);
+    };
+    std::string out;
+    out.reserve(bytes.size());
+    size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        const unsigned u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            // A high surrogate needs a low one right after it.
+            if (i + 3 < bytes.size()) {
+                const unsigned v = unit(i + 2);
+                if (v >= 0xDC00 && v <= 0xDFFF) {
+                    AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
+                    i += 2;
+                    continue;
+                }
+            }
+            fail(out);
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+            fail(out);
+        } else {
+            AppendUtf8(out, u);
+        }
+    }
+    if (i < bytes.size()) fail(out);  // a lone last byte
+    return out;
+}
+
+std::string FirstNonGbkChar(std::string_view utf8) {
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t n = std::max<size_t>(1, WellFormedLength(utf8, i));
+        bool lossy = false;
+        Utf8ToGbk(utf8.substr(i, n), &lossy);
+        if (lossy) return std::string(utf8.substr(i, n));
+        i += n;
+    }
+    return {};
 }
 
 int GbkLength(std::string_view utf8) { return static_cast<int>(Utf8ToGbk(utf8).size()); }

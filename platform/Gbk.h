@@ -6,12 +6,26 @@
 namespace bresk {
 
 // Decodes GBK bytes to UTF-8. A byte sequence that is not valid GBK becomes U+FFFD, one per bad byte,
-// so nothing after it is lost.
-std::string GbkToUtf8(std::string_view gbk);
+// so nothing after it is lost; *bad (when given) tells whether that happened.
+std::string GbkToUtf8(std::string_view gbk, bool* bad = nullptr);
 
 // Encodes UTF-8 text as GBK. A character GBK cannot hold is written as '?'; *lossy (when given) tells
 // whether that happened.
 std::string Utf8ToGbk(std::string_view utf8, bool* lossy = nullptr);
+
+// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
+// *longest (when given) receives the length in bytes of the longest sequence met (1 for ASCII only).
+bool IsStrictUtf8(std::string_view bytes, int* longest = nullptr);
+
+// Copies UTF-8 text, replacing every ill-formed sequence by U+FFFD; *bad tells whether that happened.
+std::string SanitizeUtf8(std::string_view bytes, bool* bad = nullptr);
+
+// Decodes UTF-16 code units (little- or big-endian, no byte-order mark) to UTF-8. An unpaired surrogate
+// or a lone last byte becomes U+FFFD; *bad tells whether that happened.
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian, bool* bad = nullptr);
+
+// The first character of the UTF-8 text that GBK cannot hold, or "" when GBK holds all of it.
+std::string FirstNonGbkChar(std::string_view utf8);
 
 // Number of bytes the UTF-8 text takes in GBK (a character GBK cannot hold counts as one byte, '?').
 int GbkLength(std::string_view utf8);

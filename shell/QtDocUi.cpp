@@ -5,6 +5,7 @@
 #include "Resources.h"
 #include "StationView.h"
 #include "breskView.h"
+#include "dialog.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -132,4 +133,8 @@ void CQtDocUi::SetWaitCursor(bool on) {
         --m_WaitDepth;
         QApplication::restoreOverrideCursor();
     }
+}
+
+bool CQtDocUi::PrelimReductionDialog(CPrelimReductionOptions& options) {
+    return RunPrelimReductionDlg(options, m_Parent);
 }

@@ -1,5 +1,6 @@
 // The document's seam to the screen on Qt: message boxes, file dialogs, the station pane's cells and
-// rows, the panes' and the view's reactions to the document's events, repaint and the wait cursor.
+// rows, the panes' and the view's reactions to the document's events, repaint, the wait cursor, and the
+// dialogs the document's commands open (run through bresk::RunModal, so tests can answer them).
 #pragma once
 #include "DocUi.h"
 
@@ -28,6 +29,7 @@ public:
     void Notify(DocEvent event) override;
     void Repaint() override;
     void SetWaitCursor(bool on) override;
+    bool PrelimReductionDialog(CPrelimReductionOptions& options) override;
 
     // "文本文件(*.txt)|*.txt|所有文件(*.*)|*.*||" -> the file dialog's name filters. "*.*" means every
     // file, also one without an extension.

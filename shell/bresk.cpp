@@ -71,7 +71,6 @@ bool CBreskApp::InitInstance(const QStringList& arguments) {
     CMainFrame* frame = MainFrame();
     m_Ui->SetStateChanged([frame] { frame->Commands().RequestUpdate(); });
 
-    InstallPrelimReductionDlg(*Document(), m_pMainWnd);
     m_pMainWnd->showMaximized();
     // A project named on the command line is read as the open command reads it, once the window stands
     // (so that the drawing knows its size).

@@ -300,9 +300,3 @@ bool RunPrelimReductionDlg(CPrelimReductionOptions& options, QWidget* parent) {
     options = dlg.Options();
     return true;
 }
-
-void InstallPrelimReductionDlg(CBreskDoc& doc, QWidget* parent) {
-    doc.m_PrelimReductionDialog = [parent](CPrelimReductionOptions& options) {
-        return RunPrelimReductionDlg(options, parent);
-    };
-}

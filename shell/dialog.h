@@ -10,7 +10,6 @@ class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class CBreskDoc;
 
 // 选择概算: which preliminary reductions to apply, the reference ellipsoid, the reduction height and the
 // weather of the distance measurements. The dialog only holds values: the command presets every member
@@ -80,7 +79,6 @@ private:
     QString m_LastError;
 };
 
-// Runs the dialog modally with the options preset; true on OK with the options the user confirmed.
+// Runs the dialog modally (bresk::RunModal) with the options preset; true on OK with the options the user
+// confirmed. The document's reduction command reaches it through CQtDocUi::PrelimReductionDialog.
 bool RunPrelimReductionDlg(CPrelimReductionOptions& options, QWidget* parent);
-// Lets the document's reduction command show this dialog.
-void InstallPrelimReductionDlg(CBreskDoc& doc, QWidget* parent);

@@ -727,15 +727,19 @@ private:
 
 }  // namespace
 
+// Every example project has its truth file; a missing one is a failure, not a reason to check less.
 TEST(ApproxNetworks, ExampleProjectsLandOnTheirTruth) {
     const std::filesystem::path examples = testutil::SourcePath("examples");
-    if (!std::filesystem::is_directory(examples)) GTEST_SKIP() << "no example projects yet";
+    ASSERT_TRUE(std::filesystem::is_directory(examples)) << examples;
     int checked = 0;
     for (const auto& entry : std::filesystem::directory_iterator(examples)) {
         if (entry.path().extension() != ".txt") continue;
         const std::string truthFile =
             testutil::SourcePath("tests/data/truth/" + entry.path().stem().string() + ".csv");
-        if (!std::filesystem::exists(truthFile)) continue;
+        if (!std::filesystem::exists(truthFile)) {
+            ADD_FAILURE() << "no truth file " << truthFile << " for " << entry.path();
+            continue;
+        }
         SCOPED_TRACE(entry.path().filename().string());
         CRecordingUi ui;
         CBreskDoc doc;
@@ -747,7 +751,7 @@ TEST(ApproxNetworks, ExampleProjectsLandOnTheirTruth) {
         ExpectMatchesTruth(doc, ReadTruth(truthFile), 0.05);
         ++checked;
     }
-    if (checked == 0) GTEST_SKIP() << "no example with a truth file";
+    EXPECT_GE(checked, 4);
 }
 
 TEST(ApproxNetworks, ConnectingTraverseWithLevelling) {

@@ -6,7 +6,10 @@
 #include "breskDoc.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -48,9 +51,19 @@ struct CommandsTest : ::testing::Test {
 
 }  // namespace
 
-TEST_F(CommandsTest, OpenReadsChecksCountsAndZooms) {
+TEST_F(CommandsTest, OpenReadsChecksCountsAndAsksForTheZoom) {
     doc.m_Stations.resize(1);  // something from before, to be replaced
     ui.files.push_back(project);
+    // The view zooms to the points as they are when it is asked: P1 must have its approximation by then.
+    int zooms = 0;
+    ui.onEvent = [&](DocEvent e) {
+        if (e != DocEvent::ZoomToAll) return;
+        ++zooms;
+        ASSERT_EQ(doc.m_Stations.size(), 3u);
+        EXPECT_EQ(doc.m_ApproxReady, 1);
+        EXPECT_NEAR(doc.m_Stations[2].m_X, 3000 + 612.345 * std::cos(CBreskDoc::DmsToRad(35.2010) +
+                                                                     std::atan2(800.0, 500.0)), 1e-3);
+    };
     doc.OnFileOpenData();
     ASSERT_EQ(doc.m_Stations.size(), 3u);
     EXPECT_EQ(doc.GetPathName(), project);
@@ -69,6 +82,7 @@ TEST_F(CommandsTest, OpenReadsChecksCountsAndZooms) {
                                             DocEvent::ContentsDeleted, DocEvent::FillStationList,
                                             DocEvent::FillStationList, DocEvent::ZoomToAll};
     EXPECT_EQ(ui.events, expected);
+    EXPECT_EQ(zooms, 1);
     EXPECT_GE(ui.repaints, 1);
 }
 
@@ -104,6 +118,63 @@ TEST_F(CommandsTest, UnreadableFileLeavesAnEmptyUntitledProject) {
     ui.files.push_back("");  // the save-as dialog that follows is cancelled
     EXPECT_FALSE(doc.OnFileSaveData());
     EXPECT_EQ(testutil::ReadBytes(project), before);
+}
+
+// A binary file or a folder (named on the command line, say) is refused: the project stays empty and
+// untitled, so that a save asks for a name instead of overwriting the file.
+TEST_F(CommandsTest, FilesThatAreNoProjectLeaveAnUntitledProject) {
+    const std::string binary = dir.File("photo.txt");
+    std::string bytes = "\x89PNG\r\n";
+    for (int i = 0; bytes.size() < 20480; ++i) bytes += static_cast<char>(i * 7 % 256);
+    testutil::WriteBytes(binary, bytes);
+    for (const std::string& path : {binary, dir.Path()}) {
+        ASSERT_TRUE(doc.OpenDataFile(project));
+        ui.boxes.clear();
+        EXPECT_FALSE(doc.OpenDataFile(path));
+        ASSERT_EQ(ui.boxes.size(), 1u) << path;
+        EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Stop);
+        EXPECT_TRUE(doc.m_Stations.empty());
+        EXPECT_EQ(doc.GetPathName(), "");
+        ui.files.push_back("");  // Ctrl+S: the save-as dialog, cancelled
+        EXPECT_FALSE(doc.OnFileSaveData());
+        EXPECT_TRUE(ui.files.empty());
+    }
+    EXPECT_EQ(testutil::ReadBytes(binary), bytes);
+}
+
+// Saving replaces the file through a temporary one; the file keeps its permissions, a symbolic link stays a
+// link to the file it names, and where no temporary file can be made the message says so.
+TEST_F(CommandsTest, SavingKeepsTheFilesNature) {
+    std::filesystem::create_directory(dir.File("data"));
+    const std::string target = dir.File("data/net.txt");
+    testutil::WriteGbkText(target, kProject);
+    chmod(target.c_str(), 0600);
+    const std::string link = dir.File("link.txt");
+    std::filesystem::create_symlink("data/net.txt", link);
+    ASSERT_TRUE(doc.OpenDataFile(link));
+    doc.m_NetProperty.m_Name = "改名";
+    doc.SetModifiedFlag();
+    ASSERT_TRUE(doc.OnFileSaveData());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    struct stat st;
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    CBreskDoc back;
+    ASSERT_TRUE(back.ReadDataFile(target));
+    EXPECT_EQ(back.m_NetProperty.m_Name, "改名");
+
+    // The temporary file's place is taken: nothing is written and the message tells why.
+    std::filesystem::create_directory(target + ".part~");
+    const std::string before = testutil::ReadBytes(target);
+    doc.SetModifiedFlag();
+    ui.boxes.clear();
+    EXPECT_FALSE(doc.OnFileSaveData());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "无法写入文件“" + link + "”，数据没有保存。\n不能在文件夹“" + dir.File("data") +
+                                    "”中建立临时文件（已有同名的文件夹）。保存时先写入同一文件夹中的临时文件，写完后"
+                                    "才替换原文件，所以这个文件夹必须可以写入；可以另存到其他文件夹。");
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(testutil::ReadBytes(target), before);
 }
 
 TEST_F(CommandsTest, EmptyFileAndInvalidDataStopBeforeTheApproximations) {

@@ -1,9 +1,11 @@
 #include "Gbk.h"
+#include "Numbers.h"
 #include "RecordingUi.h"
 #include "TestUtil.h"
 #include "breskDoc.h"
 
 #include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,6 +70,8 @@ void ExpectSameProject(const CBreskDoc& a, const CBreskDoc& b) {
             EXPECT_NEAR(p.m_H, q.m_H, 5e-7);
         }
         EXPECT_NEAR(p.m_InstHeight, q.m_InstHeight, 5e-7);
+        EXPECT_NEAR(p.m_EccDistance, q.m_EccDistance, 5e-7);
+        EXPECT_NEAR(p.m_EccAngle, q.m_EccAngle, 5e-7);
         ASSERT_EQ(p.m_Obs.size(), q.m_Obs.size()) << p.m_Name;
         for (size_t k = 0; k < p.m_Obs.size(); ++k) {
             const CObservation &o = p.m_Obs[k], &r = q.m_Obs[k];
@@ -78,6 +82,8 @@ void ExpectSameProject(const CBreskDoc& a, const CBreskDoc& b) {
             EXPECT_NEAR(o.m_SlopeDist, r.m_SlopeDist, 5e-7);
             EXPECT_NEAR(o.m_VertAngle, r.m_VertAngle, 5e-7);
             EXPECT_NEAR(o.m_TargetHeight, r.m_TargetHeight, 5e-7);
+            EXPECT_NEAR(o.m_TargetEccDistance, r.m_TargetEccDistance, 5e-7);
+            EXPECT_NEAR(o.m_TargetEccAngle, r.m_TargetEccAngle, 5e-7);
             EXPECT_NEAR(o.m_ZeroDirAngle, r.m_ZeroDirAngle, 5e-7);
         }
     }
@@ -102,8 +108,18 @@ TEST(ProjectFile, WriterProducesTheFileByteForByte) {
     doc.m_Format = 3;
     doc.m_Stations = {Point("K1", 11, 0, 500.25, 45.5), Point("K2", 10, 1200, 800, 99), Point("新1", 1, 0, 0, 12.3),
                       Point("P", 0, 7, 8, 9)};
+    // Every field its own value, so that two columns swapped in both the writer and the reader show.
     doc.m_Stations[0].m_InstHeight = 1.5;
+    doc.m_Stations[0].m_EccDistance = 0.125;
+    doc.m_Stations[0].m_EccAngle = 45.3;
+    doc.m_Stations[1].m_EccAngle = 7.25;
     doc.m_Stations[0].m_Obs = {Obs("K2", 0, 1200.5), Obs("新1", 45.3015, 0, -0.125)};
+    CObservation& k2 = doc.m_Stations[0].m_Obs[0];
+    k2.m_SlopeDist = 1201.25;
+    k2.m_VertAngle = 2.153;
+    k2.m_TargetHeight = 1.625;
+    k2.m_TargetEccDistance = 0.0625;
+    k2.m_TargetEccAngle = 120.3;
     doc.m_Stations[0].m_Obs[1].m_ZeroDirAngle = 1.5;
     testutil::TempDir dir;
     ASSERT_TRUE(doc.WriteDataFile(dir.File("out.txt")));
@@ -111,9 +127,10 @@ TEST(ProjectFile, WriterProducesTheFileByteForByte) {
         "\n[NET]\nName:测试网\nOrgan:测绘院\nObser:张三\nComputer:李四\nRecorder:王五\nRemark: 备注\n"
         "Software:VeyracTolvane2002\n\n[PARA]\nMO:2.5\nMS:3.0\nMR:2.0\nDistanceError:1.2500\nDistanceMethod:2\n"
         "LevelMethod:0\nMothed:1\nLevelTrigon:0\nTrigonObser:0\nTimes:1\nLevel:2\nLevel1:2\nLimit:2\nFormat:3\n"
-        "\n[STATION]\nK1,11,0.000000,500.250000,45.500000,1.500000,,\nK2,10,1200.000000,800.000000,,,,\n"
-        "新1,01,,,12.300000,,,\nP,00,,,,,,\n"
-        "\n[OBSER]\nK1,K2,,1200.500000,,,,,,,\nK1,新1,45.301500,,-0.125000,,,,,,1.500000\n";
+        "\n[STATION]\nK1,11,0.000000,500.250000,45.500000,1.500000,0.125000,45.300000\n"
+        "K2,10,1200.000000,800.000000,,,,7.250000\n新1,01,,,12.300000,,,\nP,00,,,,,,\n"
+        "\n[OBSER]\nK1,K2,,1200.500000,,1201.250000,2.153000,1.625000,0.062500,120.300000,\n"
+        "K1,新1,45.301500,,-0.125000,,,,,,1.500000\n";
     std::string crlf;
     for (char c : expected) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     EXPECT_EQ(testutil::ReadBytes(dir.File("out.txt")), bresk::Utf8ToGbk(crlf));
@@ -143,6 +160,21 @@ TEST(ProjectFile, ReaderGrammar) {
         EXPECT_EQ(a.m_Obs[0].m_Distance, 123.456);
         EXPECT_EQ(a.m_Obs[0].m_RedDistance, 0);  // reduced values wait for the reset
         EXPECT_EQ(doc.ReadProblems(), std::vector<int>{1});
+    }
+    {
+        SCOPED_TRACE("every field in its place");
+        CBreskDoc doc;
+        ReadText(doc, "[STATION]\nA,11,1,2,3,4,5,6\nB,00\n[OBSER]\nA,B,7,8,9,10,11,12,13,14,15\n");
+        ASSERT_EQ(doc.m_Stations.size(), 2u);
+        const CStation& a = doc.m_Stations[0];
+        EXPECT_EQ((std::vector<double>{a.m_X, a.m_Y, a.m_H, a.m_InstHeight, a.m_EccDistance, a.m_EccAngle}),
+                  (std::vector<double>{1, 2, 3, 4, 5, 6}));
+        ASSERT_EQ(a.m_Obs.size(), 1u);
+        const CObservation& o = a.m_Obs[0];
+        EXPECT_EQ((std::vector<double>{o.m_Direction, o.m_Distance, o.m_HeightDiff, o.m_SlopeDist, o.m_VertAngle,
+                                       o.m_TargetHeight, o.m_TargetEccDistance, o.m_TargetEccAngle, o.m_ZeroDirAngle}),
+                  (std::vector<double>{7, 8, 9, 10, 11, 12, 13, 14, 15}));
+        EXPECT_TRUE(doc.ReadProblems().empty());
     }
     {
         SCOPED_TRACE("a zero direction goes in front; ignored and dropped observation lines");
@@ -202,7 +234,51 @@ TEST(ProjectFile, MalformedNumbersNeverBecomeNonFiniteAndAreReported) {
     EXPECT_EQ(a.m_Obs[0].m_HeightDiff, 5);
     EXPECT_EQ(doc.ReadProblems(), (std::vector<int>{2, 3, 5}));
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_NE(ui.boxes[0].text.find("第 2、3、5 行"), std::string::npos) << ui.boxes[0].text;
+}
+
+// Each line the reader skipped or guessed at is listed with what became of it; a field that is not wholly
+// a number shows what was read from it.
+TEST(ProjectFile, ProblemLinesSayWhatWasRead) {
+    CRecordingUi ui;
+    testutil::TempDir dir;
+    const std::string path = dir.File("p.txt");
+    testutil::WriteGbkText(path,
+                           "stray\n[NET]\nName\nFoo:1\n[PARA]\nMO:abc\nTimes:2.5\n[STATION]\n"
+                           "A,11,33860l2.337,5000,1..5\nB,00\n[OBSER]\nA\nA,,1\nQ,A,1\nA,B,1,2x\n[FOO]\nC,00\n");
+    CBreskDoc doc;
+    ASSERT_TRUE(doc.ReadDataFile(path));
+    EXPECT_EQ(doc.m_Stations[0].m_X, 33860);
+    EXPECT_EQ(doc.m_Stations[0].m_H, 1);
+    EXPECT_EQ(doc.m_Degree, 2);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].caption, "读取数据文件");
+    EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(ui.boxes[0].text, "文件“" + path + "”中以下各行有问题，请检查数据：\n"
+                                "第 1 行：不在任何节中，已忽略\n"
+                                "第 3 行：没有“:”，已忽略\n"
+                                "第 4 行：不认识的项目“FOO”，已忽略\n"
+                                "第 6 行：MO“abc”不是一个数，按 0 读入\n"
+                                "第 7 行：Times“2.5”不是一个整数，按 2 读入\n"
+                                "第 9 行：X“33860l2.337”不是一个数，按 33860 读入；H“1..5”不是一个数，按 1 读入\n"
+                                "第 12 行：没有“,”，已忽略\n"
+                                "第 13 行：照准点名为空，已忽略\n"
+                                "第 14 行：测站“Q”不是此前列出的点，这条观测已忽略\n"
+                                "第 15 行：距离“2x”不是一个数，按 2 读入\n"
+                                "第 16 行：“[FOO]”不是数据文件的节，从这一行起没有读入\n");
+
+    // Many problem lines: the first 30 are listed, then how many there are in all.
+    std::string text = "[STATION]\n";
+    for (int i = 0; i < 59; ++i) text += bresk::Format("P%d,10,x\n", i);
+    testutil::WriteGbkText(path, text);
+    ui.boxes.clear();
+    ASSERT_TRUE(doc.ReadDataFile(path));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    const std::string& msg = ui.boxes[0].text;
+    EXPECT_NE(msg.find("第 31 行：X“x”不是一个数，按 0 读入\n……以上只列出前 30 行，共有 59 行有问题。\n"),
+              std::string::npos)
+        << msg;
+    EXPECT_EQ(msg.find("第 32 行"), std::string::npos);
+    EXPECT_EQ(msg.find("行 行"), std::string::npos);
 }
 
 TEST(ProjectFile, TrickyNamesReadBack) {
@@ -227,28 +303,251 @@ TEST(ProjectFile, TrickyNamesReadBack) {
     EXPECT_TRUE(ui.boxes.empty());
 }
 
-TEST(ProjectFile, TextsThatCannotBeFiledAreRefusedOrKeptOnOneLine) {
+TEST(ProjectFile, WhichTextsTheFileCanHold) {
+    using K = CBreskDoc::FileText;
     struct Case {
         const char* text;
-        bool safe;
-    } cases[] = {{"测站1", true}, {"[X]", true}, {"a,b", false}, {"a\nb", false},
-                 {" a", false},   {"a ", false}, {"\xF0\x9F\x98\x80", false}};
+        K kind;
+        const char* why;  // "" when the text can be filed
+    } cases[] = {
+        {"测站1", K::PointName, ""},
+        {"[X]", K::PointName, ""},
+        {"a\tb", K::PointName, ""},
+        {"a,b", K::PointName, "名称中不能含有逗号“,”！"},
+        {"a,b", K::HeaderText, ""},
+        {" a", K::PointName, "名称的首尾不能有空格！"},
+        {"a ", K::PointName, "名称的首尾不能有空格！"},
+        {" 备注 ", K::HeaderText, ""},
+        {"a\nb", K::PointName, "名称中不能含有换行符！"},
+        {"a\r", K::HeaderText, "文字中不能含有换行符！"},
+        {"a\x01", K::HeaderText, "文字中不能含有控制字符！"},
+        {"P𡈼", K::PointName, "名称中含有GBK编码不能表示的字符“𡈼”！"},
+        {"网\xF0\x9F\x98\x80", K::HeaderText, "文字中含有GBK编码不能表示的字符“\xF0\x9F\x98\x80”！"},
+        {"A\xEF\xBF\xBD", K::PointName, "名称中含有GBK编码不能表示的字符“\xEF\xBF\xBD”！"},
+    };
     for (const Case& c : cases) {
-        std::string why;
-        EXPECT_EQ(CBreskDoc::IsFileSafeText(c.text, &why), c.safe) << c.text;
-        EXPECT_EQ(why.empty(), c.safe) << c.text;
+        std::string why = "?";
+        EXPECT_EQ(CBreskDoc::IsFileSafeText(c.text, &why, c.kind), *c.why == 0) << c.text;
+        EXPECT_EQ(why, c.why) << c.text;
     }
-    // A header text with a line end is written on one line and the rest of the file still reads.
+}
+
+// A name or text the file cannot hold would come back changed (a comma splits the point's fields, blanks
+// are trimmed, '?' stands for a character GBK lacks, a line end splits the line): nothing is written, and
+// one message lists them all.
+TEST(ProjectFile, WriterRefusesWhatWouldNotReadBack) {
+    CRecordingUi ui;
+    testutil::TempDir dir;
+    const std::string path = dir.File("net.txt");
+    testutil::WriteBytes(path, "old");
     CBreskDoc doc;
     doc.DeleteContents();
-    doc.m_NetProperty.m_Name = "line1\r\n[STATION]\nline2";
-    doc.m_Stations = {Point("A", 10, 1, 2, 0)};
+    doc.m_NetProperty.m_Name = "line1\nline2";
+    doc.m_NetProperty.m_Remark = "备注𡈼";
+    doc.m_Stations = {Point("K1,东", 10, 100, 200, 0), Point("K2 ", 0, 0, 0, 0), Point("P𡈼", 0, 0, 0, 0),
+                      Point("K3", 10, 1, INFINITY, 0), Point("东", 0, 0, 0, 0)};
+    doc.m_Stations[0].m_Obs = {Obs("东 ", 0, 10)};
+    EXPECT_FALSE(doc.WriteDataFile(path));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "下列名称或数据不能存入数据文件，文件“" + path + "”没有保存：\n"
+                                "网名“line1↵line2”：文字中不能含有换行符！\n"
+                                "备注“备注𡈼”：文字中含有GBK编码不能表示的字符“𡈼”！\n"
+                                "点名“K1,东”：名称中不能含有逗号“,”！\n"
+                                "点名“K2 ”：名称的首尾不能有空格！\n"
+                                "点名“P𡈼”：名称中含有GBK编码不能表示的字符“𡈼”！\n"
+                                "点“K3”：坐标、高程或偏心数据不是有限的数\n"
+                                "测站“K1,东”的照准点名“东 ”：名称的首尾不能有空格！\n"
+                                "请修改后再保存。");
+    EXPECT_EQ(testutil::ReadBytes(path), "old");
+    EXPECT_FALSE(doc.WriteDataFile(dir.File("new.txt")));
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"net.txt"});
+
+    // Once the names are mended the project is written.
+    doc.m_NetProperty.m_Name = "line1 line2";
+    doc.m_NetProperty.m_Remark = "备注";
+    doc.m_Stations[0].m_Name = "K1东";
+    doc.m_Stations[1].m_Name = "K2";
+    doc.m_Stations[2].m_Name = "P1";
+    doc.m_Stations[3].m_Y = 2;
+    doc.m_Stations[0].m_Obs[0].m_Target = "东";
+    ui.boxes.clear();
+    EXPECT_TRUE(doc.WriteDataFile(path));
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+// Bytes that are not GBK are listed among the problems, shown as U+FFFD, and never saved back.
+TEST(ProjectFile, BytesThatAreNotGbk) {
+    CRecordingUi ui;
     testutil::TempDir dir;
-    ASSERT_TRUE(doc.WriteDataFile(dir.File("t.txt")));
-    CBreskDoc back;
-    ASSERT_TRUE(back.ReadDataFile(dir.File("t.txt")));
-    EXPECT_EQ(back.m_NetProperty.m_Name, "line1  [STATION] line2");
-    EXPECT_EQ(back.m_Stations.size(), 1u);
+    const std::string path = dir.File("p.txt");
+    testutil::WriteBytes(path, "[STATION]\r\nA\xFF,10,1,2\r\nB,10,3,4\r\n");
+    CBreskDoc doc;
+    ASSERT_TRUE(doc.ReadDataFile(path));
+    ASSERT_EQ(doc.m_Stations.size(), 2u);
+    EXPECT_EQ(doc.m_Stations[0].m_Name, "A\xEF\xBF\xBD");
+    EXPECT_EQ(doc.ReadProblems(), std::vector<int>{2});
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("第 2 行：含有不是GBK编码的字节，已换成“\xEF\xBF\xBD”\n"), std::string::npos)
+        << ui.boxes[0].text;
+    ui.boxes.clear();
+    EXPECT_FALSE(doc.WriteDataFile(path));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("点名“A\xEF\xBF\xBD”"), std::string::npos);
+    EXPECT_EQ(testutil::ReadBytes(path), "[STATION]\r\nA\xFF,10,1,2\r\nB,10,3,4\r\n");
+}
+
+// Files that are no project are refused and the document is left as it was; an empty file, or one of
+// blank lines only, is an empty project.
+TEST(ProjectFile, FilesThatAreNoProject) {
+    CRecordingUi ui;
+    testutil::TempDir dir;
+    // A binary of 20 KB that starts like text.
+    std::string binary = "[NET]\r\nName:x\r\n";
+    for (int i = 0; binary.size() < 20480; ++i) binary += static_cast<char>(i * 37 % 256);
+    testutil::WriteBytes(dir.File("bin.txt"), binary);
+    testutil::WriteGbkText(dir.File("notes.txt"), "测量记录\n第一天 晴\n");
+    testutil::WriteBytes(dir.File("u16.txt"), std::string("\xFF\xFE[\0N\0E\0T\0]\0\0\0", 14));
+    std::filesystem::create_directory(dir.File("folder.txt"));
+    struct Case {
+        std::string path, message;
+    } cases[] = {
+        {dir.File("bin.txt"), "文件“" + dir.File("bin.txt") + "”含有二进制数据，不是文本文件，也就不是数据文件，没有打开。"},
+        {dir.File("u16.txt"), "文件“" + dir.File("u16.txt") + "”含有二进制数据，不是文本文件，也就不是数据文件，没有打开。"},
+        {dir.File("notes.txt"),
+         "文件“" + dir.File("notes.txt") + "”中没有[NET]、[PARA]、[STATION]或[OBSER]节，不是数据文件，没有打开。"},
+        {dir.File("folder.txt"), "“" + dir.File("folder.txt") + "”是一个文件夹，不是数据文件，没有打开。"},
+        {dir.File("missing.txt"),
+         "无法打开文件“" + dir.File("missing.txt") + "”。\n请检查文件是否存在以及是否有读取权限。"},
+    };
+    for (const Case& c : cases) {
+        CBreskDoc doc;
+        doc.m_Stations = {Point("A", 10, 1, 2, 0)};
+        doc.m_NetProperty.m_Name = "旧网";
+        ui.boxes.clear();
+        EXPECT_FALSE(doc.ReadDataFile(c.path)) << c.path;
+        EXPECT_EQ(doc.m_Stations.size(), 1u) << c.path;
+        EXPECT_EQ(doc.m_NetProperty.m_Name, "旧网");
+        ASSERT_EQ(ui.boxes.size(), 1u) << c.path;
+        EXPECT_EQ(ui.boxes[0].text, c.message);
+        EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Stop);
+    }
+    for (const char* text : {"", "\r\n  \r\n\t\n"}) {
+        testutil::WriteBytes(dir.File("empty.txt"), text);
+        CBreskDoc doc;
+        doc.m_Stations = {Point("A", 10, 1, 2, 0)};
+        ui.boxes.clear();
+        EXPECT_TRUE(doc.ReadDataFile(dir.File("empty.txt")));
+        EXPECT_TRUE(doc.m_Stations.empty());
+        EXPECT_TRUE(ui.boxes.empty());
+    }
+}
+
+namespace {
+
+const char* const kChineseProject =
+    "[NET]\nName:测试网\nOrgan:测绘院\n[STATION]\n甲,10,1000,2000\n乙,10,1500,2500\n丙,00\n"
+    "[OBSER]\n甲,乙,0,707.1068\n甲,丙,45.3000,500\n";
+
+std::string Crlf(const std::string& s) {
+    std::string out;
+    for (char c : s) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+}
+
+std::string Utf16(const std::string& utf8, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    // Only characters of the basic plane occur here; 𡈼 is added by hand where it is needed.
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char c = utf8[i];
+        unsigned cp;
+        if (c < 0x80) cp = c, i += 1;
+        else if (c < 0xE0) cp = (c & 0x1F) << 6 | (utf8[i + 1] & 0x3F), i += 2;
+        else cp = (c & 0x0F) << 12 | (utf8[i + 1] & 0x3F) << 6 | (utf8[i + 2] & 0x3F), i += 3;
+        const char hi = static_cast<char>(cp >> 8), lo = static_cast<char>(cp & 0xFF);
+        out += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+    }
+    return out;
+}
+
+}  // namespace
+
+// A project another editor saved as UTF-8 (with or without a byte-order mark) or UTF-16 reads as the GBK
+// one does, with one note that it will be saved in GBK; saving writes the GBK file.
+TEST(ProjectFile, UnicodeProjects) {
+    CRecordingUi ui;
+    testutil::TempDir dir;
+    testutil::WriteGbkText(dir.File("gbk.txt"), kChineseProject);
+    CBreskDoc reference;
+    reference.DeleteContents();
+    ASSERT_TRUE(reference.ReadDataFile(dir.File("gbk.txt")));
+    ASSERT_TRUE(reference.WriteDataFile(dir.File("gbk-saved.txt")));
+    const std::string gbkSaved = testutil::ReadBytes(dir.File("gbk-saved.txt"));
+    ASSERT_TRUE(ui.boxes.empty());
+
+    const std::string text = Crlf(kChineseProject);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* name;
+    } cases[] = {
+        {"UTF-8", text, "UTF-8"},
+        {"UTF-8 with BOM", "\xEF\xBB\xBF" + text, "UTF-8"},
+        {"UTF-16LE", Utf16(text, false), "UTF-16"},
+        {"UTF-16BE", Utf16(text, true), "UTF-16"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.File("u.txt");
+        testutil::WriteBytes(path, c.bytes);
+        CBreskDoc doc;
+        doc.DeleteContents();
+        ui.boxes.clear();
+        ASSERT_TRUE(doc.ReadDataFile(path));
+        ExpectSameProject(reference, doc);
+        EXPECT_TRUE(doc.ReadProblems().empty());
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].text, "文件“" + path + "”是" + c.name + "编码的文本，已按" + c.name +
+                                        "读入；保存时将以GBK编码保存。\n");
+        EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Information);
+        ASSERT_TRUE(doc.WriteDataFile(path));
+        EXPECT_EQ(testutil::ReadBytes(path), gbkSaved);
+    }
+
+    // A character GBK cannot hold is read, named in the note, and stops the save until it is changed.
+    const std::string path = dir.File("rare.txt");
+    testutil::WriteBytes(path, Crlf("[STATION]\nP𡈼,10,1,2\n"));
+    CBreskDoc doc;
+    ui.boxes.clear();
+    ASSERT_TRUE(doc.ReadDataFile(path));
+    ASSERT_EQ(doc.m_Stations.size(), 1u);
+    EXPECT_EQ(doc.m_Stations[0].m_Name, "P𡈼");
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "文件“" + path +
+                                    "”是UTF-8编码的文本，已按UTF-8读入；保存时将以GBK编码保存。\n"
+                                    "以下名称或文字不能以GBK编码保存，保存前须修改：\n"
+                                    "点名“P𡈼”：名称中含有GBK编码不能表示的字符“𡈼”！\n");
+    EXPECT_FALSE(doc.WriteDataFile(path));
+    EXPECT_EQ(testutil::ReadBytes(path), Crlf("[STATION]\nP𡈼,10,1,2\n"));
+}
+
+// GBK that happens to be well-formed UTF-8 (水准, 一, 山, 站 are all two-byte UTF-8 sequences) stays GBK.
+TEST(ProjectFile, GbkThatLooksLikeUtf8) {
+    CRecordingUi ui;
+    testutil::TempDir dir;
+    const std::string path = dir.File("p.txt");
+    testutil::WriteGbkText(path, "[NET]\nName:水准\n[STATION]\n一,01,,,10\n山,00\n[OBSER]\n一,山,,1000,0.5\n站\n");
+    ASSERT_TRUE(bresk::IsStrictUtf8(testutil::ReadBytes(path)));
+    CBreskDoc doc;
+    ASSERT_TRUE(doc.ReadDataFile(path));
+    EXPECT_EQ(doc.m_NetProperty.m_Name, "水准");
+    ASSERT_EQ(doc.m_Stations.size(), 2u);
+    EXPECT_EQ(doc.m_Stations[0].m_Name, "一");
+    EXPECT_EQ(doc.m_Stations[1].m_Name, "山");
+    EXPECT_EQ(doc.m_Stations[0].m_Obs[0].m_Target, "山");
+    ASSERT_EQ(ui.boxes.size(), 1u);  // only the line "站" without a comma, not an encoding note
+    EXPECT_EQ(doc.ReadProblems(), std::vector<int>{8});
 }
 
 TEST(ProjectFile, MissingFilesAndUnwritableTargets) {

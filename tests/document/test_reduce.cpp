@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
+#include <tuple>
 
 using bresk::Format;
 
@@ -93,15 +95,11 @@ protected:
         doc.m_Stations[1].m_Obs = {Obs("S", 0, 10000)};
         doc.ResetReducedValues();
     }
-    // Installs a dialog that answers OK (or Cancel) with the options given, remembering what it was shown.
-    void Dialog(const CPrelimReductionOptions& answer, bool ok = true) {
-        doc.m_PrelimReductionDialog = [this, answer, ok](CPrelimReductionOptions& o) {
-            ++dialogRuns;
-            shown = o;
-            if (ok) o = answer;
-            return ok;
-        };
+    // The next openings of the reduction dialog answer OK with the options given (or Cancel).
+    void Dialog(const CPrelimReductionOptions& answer, bool ok = true, int times = 1) {
+        ui.prelimReduction.answers.assign(times, ok ? std::optional(answer) : std::nullopt);
     }
+    size_t DialogRuns() const { return ui.prelimReduction.shown.size(); }
     static CPrelimReductionOptions Options(int centre, int gauss, int dist, int weather, int coorSys = 0) {
         CPrelimReductionOptions o = CurrentPrelimReductionOptions();
         o.m_CenterCure = centre;
@@ -120,6 +118,22 @@ protected:
             }
         return v;
     }
+    // Every reduced direction and distance equals v.
+    bool AllReduced(double v) const {
+        for (const CStation& s : doc.m_Stations)
+            for (const CObservation& o : s.m_Obs)
+                if (o.m_RedDirection != v || o.m_RedDistance != v) return false;
+        return true;
+    }
+    void SetAllReduced(double v) {
+        for (CStation& s : doc.m_Stations)
+            for (CObservation& o : s.m_Obs) o.m_RedDirection = o.m_RedDistance = v;
+    }
+    // The ten reduction settings.
+    static auto Globals() {
+        return std::make_tuple(g_CenterCure, g_GaoSiCure, g_DisCure, g_HeightDisDie, g_IncludeY, g_HeightDie, g_LR,
+                               g_SR, g_CoorSys, g_WeatherDie);
+    }
     bool AllRaw() const {
         for (const CStation& s : doc.m_Stations)
             for (const CObservation& o : s.m_Obs)
@@ -130,8 +144,6 @@ protected:
     CRecordingUi ui;
     bresk::CMemoryProfile profile_;
     CBreskDoc doc;
-    CPrelimReductionOptions shown;
-    int dialogRuns = 0;
 
 private:
     CPrelimReductionOptions saved_;
@@ -368,16 +380,51 @@ TEST_F(Reduce, MeteorologicalCorrection) {
     EXPECT_EQ(ui.boxes[0].text, "气象参数有误：测距仪波长必须大于0，气温必须高于-273.16℃，不能进行气象改正！");
 }
 
+// A seam that shows no reduction dialog answers Cancel, and the command then changes nothing.
+TEST(ReduceSeam, ADialogNotShownIsCancelled) {
+    struct CNoDialogs : CDocUi {
+        MsgResult MessageBox(const std::string&, const std::string&, MsgButtons, MsgIcon) override {
+            ++boxes;
+            return MsgResult::Ok;
+        }
+        bool FileDialog(bool, const std::string&, const std::string&, const std::string&, std::string&) override {
+            return false;
+        }
+        void SetStationCell(int, int, const std::string&) override {}
+        void SelectStationRow(int) override {}
+        void Notify(DocEvent) override {}
+        void Repaint() override {}
+        void SetWaitCursor(bool) override {}
+        int boxes = 0;
+    } ui;
+    CDocUi* old = SetDocUi(&ui);
+    CPrelimReductionOptions o;
+    o.m_CoorSys = 2;
+    EXPECT_FALSE(ui.PrelimReductionDialog(o));
+    EXPECT_EQ(o.m_CoorSys, 2);
+
+    CBreskDoc doc;
+    doc.m_Stations = {Point("S", 10, 3500000, 600000), Point("A", 10, 3510000, 600000)};
+    doc.m_Stations[0].m_Obs = {Obs("A", 0, 10000)};
+    const int coorSys = g_CoorSys;
+    doc.OnCalcPrelimReduction();
+    EXPECT_EQ(doc.m_Stations[0].m_Obs[0].m_RedDistance, 0);  // not even reset
+    EXPECT_EQ(g_CoorSys, coorSys);
+    EXPECT_EQ(ui.boxes, 0);
+    SetDocUi(old);
+}
+
 TEST_F(Reduce, CommandCancelAndValidation) {
     Network();
     doc.m_Stations[0].m_Obs[1].m_RedDistance = 123;
     Dialog(Options(1, 1, 1, 0), false);
     doc.OnCalcPrelimReduction();
-    EXPECT_EQ(dialogRuns, 1);
+    ASSERT_EQ(DialogRuns(), 1u);
     EXPECT_EQ(doc.m_Stations[0].m_Obs[1].m_RedDistance, 123);
     EXPECT_FALSE(profile_.Has("BudgetarySetting", "CenterCure"));
 
     // The dialog was preset from the settings: the globals and the weather keys' defaults.
+    const CPrelimReductionOptions& shown = ui.prelimReduction.shown[0];
     EXPECT_EQ(shown.m_CoorSys, 0);
     EXPECT_EQ(shown.m_IncludeY, 1);
     EXPECT_EQ(shown.m_SR, 6356755.28815);
@@ -391,7 +438,7 @@ TEST_F(Reduce, CommandCancelAndValidation) {
     // Data that fails validation ends the command before the dialog.
     doc.m_Stations[0].m_Obs.push_back(Obs("Nowhere", 1));
     doc.OnCalcPrelimReduction();
-    EXPECT_EQ(dialogRuns, 1);
+    EXPECT_EQ(DialogRuns(), 1u);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].caption, "数据错误");
 }
@@ -404,8 +451,8 @@ TEST_F(Reduce, CommandResetsBeforeEveryRunAndStoresTheSettings) {
     o.m_Weather.m_AriPressure = 1000;
     o.m_Weather.m_Humidity = 1500;
     o.m_HeightDisDie = 0;
-    Dialog(o);
-    ui.answers = {MsgResult::No};
+    Dialog(o, true, 2);
+    ui.answers = {MsgResult::No, MsgResult::No};
     // Reduced values left from somewhere else must not survive into the result.
     for (CStation& s : doc.m_Stations)
         for (CObservation& ob : s.m_Obs) ob.m_RedDistance = ob.m_RedDirection = 77;
@@ -475,7 +522,7 @@ TEST_F(Reduce, CommandWritesTheTables) {
     EXPECT_NE(text.find(kDirHeader + Row("S", "A", "0.000000", "0.00", "0.000000")), std::string::npos);
 }
 
-TEST_F(Reduce, CommandRefusesWhatCannotBeUsedAndReducesNothing) {
+TEST_F(Reduce, CommandRefusesWhatCannotBeUsedAndChangesNothing) {
     struct Case {
         const char* what;
         int coorSys;
@@ -493,8 +540,10 @@ TEST_F(Reduce, CommandRefusesWhatCannotBeUsedAndReducesNothing) {
     for (const Case& c : cases) {
         Network();
         doc.m_Stations[0].m_Y = c.y;
-        for (CStation& s : doc.m_Stations)
-            for (CObservation& ob : s.m_Obs) ob.m_RedDistance = 5;
+        // Reduced values of an earlier run, and latitudes from it.
+        SetAllReduced(5);
+        for (CStation& s : doc.m_Stations) s.m_B = -5;
+        const auto before = Globals();
         CPrelimReductionOptions o = Options(1, 1, 1, 1, c.coorSys);
         o.m_LR = c.a;
         o.m_SR = c.b;
@@ -504,11 +553,64 @@ TEST_F(Reduce, CommandRefusesWhatCannotBeUsedAndReducesNothing) {
         ui.answers = {MsgResult::Yes};
         ui.files = {"/nonexistent/never.txt"};
         doc.OnCalcPrelimReduction();
-        EXPECT_TRUE(AllRaw()) << c.what;
+        EXPECT_TRUE(AllReduced(5)) << c.what;
+        for (const CStation& s : doc.m_Stations) EXPECT_EQ(s.m_B, -5) << c.what;
+        EXPECT_TRUE(Globals() == before) << c.what;
         ASSERT_EQ(ui.boxes.size(), 1u) << c.what;
         if (c.message) EXPECT_EQ(ui.boxes[0].text, c.message) << c.what;
         else EXPECT_NE(ui.boxes[0].text.find("S：X=3500000.000，Y=39600000.000"), std::string::npos);
         EXPECT_FALSE(profile_.Has("BudgetarySetting", "CoorSys")) << c.what;
+    }
+}
+
+// Y still carrying its zone number 38: the Gauss reductions cannot use such coordinates, while the
+// centring and meteorological corrections need no latitudes and run.
+TEST_F(Reduce, OnlyTheGaussReductionsNeedLatitudes) {
+    struct Case {
+        const char* what;
+        int centre, gauss, dist, weather;
+        bool runs;
+    } cases[] = {
+        {"centring", 1, 0, 0, 0, true},   {"meteorological", 0, 0, 0, 1, true}, {"both", 1, 0, 0, 1, true},
+        {"directions", 1, 1, 0, 0, false}, {"distances", 0, 0, 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        Network();
+        for (CStation& s : doc.m_Stations) {
+            s.m_Y += 38000000;
+            s.m_B = -5;
+        }
+        doc.m_Stations[0].m_EccDistance = 0.1;
+        doc.m_Stations[0].m_EccAngle = 90.0000;
+        SetAllReduced(7);
+        const auto before = Globals();
+        profile_.WriteInt("BudgetarySetting", "CoorSys", -7);  // a section written before
+        CPrelimReductionOptions o = Options(c.centre, c.gauss, c.dist, c.weather);
+        o.m_Weather.m_Temperature = 30;  // against 20 at reference: +9 mm per km
+        o.m_Weather.m_AriPressure = o.m_Weather.m_AriPressure0;
+        o.m_Weather.m_Humidity = o.m_Weather.m_Humidity0;
+        Dialog(o);
+        ui.boxes.clear();
+        ui.answers = {MsgResult::No};
+        doc.OnCalcPrelimReduction();
+        for (const CStation& s : doc.m_Stations) EXPECT_EQ(s.m_B, -5) << c.what;
+        const CObservation &sa = doc.m_Stations[0].m_Obs[0], &sb = doc.m_Stations[0].m_Obs[1];
+        if (c.runs) {
+            EXPECT_EQ(ui.Texts(), std::vector<std::string>{"是否保存概算结果？"}) << c.what;
+            // S to B: 0.1 m at 90° over 10 km is sin(180°) = 0 for B and 2.06″ for A: B gets −2.06″.
+            if (c.centre) EXPECT_NEAR(sb.m_RedDirection, 89.5957 + (3 - 0.1 / 10000 * kRho) / 10000, 1e-9);
+            else EXPECT_EQ(sb.m_RedDirection, 90);
+            if (c.weather) EXPECT_NEAR(sa.m_RedDistance, 10000 * (1 + 9.024e-6), 1e-4) << c.what;
+            else EXPECT_EQ(sa.m_RedDistance, 10000) << c.what;
+            EXPECT_EQ(g_CenterCure, c.centre);
+            EXPECT_EQ(profile_.GetInt("BudgetarySetting", "CoorSys", 9), 0) << c.what;
+        } else {
+            ASSERT_EQ(ui.boxes.size(), 1u) << c.what;
+            EXPECT_NE(ui.boxes[0].text.find("S：X=3500000.000，Y=38600000.000"), std::string::npos);
+            EXPECT_TRUE(AllReduced(7)) << c.what;
+            EXPECT_TRUE(Globals() == before) << c.what;
+            EXPECT_EQ(profile_.GetInt("BudgetarySetting", "CoorSys", 9), -7) << c.what;
+        }
     }
 }
 
@@ -520,7 +622,7 @@ TEST_F(Reduce, TableFileThatCannotBeWritten) {
     ui.files = {path};
     doc.OnCalcPrelimReduction();
     ASSERT_EQ(ui.boxes.size(), 2u);
-    EXPECT_EQ(ui.boxes[1].text, "无法写入概算结果文件：" + path);
+    EXPECT_EQ(ui.boxes[1].text, "无法写入概算结果文件：" + path + "\n文件夹“/nonexistent-folder”不存在。");
     // The reductions and the settings still took place.
     EXPECT_NE(doc.m_Stations[0].m_Obs[1].m_RedDistance, 10000);
     EXPECT_TRUE(profile_.Has("BudgetarySetting", "CoorSys"));
@@ -537,5 +639,8 @@ TEST_F(Reduce, TableFileThatCannotBeWritten) {
     EXPECT_EQ(testutil::ReadBytes(kept), "old");
     ASSERT_EQ(ui.boxes.size(), 2u);
     EXPECT_EQ(ui.boxes[1].text, "没有选择方向改化或距离改化，没有概算成果表可保存。");
-    EXPECT_FALSE(std::filesystem::exists(dir.File("old.txt.tmp")));
+    // Nothing else is left in the folder (no temporary file either).
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"old.txt"});
 }

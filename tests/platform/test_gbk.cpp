@@ -48,3 +48,65 @@ TEST(Gbk, InvalidAndUnencodableText) {
     Utf8ToGbk("平差", &lossy);
     EXPECT_FALSE(lossy);
 }
+
+TEST(Gbk, BadGbkBytesAreFlagged) {
+    bool bad = true;
+    EXPECT_EQ(GbkToUtf8("\xB2\xE2" "A", &bad), "测A");
+    EXPECT_FALSE(bad);
+    EXPECT_EQ(GbkToUtf8("A\xFF" "B", &bad), "A\xEF\xBF\xBD" "B");
+    EXPECT_TRUE(bad);
+}
+
+TEST(Gbk, StrictUtf8) {
+    struct Case {
+        const char* bytes;
+        bool valid;
+        int longest;
+    } cases[] = {
+        {"ABC", true, 1},
+        {"\xC3\xA9", true, 2},                   // é
+        {"\xE6\xB5\x8B", true, 3},               // 测
+        {"\xF0\xA1\x88\xBC", true, 4},           // 𡈼
+        {"\xC0\x80", false, 0},                  // overlong NUL
+        {"\xE0\x80\xAF", false, 0},              // overlong '/'
+        {"\xED\xA0\x80", false, 0},              // a surrogate
+        {"\xF4\x90\x80\x80", false, 0},          // above U+10FFFF
+        {"\xE6\xB5", false, 0},                  // cut short
+        {"\xB2\xE2\xD5\xBE", false, 0},          // 测站 in GBK
+        {"\xCB\xAE\xD7\xBC", true, 2},           // 水准 in GBK, which is also well-formed UTF-8
+    };
+    for (const Case& c : cases) {
+        int longest = 0;
+        EXPECT_EQ(IsStrictUtf8(c.bytes, &longest), c.valid) << c.bytes;
+        if (c.valid) {
+            EXPECT_EQ(longest, c.longest) << c.bytes;
+        }
+    }
+    bool bad = false;
+    EXPECT_EQ(SanitizeUtf8("a\xE6\xB5" "b\xE6\xB5\x8B", &bad), "a\xEF\xBF\xBD\xEF\xBF\xBD" "b测");
+    EXPECT_TRUE(bad);
+    EXPECT_EQ(SanitizeUtf8("测站", &bad), "测站");
+    EXPECT_FALSE(bad);
+}
+
+TEST(Gbk, Utf16) {
+    bool bad = true;
+    // 测站 and 𡈼 (a surrogate pair), little- and big-endian.
+    EXPECT_EQ(Utf16ToUtf8(std::string("\x4B\x6D\xD9\x7A\x44\xD8\x3C\xDE", 8), false, &bad), "测站𡈼");
+    EXPECT_FALSE(bad);
+    EXPECT_EQ(Utf16ToUtf8(std::string("\x6D\x4B\x7A\xD9\x00\x41", 6), true, &bad), "测站A");
+    EXPECT_FALSE(bad);
+    // A high surrogate without its partner, a lone low surrogate, a lone last byte.
+    EXPECT_EQ(Utf16ToUtf8(std::string("\x44\xD8\x41\x00", 4), false, &bad), "\xEF\xBF\xBD" "A");
+    EXPECT_TRUE(bad);
+    EXPECT_EQ(Utf16ToUtf8(std::string("\x3C\xDE", 2), false, &bad), "\xEF\xBF\xBD");
+    EXPECT_TRUE(bad);
+    EXPECT_EQ(Utf16ToUtf8(std::string("\x41\x00\x42", 3), false, &bad), "A\xEF\xBF\xBD");
+    EXPECT_TRUE(bad);
+}
+
+TEST(Gbk, FirstCharacterGbkCannotHold) {
+    EXPECT_EQ(FirstNonGbkChar("测站A1"), "");
+    EXPECT_EQ(FirstNonGbkChar("P𡈼Q\xF0\x9F\x98\x80"), "𡈼");
+    EXPECT_EQ(FirstNonGbkChar("A\xEF\xBF\xBD"), "\xEF\xBF\xBD");  // the replacement character is not GBK
+}

@@ -1,8 +1,10 @@
-// The preliminary reduction dialog, driven without exec() (and once through exec() with a timer).
+// The preliminary reduction dialog, driven without exec() (and once through exec() with a timer, as the
+// reduction command opens it through the document's seam).
 #include "dialog.h"
 
+#include "ModalRunner.h"
 #include "Profile.h"
-#include "RecordingUi.h"
+#include "QtDocUi.h"
 #include "breskDoc.h"
 
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -158,12 +161,24 @@ TEST(PrelimReductionDlg, AFieldThatIsNotANumberKeepsTheDialogOpen) {
     }
 }
 
-TEST(PrelimReductionDlg, TheCommandRunsTheDialog) {
+// The command asks the seam for the dialog; on Qt the seam runs the real dialog, here through exec()
+// (confirmed from a timer), and the question after it through the modal runner.
+TEST(PrelimReductionDlg, TheCommandRunsTheDialogThroughTheSeam) {
     bresk::CMemoryProfile profile;
     bresk::CProfile* old = bresk::SetProfile(&profile);
     const int oldCoorSys = g_CoorSys, oldWeather = g_WeatherDie;
-    CRecordingUi ui;
-    ui.answers = {MsgResult::No};
+    CQtDocUi qtUi;
+    CDocUi* oldUi = SetDocUi(&qtUi);
+    QStringList questions;
+    bool confirm = false;
+    bresk::ModalRunner oldRunner = bresk::SetModalRunner([&](QDialog& d) {
+        if (qobject_cast<CPrelimReductionDlg*>(&d)) {
+            if (!confirm) return int(QDialog::Rejected);
+            return d.exec();
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(&d)) questions << box->text();
+        return int(QMessageBox::No);
+    });
     CBreskDoc doc;
     CStation p;
     p.m_Name = "P";
@@ -171,8 +186,14 @@ TEST(PrelimReductionDlg, TheCommandRunsTheDialog) {
     p.m_X = 3500000;
     p.m_Y = 500000;
     doc.m_Stations = {p};
-    InstallPrelimReductionDlg(doc, nullptr);
+
+    // Cancelled: nothing is stored and nothing is asked.
+    doc.OnCalcPrelimReduction();
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_FALSE(profile.Has("BudgetarySetting", "CoorSys"));
+
     // Confirm whatever dialog is showing once the command waits in it; change the ellipsoid first.
+    confirm = true;
     auto showing = [] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* d = qobject_cast<CPrelimReductionDlg*>(w); d && d->isVisible()) return d;
@@ -190,9 +211,13 @@ TEST(PrelimReductionDlg, TheCommandRunsTheDialog) {
         EXPECT_TRUE(d->OnOK());
     });
     doc.OnCalcPrelimReduction();
+    EXPECT_EQ(questions, QStringList{"是否保存概算结果？"});
     EXPECT_EQ(g_CoorSys, 1);
     EXPECT_EQ(profile.GetInt("BudgetarySetting", "CoorSys", -1), 1);
     EXPECT_EQ(profile.GetString("BudgetarySetting", "AriPressure", ""), "1013.200");
+
+    bresk::SetModalRunner(oldRunner);
+    SetDocUi(oldUi);
     g_CoorSys = oldCoorSys;
     g_WeatherDie = oldWeather;
     bresk::SetProfile(old);

@@ -28,7 +28,10 @@ void CRecordingUi::SetStationCell(int row, int col, const std::string& text) { c
 
 void CRecordingUi::SelectStationRow(int row) { selectedRows.push_back(row); }
 
-void CRecordingUi::Notify(DocEvent event) { events.push_back(event); }
+void CRecordingUi::Notify(DocEvent event) {
+    events.push_back(event);
+    if (onEvent) onEvent(event);
+}
 
 std::vector<std::string> CRecordingUi::Texts() const {
     std::vector<std::string> t;

@@ -1,13 +1,36 @@
 // A stand-in for the screen: records every message, question, cell write and event the document sends,
-// and answers questions and file dialogs from a script.
+// and answers questions, file dialogs and the commands' dialogs from a script.
 #pragma once
 #include "DocUi.h"
+#include "Reduction.h"
 
 #include <deque>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+// The script of one kind of dialog: what each opening was preset with, and the answers in order.
+template <class Options>
+struct CDialogScript {
+    // The next answers: the values the user confirms with OK, or std::nullopt for Cancel. When none is
+    // left the dialog is cancelled.
+    std::deque<std::optional<Options>> answers;
+    // The values each opening of the dialog was preset with, in order.
+    std::vector<Options> shown;
+
+    bool Run(Options& options) {
+        shown.push_back(options);
+        if (answers.empty()) return false;
+        std::optional<Options> a = std::move(answers.front());
+        answers.pop_front();
+        if (!a) return false;
+        options = *a;
+        return true;
+    }
+};
 
 class CRecordingUi : public CDocUi {
 public:
@@ -30,11 +53,16 @@ public:
     void Notify(DocEvent event) override;
     void Repaint() override { ++repaints; }
     void SetWaitCursor(bool on) override { waitCursorChanges.push_back(on); }
+    bool PrelimReductionDialog(CPrelimReductionOptions& options) override { return prelimReduction.Run(options); }
 
     // Answers for the next questions, in order; when none is left, Yes (or OK) is given.
     std::deque<MsgResult> answers;
     // Paths for the next file dialogs, in order; an empty string cancels. When none is left, cancel.
     std::deque<std::string> files;
+    // The commands' dialogs.
+    CDialogScript<CPrelimReductionOptions> prelimReduction;
+    // Called with every event as it is sent, so a test can look at the document at that moment.
+    std::function<void(DocEvent)> onEvent;
 
     std::vector<Box> boxes;
     std::map<std::pair<int, int>, std::string> cells;
