@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+class CBreskDoc;
+
 namespace calc {
 
 // One row of a calculator table: the cell texts by display column.
@@ -30,6 +32,11 @@ std::string CellNotNumberMessage(std::string_view row, std::string_view column, 
 
 // "中央子午线经度“abc”不是一个数，请改正后再计算。": the same for a field, named by its label.
 std::string FieldNotNumberMessage(std::string_view label, std::string_view text);
+
+// 提取坐标 of the intersection and transformation tables: for each of the first rowCount rows, the first
+// document point named like the row's name (column 1) gives its X and Y to columns 2 and 3 as "%.4f".
+// Rows without such a point (or without a name) keep their cells. Returns the rows filled, in order.
+std::vector<size_t> FetchCoordinates(const CBreskDoc& doc, std::vector<Row>& rows, size_t rowCount);
 
 // The message of a dialog's number field that holds no number.
 inline constexpr const char* kTypeANumber = "请键入一个数。";

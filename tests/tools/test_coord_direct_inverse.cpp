@@ -1,4 +1,5 @@
 // Coordinate direct and inverse computation, and writing a computed point into the project.
+#include "CalcCells.h"
 #include "CoordDirectInverseCalc.h"
 #include "NetFixture.h"
 #include "RecordingUi.h"
@@ -52,6 +53,20 @@ TEST(CoordDirectInverse, FetchTakesTheLastPointOfTheName) {
     EXPECT_EQ(coordcalc::LastPointNamed(doc, "K1", 2)->m_X, 100);
     EXPECT_EQ(coordcalc::LastPointNamed(doc, "K1", 99)->m_X, 500);
     EXPECT_EQ(coordcalc::LastPointNamed(doc, "K9", 3), nullptr);
+}
+
+// 提取坐标 of the intersection and transformation tables: the first point of the name, by row.
+TEST(CoordDirectInverse, FetchIntoTableRows) {
+    CBreskDoc doc;
+    doc.m_Stations = {netfix::Point("K1", 10, 200.00004, 100.12345), netfix::Point("K2", 10, 400, 300),
+                      netfix::Point("K1", 10, 9, 9)};
+    std::vector<calc::Row> rows = {{"A", "K1"}, {"B", "X9", "1", "2", "60.0000"}, {"C", "K2", "", "", "45"}, {"P", ""}, {"", "K2"}};
+    EXPECT_EQ(calc::FetchCoordinates(doc, rows, 4), (std::vector<size_t>{0, 2}));
+    EXPECT_EQ(rows[0], (calc::Row{"A", "K1", "100.1235", "200.0000"}));
+    EXPECT_EQ(rows[1], (calc::Row{"B", "X9", "1", "2", "60.0000"}));
+    EXPECT_EQ(rows[2], (calc::Row{"C", "K2", "300.0000", "400.0000", "45"}));
+    EXPECT_EQ(rows[3], (calc::Row{"P", ""}));
+    EXPECT_EQ(rows[4], (calc::Row{"", "K2"}));  // beyond the rows asked for (an entry row)
 }
 
 TEST(CoordDirectInverse, WritingAPointIsAnEditOfTheProject) {

@@ -76,8 +76,8 @@ TEST(Transform, AgreesWithTheClosedFormSimilarity) {
         const Similarity ref = ClosedForm(c.pts);
         EXPECT_NEAR(p.a, ref.w.real(), 1e-12) << c.what;
         EXPECT_NEAR(p.b, ref.w.imag(), 1e-12) << c.what;
-        EXPECT_NEAR(p.Xo, ref.t.real(), 1e-4) << c.what;
-        EXPECT_NEAR(p.Yo, ref.t.imag(), 1e-4) << c.what;
+        EXPECT_NEAR(p.Xo, ref.t.real(), 1e-6) << c.what;
+        EXPECT_NEAR(p.Yo, ref.t.imag(), 1e-6) << c.what;
         EXPECT_NEAR(p.K, std::abs(ref.w), 1e-12) << c.what;
         // The transformed common points are where the closed form puts them.
         for (const auto& q : c.pts) {
