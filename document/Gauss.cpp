@@ -111,4 +111,22 @@ bool GaussInverse(double x, double y, double tol, const EllipsoidParams& e, doub
     return true;
 }
 
+bool GaussForward(double B, double l, double tol, const EllipsoidParams& e, double* x, double* y) {
+    // The negated comparisons also refuse NaN.
+    if (!(std::fabs(B) <= kHalfPi) || !(std::fabs(l) <= kHalfPi)) return false;
+    const double sb = std::sin(B), cb = std::cos(B);
+    const double t = std::tan(B), t2 = t * t, t4 = t2 * t2;
+    const double eta2 = e.m_E2Prime * cb * cb, eta4 = eta2 * eta2;
+    const double N = e.m_SemiMajor / std::sqrt(1 - e.m_E2 * sb * sb);
+    const double m = cb * l, m2 = m * m, m4 = m2 * m2;
+    const double north = MeridianArc(B, tol, e) +
+                         N * t * m2 *
+                             (0.5 + (5 - t2 + 9 * eta2 + 4 * eta4) * m2 / 24 + (61 - 58 * t2 + t4) * m4 / 720);
+    const double east = N * m * (1 + (1 - t2 + eta2) * m2 / 6 + (5 - 18 * t2 + t4 + 14 * eta2 - 58 * t2 * eta2) * m4 / 120);
+    if (!IsPlausible(north, east, e)) return false;
+    *x = north;
+    *y = east;
+    return true;
+}
+
 }  // namespace gauss

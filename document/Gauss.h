@@ -12,6 +12,11 @@
 // keeps the terms of the textbook Gauss-Krüger inverse up to u⁶ in latitude and u⁵ in longitude
 // (u = y/N), with η² terms.
 //
+// Accuracy of the forward series (same check, meridian-arc tolerance 1e-4 m, latitudes 0° to 80°): x and
+// y within 0.01 mm of PROJ up to 1.5° from the central meridian, within 0.2 mm up to 3° (the edge of a 6°
+// zone), within 2 mm at 4.5° and 1.5 cm at 6°. It keeps the terms up to m⁶ in x and m⁵ in y
+// (m = l·cos B), with η² terms (η⁴ in the m⁴ term of x).
+//
 // The meridian arc is integrated numerically (Simpson's rule refined by halving the step until two
 // successive values agree within the tolerance), so the same code serves every ellipsoid, the custom one
 // included. Every iteration here has a cap: no input, finite or not, can make these functions loop for
@@ -69,5 +74,12 @@ inline constexpr double kMaxEasting = 1000000.0;
 // footpoint and meridian-arc tolerance in metres. False (outputs untouched) when the coordinates are not
 // plausible (IsPlausible) or the result is not finite.
 bool GaussInverse(double x, double y, double tol, const EllipsoidParams& e, double* B, double* l);
+
+// Gauss-Krüger forward: latitude B and longitude difference l from the central meridian (radians) to
+// plane coordinates x (north) and y (east of the central meridian, no false easting), metres. tol is the
+// meridian-arc tolerance in metres. False (outputs untouched) when B is beyond ±π/2 or not finite, l is
+// not finite or beyond ±π/2, or the point falls outside the range the inverse accepts (IsPlausible): so
+// far from the central meridian the series means nothing.
+bool GaussForward(double B, double l, double tol, const EllipsoidParams& e, double* x, double* y);
 
 }  // namespace gauss

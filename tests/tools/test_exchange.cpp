@@ -1,0 +1,112 @@
+// The exchange files of the Gauss and transformation calculators, byte for byte.
+#include "ExchangeFiles.h"
+#include "Gbk.h"
+#include "TestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using exchange::ReadStatus;
+
+namespace {
+
+const exchange::Tables kGaussTables{{{"P1", "30.1", "117.2"}, {"北京", "31.0", "118"}},
+                                    {{"P1", "3339032.123456", "19068.654321"}}};
+
+}  // namespace
+
+TEST(ExchangeFiles, WrittenBytes) {
+    testutil::TempDir dir;
+    const std::string gauss = dir.File("g.txt");
+    ASSERT_TRUE(exchange::WriteExchangeFile(gauss, exchange::kGaussFile, kGaussTables));
+    EXPECT_EQ(testutil::ReadBytes(gauss), "[EARTHKNOWNDATA]\r\nP1,30.1,117.2,\r\n\xB1\xB1\xBE\xA9,31.0,118,\r\n"
+                                          "[EARTHUNKNOWNDATA]\r\nP1,3339032.123456,19068.654321,");
+
+    // Rows shorter than the file's five cells are written with empty cells; empty lists give the headers.
+    const std::string tr = dir.File("t.txt");
+    ASSERT_TRUE(exchange::WriteExchangeFile(tr, exchange::kTransformFile, {{{"K1", "1", "2", "3", "4"}}, {{"T1", "5", "6"}}}));
+    EXPECT_EQ(testutil::ReadBytes(tr), "[COMMONALITY]\r\nK1,1,2,3,4,\r\n[TRANSFORM]\r\nT1,5,6,,,");
+    ASSERT_TRUE(exchange::WriteExchangeFile(tr, exchange::kTransformFile, {}));
+    EXPECT_EQ(testutil::ReadBytes(tr), "[COMMONALITY]\r\n[TRANSFORM]");
+
+    // A file that cannot be written is not reported as written, and an existing file stays.
+    const std::string ro = dir.File("ro.txt");
+    testutil::WriteBytes(ro, "old");
+    chmod(ro.c_str(), 0444);
+    if (access(ro.c_str(), W_OK) != 0) {  // (root may write anyway)
+        EXPECT_FALSE(exchange::WriteExchangeFile(ro, exchange::kGaussFile, kGaussTables));
+        EXPECT_EQ(testutil::ReadBytes(ro), "old");
+    }
+    EXPECT_FALSE(exchange::WriteExchangeFile(dir.File("no/such/dir.txt"), exchange::kGaussFile, kGaussTables));
+}
+
+TEST(ExchangeFiles, ReadBackWhatWasWritten) {
+    testutil::TempDir dir;
+    for (const exchange::Format& format : {exchange::kGaussFile, exchange::kTransformFile}) {
+        const exchange::Tables tables =
+            format.cells == 3 ? kGaussTables
+                              : exchange::Tables{{{"K1", "1", "2", "3", "4"}, {"点2", "5", "6", "7", "8"}}, {{"T1", "9", "10", "", ""}}};
+        const std::string path = dir.File("rt.txt");
+        ASSERT_TRUE(exchange::WriteExchangeFile(path, format, tables));
+        exchange::Tables read;
+        ASSERT_EQ(exchange::ReadExchangeFile(path, format, &read), ReadStatus::Ok);
+        EXPECT_EQ(read.first, tables.first) << format.firstHeader;
+        EXPECT_EQ(read.second, tables.second) << format.firstHeader;
+    }
+}
+
+// Files made elsewhere: LF or CR LF, GBK names, blanks, lower case headers, extra pieces, text after the
+// last comma, a blank line before the second header.
+TEST(ExchangeFiles, ReadingFilesMadeElsewhere) {
+    testutil::TempDir dir;
+    const std::string path = dir.File("in.txt");
+    testutil::WriteGbkText(path, "\n  \n[earthknowndata]\nＡ点,30.1,117.2,extra,more,\n  P2 ,31,118\n\n"
+                                 "[EarthUnknownData]\nP1,1.5,2.5,\n");
+    exchange::Tables t;
+    ASSERT_EQ(exchange::ReadExchangeFile(path, exchange::kGaussFile, &t), ReadStatus::Ok);
+    EXPECT_EQ(t.first, (std::vector<calc::Row>{{"Ａ点", "30.1", "117.2"}, {"P2 ", "31"}}));
+    EXPECT_EQ(t.second, (std::vector<calc::Row>{{"P1", "1.5", "2.5"}}));
+    // The bytes on disk really are GBK with CR LF.
+    EXPECT_NE(testutil::ReadBytes(path).find(bresk::Utf8ToGbk("Ａ点") + ",30.1"), std::string::npos);
+    EXPECT_NE(testutil::ReadBytes(path).find("\r\n"), std::string::npos);
+
+    // A transformation file with LF only, ending without its second section.
+    testutil::WriteBytes(path, "[COMMONALITY]\nK1,1,2,3,4,5,6,\nK2,1,2,3,4,");
+    ASSERT_EQ(exchange::ReadExchangeFile(path, exchange::kTransformFile, &t), ReadStatus::Ok);
+    EXPECT_EQ(t.first, (std::vector<calc::Row>{{"K1", "1", "2", "3", "4"}, {"K2", "1", "2", "3", "4"}}));
+    EXPECT_TRUE(t.second.empty());
+}
+
+// Files that are not of the kind change nothing; the readers stop at the end of any file.
+TEST(ExchangeFiles, FilesOfAnotherKindChangeNothing) {
+    testutil::TempDir dir;
+    const exchange::Tables before{{{"keep"}}, {{"me"}}};
+    struct Case {
+        const char* bytes;
+        ReadStatus status;
+    } cases[] = {
+        {"", ReadStatus::NotThisKind},
+        {"\r\n\r\n\r\n", ReadStatus::NotThisKind},
+        {"[COMMONALITY]\r\nK1,1,2,3,4,", ReadStatus::NotThisKind},  // a transformation file
+        {"P1,30.1,117.2,\r\n[EARTHKNOWNDATA]", ReadStatus::NotThisKind},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.File("x.txt");
+        testutil::WriteBytes(path, c.bytes);
+        exchange::Tables t = before;
+        EXPECT_EQ(exchange::ReadExchangeFile(path, exchange::kGaussFile, &t), c.status) << c.bytes;
+        EXPECT_EQ(t.first, before.first);
+        EXPECT_EQ(t.second, before.second);
+    }
+    exchange::Tables t = before;
+    EXPECT_EQ(exchange::ReadExchangeFile(dir.File("missing.txt"), exchange::kGaussFile, &t), ReadStatus::CannotOpen);
+    // The second header alone is no such file; the first header alone is one with empty lists.
+    const std::string path = dir.File("h.txt");
+    testutil::WriteBytes(path, "[TRANSFORM]");
+    EXPECT_EQ(exchange::ReadExchangeFile(path, exchange::kTransformFile, &t), ReadStatus::NotThisKind);
+    testutil::WriteBytes(path, "[COMMONALITY]");
+    ASSERT_EQ(exchange::ReadExchangeFile(path, exchange::kTransformFile, &t), ReadStatus::Ok);
+    EXPECT_TRUE(t.first.empty());
+    EXPECT_TRUE(t.second.empty());
+}

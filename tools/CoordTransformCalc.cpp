@@ -1,0 +1,143 @@
+#include "CoordTransformCalc.h"
+
+#include "Numbers.h"
+
+#include <cmath>
+#include <utility>
+
+namespace transform4 {
+
+namespace {
+
+// Solves the 4 × 4 system N·u = r by Gaussian elimination with partial pivoting (the first largest pivot
+// on ties) and back substitution. False when a pivot is not positive and finite.
+bool SolveNormal(double N[4][4], double r[4], double u[4]) {
+    for (int k = 0; k < 4; ++k) {
+        int p = k;
+        for (int i = k + 1; i < 4; ++i)
+            if (std::fabs(N[i][k]) > std::fabs(N[p][k])) p = i;
+        if (!(std::fabs(N[p][k]) > 0) || !std::isfinite(N[p][k])) return false;
+        if (p != k) {
+            for (int j = 0; j < 4; ++j) std::swap(N[p][j], N[k][j]);
+            std::swap(r[p], r[k]);
+        }
+        for (int i = k + 1; i < 4; ++i) {
+            const double f = N[i][k] / N[k][k];
+            for (int j = k; j < 4; ++j) N[i][j] -= f * N[k][j];
+            r[i] -= f * r[k];
+        }
+    }
+    for (int k = 3; k >= 0; --k) {
+        double s = r[k];
+        for (int j = k + 1; j < 4; ++j) s -= N[k][j] * u[j];
+        u[k] = s / N[k][k];
+    }
+    return true;
+}
+
+// -0 shows as "-0.000"; a parameter that is zero shows without a sign.
+double Unsigned0(double v) { return v == 0 ? 0.0 : v; }
+
+}  // namespace
+
+Status SolveTransform(const std::vector<CommonPoint>& points, Params* params) {
+    if (points.empty()) return Status::TooFewPoints;
+    // Two distinct old points are needed; the same point twice adds nothing. Points closer than a
+    // micrometre count as one.
+    bool distinct = false;
+    for (const CommonPoint& c : points)
+        if (std::hypot(c.oldX - points[0].oldX, c.oldY - points[0].oldY) >= kMinSpread) distinct = true;
+    if (!distinct) return Status::TooFewPoints;
+
+    // Coordinates reduced to the centroids of the old and of the new points, so that the normal equations
+    // hold differences of metres rather than squares of millions of metres:
+    // u = xo + a·x − b·y, v = yo + a·y + b·x, with the unknowns (xo, yo, c = a − 1, d = b) and the
+    // observations u − x, v − y.
+    const double n = static_cast<double>(points.size());
+    double mX = 0, mY = 0, mU = 0, mV = 0;
+    for (const CommonPoint& c : points) {
+        mX += c.oldX / n;
+        mY += c.oldY / n;
+        mU += c.newX / n;
+        mV += c.newY / n;
+    }
+    double N[4][4] = {}, r[4] = {};
+    auto add = [&](const double row[4], double l) {
+        for (int i = 0; i < 4; ++i) {
+            for (int j = 0; j < 4; ++j) N[i][j] += row[i] * row[j];
+            r[i] += row[i] * l;
+        }
+    };
+    for (const CommonPoint& c : points) {
+        const double x = c.oldX - mX, y = c.oldY - mY;
+        const double u = c.newX - mU, v = c.newY - mV;
+        const double rowX[4] = {1, 0, x, -y}, rowY[4] = {0, 1, y, x};
+        add(rowX, u - x);
+        add(rowY, v - y);
+    }
+    double s[4] = {};
+    if (!SolveNormal(N, r, s)) return Status::TooFewPoints;
+    Params p;
+    p.a = 1 + s[2];
+    p.b = s[3];
+    // Back from the centroids to the old system's origin.
+    p.Xo = mU + s[0] - p.a * mX + p.b * mY;
+    p.Yo = mV + s[1] - p.a * mY - p.b * mX;
+    p.T = (p.a == 0 && p.b == 0) ? 0 : std::atan(p.b / p.a);
+    p.K = std::hypot(p.a, p.b);
+    if (!std::isfinite(p.Xo) || !std::isfinite(p.Yo) || !std::isfinite(p.a) || !std::isfinite(p.b))
+        return Status::TooFewPoints;
+    *params = p;
+    return Status::Ok;
+}
+
+void ApplyTransform(const Params& p, double X, double Y, double* newX, double* newY) {
+    *newX = p.a * X + p.Xo - p.b * Y;
+    *newY = p.a * Y + p.Yo + p.b * X;
+}
+
+std::array<std::string, 4> ParameterLines(const Params& p) {
+    return {bresk::Format("平移Xo=%.3f", Unsigned0(p.Xo)), bresk::Format("平移Yo=%.3f", Unsigned0(p.Yo)),
+            bresk::Format("旋转角度(弧度)T=%.15f", Unsigned0(p.T)), bresk::Format("尺度K=%.15f", Unsigned0(p.K))};
+}
+
+Run Compute(const std::vector<calc::Row>& commonRows, const std::vector<calc::Row>& transformRows) {
+    Run run;
+    static const char* const kTitles[6] = {"序号", "点名", "X(m)", "Y(m)", "X(m)", "Y(m)"};
+    auto read = [&](const calc::Row& row, int col, double& v) {
+        if (calc::ReadCell(calc::CellText(row, col), v)) return true;
+        run.message = calc::CellNotNumberMessage(calc::CellText(row, 0), kTitles[col], calc::CellText(row, col));
+        return false;
+    };
+    if (commonRows.size() < 2) {
+        run.message = kTooFewPoints;
+        return run;
+    }
+    std::vector<CommonPoint> common;
+    for (const calc::Row& row : commonRows) {
+        CommonPoint c;
+        if (!read(row, 2, c.oldX) || !read(row, 3, c.oldY) || !read(row, 4, c.newX) || !read(row, 5, c.newY))
+            return run;
+        common.push_back(c);
+    }
+    std::vector<std::pair<double, double>> old;
+    for (const calc::Row& row : transformRows) {
+        double X = 0, Y = 0;
+        if (!read(row, 2, X) || !read(row, 3, Y)) return run;
+        old.emplace_back(X, Y);
+    }
+    if (SolveTransform(common, &run.params) != Status::Ok) {
+        run.message = kTooFewPoints;
+        return run;
+    }
+    run.ok = true;
+    run.lines = ParameterLines(run.params);
+    for (const auto& [X, Y] : old) {
+        double x = 0, y = 0;
+        ApplyTransform(run.params, X, Y, &x, &y);
+        run.transformed.push_back({bresk::Format("%.4f", x), bresk::Format("%.4f", y)});
+    }
+    return run;
+}
+
+}  // namespace transform4

@@ -1,0 +1,53 @@
+// The exchange files of the Gauss projection and the coordinate transformation calculators (plain C++).
+//
+// Both are GBK text with CR LF line ends and the same shape: a header line, one line per row of the
+// first list, a second header line, one line per row of the second list, no line end after the last
+// line. A row's line holds its cells from the name on, each followed by ",", exactly as the cells show
+// them; the row numbers are not written.
+//
+//   Gauss:           [EARTHKNOWNDATA] / name,value,value, ... / [EARTHUNKNOWNDATA] / name,value,value, ...
+//   transformation:  [COMMONALITY] / name,oldX,oldY,newX,newY, ... / [TRANSFORM] / name,oldX,oldY,newX,newY, ...
+//
+// The rows handed over and returned are the cells from the name on (the number column is not part of
+// them). Reading accepts LF as well as CR LF and a header in any letter case.
+#pragma once
+#include "CalcCells.h"
+
+#include <string>
+#include <vector>
+
+namespace exchange {
+
+struct Tables {
+    std::vector<calc::Row> first, second;
+};
+
+// The two kinds of file.
+struct Format {
+    const char* firstHeader;
+    const char* secondHeader;
+    size_t cells;  // cells per row from the name on: what the lists can take
+};
+inline constexpr Format kGaussFile{"[EARTHKNOWNDATA]", "[EARTHUNKNOWNDATA]", 3};
+inline constexpr Format kTransformFile{"[COMMONALITY]", "[TRANSFORM]", 5};
+
+// Writes the file. Each row gives format.cells cells (missing cells are written empty, cells beyond are
+// not written). False when the file could not be written completely; an existing file is then left as
+// it was. *lossy (when given) tells whether a character could not be written in GBK (it became '?').
+bool WriteExchangeFile(const std::string& path, const Format& format, const Tables& tables, bool* lossy = nullptr);
+
+enum class ReadStatus {
+    Ok,
+    CannotOpen,  // the file could not be opened
+    NotThisKind, // the first line that is not empty is not the first header, or the file has none:
+                 // nothing is to change
+};
+
+// Reads the file. The first line that is not empty must be the first header. Then each line up to the
+// second header, an empty line or the end of the file is a row of the first list; after the second
+// header each line up to an empty line or the end of the file is a row of the second list. A row's
+// line is split at every ","; the pieces go in order into the row's cells, the text after the last ","
+// is dropped, and so are pieces beyond format.cells. Lines are trimmed of blanks.
+ReadStatus ReadExchangeFile(const std::string& path, const Format& format, Tables* tables);
+
+}  // namespace exchange

@@ -1,0 +1,192 @@
+#include "GaussCalc.h"
+
+#include "Numbers.h"
+#include "breskDoc.h"
+
+#include <climits>
+#include <cmath>
+
+namespace gausscalc {
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kDegPerRad = 57.29577951308232;
+
+}  // namespace
+
+int RoundHalfUp(double v) {
+    if (!(v < INT_MAX)) return std::isnan(v) ? 0 : INT_MAX;
+    if (!(v > INT_MIN)) return INT_MIN;
+    const double k = std::trunc(v);
+    return static_cast<int>(k) + (v - k > 0.5 ? 1 : 0);
+}
+
+int ZoneNumber(double L, ZoneWidth width) {
+    switch (width) {
+    case ZoneWidth::Six: return RoundHalfUp((L + 3 * kPi / 180) * kDegPerRad / 6);
+    case ZoneWidth::Three: return RoundHalfUp(L * kDegPerRad / 3);
+    case ZoneWidth::OneAndHalf: return RoundHalfUp((L - 3 * kPi / 180) * kDegPerRad / 1.5);
+    }
+    return 0;
+}
+
+double ZoneMeridianDegrees(int n, ZoneWidth width) {
+    switch (width) {
+    case ZoneWidth::Six: return 6.0 * n - 3;
+    case ZoneWidth::Three: return 3.0 * n;
+    case ZoneWidth::OneAndHalf: return 1.5 * n + 3;
+    }
+    return 0;
+}
+
+double CentralMeridian(double L, ZoneWidth width) { return ZoneMeridianDegrees(ZoneNumber(L, width), width) / kDegPerRad; }
+
+EllipsoidParams SetEllipsoid(int system) {
+    EllipsoidParams e;
+    gauss::TableEllipsoid(system == 54 ? 0 : system == 84 ? 2 : 1, &e);
+    return e;
+}
+
+std::string Message(Status s) {
+    switch (s) {
+    case Status::Ok: return "";
+    case Status::LatitudeTooLarge: return "大地纬度不能超过90度";
+    case Status::LongitudeTooLarge: return "大地经度不能超过360度";
+    case Status::XOutOfRange: return "X值超出其范围，不能进行计算！";
+    case Status::YOutOfRange: return "Y值超出其范围，不能进行计算！";
+    }
+    return "";
+}
+
+Status Forward(double B, double L, double L0, const EllipsoidParams& e, double* x, double* y) {
+    // Negated comparisons: NaN is refused as well.
+    if (!(std::fabs(B) <= kPi / 2)) return Status::LatitudeTooLarge;
+    if (!(std::fabs(L) <= 2 * kPi) || !(std::fabs(L0) <= 2 * kPi)) return Status::LongitudeTooLarge;
+    return gauss::GaussForward(B, L - L0, kForwardTolerance, e, x, y) ? Status::Ok : Status::YOutOfRange;
+}
+
+Status Inverse(double x, double y, double L0, const EllipsoidParams& e, double* B, double* L) {
+    if (!(std::fabs(x) <= kMaxX)) return Status::XOutOfRange;
+    if (!(std::fabs(L0) <= 2 * kPi)) return Status::LongitudeTooLarge;
+    double lat = 0, l = 0;
+    if (!gauss::GaussInverse(x, y, kFootpointTolerance, e, &lat, &l))
+        return std::fabs(y) > gauss::kMaxEasting || !std::isfinite(y) ? Status::YOutOfRange : Status::XOutOfRange;
+    *B = lat;
+    *L = L0 + l;
+    return Status::Ok;
+}
+
+Status ZoneChange(double x, double y, double L0from, double L0to, const EllipsoidParams& e, double* x2, double* y2) {
+    double B = 0, L = 0;
+    if (const Status s = Inverse(x, y, L0from, e, &B, &L); s != Status::Ok) return s;
+    if (!(std::fabs(L0to) <= 2 * kPi)) return Status::LongitudeTooLarge;
+    // A target meridian far from the point leaves it outside any zone: its y is then out of range.
+    return gauss::GaussForward(B, L - L0to, kForwardTolerance, e, x2, y2) ? Status::Ok : Status::YOutOfRange;
+}
+
+double LatitudeToDms(double B) {
+    if (B == 0) return 0;
+    return B < 0 ? -CBreskDoc::RadToDms(-B) : CBreskDoc::RadToDms(B);
+}
+
+ValueColumns KnownColumns(Mode mode) {
+    return mode == Mode::Forward ? ValueColumns{"纬度B(dms)", "经度L(dms)"} : ValueColumns{"X(m)", "Y(m)"};
+}
+
+ValueColumns ResultColumns(Mode mode) {
+    return mode == Mode::Inverse ? ValueColumns{"纬度B(dms)", "经度L(dms)"} : ValueColumns{"X(m)", "Y(m)"};
+}
+
+Run Compute(const Settings& settings, const std::vector<calc::Row>& knownRows) {
+    Run run;
+    if (knownRows.empty()) return run;
+    run.ran = true;
+    const EllipsoidParams e = SetEllipsoid(settings.system);
+    const double offset = settings.yWithFalseEasting ? kFalseEasting : 0;
+
+    // The meridian fields the mode uses, read once before any point.
+    double from = 0, to = 0;
+    if (settings.mode == Mode::Inverse) {
+        double dms = 0;
+        if (!calc::ReadField(settings.meridianFrom, dms)) {
+            run.message = calc::FieldNotNumberMessage("中央子午线经度", settings.meridianFrom);
+            return run;
+        }
+        // Typed as ddd.mmss and snapped to the central meridian of its zone.
+        const double L = CBreskDoc::DmsToRad(dms);
+        if (!(std::fabs(L) <= 2 * kPi)) {
+            run.message = Message(Status::LongitudeTooLarge);
+            return run;
+        }
+        from = CentralMeridian(L, settings.zone);
+    } else if (settings.mode == Mode::ZoneChange) {
+        // Both typed in decimal degrees and used as they stand.
+        double fromDeg = 0, toDeg = 0;
+        if (!calc::ReadField(settings.meridianFrom, fromDeg)) {
+            run.message = calc::FieldNotNumberMessage("换带前中央子午线经度", settings.meridianFrom);
+            return run;
+        }
+        if (!calc::ReadField(settings.meridianTo, toDeg)) {
+            run.message = calc::FieldNotNumberMessage("换带后中央子午线经度", settings.meridianTo);
+            return run;
+        }
+        if (!(std::fabs(fromDeg) <= 360) || !(std::fabs(toDeg) <= 360)) {
+            run.message = Message(Status::LongitudeTooLarge);
+            return run;
+        }
+        from = fromDeg * kPi / 180;
+        to = toDeg * kPi / 180;
+    }
+
+    const ValueColumns titles = KnownColumns(settings.mode);
+    for (const calc::Row& row : knownRows) {
+        double P = 0, Q = 0;
+        if (!calc::ReadCell(calc::CellText(row, 2), P)) {
+            run.message = calc::CellNotNumberMessage(calc::CellText(row, 0), titles.first, calc::CellText(row, 2));
+            return run;
+        }
+        if (!calc::ReadCell(calc::CellText(row, 3), Q)) {
+            run.message = calc::CellNotNumberMessage(calc::CellText(row, 0), titles.second, calc::CellText(row, 3));
+            return run;
+        }
+        Status s = Status::Ok;
+        std::string first, second;
+        switch (settings.mode) {
+        case Mode::Forward: {
+            const double B = CBreskDoc::DmsToRad(P), L = CBreskDoc::DmsToRad(Q);
+            double x = 0, y = 0;
+            // Latitude first, then longitude, as the messages have always come; the zone of a longitude
+            // beyond 360° means nothing, so it is taken only after the check.
+            if (!(std::fabs(B) <= kPi / 2)) s = Status::LatitudeTooLarge;
+            else if (!(std::fabs(L) <= 2 * kPi)) s = Status::LongitudeTooLarge;
+            else s = Forward(B, L, CentralMeridian(L, settings.zone), e, &x, &y);
+            first = bresk::Format("%.6f", x);
+            second = bresk::Format("%.6f", y + offset);
+            break;
+        }
+        case Mode::Inverse: {
+            double B = 0, L = 0;
+            s = Inverse(P, Q - offset, from, e, &B, &L);
+            first = bresk::Format("%.8f", LatitudeToDms(B));
+            second = bresk::Format("%.8f", CBreskDoc::RadToDms(L));
+            break;
+        }
+        case Mode::ZoneChange: {
+            double x = 0, y = 0;
+            s = ZoneChange(P, Q - offset, from, to, e, &x, &y);
+            first = bresk::Format("%.6f", x);
+            second = bresk::Format("%.6f", y + offset);
+            break;
+        }
+        }
+        if (s != Status::Ok) {
+            run.message = Message(s);
+            return run;
+        }
+        run.results.push_back({calc::CellText(row, 1), first, second});
+    }
+    return run;
+}
+
+}  // namespace gausscalc

@@ -1,0 +1,134 @@
+// The six analytic intersections of the intersection calculator (plain C++).
+//
+// Units and conventions: coordinates in metres, x north and y east; angles in radians (the table holds
+// ddd.mmss, converted by CBreskDoc::DmsToRad); distances in metres. Azimuths are counted clockwise from
+// north (CBreskDoc::Azimuth). Each computation returns a status and, when it succeeds, the new point P.
+//
+// The figure fixes which of the two mirror-image solutions is meant: in every kind P lies to the left of
+// the direction A→B (and of B→C where a third point takes part), as the dialog's figure draws it with A
+// on the left, B below or on the right and P at the top. Resection (kind 6) has no side to choose; its
+// angles are measured clockwise at P.
+//
+// Data that admit no point give Status::NoSolution and no point, never a non-finite one: a triangle whose
+// angles do not fit (an angle not between 0 and 180°, two angles summing to 180° or more), coincident
+// known points, distances that do not close, a resection point on the danger circle. "Degenerate" means a
+// sine that divides below kMinSine (an angle within 0.0002″ of 0° or 180°) or known points closer than
+// kMinBase; a well-conditioned figure is never refused.
+//
+// Accuracy: with exact observations P is found to the rounding of doubles (well under 1 µm at 10 km);
+// observations rounded to 0.01″ and 0.1 mm move P by a few hundredths of a millimetre on sides of 1 km.
+#pragma once
+#include "CalcCells.h"
+
+#include <string>
+#include <vector>
+
+namespace intersection {
+
+// A plane point: x north, y east, metres.
+struct Point {
+    double x = 0;
+    double y = 0;
+};
+
+// The kinds, as g_IntersectionType numbers them.
+enum Kind {
+    kForwardIntersection = 1,     // 角度前方交会
+    kDistanceResection = 2,       // 边长后方交会
+    kSideIntersection = 3,        // 侧方交会
+    kDistanceAngleResection = 4,  // 边角后方交会
+    kSingleTriangle = 5,          // 单三角形
+    kResection = 6,               // 后方交会
+};
+
+enum class Status { Ok, NoSolution, AnglesDoNotClose };
+
+struct Result {
+    Status status = Status::NoSolution;
+    Point p;              // P when status is Ok
+    int failedPairs = 0;  // distance resection: pairs (A, B) and (B, C) that had no solution
+};
+
+inline constexpr double kMinSine = 1e-9;
+inline constexpr double kMinBase = 1e-6;  // metres
+// Resection: P counts as on the danger circle (the circle through A, B and C, where every point sees
+// the known points under the same angles) when an angle at P is within this of the angle the circle
+// gives: 1″. The angles then fix no point.
+inline constexpr double kDangerAngle = 1.0 / 206264.80624709636;
+// Resection: the three angles at P must close to 360° (or 720°) within this; more is a missing or
+// grossly mistyped angle: 1°.
+inline constexpr double kMaxClosure = 3.141592653589793 / 180;
+
+// Kind 1, two forward intersections and their mean. alpha1 is the angle at A and beta1 the angle at B in
+// triangle A-B-P; alpha2 the angle at B and beta2 the angle at C in triangle B-C-P.
+Result ComputeForwardIntersection(Point A, Point B, Point C, double alpha1, double beta1, double alpha2,
+                                  double beta2);
+
+// Kind 2, distance resection from the distances s1, s2, s3 of A, B, C to P: the pairs (A, B) and (B, C)
+// each give P, the mean is taken. A pair whose distances do not reach across, or cannot meet (one circle
+// inside the other), has no solution and counts in failedPairs; with one pair left its P stands.
+Result ComputeDistanceResection(Point A, Point B, Point C, double s1, double s2, double s3);
+
+// Kind 3, side intersection: alpha the angle at A, gamma the angle at P of triangle A-B-P.
+Result ComputeSideIntersection(Point A, Point B, double alpha, double gamma);
+
+// Kind 4, distance-angle resection: sA and sB the distances of A and B to P, gamma the angle at P.
+// The angles at A and B take their cosines from the three sides (law of cosines), so an obtuse angle
+// there is right; the sines come from gamma (law of sines). Each of A and B gives P; the mean is taken.
+Result ComputeDistanceAngleResection(Point A, Point B, double sA, double sB, double gamma);
+
+// Kind 5, single triangle: alpha at A, beta at B and, when gamma (at P) is above 1e-10, the misclosure
+// of the three angles spread equally over alpha and beta.
+Result ComputeSingleTriangle(Point A, Point B, double alpha, double beta, double gamma);
+
+// Kind 6, resection by the pseudo-weight formula. The angles at P are measured clockwise: alpha from
+// the direction to C to the direction to B, beta from A to C, gamma from B to A. They sum to 360°, or
+// to 720° when P lies beyond a vertex of the triangle; angles that miss both by more than kMaxClosure
+// (an angle left empty) give Status::AnglesDoNotClose. P may lie inside or outside the triangle A, B,
+// C; the known points may be placed as the figure shows (A left, B right, C top) or labelled the other
+// way round.
+Result ComputeResection(Point A, Point B, Point C, double alpha, double beta, double gamma);
+
+// The angle at point 2 between the directions to points 1 and 3, in [0, π].
+double AngleBetween(Point p1, Point p2, Point p3);
+
+// The kind's message for data without a solution: "边长太短,交会不上!" (kind 2, per failed pair),
+// "边长太短或交会角p大于180度,测站点交会不上！" (kind 4), "交会图形不良，无法计算！" otherwise.
+std::string FailureMessage(int kind);
+// The message for resection angles that do not close.
+inline constexpr const char* kAnglesDoNotClose = "三个交会角不闭合，请检查交会角！";
+// The messages a result shows, in order (a distance resection with one pair failed shows one and
+// still has its P).
+std::vector<std::string> Messages(int kind, const Result& r);
+
+// ---- the calculator's table ----
+
+struct Column {
+    const char* title;
+    int width;  // pixels
+};
+
+struct KindLayout {
+    const char* title;                // dialog title
+    std::vector<Column> columns;      // display columns, 0 "点号" and 1 "点名" first
+    std::vector<const char*> rows;    // column 0 labels; the last row is P
+};
+
+// The table of a kind (1..6); nullptr for any other number.
+const KindLayout* Layout(int kind);
+
+// Display columns of the table.
+inline constexpr int kColName = 1, kColX = 2, kColY = 3, kColObs1 = 4, kColObs2 = 5;
+
+// What 计算 does with the table's texts (rows in table order, cells by display column): reads the known
+// points and the observations of the kind (an empty cell reads 0, text that is not a number stops with a
+// message naming the cell), computes P and gives row P's X and Y as "%.4f". When ok is false nothing is
+// to be written into row P.
+struct TableOutcome {
+    bool ok = false;
+    std::string x, y;
+    std::vector<std::string> messages;  // to show in order
+};
+TableOutcome ComputeTable(int kind, const std::vector<calc::Row>& rows);
+
+}  // namespace intersection
