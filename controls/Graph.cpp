@@ -41,7 +41,7 @@ int Len(const QString& s) { return bresk::GbkLength(s.toStdString()); }
 // target are held at a bound first, so a huge value cannot overflow the conversion.
 int ToPixel(double v) {
     if (std::isnan(v)) return 0;
-    constexpr double kBound = 1.0e8;
+    constexpr double kBound = 1.0e6;
     return static_cast<int>(std::clamp(v, -kBound, kBound));
 }
 

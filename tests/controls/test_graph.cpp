@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -226,6 +227,27 @@ TEST(Graph, BrokenContractIsAssertedAndDividesNothing) {
                 EXPECT_EQ(At(img, 200, 250), kWhite);
             },
             "tick step");
+    }
+}
+
+TEST(Graph, ExtremeValuesAndMaximaDrawWithinBounds) {
+    // Values and maxima at the ends of the integer range: nothing overflows, the tick loop stays short.
+    const int big = std::numeric_limits<int>::max(), small = std::numeric_limits<int>::min();
+    struct Case { int type, tickScale, maxValue, step; };
+    const Case cases[] = {{CGraph::kBar, 0, 30, 3}, {CGraph::kLine, 0, 30, 3}, {CGraph::kLine, 1, 30, 3},
+                          {CGraph::kBar, 0, big, 1}, {CGraph::kPie, 0, 1, 1}};
+    for (const Case& c : cases) {
+        CGraph g(c.type, c.tickScale);
+        g.SetTickStep(c.step);
+        g.SetMaxValue(c.maxValue);
+        for (int k = 0; k < 3; ++k) {
+            auto s = std::make_unique<CGraphSeries>();
+            for (int v = 0; v < 10; ++v) s->SetValue(v, v % 2 ? big : small + k);
+            g.AddSeries(std::move(s));
+        }
+        g.SetLegendText(9, "最后");
+        Render(g);
+        EXPECT_LE(g.TextSpots().size(), 1100u);
     }
 }
 
