@@ -1,0 +1,144 @@
+// The editable grid's typing and moves, its scrolling, and the coloured static's black background.
+#include "Grid.h"
+#include "MyStatic.h"
+
+#include <QDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Four rows and three columns of cells, each holding its own row and column ("21" for row 2,
+// column 1), under a header row and column.
+void Fill(CGrid& grid, int rows = 5, int cols = 4) {
+    grid.SetRows(rows);
+    grid.SetCols(cols);
+    for (int c = 1; c < cols; ++c) grid.SetTextMatrix(0, c, QString("第%1列").arg(c));
+    for (int r = 1; r < rows; ++r) {
+        grid.SetTextMatrix(r, 0, QString::number(r));
+        for (int c = 1; c < cols; ++c) grid.SetTextMatrix(r, c, QString("%1%2").arg(r).arg(c));
+    }
+}
+
+}  // namespace
+
+TEST(Grid, MovesCommitFirstAndStopAtTheEdges) {
+    struct Case { int row, col; Qt::Key key; int toRow, toCol; };
+    const Case cases[] = {
+        {1, 1, Qt::Key_Up, 1, 1},    {2, 1, Qt::Key_Up, 1, 1},
+        {4, 2, Qt::Key_Down, 4, 2},  {3, 2, Qt::Key_Down, 4, 2},
+        {2, 1, Qt::Key_Left, 2, 1},  {2, 2, Qt::Key_Left, 2, 1},
+        {2, 3, Qt::Key_Right, 2, 3}, {2, 2, Qt::Key_Right, 2, 3},
+        {2, 3, Qt::Key_Return, 3, 1}, {4, 3, Qt::Key_Return, 4, 3},
+    };
+    for (const Case& c : cases) {
+        CGrid grid;
+        Fill(grid);
+        grid.resize(400, 300);
+        grid.show();
+        grid.SetCurrentCell(c.row, c.col);
+        const QString start = grid.GetTextMatrix(c.row, c.col);
+        QTest::keyClick(&grid, Qt::Key_X);
+        QTest::keyClick(&grid, c.key);
+        SCOPED_TRACE(testing::Message() << c.row << "," << c.col << " key " << c.key);
+        // The typed text is in the cell it was typed into, whether or not the move was made.
+        EXPECT_EQ(grid.GetTextMatrix(c.row, c.col), start + "x");
+        EXPECT_EQ(grid.GetRow(), c.toRow);
+        EXPECT_EQ(grid.GetCol(), c.toCol);
+        EXPECT_EQ(grid.m_EditText, grid.GetTextMatrix(c.toRow, c.toCol));
+    }
+}
+
+TEST(Grid, TypingGoesStraightIntoTheCell) {
+    CGrid grid;
+    Fill(grid);
+    grid.show();
+    grid.SetCurrentCell(2, 2);
+    EXPECT_EQ(grid.m_EditText, "22");
+    EXPECT_EQ(grid.palette().color(QPalette::Highlight), QColor(0, 255, 255));
+    QTest::keyClick(&grid, Qt::Key_Backspace);
+    EXPECT_EQ(grid.GetTextMatrix(2, 2), "2");
+    QTest::keyClick(&grid, Qt::Key_Backspace);
+    QTest::keyClick(&grid, Qt::Key_Backspace);  // nothing left to take off
+    EXPECT_EQ(grid.GetTextMatrix(2, 2), "");
+    QTest::keyClicks(&grid, "a1");
+    grid.TypeChar(QChar(0x6C34));  // 水, as an input method delivers it
+    EXPECT_EQ(grid.GetTextMatrix(2, 2), "a1水");
+    grid.TypeChar(QChar('\r'));
+    EXPECT_EQ(grid.GetTextMatrix(2, 2), "a1水");
+    QTest::keyClick(&grid, Qt::Key_Backspace);
+    EXPECT_EQ(grid.GetTextMatrix(2, 2), "a1");
+
+    // Backspace with no text being typed leaves a cell that the program filled meanwhile alone.
+    grid.SetCurrentCell(3, 3);
+    grid.m_EditText.clear();
+    grid.SetTextMatrix(3, 3, "程序写入");
+    QTest::keyClick(&grid, Qt::Key_Backspace);
+    EXPECT_EQ(grid.GetTextMatrix(3, 3), "程序写入");
+    EXPECT_EQ(grid.m_EditText, "");
+}
+
+TEST(Grid, AMoveOntoACellNotShownInFullScrollsItToTheTop) {
+    CGrid grid;
+    Fill(grid, 41, 21);
+    grid.resize(300, 200);
+    grid.show();
+    grid.SetCurrentCell(1, 1);
+    int lastShown = 1;
+    while (grid.RowIsVisible(lastShown + 1)) ++lastShown;
+    ASSERT_LT(lastShown, 20);
+    grid.SetCurrentCell(lastShown, 1);
+    EXPECT_EQ(grid.GetTopRow(), 1);  // moving within the view does not scroll
+    ASSERT_TRUE(grid.MoveDown());
+    EXPECT_EQ(grid.GetTopRow(), lastShown + 1);
+    ASSERT_TRUE(grid.MoveUp());
+    EXPECT_EQ(grid.GetTopRow(), lastShown);
+    EXPECT_TRUE(grid.RowIsVisible(lastShown));
+
+    int lastCol = 1;
+    while (grid.ColIsVisible(lastCol + 1)) ++lastCol;
+    grid.SetCurrentCell(1, lastCol);
+    ASSERT_TRUE(grid.MoveRight());
+    EXPECT_EQ(grid.GetLeftCol(), lastCol + 1);
+    ASSERT_TRUE(grid.NextLine());  // column 1 of the next row comes back into view
+    EXPECT_EQ(grid.GetLeftCol(), 1);
+    EXPECT_EQ(grid.GetRow(), 2);
+
+    const QByteArray dir = qgetenv("BRESK_CONTROLS_SHOTS");
+    if (!dir.isEmpty()) {
+        CGrid shown;
+        Fill(shown);
+        shown.resize(320, 160);
+        shown.show();
+        shown.SetCurrentCell(2, 2);
+        QTest::keyClicks(&shown, "x");
+        shown.TypeChar(QChar(0x6C34));
+        shown.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath("grid.png"));
+    }
+}
+
+TEST(MyStatic, PaintsItsBackgroundBlackBehindTheText) {
+    CMyStatic label;
+    label.setText("颜色");
+    label.resize(80, 30);
+    QPalette pal = label.palette();
+    pal.setColor(QPalette::WindowText, Qt::red);
+    label.setPalette(pal);
+    auto countIf = [&](auto test) {
+        const QImage img = label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) n += test(img.pixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    auto count = [&](QRgb rgb) { return countIf([rgb](QRgb p) { return (p & 0xFFFFFF) == rgb; }); };
+    auto reddish = [](QRgb p) { return qRed(p) > 100 && qGreen(p) < 60 && qBlue(p) < 60; };
+    const QColor window = label.palette().color(QPalette::Window);
+    EXPECT_EQ(count(window.rgb() & 0xFFFFFF), 0);
+    EXPECT_GT(count(0x000000), 80 * 30 / 2);
+    EXPECT_GT(countIf(reddish), 0);  // the text is drawn
+    // A colour given behind the text shows round the letters only.
+    label.m_BkColor = bresk::MakeColorRef(0, 0, 255);
+    EXPECT_GT(count(0x0000FF), 0);
+    EXPECT_GT(count(0x000000), 0);
+}
