@@ -6,6 +6,7 @@
 #include "Gfxlisttext.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
