@@ -82,6 +82,10 @@ CGfxListCtrl::~CGfxListCtrl() {
         m_InEdit->m_Cancelled = true;
         m_InEdit->OnKillFocus();
     }
+    // The header and the scroll bars go after this list's own members: they must not call back.
+    disconnect(m_Header, nullptr, this, nullptr);
+    disconnect(verticalScrollBar(), nullptr, this, nullptr);
+    disconnect(horizontalScrollBar(), nullptr, this, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -992,6 +996,21 @@ void CGfxListCtrl::DrawItem(QPainter& painter, int row, const QRect& clip) {
             painter.fillRect(QRect(cellLeft, rowTop, cellRight - cellLeft, rowBottom - rowTop), m_TextBkColor);
         }
         if (m_GfxStyle & GFXS_VGRID) GridVLine(painter, cellRight - 1, rowTop, rowBottom, m_GridColor);
+    }
+
+    // The band of the extra height under the row, for the owner to draw in.
+    if (m_ExtraHeight > 0) {
+        const QRect band(rowLeft, rowBottom, rowRight - rowLeft, m_ExtraHeight);
+        painter.fillRect(band, m_TextBkColor);
+        painter.setFont(m_Font);
+        CGfxItemDrawInfo extra(info);
+        extra.m_Request = GFXREQ_DRAWEXTRA;
+        extra.m_DC = &painter;
+        extra.m_Rect = band;
+        painter.save();
+        RequestItemInfo(&extra);
+        painter.restore();
+        GridHLine(painter, rowBottom + m_ExtraHeight - 1, rowLeft, rowRight - 1, m_GridColor);
     }
 
     // The bottom line, unless the owner drew over the row.

@@ -5,6 +5,7 @@
 #include "Gfxpopupmenu.h"
 
 #include <QClipboard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <functional>
 
@@ -401,6 +402,26 @@ TEST_F(GfxEdit, TheEditMenuRunsItsCommandsOnTheEditor) {
     EXPECT_EQ(edit->text(), QString());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1.2"));
     EXPECT_EQ(owner.log, Log{"changed 1,2"});
+}
+
+class GfxNarrowEdit : public GfxListFixture {
+public:
+    void SetUp() override { Build({0, 1, 2, 3}, {40, 80, 80, 80}, 3, QSize(200, 120)); }
+};
+
+TEST_F(GfxNarrowEdit, OpeningACellPartlyOutsideTheViewScrollsItInFirst) {
+    list->SetItemState(0, GFXIS_SELECTED | GFXIS_FOCUSED, GFXIS_SELECTED | GFXIS_FOCUSED);
+    list->OnMoveCell(GFXMOVE_NEXT, 0, 2);  // as Tab from column 2 does
+    CGfxInEdit* edit = list->GetInPlaceEdit();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->m_Column, 3);
+    EXPECT_GT(list->horizontalScrollBar()->value(), 0);
+    QRect cell;
+    list->GetCellRect(0, 3, cell);
+    EXPECT_LE(cell.right() + 1, list->viewport()->width());
+    EXPECT_EQ(edit->geometry().left(), cell.left() + 6);
+    // The header follows the rows.
+    EXPECT_EQ(list->GetHeaderCtrl()->offset(), list->horizontalScrollBar()->value());
 }
 
 }  // namespace
