@@ -1,0 +1,308 @@
+#include "Gfxinedit.h"
+
+#include "Gfxlistctrl.h"
+#include "Gfxlistowner.h"
+#include "Gfxlistrules.h"
+#include "Gfxpopupmenu.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QValidator>
+
+const char* const CGfxInEdit::kMenuUndo = "&撤消(&z)";
+const char* const CGfxInEdit::kMenuCut = "&剪切(&x)";
+const char* const CGfxInEdit::kMenuCopy = "&复制(&c)";
+const char* const CGfxInEdit::kMenuPaste = "&粘贴(&v)";
+
+namespace {
+
+// Lets into the cell only what the key filter lets in, whichever way the text arrives (paste, drop,
+// input method, undo): the part of the text that changed is filtered, the rest stays as it was.
+class EditFilter : public QValidator {
+public:
+    EditFilter(int displayColumn, const QString& initial, QObject* parent)
+        : QValidator(parent), m_Column(displayColumn), m_Last(initial) {}
+
+    State validate(QString& input, int& pos) const override {
+        const QString& last = m_Last;
+        qsizetype prefix = 0;
+        const qsizetype shorter = std::min(input.size(), last.size());
+        while (prefix < shorter && input[prefix] == last[prefix]) ++prefix;
+        qsizetype suffix = 0;
+        while (suffix < shorter - prefix && input[input.size() - 1 - suffix] == last[last.size() - 1 - suffix])
+            ++suffix;
+        const QString inserted = input.mid(prefix, input.size() - prefix - suffix);
+        if (inserted.isEmpty()) return Acceptable;
+        const QString kept =
+            QString::fromStdU32String(gfx::FilterEditText(m_Column, inserted.toStdU32String()));
+        if (kept == inserted) return Acceptable;
+        // The caret keeps its place among the characters that stayed.
+        if (pos > prefix) {
+            const QString beforeCaret = input.mid(prefix, std::min<qsizetype>(pos, input.size() - suffix) - prefix);
+            const qsizetype removed =
+                beforeCaret.size() -
+                QString::fromStdU32String(gfx::FilterEditText(m_Column, beforeCaret.toStdU32String())).size();
+            pos -= static_cast<int>(removed);
+        }
+        input = input.left(prefix) + kept + input.right(suffix);
+        return Acceptable;
+    }
+
+    void Accepted(const QString& text) { m_Last = text; }
+
+private:
+    int m_Column;
+    QString m_Last;
+};
+
+gfx::EditKey KeyOf(int key) {
+    switch (key) {
+    case Qt::Key_Left: return gfx::EditKey::Left;
+    case Qt::Key_Right: return gfx::EditKey::Right;
+    case Qt::Key_Up: return gfx::EditKey::Up;
+    case Qt::Key_Down: return gfx::EditKey::Down;
+    case Qt::Key_Tab: return gfx::EditKey::Tab;
+    case Qt::Key_Backtab: return gfx::EditKey::BackTab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return gfx::EditKey::Enter;
+    case Qt::Key_Escape: return gfx::EditKey::Escape;
+    default: return gfx::EditKey::Other;
+    }
+}
+
+// Keys that go straight to the editor: no accelerator of the window and no dialog navigation sees them.
+bool KeptFromShortcuts(const QKeyEvent* event) {
+    if (event->modifiers() & Qt::ControlModifier) return true;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Delete:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+CGfxInEdit::CGfxInEdit(int row, int displayColumn, const QString& initText, bool repostClick)
+    : m_RepostClick(repostClick), m_Item(row), m_Column(displayColumn), m_InitText(initText), m_OldText(initText) {
+    setObjectName(QStringLiteral("IDC_GFX_INPLACE"));
+    setFrame(false);
+    OnCommand(gfxcmd::kEditUndo, [this] { undo(); });
+    OnCommand(gfxcmd::kEditCut, [this] { cut(); });
+    OnCommand(gfxcmd::kEditCopy, [this] { copy(); });
+    OnCommand(gfxcmd::kEditPaste, [this] { paste(); });
+    OnUpdate(gfxcmd::kEditUndo, [this](bresk::CCmdUI& ui) { ui.Enable(isUndoAvailable()); });
+    OnUpdate(gfxcmd::kEditCut, [this](bresk::CCmdUI& ui) { ui.Enable(hasSelectedText()); });
+    OnUpdate(gfxcmd::kEditCopy, [this](bresk::CCmdUI& ui) { ui.Enable(hasSelectedText()); });
+    OnUpdate(gfxcmd::kEditPaste, [](bresk::CCmdUI& ui) {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        ui.Enable(data && data->hasText());
+    });
+}
+
+CGfxInEdit::~CGfxInEdit() = default;
+
+bool CGfxInEdit::Create(CGfxListCtrl* list, const QRect& rect, Qt::Alignment align, const QPoint& clickPos) {
+    if (!list) return false;
+    m_List = list;
+    setParent(list->viewport());
+    setGeometry(rect);
+    setAlignment(align | Qt::AlignVCenter);
+    setFont(list->GetListFont());
+    setText(m_InitText);
+    auto* filter = new EditFilter(m_Column, m_InitText, this);
+    setValidator(filter);
+    connect(this, &QLineEdit::textChanged, this, [filter](const QString& text) { filter->Accepted(text); });
+    connect(this, &QLineEdit::textEdited, this, [this] { OnTextEdited(); });
+    show();
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
+    if (m_RepostClick) setCursorPosition(cursorPositionAt(mapFrom(list->viewport(), clickPos)));
+    return true;
+}
+
+void CGfxInEdit::EndEdit() {
+    if (!m_List) return;
+    const QString current = text();
+    if (current == m_InitText) return;
+    m_List->OnEndLabelEdit(m_Item, m_Column, m_Cancelled ? nullptr : &current);
+}
+
+void CGfxInEdit::Commit() {
+    if (!m_List) return;
+    const int listId = m_List->GetDlgCtrlID();
+    if (CGfxEditTarget* target = GfxFindEditTarget(listId)) target->OnEndCellEdit(listId, m_Item, m_Column, m_OldText);
+}
+
+void CGfxInEdit::OnKillFocus() {
+    if (m_State != State::Open) return;
+    m_State = State::Closing;
+    if (!m_Cancelled) {
+        EndEdit();
+        Commit();
+    }
+    Destroy();
+}
+
+void CGfxInEdit::Destroy() {
+    m_State = State::Gone;
+    if (m_List) {
+        m_List->EditorClosed(this);
+        // The focus goes back to the list, not along the focus chain to some other window.
+        if (hasFocus()) m_List->setFocus(Qt::OtherFocusReason);
+    }
+    hide();
+    deleteLater();
+}
+
+void CGfxInEdit::EndWithMove(int move) {
+    EndEdit();
+    const int row = m_Item;
+    const int column = m_Column;
+    QPointer<CGfxListCtrl> list = m_List;
+    // The list takes the focus: this editor loses it, which gives the notice again, the commit, and
+    // closes it. The move comes after the commit.
+    if (list) list->TakeFocus();
+    if (list) list->OnMoveCell(move, row, column);
+}
+
+void CGfxInEdit::OnTextEdited() {
+    if (m_State != State::Open || !m_List) return;
+    const int listId = m_List->GetDlgCtrlID();
+    if (CGfxEditTarget* target = GfxFindEditTarget(listId)) target->OnEditTextChanged(listId, m_Item, m_Column);
+    Widen();
+}
+
+void CGfxInEdit::Widen() {
+    if (!m_List) return;
+    const int needed = QFontMetrics(m_List->GetListFont()).horizontalAdvance(text()) + 5;
+    if (needed <= width()) return;
+    QRect rect = geometry();
+    const int right = std::max(m_List->viewport()->width(), rect.left() + needed);
+    rect.setWidth(right - rect.left());
+    setGeometry(rect);
+}
+
+bool CGfxInEdit::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        if (KeptFromShortcuts(static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
+    } else if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // Tab never reaches the focus chain: it ends the edit.
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
+void CGfxInEdit::keyPressEvent(QKeyEvent* event) {
+    if (m_State != State::Open) {
+        event->accept();
+        return;
+    }
+    const gfx::EditKey key = KeyOf(event->key());
+    if (key != gfx::EditKey::Other) {
+        const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+        const int end = hasSelectedText() ? selectionEnd() : cursorPosition();
+        const gfx::EditKeyAction action =
+            gfx::EditorKey(key, cursorPosition(), start, end, static_cast<int>(text().size()));
+        switch (action.kind) {
+        case gfx::EditKeyAction::Move:
+            event->accept();
+            EndWithMove(action.move);
+            return;
+        case gfx::EditKeyAction::Enter:
+            event->accept();
+            // The list's current column moves right first; then the list takes the focus, which ends
+            // the edit (notice, commit) and closes the editor.
+            if (m_List) m_List->OnMoveCell(GFXMOVE_RIGHT, m_Item, m_Column);
+            if (m_List) m_List->TakeFocus();
+            return;
+        case gfx::EditKeyAction::Cancel:
+            event->accept();
+            m_Cancelled = true;
+            if (m_List)
+                m_List->TakeFocus();
+            else
+                OnKillFocus();
+            return;
+        case gfx::EditKeyAction::None: break;
+        }
+        QLineEdit::keyPressEvent(event);
+        event->accept();
+        return;
+    }
+    // Characters: outside the name column only those of a number go in; the others have no effect.
+    const QString typed = event->text();
+    const bool character = !typed.isEmpty() && typed[0] >= QLatin1Char(' ') && typed[0] != QChar(0x7F) &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (character) {
+        for (char32_t ch : typed.toStdU32String()) {
+            if (!gfx::EditAcceptsChar(m_Column, ch)) {
+                event->accept();
+                return;
+            }
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void CGfxInEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    // The editor's own right-button menu takes the focus for a while; that ends nothing.
+    if (event->reason() == Qt::PopupFocusReason) return;
+    OnKillFocus();
+}
+
+void CGfxInEdit::mousePressEvent(QMouseEvent* event) {
+    // The right button opens the edit menu and nothing else.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        OnRButtonDown(event->globalPosition().toPoint());
+        return;
+    }
+    QLineEdit::mousePressEvent(event);
+}
+
+void CGfxInEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+    QLineEdit::mouseDoubleClickEvent(event);
+    if (m_List) emit m_List->dblClickNotify(m_List->GetDlgCtrlID());
+}
+
+void CGfxInEdit::contextMenuEvent(QContextMenuEvent* event) {
+    // The right button has opened the menu already; the menu key opens it here.
+    event->accept();
+    if (event->reason() != QContextMenuEvent::Mouse) OnRButtonDown(event->globalPos());
+}
+
+void CGfxInEdit::OnRButtonDown(const QPoint& globalPos) {
+    if (m_State != State::Open) return;
+    CGfxPopupMenu menu(this);
+    menu.AppendMenu(gfxcmd::kEditUndo, QString::fromUtf8(kMenuUndo));
+    menu.AppendSeparator();
+    menu.AppendMenu(gfxcmd::kEditCut, QString::fromUtf8(kMenuCut));
+    menu.AppendMenu(gfxcmd::kEditCopy, QString::fromUtf8(kMenuCopy));
+    menu.AppendMenu(gfxcmd::kEditPaste, QString::fromUtf8(kMenuPaste));
+    menu.LoadToolbar(IDR_GFX_EDITBAR);
+    menu.RemapMenu(&menu);
+    menu.UpdateMenu(&menu, this);
+    menu.TrackPopupMenu(globalPos, this);
+}

@@ -1,0 +1,427 @@
+// Editing in the grid list with real key and mouse events: opening a cell, the commit order the owner
+// sees, cancelling, navigation at the list's ends, the key filter for typed and pasted text, the text
+// changes reported to the owner, approval and refusal, and the edit menu.
+#include "GfxTestSupport.h"
+#include "Gfxpopupmenu.h"
+
+#include <QClipboard>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <functional>
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+struct Cell {
+    int row;
+    int col;
+};
+
+class GfxEdit : public GfxListFixture {
+public:
+    void SetUp() override { Build({0, 1, 2, 3}, {40, 80, 80, 80}, 3); }
+    // The cell of the open editor, or {-1, -1}.
+    std::pair<int, int> Editing() {
+        CGfxInEdit* edit = list->GetInPlaceEdit();
+        return edit ? std::make_pair(edit->m_Item, edit->m_Column) : std::make_pair(-1, -1);
+    }
+};
+
+TEST_F(GfxEdit, AClickSelectsTheRowAndASecondClickOpensTheCellWithTheCaretAtTheClick) {
+    Click(2, 2);
+    EXPECT_EQ(list->GetFocusedItem(), 2);
+    EXPECT_EQ(list->GetItemState(2, GFXIS_SELECTED), GFXIS_SELECTED);
+    EXPECT_EQ(list->m_CurColumn, 2);
+    EXPECT_EQ(list->GetInPlaceEdit(), nullptr);
+
+    // Second click near the left edge of the text: the caret lands at the start, nothing selected.
+    QRect cell;
+    list->GetCellRect(2, 2, cell);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 7, cell.center().y()));
+    CGfxInEdit* edit = list->GetInPlaceEdit();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(Editing(), std::make_pair(2, 2));
+    EXPECT_EQ(edit->text(), QStringLiteral("2.2"));
+    EXPECT_EQ(edit->cursorPosition(), 0);
+    EXPECT_FALSE(edit->hasSelectedText());
+    EXPECT_TRUE(edit->hasFocus());
+    // The editor lies 6 pixels inside the cell, one pixel under its top.
+    EXPECT_EQ(edit->geometry().left(), cell.left() + 6);
+    EXPECT_EQ(edit->geometry().top(), cell.top() + 1);
+}
+
+TEST_F(GfxEdit, AClickOnTheRowNumberColumnOfTheFocusedRowOpensNothing) {
+    Click(1, 2);
+    Click(1, 0);
+    EXPECT_EQ(list->m_CurColumn, 0);
+    EXPECT_EQ(list->GetInPlaceEdit(), nullptr);
+}
+
+// Every way an edit of cell (0, 2) can end, with what the owner sees and where the list is afterwards.
+TEST_F(GfxEdit, TheOwnerSeesApprovalThenCommitThenTheMove) {
+    struct Case {
+        const char* name;
+        std::function<void(GfxEdit&)> keys;
+        Log log;
+        std::pair<int, int> editorAfter;
+        int focusedAfter;
+        QString cellAfter;
+    };
+    const std::vector<Case> cases = {
+        {"Tab, unchanged", [](GfxEdit& t) { t.Key(Qt::Key_Tab); }, {"commit 0,2 old=0.2 now=0.2"}, {0, 3}, 0, "0.2"},
+        {"Tab, changed",
+         [](GfxEdit& t) {
+             t.Type("5");
+             t.Key(Qt::Key_Tab);
+         },
+         {"changed 0,2", "approve 0,2 5", "approve 0,2 5", "commit 0,2 old=0.2 now=5"},
+         {0, 3},
+         0,
+         "5"},
+        {"Shift+Tab, changed",
+         [](GfxEdit& t) {
+             t.Type("5");
+             t.Key(Qt::Key_Backtab, Qt::ShiftModifier);
+         },
+         {"changed 0,2", "approve 0,2 5", "approve 0,2 5", "commit 0,2 old=0.2 now=5"},
+         {0, 1},
+         0,
+         "5"},
+        {"Esc",
+         [](GfxEdit& t) {
+             t.Type("5");
+             t.Key(Qt::Key_Escape);
+         },
+         {"changed 0,2"},
+         {-1, -1},
+         0,
+         "0.2"},
+        {"Enter, changed",
+         [](GfxEdit& t) {
+             t.Type("7");
+             t.Key(Qt::Key_Return);
+         },
+         {"changed 0,2", "approve 0,2 7", "commit 0,2 old=0.2 now=7"},
+         {-1, -1},
+         0,
+         "7"},
+        {"Down, changed",
+         [](GfxEdit& t) {
+             t.Type("8");
+             t.Key(Qt::Key_Down);
+         },
+         {"changed 0,2", "approve 0,2 8", "approve 0,2 8", "commit 0,2 old=0.2 now=8"},
+         {-1, -1},
+         1,
+         "8"},
+        {"Up on the first row",
+         [](GfxEdit& t) { t.Key(Qt::Key_Up); },
+         {"commit 0,2 old=0.2 now=0.2"},
+         {-1, -1},
+         0,
+         "0.2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->SetItemText(0, 2, QStringLiteral("0.2"));
+        list->m_CurColumn = -1;
+        Open(0, 2);
+        ASSERT_EQ(Editing(), std::make_pair(0, 2));
+        owner.log.clear();
+        c.keys(*this);
+        EXPECT_EQ(owner.log, c.log);
+        EXPECT_EQ(Editing(), c.editorAfter);
+        EXPECT_EQ(list->GetFocusedItem(), c.focusedAfter);
+        EXPECT_EQ(list->GetItemText(0, 2), c.cellAfter);
+        // Close whatever is open without committing, for the next case.
+        if (list->GetInPlaceEdit()) Key(Qt::Key_Escape);
+        list->SetItemState(0, GFXIS_SELECTED | GFXIS_FOCUSED, GFXIS_SELECTED | GFXIS_FOCUSED);
+    }
+}
+
+TEST_F(GfxEdit, EnterMovesTheCurrentColumnRightSoTheNextEnterOpensTheNextCell) {
+    Open(1, 1);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(list->GetInPlaceEdit(), nullptr);
+    EXPECT_EQ(list->m_CurColumn, 2);
+    EXPECT_TRUE(list->hasFocus());
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Editing(), std::make_pair(1, 2));
+}
+
+TEST_F(GfxEdit, ArrowsLeaveTheCellOnlyAtTheEdgesOfTheText) {
+    CGfxInEdit* edit = Open(1, 2);
+    ASSERT_NE(edit, nullptr);
+    // All selected: Left only moves within the text; from the start it leaves.
+    Key(Qt::Key_Left);
+    ASSERT_EQ(Editing(), std::make_pair(1, 2));
+    EXPECT_FALSE(edit->hasSelectedText());
+    Key(Qt::Key_Home);
+    ASSERT_EQ(Editing(), std::make_pair(1, 2));
+    Key(Qt::Key_Left);
+    EXPECT_EQ(Editing(), std::make_pair(-1, -1));
+    EXPECT_EQ(list->m_CurColumn, 1);
+
+    edit = Open(1, 2);
+    Key(Qt::Key_End);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Editing(), std::make_pair(-1, -1));
+    EXPECT_EQ(list->m_CurColumn, 3);
+
+    // Up in the middle of the text leaves at once and selects the row above, opening nothing.
+    edit = Open(1, 2);
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Left);
+    Key(Qt::Key_Up);
+    EXPECT_EQ(Editing(), std::make_pair(-1, -1));
+    EXPECT_EQ(list->GetFocusedItem(), 0);
+    EXPECT_EQ(list->GetSelectedCount(), 1);
+}
+
+TEST_F(GfxEdit, TabStopsAtTheEndsAndDownNeverReachesTheEntryRow) {
+    // Tab from the last data column goes to the first editable column of the next row.
+    Open(0, 3);
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Editing(), std::make_pair(1, 1));
+    // Shift+Tab from column 1 goes to the last column of the previous row.
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Editing(), std::make_pair(0, 3));
+    Key(Qt::Key_Escape);
+
+    // The last cell of the last row: the commit comes, nothing opens.
+    Open(2, 3);
+    owner.log.clear();
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(owner.log, Log{"commit 2,3 old=2.3 now=2.3"});
+    EXPECT_EQ(Editing(), std::make_pair(-1, -1));
+    // Shift+Tab from the first editable cell of row 0 opens nothing either.
+    Open(0, 1);
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Editing(), std::make_pair(-1, -1));
+
+    // Down from the second-to-last row stays: the last row is the entry row.
+    Open(1, 2);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(list->GetFocusedItem(), 1);
+}
+
+TEST_F(GfxEdit, AnOwnerThatAppendsARowDuringTheCommitGetsTheNewRowOpenedByTab) {
+    owner.onCommit = [this](int row, int col) {
+        if (row == list->GetItemCount() - 1 && col == 3) list->InsertItem(list->GetItemCount(), QStringLiteral("004"));
+    };
+    Open(2, 3);
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(list->GetItemCount(), 4);
+    EXPECT_EQ(Editing(), std::make_pair(3, 1));
+}
+
+TEST_F(GfxEdit, AnOwnerThatDeletesTheEditedRowInTheCommitLeavesNothingBehind) {
+    owner.onCommit = [this](int row, int) { list->DeleteItem(row); };
+    QPointer<CGfxInEdit> edit = Open(1, 1);
+    Key(Qt::Key_Down);
+    Flush();
+    EXPECT_TRUE(edit.isNull());
+    EXPECT_EQ(list->GetItemCount(), 2);
+    EXPECT_EQ(list->GetItemText(1, 1), QStringLiteral("2.1"));
+}
+
+TEST_F(GfxEdit, ClickingAnotherRowCommitsTheOpenEditOnce) {
+    Open(0, 1);
+    Type("K9");
+    QPointer<CGfxInEdit> edit = list->GetInPlaceEdit();
+    owner.log.clear();
+    Click(2, 2);
+    Flush();
+    EXPECT_EQ(owner.log, (Log{"approve 0,1 K9", "commit 0,1 old=0.1 now=K9"}));
+    EXPECT_TRUE(edit.isNull());
+    EXPECT_EQ(list->GetFocusedItem(), 2);
+}
+
+TEST_F(GfxEdit, NumericCellsTakeOnlyTheCharactersOfANumberTypedOrPasted) {
+    struct Case {
+        int col;
+        QString typed;
+        QString pasted;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {2, "a+1.5", "", "1.5"},
+        {2, "-3x", "", "-3"},
+        {2, " 1e5", "", "15"},
+        {3, "", "12a.5\n", "12.5"},
+        {3, "", "abc", ""},
+        {1, "K1 点", "", "K1 点"},
+        {1, "", "N2\t北\n", "N2北"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString() + "|" + c.pasted.toStdString());
+        CGfxInEdit* edit = Open(1, c.col);
+        ASSERT_NE(edit, nullptr);
+        edit->clear();
+        if (!c.typed.isEmpty()) Type(c.typed);
+        if (!c.pasted.isEmpty()) {
+            QGuiApplication::clipboard()->setText(c.pasted);
+            Key(Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_EQ(edit->text(), c.expected);
+        Key(Qt::Key_Escape);
+    }
+}
+
+TEST_F(GfxEdit, BackspaceWorksAndARefusedCharacterLeavesTheSelectionAlone) {
+    CGfxInEdit* edit = Open(1, 2);
+    Type("q");  // refused: the selected text stays
+    EXPECT_EQ(edit->text(), QStringLiteral("1.2"));
+    EXPECT_TRUE(edit->hasSelectedText());
+    Key(Qt::Key_End);
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(edit->text(), QStringLiteral("1."));
+}
+
+// Whatever way the text of the cell changes, the owner hears of it while the editor is open.
+TEST_F(GfxEdit, EveryChangeOfTheTextIsReportedToTheOwner) {
+    struct Case {
+        const char* name;
+        std::function<void(GfxEdit&, CGfxInEdit&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"typed", [](GfxEdit& t, CGfxInEdit&) { t.Type("4"); }},
+        {"pasted",
+         [](GfxEdit& t, CGfxInEdit&) {
+             QGuiApplication::clipboard()->setText(QStringLiteral("9"));
+             t.Key(Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"cut", [](GfxEdit& t, CGfxInEdit&) { t.Key(Qt::Key_X, Qt::ControlModifier); }},
+        {"deleted", [](GfxEdit& t, CGfxInEdit&) { t.Key(Qt::Key_Delete); }},
+        {"undone",
+         [](GfxEdit& t, CGfxInEdit& e) {
+             t.Type("4");
+             t.owner.log.clear();
+             t.Key(Qt::Key_Z, Qt::ControlModifier);
+             EXPECT_EQ(e.text(), QStringLiteral("1.2"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGfxInEdit* edit = Open(1, 2);
+        ASSERT_NE(edit, nullptr);
+        owner.log.clear();
+        c.change(*this, *edit);
+        EXPECT_EQ(owner.log, Log{"changed 1,2"});
+        Key(Qt::Key_Escape);
+    }
+    // Opening, moving the caret and closing unchanged report nothing.
+    Open(1, 2);
+    owner.log.clear();
+    Key(Qt::Key_End);
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(owner.log, Log{"commit 1,2 old=1.2 now=1.2"});
+}
+
+TEST_F(GfxEdit, TheOwnerMayRefuseOrRewriteTheEditedText) {
+    owner.approve = false;
+    Open(1, 2);
+    Type("5");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(owner.log.back(), "commit 1,2 old=1.2 now=");
+
+    owner.approve = true;
+    owner.rewriteTo = QStringLiteral("5.000");
+    list->SetItemText(1, 2, QStringLiteral("1.2"));
+    Key(Qt::Key_Left);
+    Key(Qt::Key_Return);
+    Type("5");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(owner.log.back(), "commit 1,2 old=1.2 now=5.000");
+    EXPECT_EQ(list->GetItemText(1, 2), QStringLiteral("5.000"));
+}
+
+TEST_F(GfxEdit, AListWithoutCallbackOrTargetApprovesEditsAndCommitsToNobody) {
+    list->SetItemInfoCallback({});
+    registration.reset();
+    Open(1, 2);
+    Type("6");
+    Key(Qt::Key_Tab);
+    EXPECT_TRUE(owner.log.empty());
+    EXPECT_EQ(list->GetItemText(1, 2), QStringLiteral("6"));
+    EXPECT_EQ(Editing(), std::make_pair(1, 3));
+}
+
+TEST_F(GfxEdit, EnterOnAFreshListNotifiesTheOwnerAndOpensNothing) {
+    QSignalSpy notices(list, &CGfxListCtrl::dblClickNotify);
+    list->SetItemState(0, GFXIS_SELECTED | GFXIS_FOCUSED, GFXIS_SELECTED | GFXIS_FOCUSED);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(notices.count(), 1);
+    EXPECT_EQ(list->GetInPlaceEdit(), nullptr);
+    // Right makes column 0 and then 1 current; Enter then opens column 1 of the selected row.
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Editing(), std::make_pair(0, 1));
+}
+
+TEST_F(GfxEdit, ALongTextWidensTheEditorToTheListsEdgeAndItNeverNarrows) {
+    CGfxInEdit* edit = Open(0, 1);
+    const int narrow = edit->width();
+    Type("ABCDEFGHIJKLMNOP");
+    EXPECT_GT(edit->width(), narrow);
+    EXPECT_GE(edit->geometry().right() + 1, list->viewport()->width());
+    const int wide = edit->width();
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(edit->width(), wide);
+}
+
+TEST_F(GfxEdit, TheEditMenuRunsItsCommandsOnTheEditor) {
+    QStringList texts;
+    std::vector<bool> enabled;
+    std::vector<int> images;
+    auto previous = CGfxPopupMenu::SetTrackHook([&](CGfxPopupMenu& menu, const QPoint&) -> QAction* {
+        QAction* cut = nullptr;
+        for (QAction* a : menu.actions()) {
+            texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            enabled.push_back(a->isEnabled());
+            images.push_back(a->isSeparator() ? -9 : menu.FindImage(a->data().toInt()));
+            if (a->data().toInt() == gfxcmd::kEditCut) cut = a;
+        }
+        return cut;
+    });
+    CGfxInEdit* edit = Open(1, 2);
+    QGuiApplication::clipboard()->setText(QStringLiteral("3"));
+    owner.log.clear();
+    QTest::mouseClick(edit, Qt::RightButton, {}, QPoint(4, 4));
+    CGfxPopupMenu::SetTrackHook(previous);
+
+    EXPECT_EQ(texts, (QStringList{"&撤消(&z)", "-", "&剪切(&x)", "&复制(&c)", "&粘贴(&v)"}));
+    // Nothing to undo yet; the text is selected, the clipboard holds text.
+    EXPECT_EQ(enabled, (std::vector<bool>{false, true, true, true, true}));
+    EXPECT_EQ(images, (std::vector<int>{3, -9, 0, 1, 2}));
+    // The cut ran on the editor, which is still open and reported the change.
+    ASSERT_EQ(list->GetInPlaceEdit(), edit);
+    EXPECT_EQ(edit->text(), QString());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1.2"));
+    EXPECT_EQ(owner.log, Log{"changed 1,2"});
+}
+
+class GfxNarrowEdit : public GfxListFixture {
+public:
+    void SetUp() override { Build({0, 1, 2, 3}, {40, 80, 80, 80}, 3, QSize(200, 120)); }
+};
+
+TEST_F(GfxNarrowEdit, OpeningACellPartlyOutsideTheViewScrollsItInFirst) {
+    list->SetItemState(0, GFXIS_SELECTED | GFXIS_FOCUSED, GFXIS_SELECTED | GFXIS_FOCUSED);
+    list->OnMoveCell(GFXMOVE_NEXT, 0, 2);  // as Tab from column 2 does
+    CGfxInEdit* edit = list->GetInPlaceEdit();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->m_Column, 3);
+    EXPECT_GT(list->horizontalScrollBar()->value(), 0);
+    QRect cell;
+    list->GetCellRect(0, 3, cell);
+    EXPECT_LE(cell.right() + 1, list->viewport()->width());
+    EXPECT_EQ(edit->geometry().left(), cell.left() + 6);
+    // The header follows the rows.
+    EXPECT_EQ(list->GetHeaderCtrl()->offset(), list->horizontalScrollBar()->value());
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// Pixels of the grid list as it draws itself: grid lines, the selected row filled to the client width,
+// the focus cell and the focused row's frame, the empty list's text, and an owner's font and colour.
+#include "GfxTestSupport.h"
+
+namespace {
+
+const QRgb kGrid = qRgb(192, 192, 192);
+
+class GfxPaint : public GfxListFixture {
+public:
+    void SetUp() override { Build({0, 1, 2}, {40, 80, 80}, 3, QSize(320, 120)); }
+    QImage Grab() { return list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QRgb Base() const { return list->m_TextBkColor.rgb(); }
+    QRgb Highlight() const { return list->m_HighlightColor.rgb(); }
+    // Pixels in a rectangle that differ from the given colour.
+    static int Ink(const QImage& image, const QRect& rect, QRgb background) {
+        int n = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                if (image.pixel(x, y) != background) ++n;
+        return n;
+    }
+};
+
+TEST_F(GfxPaint, GridLinesSelectionAndTheFocusCell) {
+    ASSERT_EQ(list->GetGfxStyle(), 0x5937u);
+    list->SetItemState(1, GFXIS_SELECTED | GFXIS_FOCUSED, GFXIS_SELECTED | GFXIS_FOCUSED);
+    list->m_CurColumn = 2;
+    const QImage image = Grab();
+    const int width = image.width();
+    ASSERT_GE(width, 300);
+    // Rows are 17 pixels: row 0 is y 0..16, row 1 y 17..33, row 2 y 34..50.
+    struct Pixel {
+        const char* what;
+        int x, y;
+        QRgb colour;
+    };
+    const Pixel pixels[] = {
+        {"column 0's line, 3 pixels in from its edge", 37, 5, kGrid},
+        {"right of column 0's line", 39, 5, Base()},
+        {"column 1's line on its last pixel", 119, 5, kGrid},
+        {"column 2's line on its last pixel", 199, 5, kGrid},
+        {"inside column 1 before its line", 118, 5, Base()},
+        {"row 0's bottom line", 60, 16, kGrid},
+        {"row 0's bottom line beyond the columns", width - 20, 16, kGrid},
+        {"the bottom line stops 2 pixels short of the edge", width - 1, 16, Base()},
+        {"selected row beside the focus cell", 100, 25, Highlight()},
+        {"selected row beyond the columns", width - 20, 25, Highlight()},
+        {"the focus cell keeps the window colour", 190, 25, Base()},
+        {"the focus cell fill covers the line at its left", 120, 25, Base()},
+        {"unselected row beyond the columns", width - 20, 40, Base()},
+        {"below the rows", 60, 60, list->m_BkColor.rgb()},
+    };
+    for (const Pixel& p : pixels) EXPECT_EQ(image.pixel(p.x, p.y), p.colour) << p.what;
+
+    // The focused row's frame: black dots and the highlight colour along its top edge.
+    int black = 0, back = 0;
+    for (int x = 230; x < 260; ++x) {
+        const QRgb c = image.pixel(x, 17);
+        black += c == qRgb(0, 0, 0);
+        back += c == Highlight();
+    }
+    EXPECT_EQ(black, 15);
+    EXPECT_EQ(back, 15);
+    // The frame's bottom edge lies one pixel above the row's bottom line.
+    EXPECT_EQ(image.pixel(width - 20, 33), kGrid);
+    const QRgb above = image.pixel(width - 20, 32);
+    EXPECT_TRUE(above == qRgb(0, 0, 0) || above == Highlight());
+}
+
+TEST_F(GfxPaint, AnEmptyListSaysSoInGreyOnOneLineUnderTheHeader) {
+    list->DeleteAllItems();
+    const QImage image = Grab();
+    const QRgb base = Base();
+    int top = -1, bottom = -1, left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != base) {
+                if (top < 0) top = y;
+                bottom = y;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(top, 2);
+    EXPECT_LT(bottom, 2 + QFontMetrics(list->GetListFont()).height());
+    EXPECT_NEAR((left + right) / 2.0, image.width() / 2.0, 3);
+    const int textWidth = QFontMetrics(list->GetListFont()).horizontalAdvance(CGfxListCtrl::kEmptyListText);
+    EXPECT_NEAR(right - left + 1, textWidth, 3);
+}
+
+TEST_F(GfxPaint, AnOwnersBoldColourLeavesItsFontButNotItsColourToTheCellsThatFollow) {
+    const QRect cell2(126, 1, 68, 15);  // the text area of row 0, column 2
+    const QRect cell1(46, 1, 68, 15);
+    list->SetItemText(0, 1, QStringLiteral("8888"));
+    list->SetItemText(0, 2, QStringLiteral("8888"));
+    owner.displayAnswer = [](CGfxItemInfo*) { return 0; };
+    list->viewport()->repaint();
+    const QImage plain = Grab();
+
+    owner.displayAnswer = [](CGfxItemInfo* info) {
+        if (info->m_Column != 1) return 0;
+        info->m_Flags = GFXINFO_BOLD | GFXINFO_COLOR;
+        info->m_Color = QColor(255, 0, 0);
+        return 1;
+    };
+    list->viewport()->repaint();
+    const QImage answered = Grab();
+
+    auto hasRed = [](const QImage& image, const QRect& rect) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                if (QColor(image.pixel(x, y)).red() > 200 && QColor(image.pixel(x, y)).green() < 80) return true;
+        return false;
+    };
+    EXPECT_TRUE(hasRed(answered, cell1));
+    EXPECT_FALSE(hasRed(answered, cell2));
+    // Cell 2 was not answered yet is drawn bolder than before: the bold font stayed selected.
+    EXPECT_GT(Ink(answered, cell2, Base()), Ink(plain, cell2, Base()));
+}
+
+}  // namespace
