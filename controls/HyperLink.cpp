@@ -14,8 +14,9 @@ QColor g_LinkVisitedColor(128, 0, 128);
 QColor g_LinkHoverColor(255, 0, 0);
 
 namespace {
-// The cursor of every link; none until the first link takes the hand cursor.
-std::optional<QCursor> g_LinkCursor;
+// The cursor of every link; none until the first link takes the hand cursor. Kept for the life of the
+// process (a cursor must not outlive the application object's cleanup in a static destructor).
+QCursor* g_LinkCursor = nullptr;
 }  // namespace
 
 CHyperLink::CHyperLink(QWidget* parent) : QLabel(parent) {
@@ -86,12 +87,17 @@ QColor CHyperLink::GetActiveColour() { return g_LinkActiveColor; }
 QColor CHyperLink::GetVisitedColour() { return g_LinkVisitedColor; }
 QColor CHyperLink::GetHoverColour() { return g_LinkHoverColor; }
 
-void CHyperLink::SetLinkCursor(const QCursor& cursor) { g_LinkCursor = cursor; }
+void CHyperLink::SetLinkCursor(const QCursor& cursor) {
+    if (g_LinkCursor) *g_LinkCursor = cursor;
+    else g_LinkCursor = new QCursor(cursor);
+}
 
-std::optional<QCursor> CHyperLink::GetLinkCursor() { return g_LinkCursor; }
+std::optional<QCursor> CHyperLink::GetLinkCursor() {
+    return g_LinkCursor ? std::optional<QCursor>(*g_LinkCursor) : std::nullopt;
+}
 
 void CHyperLink::SetDefaultCursor() {
-    if (!g_LinkCursor) g_LinkCursor = QCursor(Qt::PointingHandCursor);
+    if (!g_LinkCursor) SetLinkCursor(QCursor(Qt::PointingHandCursor));
 }
 
 void CHyperLink::ApplyCursor() {

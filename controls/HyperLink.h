@@ -60,8 +60,9 @@ public:
     static QColor GetActiveColour();
     static QColor GetVisitedColour();
     static QColor GetHoverColour();
-    // The cursor every link shows while the mouse is over it; none until the first link takes the hand
-    // cursor (or one is set here), and then the ordinary cursor stays.
+    // The cursor every link shows while the mouse is over it: none until the first link without the
+    // no-hand-cursor style takes the hand cursor, or one is set here; while there is none, links show the
+    // ordinary cursor.
     static void SetLinkCursor(const QCursor& cursor);
     static std::optional<QCursor> GetLinkCursor();
 
