@@ -1,7 +1,7 @@
 #include "HyperLink.h"
 
 #include "Desktop.h"
-#include "DocUi.h"
+#include "MessageBox.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -12,6 +12,12 @@ QColor g_LinkColor(0, 0, 255);
 QColor g_LinkActiveColor(0, 128, 128);
 QColor g_LinkVisitedColor(128, 0, 128);
 QColor g_LinkHoverColor(255, 0, 0);
+
+namespace {
+// The cursor of every link; none until the first link takes the hand cursor. Kept for the life of the
+// process (a cursor must not outlive the application object's cleanup in a static destructor).
+QCursor* g_LinkCursor = nullptr;
+}  // namespace
 
 CHyperLink::CHyperLink(QWidget* parent) : QLabel(parent) {
     setFocusPolicy(Qt::ClickFocus);
@@ -28,7 +34,8 @@ void CHyperLink::PreSubclassWindow() {
     if (text().isEmpty()) setText(m_URL);
     RebuildLinkFont();
     PositionWindow();
-    if (!(m_LinkStyle & kLinkNoHandCursor)) setCursor(Qt::PointingHandCursor);
+    if (!(m_LinkStyle & kLinkNoHandCursor)) SetDefaultCursor();
+    ApplyCursor();
     setToolTip(m_URL);
     ApplyColour();
 }
@@ -51,8 +58,6 @@ bool CHyperLink::ModifyLinkStyle(unsigned remove, unsigned add, bool apply) {
         if ((remove | add) & kLinkUnderline) RebuildLinkFont();
         if (add & kLinkAutoSize) PositionWindow();
         if (remove & kLinkHoverColour) ApplyColour();
-        if (add & kLinkNoHandCursor) unsetCursor();
-        else if (remove & kLinkNoHandCursor) setCursor(Qt::PointingHandCursor);
     }
     return true;
 }
@@ -68,6 +73,38 @@ QColor CHyperLink::CtlColor() const {
     return g_LinkActiveColor;
 }
 
+void CHyperLink::SetColours(const QColor& link, const QColor& active, const QColor& visited, const QColor& hover) {
+    g_LinkColor = link;
+    g_LinkActiveColor = active;
+    g_LinkVisitedColor = visited;
+    g_LinkHoverColor = hover.isValid() ? hover : QApplication::palette().color(QPalette::Highlight);
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* l = qobject_cast<CHyperLink*>(w)) l->ApplyColour();
+}
+
+QColor CHyperLink::GetColour() { return g_LinkColor; }
+QColor CHyperLink::GetActiveColour() { return g_LinkActiveColor; }
+QColor CHyperLink::GetVisitedColour() { return g_LinkVisitedColor; }
+QColor CHyperLink::GetHoverColour() { return g_LinkHoverColor; }
+
+void CHyperLink::SetLinkCursor(const QCursor& cursor) {
+    if (g_LinkCursor) *g_LinkCursor = cursor;
+    else g_LinkCursor = new QCursor(cursor);
+}
+
+std::optional<QCursor> CHyperLink::GetLinkCursor() {
+    return g_LinkCursor ? std::optional<QCursor>(*g_LinkCursor) : std::nullopt;
+}
+
+void CHyperLink::SetDefaultCursor() {
+    if (!g_LinkCursor) SetLinkCursor(QCursor(Qt::PointingHandCursor));
+}
+
+void CHyperLink::ApplyCursor() {
+    if (g_LinkCursor) setCursor(*g_LinkCursor);
+    else unsetCursor();
+}
+
 void CHyperLink::ApplyColour() {
     QPalette pal = palette();
     const QColor c = CtlColor();
@@ -78,10 +115,13 @@ void CHyperLink::ApplyColour() {
     update();
 }
 
-void CHyperLink::RebuildLinkFont() {
-    QFont f = font();
+void CHyperLink::RebuildLinkFont() { ApplyLinkFont(font()); }
+
+void CHyperLink::ApplyLinkFont(const QFont& font) {
+    QFont f = font;
     f.setUnderline((m_LinkStyle & kLinkUnderline) != 0);
     setFont(f);
+    PositionWindow();
 }
 
 void CHyperLink::PositionWindow() {
@@ -148,10 +188,12 @@ QString CHyperLink::ErrorText(int error) {
 }
 
 void CHyperLink::ReportError(int error) {
-    DocUi().MessageBox(ErrorText(error).toStdString(), std::string(), MsgButtons::Ok, MsgIcon::Exclamation);
+    bresk::MessageBox(window(), ErrorText(error), QString(), QMessageBox::Ok, QMessageBox::Warning);
 }
 
 void CHyperLink::enterEvent(QEnterEvent* event) {
+    // The shared cursor may have changed since this link last showed it.
+    ApplyCursor();
     m_OverControl = true;
     ApplyColour();
     QLabel::enterEvent(event);

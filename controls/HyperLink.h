@@ -3,9 +3,11 @@
 // has the focus, opens the address with the desktop's handler; a failure beeps and names the error.
 #pragma once
 #include <QColor>
+#include <QCursor>
 #include <QFont>
 #include <QLabel>
 #include <QString>
+#include <optional>
 
 // Link styles.
 constexpr unsigned kLinkUnderline = 0x01;       // the link font is underlined
@@ -49,6 +51,25 @@ public:
     // The colour the text is drawn in, from the link's state and style.
     QColor CtlColor() const;
 
+    // The colours of every link: normal, active (focus or press), visited, and hover. An invalid hover
+    // colour (the -1 of a colour reference) stands for the highlight colour of the moment. Every link
+    // repaints in the new colours.
+    static void SetColours(const QColor& link, const QColor& active, const QColor& visited,
+                           const QColor& hover = QColor());
+    static QColor GetColour();
+    static QColor GetActiveColour();
+    static QColor GetVisitedColour();
+    static QColor GetHoverColour();
+    // The cursor every link shows while the mouse is over it: none until the first link without the
+    // no-hand-cursor style takes the hand cursor, or one is set here; while there is none, links show the
+    // ordinary cursor.
+    static void SetLinkCursor(const QCursor& cursor);
+    static std::optional<QCursor> GetLinkCursor();
+
+    // The link font: the given font, underlined exactly when the underline style is set, becomes the
+    // control's font (and the control is sized to its text with the auto-size style).
+    void ApplyLinkFont(const QFont& font);
+
     // Opens the address; on success the link is marked visited, otherwise a beep and ReportError.
     void FollowLink();
     // Hands the address to the desktop. Returns a value above 32 on success, as the shell reports it,
@@ -56,7 +77,8 @@ public:
     static int GotoURL(const QString& url);
     // The message for a failed opening: "Can't open link:\n\n" and the text for the error code.
     static QString ErrorText(int error);
-    static void ReportError(int error);
+    // Shows that message over the link's window, with the exclamation icon.
+    void ReportError(int error);
 
     bool m_Active = false;       // the link has the focus or was pressed
     bool m_OverControl = false;  // the mouse is over the link
@@ -71,6 +93,9 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // Takes the hand cursor as every link's cursor, once for all links.
+    static void SetDefaultCursor();
+    void ApplyCursor();
     void RebuildLinkFont();
     void PositionWindow();
     void ApplyColour();

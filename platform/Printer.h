@@ -3,9 +3,20 @@
 #pragma once
 
 class QPrinter;
+class QPrintDialog;
+class QWidget;
 
 namespace bresk {
 
+// The printer. With no printer installed it prints to a PDF file (QX2002.pdf in the user's documents
+// folder until the user picks another one).
 QPrinter& AppPrinter();
+
+// Prepares a print dialog on the application's printer as print setup: titled 打印设置, with the choice
+// of printer (or PDF file) and its page properties, no page range, and 确定 in place of 打印.
+void PreparePrintSetup(QPrintDialog& dialog);
+// Runs print setup modally over parent; the choices are kept in the application's printer on OK.
+// Returns whether the user confirmed.
+bool RunPrintSetup(QWidget* parent);
 
 }  // namespace bresk

@@ -8,6 +8,7 @@
 #include "Reduction.h"
 #include "Resources.h"
 #include "StationView.h"
+#include "WithheldCommands.h"
 #include "breskDoc.h"
 #include "breskView.h"
 #include "resource.h"
@@ -183,6 +184,7 @@ void CMainFrame::BuildCommandTable() {
         table.Action(id)->setCheckable(true);
         table.Action(id)->setChecked(true);
     }
+    table.SetWithheld(&shell::IsCommandWithheld);
     table.InstallIdleUpdate();
 }
 

@@ -52,7 +52,7 @@ public:
     int OnCreate();
     // The fixed layout: outer splitter 1 x 2 (left column 350 pixels), the left column split again into
     // the station pane (300 pixels high) over the observation pane; the result view on the right.
-    bool OnCreateClient();
+    bool OnCreateClient() override;
 
     QSplitter* m_Splitter = nullptr;      // outer splitter, 1 row x 2 columns
     QSplitter* m_LeftSplitter = nullptr;  // left column, 2 rows x 1 column

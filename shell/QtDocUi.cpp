@@ -71,7 +71,9 @@ QStringList CQtDocUi::ConvertFilter(const std::string& filter) {
 
 bool CQtDocUi::FileDialog(bool open, const std::string& filter, const std::string& defaultExt,
                           const std::string& initialPath, std::string& chosenPath) {
-    QFileDialog dlg(m_Parent);
+    QFileDialog dlg(m_Parent, QString::fromUtf8(open ? "打开" : "另存为"));
+    // Names only, as the classic dialog shows them; the details view would bring the desktop's formats.
+    dlg.setViewMode(QFileDialog::List);
     dlg.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dlg.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dlg.setNameFilters(ConvertFilter(filter));

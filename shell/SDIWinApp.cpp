@@ -58,6 +58,12 @@ CSDIDocTemplate* CSDIWinApp::FindTemplateByView(const QWidget* view) const {
     return nullptr;
 }
 
+CSDIDocTemplate* CSDIWinApp::FindTemplateByViewClass(const std::type_info& cls) const {
+    for (const auto& t : m_Templates)
+        if (t->m_View && typeid(*t->m_View) == cls) return t.get();
+    return nullptr;
+}
+
 CSDIDocTemplate* CSDIWinApp::GetFirstDocTemplate() const {
     assert(!m_Templates.empty());
     return m_Templates.empty() ? nullptr : m_Templates.front().get();

@@ -2,6 +2,7 @@
 
 #include "AboutDlg.h"
 #include "DocCommands.h"
+#include "Language.h"
 #include "MainFrm.h"
 #include "ModalRunner.h"
 #include "Printer.h"
@@ -15,7 +16,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QPageSetupDialog>
 
 CBreskApp theApp;
 
@@ -40,6 +40,8 @@ bool CBreskApp::InitInstance(const QStringList& arguments) {
     // Settings live per user under the maker's key and the application title.
     QCoreApplication::setOrganizationName(QString::fromUtf8(bresk::kRegistryKey));
     QCoreApplication::setApplicationName(QString::fromUtf8(res::kAppTitle));
+    // Qt's own dialogs and buttons speak Chinese too.
+    bresk::InstallChineseDialogs();
     m_Profile = std::make_unique<bresk::CQtProfile>();
     m_PrevProfile = bresk::SetProfile(m_Profile.get());
     m_Ui = std::make_unique<CQtDocUi>();
@@ -110,8 +112,7 @@ void CBreskApp::OnAppAbout() {
 }
 
 void CBreskApp::OnFilePrintSetup() {
-    QPageSetupDialog dlg(&bresk::AppPrinter(), m_pMainWnd);
-    bresk::RunModal(dlg);
+    bresk::RunPrintSetup(m_pMainWnd);
 }
 
 void CBreskApp::OnAppExit() {

@@ -1,5 +1,6 @@
 #include "dialog.h"
 
+#include "MessageBox.h"
 #include "ModalRunner.h"
 #include "Numbers.h"
 #include "breskDoc.h"
@@ -197,17 +198,23 @@ bool CPrelimReductionDlg::UpdateData(bool saveAndValidate) {
         return true;
     }
     // Every number is read before any member changes, so a refused field leaves the members as they were.
+    // Only the fields in use are checked: a disabled field (weather data without 气象改正, the semi-axes of
+    // a standard ellipsoid) passes its number through when it holds one and otherwise keeps the value it
+    // had, so text left in it never blocks OK and the focus never goes to a field the user cannot edit.
     double values[std::size(numbers)];
+    bool taken[std::size(numbers)];
     for (size_t i = 0; i < std::size(numbers); ++i) {
         auto* edit = static_cast<QLineEdit*>(Control(numbers[i].id));
-        if (!bresk::ParseDouble(edit->text().toStdString(), values[i])) {
+        taken[i] = bresk::ParseDouble(edit->text().toStdString(), values[i]);
+        if (!taken[i] && edit->isEnabledTo(this)) {
             m_LastError = QStringLiteral("“%1”必须是一个数，请重新输入！").arg(QString::fromUtf8(numbers[i].name));
             edit->setFocus();
             edit->selectAll();
             return false;
         }
     }
-    for (size_t i = 0; i < std::size(numbers); ++i) *numbers[i].member = values[i];
+    for (size_t i = 0; i < std::size(numbers); ++i)
+        if (taken[i]) *numbers[i].member = values[i];
     for (const Check& c : checks) *c.member = static_cast<QCheckBox*>(Control(c.id))->isChecked() ? 1 : 0;
     m_CoorSys = m_CoorSysGroup->checkedId();
     m_LastError.clear();
@@ -223,7 +230,7 @@ bool CPrelimReductionDlg::OnInitDialog() {
 
 bool CPrelimReductionDlg::OnOK() {
     if (!UpdateData(true)) {
-        if (isVisible()) QMessageBox::warning(this, windowTitle(), m_LastError);
+        if (isVisible()) bresk::MessageBox(this, m_LastError, windowTitle(), QMessageBox::Ok, QMessageBox::Warning);
         return false;
     }
     done(QDialog::Accepted);

@@ -22,8 +22,9 @@ public:
     ~CPrelimReductionDlg() override;
 
     // Data exchange. false: the members are shown in the controls. true: the controls are taken into the
-    // members; when a number field does not hold a number nothing is taken, the field gets the focus and
-    // false is returned (the message is in LastError()).
+    // members; when an enabled number field does not hold a number nothing is taken, the field gets the
+    // focus and false is returned (the message is in LastError()). A disabled field that holds no number
+    // keeps its member's value.
     bool UpdateData(bool saveAndValidate = true);
     // Shows the members and sets the enabled states: the semi-axes only for 自定义, the weather fields only
     // while 气象改正 is checked.

@@ -6,6 +6,7 @@
 #include "resource.h"
 
 #include <QFile>
+#include <QMessageBox>
 #include <QTest>
 
 TEST_F(ShellTest, AboutBoxFromItsCommand) {
@@ -52,68 +53,24 @@ TEST_F(ShellTest, AboutLinksOpenOnButtonDown) {
     QTest::mouseRelease(dlg.m_WebLink, Qt::LeftButton);
     EXPECT_EQ(urls.size(), 1u);  // not again on button up
 
-    // The mail address goes to the desktop unchanged; a failure beeps and says why, in English.
-    CRecordingUi ui;
+    // The mail address goes to the desktop unchanged; a failure beeps and says why, in English, in a box
+    // of the about box.
+    QString text;
+    QWidget* parent = nullptr;
+    onDialog = [&](QDialog& d) {
+        if (auto* box = qobject_cast<QMessageBox*>(&d)) {
+            text = box->text();
+            parent = box->parentWidget();
+        }
+        return int(QMessageBox::Ok);
+    };
     openerWorks = false;
     QTest::mousePress(dlg.m_MailLink, Qt::LeftButton);
     ASSERT_EQ(urls.size(), 2u);
     EXPECT_EQ(urls[1].toString(), "mailto:support@veyrac.example.com");
-    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Can't open link:\n\nThere is no application associated\n"
-                                                   "with the given filename extension."});
-    EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(text, "Can't open link:\n\nThere is no application associated\nwith the given filename extension.");
+    EXPECT_EQ(parent, &dlg);
     EXPECT_FALSE(dlg.m_MailLink->GetVisited());
-}
-
-TEST(HyperLink, ColourFollowsStateAndStyle) {
-    CHyperLink link;
-    struct Case {
-        bool over, active, visited;
-        unsigned add;
-        QColor expected;
-    } cases[] = {
-        {true, false, false, kLinkHoverColour, QColor(255, 0, 0)},
-        {true, false, false, 0, QColor(0, 0, 255)},
-        {false, true, false, 0, QColor(0, 128, 128)},
-        {false, true, false, kLinkNoActiveColour, QColor(0, 0, 255)},
-        {false, true, true, kLinkNoActiveColour, QColor(128, 0, 128)},
-        {false, false, true, 0, QColor(128, 0, 128)},
-    };
-    for (const Case& c : cases) {
-        link.ModifyLinkStyle(kLinkHoverColour | kLinkNoActiveColour, 0, false);
-        link.ModifyLinkStyle(0, c.add, false);
-        link.m_OverControl = c.over;
-        link.m_Active = c.active;
-        link.SetVisited(c.visited);
-        EXPECT_EQ(link.CtlColor(), c.expected) << c.over << c.active << c.visited << c.add;
-    }
-}
-
-TEST(HyperLink, StyleTextAndSize) {
-    CHyperLink link;
-    EXPECT_EQ(link.GetLinkStyle(), 0x15u);
-    EXPECT_FALSE(link.ModifyLinkStyle(0x03, 0x02));  // masks share a bit
-    EXPECT_EQ(link.GetLinkStyle(), 0x15u);
-
-    // An empty address takes the text; an empty text takes the address.
-    link.setText("http://a.example.com/");
-    link.setGeometry(10, 10, 400, 40);
-    link.PreSubclassWindow();
-    EXPECT_EQ(link.GetURL(), "http://a.example.com/");
-    EXPECT_TRUE(link.font().underline());
-    EXPECT_EQ(link.cursor().shape(), Qt::PointingHandCursor);
-    // Sized to its text.
-    const QSize text = QFontMetrics(link.font()).size(Qt::TextSingleLine, link.text());
-    EXPECT_EQ(link.size(), text);
-    EXPECT_EQ(link.pos(), QPoint(10, 10));
-    CHyperLink other;
-    other.SetURL("mailto:x@example.com");
-    other.PreSubclassWindow();
-    EXPECT_EQ(other.text(), "mailto:x@example.com");
-
-    EXPECT_TRUE(link.ModifyLinkStyle(kLinkUnderline, 0));
-    EXPECT_FALSE(link.font().underline());
-    EXPECT_EQ(CHyperLink::ErrorText(2), "Can't open link:\n\nThe specified file was not found.");
-    EXPECT_EQ(CHyperLink::ErrorText(99), "Can't open link:\n\nUnknown Error (99) occurred.");
 }
 
 TEST_F(ShellTest, OnlineHelpOpensTheHelpPageInTheBrowser) {

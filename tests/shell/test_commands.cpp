@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMenuBar>
+#include <QSplitter>
 #include <QTest>
 
 namespace {
@@ -61,8 +62,12 @@ TEST_F(ShellTest, CommandsGoToTheActiveViewThenDocumentThenFrameThenApplication)
     g_BreskView->RemoveCommand(kProbe);
 }
 
+// The rules the drawing and page commands follow once the right pane shows the drawing and the report
+// (until then they are held back, see below).
 TEST_F(ShellTest, DrawingToolsFollowTheDrawingMode) {
     CMainFrame* frame = Start();
+    frame->Commands().SetWithheld({});
+    frame->Commands().UpdateAll();
     QAction* pan = Action(ID_DRAWING_PAN);
     ASSERT_EQ(g_BreskView->m_DrawingMode, 1);
     EXPECT_TRUE(pan->isEnabled());
@@ -105,14 +110,41 @@ TEST_F(ShellTest, DrawingToolsFollowTheDrawingMode) {
 }
 
 TEST_F(ShellTest, CommandsNotBuiltYetArePresentAndDisabled) {
-    Start();
+    CMainFrame* frame = Start();
+    frame->resize(1280, 800);
+    QCoreApplication::processEvents();
     for (int id : {ID_CALC_LSQ, ID_CALC_MISCLOSURE, ID_CALC_SCHEME,
                    ID_FILE_LSQ_WIZARD, ID_FILE_PRINT, ID_RESULT_EXPORT_WORD, ID_TOOL_GAUSS_PROJECTION,
-                   ID_DRAWING_ZOOM_IN, ID_WINDOW_REPORT, ID_EDIT_COPY, ID_WINDOW_SPLIT}) {
+                   ID_DRAWING_ZOOM_IN, ID_DRAWING_ZOOM_OUT, ID_DRAWING_ZOOM_ALL, ID_WINDOW_REPORT, ID_EDIT_COPY,
+                   ID_WINDOW_SPLIT}) {
         ASSERT_NE(Action(id), nullptr) << id;
         EXPECT_FALSE(Action(id)->isEnabled()) << Action(id)->text().toStdString();
     }
     EXPECT_FALSE(Action(ID_WINDOW_REPORT)->isChecked());
+
+    // The right pane's commands are held back although the frame handles them and, with the drawing
+    // shown, its own rules would enable them: disabled, and they do nothing.
+    ASSERT_EQ(g_BreskView->m_DrawingMode, 1);
+    g_BreskView->m_PageCount = 3;
+    g_BreskView->m_CurPage = 2;
+    const QList<int> columns = frame->m_Splitter->sizes();
+    for (int id : {ID_DRAWING_PAN, ID_DRAWING_ZOOM_WINDOW, ID_DRAWING_MARK_POINT, ID_DRAWING_FULL_SCREEN,
+                   ID_WINDOW_DRAWING, ID_PAGE_FIRST, ID_PAGE_PREV, ID_PAGE_NEXT, ID_PAGE_LAST}) {
+        ASSERT_TRUE(frame->HasCommand(id)) << id;
+        EXPECT_FALSE(Action(id)->isEnabled()) << Action(id)->text().toStdString();
+        EXPECT_FALSE(Run(id)) << Action(id)->text().toStdString();
+    }
+    g_BreskView->m_DrawingMode = 0;
+    EXPECT_FALSE(Run(ID_WINDOW_DRAWING));
+    EXPECT_EQ(g_BreskView->m_DrawingMode, 0);
+    EXPECT_EQ(g_BreskView->m_MouseTool, 0);
+    EXPECT_EQ(g_BreskView->m_CurPage, 2);
+    EXPECT_EQ(frame->m_Splitter->sizes(), columns);
+    // The check marks still tell the state: the drawing is shown, the lists are shown.
+    g_BreskView->m_DrawingMode = 1;
+    frame->Commands().UpdateAll();
+    EXPECT_TRUE(Action(ID_WINDOW_DRAWING)->isChecked());
+    EXPECT_TRUE(Action(ID_DRAWING_FULL_SCREEN)->isChecked());
     for (int id : {ID_FILE_NEW_DATA, ID_FILE_OPEN_DATA, ID_FILE_SAVE_DATA, ID_FILE_SAVE_AS_DATA, ID_FILE_PRINT_SETUP,
                    ID_CALC_APPROX_COORD, ID_CALC_PRELIM_REDUCTION,
                    ID_APP_EXIT, ID_APP_ABOUT, ID_HELP_FINDER, ID_NEXT_PANE, ID_VIEW_TOOLBAR})

@@ -161,6 +161,70 @@ TEST(PrelimReductionDlg, AFieldThatIsNotANumberKeepsTheDialogOpen) {
     }
 }
 
+// Only the fields in use are checked. Text left in a field that is disabled (weather data without
+// 气象改正, semi-axes of a standard ellipsoid) never blocks OK: the member keeps its value. In use, the
+// same text is refused and the focus goes to that field.
+TEST(PrelimReductionDlg, OnlyTheFieldsInUseAreChecked) {
+    struct Case {
+        int field;          // the edit that holds text that is not a number
+        int toggle;         // the control clicked after typing (0 none)
+        int coorSys;        // the ellipsoid the dialog opens with
+        int weather;        // 气象改正 when it opens
+        bool refused;
+        const char* name;   // the field named by the message when refused
+    } const cases[] = {
+        {1141, 1140, 3, 1, false, ""},                  // typed, then 气象改正 unticked
+        {1153, 0, 3, 0, false, ""},                     // a weather field while the correction is off
+        {1141, 0, 3, 1, true, "摄氏气温℃"},             // the correction on: in use
+        {1060, 1140, 3, 0, true, "绝对湿度(Pa)"},        // the correction ticked again: in use
+        {1134, 1057, 3, 1, false, ""},                  // typed, then 国家80系 chosen
+        {1134, 0, 0, 1, false, ""},                     // 北京54系: the semi-axes are not used
+        {1134, 0, 3, 1, true, "椭球长半轴半径(m)"},       // 自定义: in use
+        {1135, 1136, 2, 1, true, "椭球短半轴半径(m)"},    // 自定义 chosen after typing
+    };
+    // The message of a refused field shows while the dialog is on screen.
+    QStringList messages;
+    bresk::SetModalRunner([&](QDialog& box) {
+        if (auto* m = qobject_cast<QMessageBox*>(&box)) messages << m->text();
+        return int(QMessageBox::Ok);
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        messages.clear();
+        CPrelimReductionOptions o = Sample();
+        o.m_CoorSys = c.coorSys;
+        o.m_WeatherDie = c.weather;
+        CPrelimReductionDlg d;
+        d.SetOptions(o);
+        d.OnInitDialog();
+        d.show();
+        QApplication::processEvents();
+        Edit(d, c.field)->setText("abc");  // (in a disabled field: left from before it was disabled)
+        Edit(d, 1055)->setText("12.5");
+        if (c.toggle) Button(d, c.toggle)->click();
+        EXPECT_EQ(d.OnOK(), !c.refused);
+        if (c.refused) {
+            EXPECT_EQ(d.LastError(), QStringLiteral("“%1”必须是一个数，请重新输入！").arg(QString::fromUtf8(c.name)));
+            EXPECT_EQ(messages, QStringList{d.LastError()});
+            EXPECT_EQ(d.focusWidget(), d.Control(c.field));
+            EXPECT_TRUE(d.Control(c.field)->isEnabled());
+            CPrelimReductionOptions unchanged = o;
+            unchanged.m_WeatherDie = d.m_WeatherDie;  // the check itself is taken as it is clicked
+            EXPECT_TRUE(Same(d.Options(), unchanged));  // nothing else taken
+        } else {
+            EXPECT_EQ(d.result(), QDialog::Accepted);
+            EXPECT_EQ(d.m_HeightDie, 12.5);  // the fields in use are taken
+            CPrelimReductionOptions expected = o;
+            expected.m_HeightDie = 12.5;
+            expected.m_CoorSys = d.m_CoorSys;
+            expected.m_WeatherDie = d.m_WeatherDie;
+            EXPECT_TRUE(Same(d.Options(), expected));  // the disabled field's member kept its value
+        }
+        d.hide();
+    }
+    bresk::SetModalRunner({});
+}
+
 // The command asks the seam for the dialog; on Qt the seam runs the real dialog, here through exec()
 // (confirmed from a timer), and the question after it through the modal runner.
 TEST(PrelimReductionDlg, TheCommandRunsTheDialogThroughTheSeam) {

@@ -128,21 +128,46 @@ TEST_F(ShellTest, MainWindowPicture) {
     frame->showNormal();
     frame->resize(1280, 800);
     QCoreApplication::processEvents();
-    const QPixmap shot = frame->grab();
-    EXPECT_EQ(shot.size(), frame->size() * shot.devicePixelRatio());
+    const QImage shot = frame->grab().toImage();
     const QByteArray out = qgetenv("BRESK_SCREENSHOT");
     if (!out.isEmpty()) {
         EXPECT_TRUE(shot.save(QString::fromLocal8Bit(out), "PNG"));
     }
+    // The picture holds the panes where the layout puts them: the right pane's white drawing area, the
+    // first point's name in the station list, and menu texts drawn in the bar.
+    const qreal dpr = shot.devicePixelRatio();
+    auto at = [&](QWidget* w, QPoint p) { return shot.pixelColor(w->mapTo(frame, p) * dpr); };
+    EXPECT_EQ(at(g_BreskView, g_BreskView->rect().center()), QColor(Qt::white));
+    QTableWidget* list = g_StationView->m_StationList;
+    const QRect nameCell = list->visualItemRect(list->item(0, 1));
+    ASSERT_FALSE(nameCell.isEmpty());
+    auto darkPixels = [&](QWidget* w, QRect r) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (at(w, QPoint(x, y)).lightness() < 100) ++n;
+        return n;
+    };
+    EXPECT_GT(darkPixels(list->viewport(), nameCell), 10);
+    EXPECT_GT(darkPixels(frame->menuBar(), frame->menuBar()->rect()), 50);
 }
 
 TEST_F(ShellTest, AdjustmentMenuPicture) {
     Start({QString::fromStdString(testutil::SourcePath("examples/combined.txt"))});
     QMenu* menu = theApp.MainFrame()->menuBar()->actions().at(2)->menu();
     ASSERT_NE(menu, nullptr);
+    // The state changes behind the command table's back; the menu asks for it as it opens, before
+    // any queued refresh could run.
+    CBreskDoc* doc = theApp.Document();
+    ASSERT_TRUE(Action(ID_CALC_LSQ)->isEnabled());
+    doc->m_ApproxReady = 0;
     menu->popup(QPoint(0, 0));
+    EXPECT_FALSE(Action(ID_CALC_LSQ)->isEnabled());
+    menu->hide();
+    doc->m_ApproxReady = 1;
+    menu->popup(QPoint(0, 0));
+    EXPECT_TRUE(Action(ID_CALC_LSQ)->isEnabled());
     QCoreApplication::processEvents();
-    EXPECT_TRUE(Action(ID_CALC_LSQ)->isEnabled());  // the menu's update ran before it showed
     const QByteArray out = qgetenv("BRESK_MENU_SCREENSHOT");
     if (!out.isEmpty()) {
         EXPECT_TRUE(menu->grab().save(QString::fromLocal8Bit(out), "PNG"));

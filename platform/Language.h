@@ -1,0 +1,14 @@
+// The language of what Qt itself shows: the buttons of message boxes, the file and print dialogs,
+// the context menus of edit fields. The application is Chinese throughout, whatever the desktop's
+// language.
+#pragma once
+
+namespace bresk {
+
+// Loads Qt's own Chinese translations (package qt6-translations-l10n) into the application, makes
+// Chinese the default locale of Qt's widgets (names of file types, dates in dialogs) and keeps Qt's own
+// dialogs rather than the desktop's, which would follow the desktop's language. Needs the QApplication;
+// safe to call again. Returns false when the translations are not installed (Qt's texts stay English).
+bool InstallChineseDialogs();
+
+}  // namespace bresk
