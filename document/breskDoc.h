@@ -471,6 +471,15 @@ public:
     // default grade. True when the grade was in range.
     bool CheckLevellingGrade(const std::string& source);
 
+    // The row of condition cond (0-based) of the given kind and path length whose misclosure w and
+    // tolerance t were computed: serial, misclosure (kinds 2 and 3 times 100000, whole; others to 0.1,
+    // a blank before a value that is not negative), the count (kind 4 the names, kind 5 the names less
+    // 2), the tolerance, and image 1 when |w| > t.
+    static CMisclosureRow FormatMisclosureRow(int cond, short type, size_t names, double w, double t);
+    // The report's path block: "路径：[" and the path text in lines of at most 82 bytes of GBK text (cut
+    // between characters), continued after six blanks, the last line closed by "]".
+    static std::vector<std::string> PathBlockLines(const std::string& pathText);
+
     // The rows of the misclosure list, row i for condition i.
     std::vector<CMisclosureRow> m_MisclosureRows;
     // The report's misclosure section, one string per printed line.

@@ -537,9 +537,15 @@ void CBreskDoc::ListMisclosure(int cond, CMisclosureRow& row) {
         row.m_Image = 2;
         return;
     }
+    row = FormatMisclosureRow(cond, c.m_Type, c.m_Path.size(), w, t);
+}
+
+CMisclosureRow CBreskDoc::FormatMisclosureRow(int cond, short type, size_t names, double w, double t) {
+    CMisclosureRow row;
+    row.m_Tag = cond + 1;
+    row.m_Text[0] = std::to_string(cond + 1);
     row.m_Image = std::fabs(w) > t ? 1 : 0;
-    row.m_Text[0] = serial;
-    if (c.m_Type == 2 || c.m_Type == 3) {
+    if (type == 2 || type == 3) {
         // Pole misclosures in units of the fifth decimal of the logarithm.
         row.m_Text[1] = Signed("%.f", w * 100000);
         row.m_Text[3] = Format("%.f", t * 100000);
@@ -547,29 +553,33 @@ void CBreskDoc::ListMisclosure(int cond, CMisclosureRow& row) {
         row.m_Text[1] = Signed("%.1f", w);
         row.m_Text[3] = Format("%.1f", t);
     }
-    const int names = static_cast<int>(c.m_Path.size());
-    if (c.m_Type == 4) row.m_Text[2] = std::to_string(names);
-    else if (c.m_Type == 5) row.m_Text[2] = std::to_string(names - 2);
+    if (type == 4) row.m_Text[2] = std::to_string(names);
+    else if (type == 5) row.m_Text[2] = std::to_string(static_cast<long long>(names) - 2);
+    return row;
+}
+
+std::vector<std::string> CBreskDoc::PathBlockLines(const std::string& pathText) {
+    // A path that fills its last line exactly gets one more line for the closing bracket.
+    std::vector<std::string> lines;
+    std::string rest = pathText;
+    bool full = false;
+    do {
+        const std::string piece = bresk::GbkCut(rest, kPathLineBytes);
+        lines.push_back((lines.empty() ? std::string("路径：[") : std::string(6, ' ')) + piece);
+        full = bresk::GbkLength(piece) == kPathLineBytes;
+        rest.erase(0, piece.size());
+        if (piece.empty()) break;
+    } while (!rest.empty());
+    if (full) lines.push_back(std::string(6, ' '));
+    lines.back() += "]";
+    return lines;
 }
 
 void CBreskDoc::ReportMisclosure(int cond) {
     std::vector<std::string>& out = m_ClosureLines;
     auto pathText = [&] { return JoinPath(m_Conditions[cond].m_Path); };
-    // The path in lines of at most 82 bytes of GBK text, cut between characters; a path that fills its
-    // last line exactly gets one more line for the closing bracket.
     auto pathBlock = [&] {
-        std::string rest = pathText(), line = "路径：[";
-        bool first = true, full = false;
-        do {
-            const std::string piece = bresk::GbkCut(rest, kPathLineBytes);
-            out.push_back((first ? line : std::string(6, ' ')) + piece);
-            full = bresk::GbkLength(piece) == kPathLineBytes;
-            rest.erase(0, piece.size());
-            first = false;
-            if (piece.empty()) break;  // a character wider than a line cannot occur in GBK
-        } while (!rest.empty());
-        if (full) out.push_back(std::string(6, ' '));
-        out.back() += "]";
+        for (std::string& line : PathBlockLines(pathText())) out.push_back(std::move(line));
     };
     auto traverseLines = [&] {
         out.push_back(Format("fx=%.3f(m),fy=%.3f(m),fd=%.3f(m)", m_Fx, m_Fy, m_Fd));
