@@ -643,8 +643,10 @@ TEST(ConditionSearch, LoopOfThreeKnownPointsStaysALoop) {
 }
 
 TEST(ConditionSearch, ExampleProjectsMatchTheReference) {
+    int projects = 0;
     for (const auto& entry : std::filesystem::directory_iterator(testutil::SourcePath("examples"))) {
         if (entry.path().extension() != ".txt") continue;
+        ++projects;
         CRecordingUi ui;
         CBreskDoc doc;
         ASSERT_TRUE(doc.OpenDataFile(entry.path().string()));
@@ -652,6 +654,7 @@ TEST(ConditionSearch, ExampleProjectsMatchTheReference) {
         EXPECT_EQ(found, Describe(CReferenceSearch(doc).Run())) << entry.path();
         EXPECT_FALSE(found.empty()) << entry.path();
     }
+    EXPECT_EQ(projects, 4);
 }
 
 TEST(ConditionSearch, GeneratedNetworksMatchTheReference) {

@@ -389,6 +389,13 @@ TEST(PoleMisclosure, RingObservedAntiClockwiseIsNotComputable) {
     EXPECT_FALSE(doc.CentralPolygonMisclosure(poly, &w, &t));
     EXPECT_EQ(doc.m_MisclosureRows[poly].m_Text[0], "error");
     EXPECT_EQ(doc.m_MisclosureRows[poly].m_Image, 2);
+    // In the statistics file its block holds the serial only.
+    testutil::TempDir dir;
+    ui.files.push_back(dir.File("s.txt"));
+    doc.OnResultExportMisclosure();
+    const std::string text = bresk::GbkToUtf8(testutil::ReadBytes(dir.File("s.txt")));
+    EXPECT_NE(text.find(Format("序号:<%d>\r\n=====", poly + 1)), std::string::npos) << text;
+    EXPECT_EQ(text.find("nan"), std::string::npos);
     // Observed clockwise, the same figure is computable and closes.
     At(doc, "Z").m_Obs.clear();
     See(doc, "Z", "A");
@@ -822,8 +829,10 @@ TEST(MisclosureCommand, ClosedLoopThatIsAlsoLevelledWritesBothBlocks) {
 }
 
 TEST(MisclosureCommand, ExamplesAgainstAnIndependentEvaluation) {
+    int projects = 0;
     for (const auto& entry : std::filesystem::directory_iterator(testutil::SourcePath("examples"))) {
         if (entry.path().extension() != ".txt") continue;
+        ++projects;
         CRecordingUi ui;
         CBreskDoc doc;
         ASSERT_TRUE(doc.OpenDataFile(entry.path().string()));
@@ -853,6 +862,7 @@ TEST(MisclosureCommand, ExamplesAgainstAnIndependentEvaluation) {
         }
         EXPECT_GT(computed, 0) << entry.path();
     }
+    EXPECT_EQ(projects, 4);
 }
 
 TEST(MisclosureCommand, TraverseExampleCoordinateMisclosureByHand) {
