@@ -34,10 +34,8 @@ void MakeNetwork(CBreskDoc& doc, int points, bool levelling) {
         CStation& st = doc.m_Stations[k];
         std::vector<int> targets;
         if (levelling) {
-            const int r = k / cols, c = k % cols;
-            if (c + 1 < cols && k + 1 < points) targets.push_back(k + 1);
+            if (k % cols + 1 < cols && k + 1 < points) targets.push_back(k + 1);
             if (k + cols < points) targets.push_back(k + cols);
-            (void)r;
         } else {
             std::vector<std::pair<double, int>> near;
             const int r = k / cols, c = k % cols;
