@@ -29,6 +29,7 @@ enum class DocEvent {
     FocusView,         // give the keyboard focus to the result view
     ReportChanged,     // the report tables were rebuilt
     ResultsStale,      // the adjustment results no longer describe the data: a shown report returns to the drawing
+    MisclosureListChanged,  // the misclosure rows (CBreskDoc::m_MisclosureRows) and report lines were rebuilt
 };
 
 class CDocUi {

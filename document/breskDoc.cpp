@@ -65,6 +65,7 @@ void CBreskDoc::ReadScheme() {
     m_DisError = AtoF(GetProfileString(s, "DisError", "0.0"));
     m_LevelMethod = GetProfileInt(s, "LevelMethod", 0);
     m_PetLimitErr = GetProfileInt(s, "PetLimitErr", 0);
+    CheckLevellingGrade("设置");
 }
 
 void CBreskDoc::DeleteContents() {
@@ -76,6 +77,8 @@ void CBreskDoc::DeleteContents() {
     m_UnknownOrder.clear();
     m_Stations.clear();
     m_Conditions.clear();
+    m_MisclosureRows.clear();
+    m_ClosureLines.clear();
     m_Residual.Clear();
     m_N.Clear();
     m_QPlane.Clear();

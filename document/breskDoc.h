@@ -88,6 +88,27 @@ public:
     std::vector<std::string> m_Path;  // point names in order
 };
 
+// A list of point positions (0-based indices into CBreskDoc::m_Stations), as the traverse search keeps
+// its candidate loops.
+class CIndexList {
+public:
+    std::vector<int> m_Index;
+};
+
+// One row of the misclosure list: what the station pane shows for one geometric condition. The document
+// fills the rows; the pane only shows them, and the traverse computations read the angle misclosure and
+// its count back from the texts of columns 1 and 2.
+struct CMisclosureRow {
+    // 0 serial (or "error"), 1 misclosure, 2 number of angles, 3 tolerance.
+    std::string m_Text[4];
+    // 0 within tolerance, 1 over tolerance, 2 not computable, -1 no icon (a row that carries no
+    // misclosure of its own). The icon resource of image i is g_MisclosureIcons[i].
+    int m_Image = 0;
+    // The condition's serial (row + 1); never 0, so every row is known to carry a condition.
+    int m_Tag = 0;
+};
+inline constexpr int kNoMisclosureImage = -1;
+
 // π as every computation uses it, and seconds of arc per radian.
 inline constexpr double kPi = 3.141592653589793;
 inline constexpr double kRho = 206264.80624709636;
@@ -408,6 +429,93 @@ private:
     int m_IndexNew = 0;
 
 public:
+    // ---- geometric conditions and misclosures ----
+    // Command 平差/闭合差计算 (F2): validation and counts, misclosure display, the four searches, then one
+    // row of m_MisclosureRows and the report lines m_ClosureLines per condition; the screen is told by
+    // DocEvent::MisclosureListChanged. Nothing changes when the data do not pass validation.
+    void OnCalcMisclosure();
+    // Command 成果/输出闭合差统计表…: the statistics text file of the conditions of the last misclosure
+    // command (GBK, CR LF). A file that cannot be written gets a message naming it and stays as it was.
+    void OnResultExportMisclosure();
+    // Whether the statistics command is enabled: more than three point records.
+    bool CanExportMisclosure() const { return m_Stations.size() > 3; }
+
+    // The searches; each rebuilds m_Connection and appends to m_Conditions. Central-point polygons
+    // (kind 3), braced quadrilaterals (kind 2, then duplicates removed), closed traverses and levelling
+    // loops (kind 4, or kind 5 for a loop through three consecutive plane-known points), connecting
+    // traverses (kind 5) and levelling lines (kind 6).
+    void FindCentralPolygons();
+    void FindQuadrilaterals();
+    void FindTraverses();
+    void FindConnectingLines();
+    // Whether the ray from (px east, py north) toward increasing north crosses the edge (x1, y1)-(x2, y2),
+    // half-open at the vertices; whole metres, 64-bit products, division truncating toward zero, so the
+    // endpoint order can change the rounding.
+    static bool EdgeCrossing(long long px, long long py, long long x1, long long y1, long long x2, long long y2);
+
+    // Pole misclosure w (difference of common logarithms) and its tolerance t of condition cond (0-based)
+    // of kind 3 or 2. False, w and t untouched, when an angle is missing or a sine is not positive.
+    bool CentralPolygonMisclosure(int cond, double* w, double* t);
+    bool QuadrilateralMisclosure(int cond, double* w, double* t);
+    // Angle misclosure f and tolerance t (seconds) of a closed traverse (kind 4) or connecting traverse
+    // (kind 5). A loop with two neighbouring plane-known points is computed as a connecting traverse over
+    // its known side and keeps its path rotated to begin after that side. False when an angle or known
+    // point is missing, or when every point of a loop is plane-known (no observed angle enters).
+    bool ClosedTraverseAngleMisclosure(int cond, double* f, double* t);
+    bool ConnectingTraverseAngleMisclosure(int cond, double* f, double* t);
+    // Height misclosure f and tolerance t (mm) of a levelling loop (kind 4) or line (kind 6); m_SumS gets
+    // the sum of the section weights. False when a height difference or section length is missing.
+    bool LevellingLoopMisclosure(int cond, double* f, double* t);
+    bool LevellingLineMisclosure(int cond, double* f, double* t);
+    // Coordinate misclosure of the condition g_SelectedLoop names: m_Fx, m_Fy (north, east, m), m_Fd,
+    // m_SumS (traverse length, m), m_K (the k of 1/k), m_AvgSide (m). The closed and connecting forms
+    // spread the angle misclosure read back from that condition's row of m_MisclosureRows. False (the
+    // results unchanged, except as noted for the closed form) when the traverse cannot be computed.
+    bool ClosedTraverseMisclosure();
+    bool ConnectingTraverseMisclosure();
+    bool NonOrientedTraverseMisclosure();
+    // Distance between points a and b (m): from the coordinates when both are plane-known, else the
+    // reduced observed distance; below 0 when none is available (-999, or -1 for a zero reverse one).
+    double StationDistance(int a, int b) const;
+    // Height difference H(b) - H(a) (m): from the heights when both are height-known, else the raw
+    // observed one (forward, else minus the reverse); -9999999 when none is available.
+    double StationHeightDiff(int a, int b) const;
+    // Refuses a levelling grade outside the tolerance table: a message naming where it came from, and the
+    // default grade. True when the grade was in range.
+    bool CheckLevellingGrade(const std::string& source);
+
+    // The row of condition cond (0-based) of the given kind and path length whose misclosure w and
+    // tolerance t were computed: serial, misclosure (kinds 2 and 3 times 100000, whole; others to 0.1,
+    // a blank before a value that is not negative), the count (kind 4 the names, kind 5 the names less
+    // 2), the tolerance, and image 1 when |w| > t.
+    static CMisclosureRow FormatMisclosureRow(int cond, short type, size_t names, double w, double t);
+    // The report's path block: "路径：[" and the path text in lines of at most 82 bytes of GBK text (cut
+    // between characters), continued after six blanks, the last line closed by "]".
+    static std::vector<std::string> PathBlockLines(const std::string& pathText);
+
+    // The rows of the misclosure list, row i for condition i.
+    std::vector<CMisclosureRow> m_MisclosureRows;
+    // The report's misclosure section, one string per printed line.
+    std::vector<std::string> m_ClosureLines;
+
+private:
+    void ListMisclosure(int cond, CMisclosureRow& row);
+    void ReportMisclosure(int cond);
+    std::string StatisticsBlock(int cond);
+    int ConditionPoint(const std::string& name) const;
+    std::vector<int> ConditionIndexList(int cond) const;
+    double SectionWeight(double length) const;
+    double LevellingTolerance(double weightSum) const;
+    bool LoopHasNoNewPoint(int cond) const;
+    void ReadBackAngleMisclosure(int cond, bool emptyCountIsOne, double* v) const;
+    bool StoreTraverseResult(double fx, double fy, double sumS, double sides);
+    // While a misclosure command runs the path names are looked up in a table of the first point of
+    // each name instead of along the point array.
+    void UseConditionNames(bool on);
+    std::unordered_map<std::string, int> m_ConditionNames;
+    bool m_ConditionNamesOn = false;
+
+public:
     // ---- data ----
     unsigned char m_ApproxReady = 0;  // 1 when approximations are in place and the adjustment may run
     int m_LevelMethod = 0;            // levelling weighting: 0 by section length, 1 by number of set-ups
@@ -474,3 +582,5 @@ extern CBreskDoc* g_BreskDoc;
 extern int g_SelectedLoop;
 // 0 data entry, 1 misclosure display.
 extern int g_MisclosureMode;
+// Icon resources of the misclosure list's images 0 (within tolerance), 1 (over) and 2 (not computable).
+extern const int g_MisclosureIcons[3];

@@ -13,4 +13,7 @@ CDocCommands::CDocCommands(CBreskDoc& doc) : m_Doc(doc) {
     OnUpdate(ID_CALC_LSQ, [this](bresk::CCmdUI& ui) { ui.Enable(m_Doc.m_ApproxReady != 0); });
     OnCommand(ID_CALC_APPROX_COORD, [this] { m_Doc.OnCalcApproxCoord(); });
     OnCommand(ID_CALC_PRELIM_REDUCTION, [this] { m_Doc.OnCalcPrelimReduction(); });
+    OnCommand(ID_CALC_MISCLOSURE, [this] { m_Doc.OnCalcMisclosure(); });
+    OnCommand(ID_RESULT_EXPORT_MISCLOSURE, [this] { m_Doc.OnResultExportMisclosure(); });
+    OnUpdate(ID_RESULT_EXPORT_MISCLOSURE, [this](bresk::CCmdUI& ui) { ui.Enable(m_Doc.CanExportMisclosure()); });
 }

@@ -116,6 +116,9 @@ void CQtDocUi::Notify(DocEvent event) {
     case DocEvent::ResultsStale:
         if (g_BreskView) g_BreskView->update();
         break;
+    case DocEvent::MisclosureListChanged:
+        // The station pane shows the rows the document holds; it refills its list when it has one.
+        break;
     case DocEvent::FocusView:
         if (g_BreskView) g_BreskView->setFocus(Qt::OtherFocusReason);
         break;

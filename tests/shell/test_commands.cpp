@@ -113,7 +113,7 @@ TEST_F(ShellTest, CommandsNotBuiltYetArePresentAndDisabled) {
     CMainFrame* frame = Start();
     frame->resize(1280, 800);
     QCoreApplication::processEvents();
-    for (int id : {ID_CALC_LSQ, ID_CALC_MISCLOSURE, ID_CALC_SCHEME,
+    for (int id : {ID_CALC_LSQ, ID_CALC_SCHEME,
                    ID_FILE_LSQ_WIZARD, ID_FILE_PRINT, ID_RESULT_EXPORT_WORD, ID_TOOL_GAUSS_PROJECTION,
                    ID_DRAWING_ZOOM_IN, ID_DRAWING_ZOOM_OUT, ID_DRAWING_ZOOM_ALL, ID_WINDOW_REPORT, ID_EDIT_COPY,
                    ID_WINDOW_SPLIT}) {
@@ -146,7 +146,7 @@ TEST_F(ShellTest, CommandsNotBuiltYetArePresentAndDisabled) {
     EXPECT_TRUE(Action(ID_WINDOW_DRAWING)->isChecked());
     EXPECT_TRUE(Action(ID_DRAWING_FULL_SCREEN)->isChecked());
     for (int id : {ID_FILE_NEW_DATA, ID_FILE_OPEN_DATA, ID_FILE_SAVE_DATA, ID_FILE_SAVE_AS_DATA, ID_FILE_PRINT_SETUP,
-                   ID_CALC_APPROX_COORD, ID_CALC_PRELIM_REDUCTION,
+                   ID_CALC_APPROX_COORD, ID_CALC_PRELIM_REDUCTION, ID_CALC_MISCLOSURE,
                    ID_APP_EXIT, ID_APP_ABOUT, ID_HELP_FINDER, ID_NEXT_PANE, ID_VIEW_TOOLBAR})
         EXPECT_TRUE(Action(id)->isEnabled()) << Action(id)->text().toStdString();
     // The second menu entry of the open command follows its state.
@@ -182,6 +182,21 @@ TEST_F(ShellTest, FileCommandsRunThroughTheDocument) {
     EXPECT_TRUE(theApp.Document()->m_Stations.empty());
     EXPECT_EQ(frame->windowTitle(), "无标题 - QX2002");
     EXPECT_EQ(g_StationView->m_StationList->rowCount(), 1);
+}
+
+TEST_F(ShellTest, MisclosureCommandsRunThroughTheDocument) {
+    Start({QString::fromStdString(testutil::SourcePath("examples/traverse.txt"))});
+    CBreskDoc* doc = theApp.Document();
+    EXPECT_TRUE(Run(ID_CALC_MISCLOSURE));
+    EXPECT_EQ(g_MisclosureMode, 1);
+    ASSERT_EQ(doc->m_MisclosureRows.size(), 1u);
+    EXPECT_EQ(doc->m_MisclosureRows[0].m_Text[2], "9");
+    // The statistics file waits for more than three points.
+    theApp.MainFrame()->Commands().UpdateAll();
+    EXPECT_TRUE(Action(ID_RESULT_EXPORT_MISCLOSURE)->isEnabled());
+    doc->m_Stations.resize(3);
+    theApp.MainFrame()->Commands().UpdateAll();
+    EXPECT_FALSE(Action(ID_RESULT_EXPORT_MISCLOSURE)->isEnabled());
 }
 
 TEST_F(ShellTest, NextPaneCyclesThroughThePanes) {
