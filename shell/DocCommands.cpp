@@ -13,4 +13,9 @@ CDocCommands::CDocCommands(CBreskDoc& doc) : m_Doc(doc) {
     OnUpdate(ID_CALC_LSQ, [this](bresk::CCmdUI& ui) { ui.Enable(m_Doc.m_ApproxReady != 0); });
     OnCommand(ID_CALC_APPROX_COORD, [this] { m_Doc.OnCalcApproxCoord(); });
     OnCommand(ID_CALC_PRELIM_REDUCTION, [this] { m_Doc.OnCalcPrelimReduction(); });
+    OnCommand(ID_CALC_TRIANGLE_CHAIN, [this] { m_Doc.OnCalcTriangleChain(); });
+    OnCommand(ID_CALC_NONORIENTED_TRAVERSE, [this] { m_Doc.OnCalcNonorientedTraverse(); });
+    OnCommand(ID_RESULT_EXPORT_COORD_FILE, [this] { m_Doc.OnResultExportCoordFile(); });
+    OnUpdate(ID_RESULT_EXPORT_COORD_FILE,
+             [this](bresk::CCmdUI& ui) { ui.Enable(m_Doc.OnUpdateResultExportCoordFile()); });
 }
