@@ -47,6 +47,7 @@ bool PreReadProjectFile(const std::string& path, CWizardPreRead& values) {
         DocUi().MessageBox(CannotReadText(path, in.GetError()), std::string(), MsgButtons::Ok, MsgIcon::Stop);
         return false;
     }
+    values.m_Notes.clear();
     Section section = kNone;
     std::string line;
     while (in.ReadLine(line)) {

@@ -29,7 +29,8 @@ struct CWizardPreRead {
     std::optional<int> m_Level;           // LEVEL, plane grade index
     std::optional<int> m_Level1;          // LEVEL1, levelling grade index
     std::optional<int> m_Limit;           // LIMIT, tolerance multiple
-    // Scheme values that were not wholly numbers, one "第 n 行：..." entry each, with the value taken.
+    // Scheme values of the last file read that were not wholly numbers, one "第 n 行：..." entry each,
+    // with the value taken.
     std::vector<std::string> m_Notes;
 };
 

@@ -97,12 +97,15 @@ TEST(WizardPreRead, ReadsHeaderAndSchemeAsTheFileGivesThem) {
 // Each browse reads into the same values: a second file overwrites only the keys it gives.
 TEST(WizardPreRead, ASecondFileOverwritesOnlyItsKeys) {
     testutil::TempDir dir;
-    testutil::WriteGbkText(dir.File("a.txt"), "[NET]\nName:甲\nObser:王\n[PARA]\nMO:1.5\nLevel:3\n");
+    testutil::WriteGbkText(dir.File("a.txt"), "[NET]\nName:甲\nObser:王\n[PARA]\nMO:1.5\nLevel:3\nLimit:x\n");
     testutil::WriteGbkText(dir.File("b.txt"), "[NET]\nName:乙\n[PARA]\nLevel:4\n");
     CWizardPreRead v;
     ASSERT_TRUE(PreReadProjectFile(dir.File("a.txt"), v));
+    EXPECT_EQ(v.m_Notes.size(), 1u);
     ASSERT_TRUE(PreReadProjectFile(dir.File("b.txt"), v));
-    EXPECT_EQ(Found(v), (std::map<std::string, std::string>{{"NAME", "乙"}, {"OBSER", "王"}, {"MO", "1.5"}, {"LEVEL", "4"}}));
+    EXPECT_EQ(Found(v), (std::map<std::string, std::string>{
+                            {"NAME", "乙"}, {"OBSER", "王"}, {"MO", "1.5"}, {"LEVEL", "4"}, {"LIMIT", "0"}}));
+    EXPECT_TRUE(v.m_Notes.empty());  // the notes are the last file's
 }
 
 TEST(WizardPreRead, UnreadableFileIsNamedAndNothingRead) {
