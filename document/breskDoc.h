@@ -413,6 +413,40 @@ public:
     // approximations must be computed again, and the results are stale.
     void NoteDataEdited();
 
+    // ---- triangulation chain and non-oriented traverse; the coordinate file ----
+    // 三角锁坐标推算: approximate plane coordinates of a chain of triangles observed by directions between
+    // the first two points of known plane coordinates that observe two points or more (P1 and P2).
+    // Validation first. The chain is computed by forward intersections (at most 100 passes) in a
+    // provisional frame, with P1 as it is and P1's first target without known plane coordinates at X 1000,
+    // Y 500 (metres), then moved onto P1 and P2 by one similarity (scale and rotation about P1). Type
+    // codes and known coordinates are as before afterwards; the new points' X and Y go into the station
+    // list. Without P1 or P2 nothing happens; when every target of P1 is plane-known, or the chain cannot
+    // be computed, a message says so, m_ApproxReady is 0 and every coordinate and type code is as before.
+    void OnCalcTriangleChain();
+    // 无定向导线坐标推算: the points in array order form a traverse from point 0 to the last point, both of
+    // known plane coordinates. Each leg's length is the known coordinate distance, else the reduced
+    // distance observed (forward, else backward); each angle is the clockwise angle at a point from the
+    // back point to the forward point. The traverse is computed on a provisional first bearing, turned so
+    // that its closing chord points at the last point, and the points without known plane coordinates are
+    // placed on it (not scaled, the misclosure is not distributed) and shown in the station list;
+    // m_ApproxReady and m_NonOriented become 1. A missing length or angle, an end point without known plane
+    // coordinates, or a traverse that closes on itself: "数据不够，推算近似坐标失败！", m_ApproxReady 0 and
+    // nothing changed. A single point changes nothing.
+    void OnCalcNonorientedTraverse();
+    // Forward intersection of a point s seen from e under alpha, the clockwise angle at e from l to s, and
+    // from l under beta, the clockwise angle at l from s to e (radians): *y east and *x north in metres.
+    // False, outputs untouched, when the rays run along the base or parallel (no finite point).
+    static bool IntersectDirections(const CStation& e, const CStation& l, double alpha, double beta, double* y,
+                                    double* x);
+    // 输出Tessora坐标文件: asks for a file (".dat") and writes the count of points, then every point as
+    // "name,131100,Y,X,H" (metres, "%.3f"), GBK with CR LF. A point the file cannot carry (a name with a
+    // comma, a line break or a character GBK does not have; a value that is not finite) stops the export
+    // before the file dialog, with one message listing them; a file that cannot be written gets a message
+    // naming it, and no file is left behind or changed.
+    void OnResultExportCoordFile();
+    // Whether the coordinate export is enabled: while a plane or height result exists.
+    bool OnUpdateResultExportCoordFile() const;
+
 private:
     // Look-ups of one pass: the first point of each name, and for each counted point its rank among the
     // new points of the kind (1 plane, 2 height), -1 when known.

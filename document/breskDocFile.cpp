@@ -5,6 +5,7 @@
 #include "DocUi.h"
 #include "Gbk.h"
 #include "Numbers.h"
+#include "ProjectFileSyntax.h"
 #include "TextFile.h"
 
 #include <algorithm>
@@ -14,38 +15,9 @@
 using bresk::Format;
 using bresk::Trim;
 using bresk::UpperAscii;
+using namespace projectfile;
 
 namespace {
-
-enum Section { kNone = 0, kNet = 1, kStation = 2, kObser = 3, kPara = 4 };
-
-// A section marker is a whole line of the form "[...]". Only those switch or end the reading; a name or
-// header text that merely holds a bracket stays data.
-bool IsMarker(const std::string& trimmed) {
-    return trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']';
-}
-
-Section SectionOf(const std::string& upperTrimmed) {
-    if (upperTrimmed == "[NET]") return kNet;
-    if (upperTrimmed == "[STATION]") return kStation;
-    if (upperTrimmed == "[OBSER]") return kObser;
-    if (upperTrimmed == "[PARA]") return kPara;
-    return kNone;
-}
-
-// Splits off the text before the first separator; rest keeps what follows it. Returns false when the
-// separator does not occur (field then holds the whole rest).
-bool SplitField(std::string& rest, char sep, std::string& field) {
-    size_t p = rest.find(sep);
-    if (p == std::string::npos) {
-        field = rest;
-        rest.clear();
-        return false;
-    }
-    field = rest.substr(0, p);
-    rest = rest.substr(p + 1);
-    return true;
-}
 
 // What became of a line the reader skipped or guessed at; several notes of one line are joined.
 class ProblemList {
@@ -61,12 +33,6 @@ public:
     std::vector<int> lines_;
     std::vector<std::string> notes_;
 };
-
-// A number field that is not wholly a number: what the field held and the value read from it (the
-// decimal number it starts with, or 0).
-std::string NotANumber(const std::string& what, const std::string& field, double value) {
-    return what + "“" + field + "”不是一个数，按 " + Format("%.10g", value) + " 读入";
-}
 
 // Reads number fields one after another from a comma-separated rest. A field that is missing because the
 // line ended gives 0, as does an empty one. A field that is not wholly a number gives the number it
@@ -92,25 +58,6 @@ private:
     bool more_;
     std::vector<std::string> notes_;
 };
-
-// atof / atoi of a scheme value; a value that is not wholly a number of that kind gets a note.
-double SchemeDouble(const std::string& key, const std::string& text, std::string& note) {
-    double v = 0;
-    if (bresk::ParseDouble(text, v)) return v;
-    const std::string t = Trim(text);
-    size_t used = 0;
-    v = bresk::StrToD(t, &used);
-    note = NotANumber(key, t, v);
-    return v;
-}
-
-int SchemeInt(const std::string& key, const std::string& text, std::string& note) {
-    int v = 0;
-    if (bresk::ParseInt(text, v)) return v;
-    v = bresk::AtoI(text);
-    note = key + "“" + Trim(text) + "”不是一个整数，按 " + std::to_string(v) + " 读入";
-    return v;
-}
 
 short ClampType(double v) {
     // Truncated to a whole number; values outside the 16-bit range are clamped (validation reports them).
@@ -222,17 +169,7 @@ bool CBreskDoc::IsFileSafeText(const std::string& text, std::string* why, FileTe
 bool CBreskDoc::ReadDataFile(const std::string& path) {
     bresk::CTextReader in(path);
     if (!in.IsOpen()) {
-        std::string text;
-        switch (in.GetError()) {
-        case bresk::CTextReader::Error::Folder: text = "“" + path + "”是一个文件夹，不是数据文件，没有打开。"; break;
-        case bresk::CTextReader::Error::NotAFile:
-            text = "“" + path + "”不是普通文件，不是数据文件，没有打开。";
-            break;
-        case bresk::CTextReader::Error::Binary:
-            text = "文件“" + path + "”含有二进制数据，不是文本文件，也就不是数据文件，没有打开。";
-            break;
-        default: text = "无法打开文件“" + path + "”。\n请检查文件是否存在以及是否有读取权限。"; break;
-        }
+        const std::string text = projectfile::CannotReadText(path, in.GetError());
         DocUi().MessageBox(text, std::string(), MsgButtons::Ok, MsgIcon::Stop);
         return false;
     }

@@ -275,7 +275,15 @@ void CTextWriter::WriteString(std::string_view text) {
     bool lossy = false;
     std::string gbk = Utf8ToGbk(crlf, &lossy);
     lossy_ = lossy_ || lossy;
-    if (!gbk.empty() && std::fwrite(gbk.data(), 1, gbk.size(), file_) != gbk.size() && !failed_) {
+    WriteBytes(gbk);
+}
+
+void CTextWriter::WriteBytes(std::string_view bytes) {
+    if (!file_) {
+        failed_ = true;
+        return;
+    }
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() && !failed_) {
         failed_ = true;
         errno_ = errno;
     }

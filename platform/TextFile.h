@@ -92,6 +92,9 @@ public:
     void WriteString(std::string_view text);
     // Writes the text and a line end.
     void WriteLine(std::string_view text);
+    // Writes bytes as they are, without encoding or line-end conversion: binary files share the safe
+    // replacement of the target.
+    void WriteBytes(std::string_view bytes);
 
     // Finishes the file and puts it in place of the target, with the target's permissions when it
     // existed. False when anything failed; the target is then unchanged.

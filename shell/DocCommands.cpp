@@ -16,4 +16,9 @@ CDocCommands::CDocCommands(CBreskDoc& doc) : m_Doc(doc) {
     OnCommand(ID_CALC_MISCLOSURE, [this] { m_Doc.OnCalcMisclosure(); });
     OnCommand(ID_RESULT_EXPORT_MISCLOSURE, [this] { m_Doc.OnResultExportMisclosure(); });
     OnUpdate(ID_RESULT_EXPORT_MISCLOSURE, [this](bresk::CCmdUI& ui) { ui.Enable(m_Doc.CanExportMisclosure()); });
+    OnCommand(ID_CALC_TRIANGLE_CHAIN, [this] { m_Doc.OnCalcTriangleChain(); });
+    OnCommand(ID_CALC_NONORIENTED_TRAVERSE, [this] { m_Doc.OnCalcNonorientedTraverse(); });
+    OnCommand(ID_RESULT_EXPORT_COORD_FILE, [this] { m_Doc.OnResultExportCoordFile(); });
+    OnUpdate(ID_RESULT_EXPORT_COORD_FILE,
+             [this](bresk::CCmdUI& ui) { ui.Enable(m_Doc.OnUpdateResultExportCoordFile()); });
 }

@@ -146,7 +146,8 @@ TEST_F(ShellTest, CommandsNotBuiltYetArePresentAndDisabled) {
     EXPECT_TRUE(Action(ID_WINDOW_DRAWING)->isChecked());
     EXPECT_TRUE(Action(ID_DRAWING_FULL_SCREEN)->isChecked());
     for (int id : {ID_FILE_NEW_DATA, ID_FILE_OPEN_DATA, ID_FILE_SAVE_DATA, ID_FILE_SAVE_AS_DATA, ID_FILE_PRINT_SETUP,
-                   ID_CALC_APPROX_COORD, ID_CALC_PRELIM_REDUCTION, ID_CALC_MISCLOSURE,
+                   ID_CALC_APPROX_COORD, ID_CALC_PRELIM_REDUCTION, ID_CALC_MISCLOSURE, ID_CALC_TRIANGLE_CHAIN,
+                   ID_CALC_NONORIENTED_TRAVERSE,
                    ID_APP_EXIT, ID_APP_ABOUT, ID_HELP_FINDER, ID_NEXT_PANE, ID_VIEW_TOOLBAR})
         EXPECT_TRUE(Action(id)->isEnabled()) << Action(id)->text().toStdString();
     // The second menu entry of the open command follows its state.
@@ -154,6 +155,14 @@ TEST_F(ShellTest, CommandsNotBuiltYetArePresentAndDisabled) {
     QAction* import = file->actions().at(5);
     EXPECT_EQ(import->text(), "导入控制精灵...");
     EXPECT_TRUE(import->isEnabled());
+}
+
+TEST_F(ShellTest, CoordinateExportWaitsForAResult) {
+    CMainFrame* frame = Start();
+    EXPECT_FALSE(Action(ID_RESULT_EXPORT_COORD_FILE)->isEnabled());
+    theApp.Document()->m_HeightM0 = 0.002;
+    frame->Commands().UpdateAll();
+    EXPECT_TRUE(Action(ID_RESULT_EXPORT_COORD_FILE)->isEnabled());
 }
 
 TEST_F(ShellTest, FileCommandsRunThroughTheDocument) {

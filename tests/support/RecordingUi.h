@@ -59,6 +59,12 @@ public:
     std::deque<MsgResult> answers;
     // Paths for the next file dialogs, in order; an empty string cancels. When none is left, cancel.
     std::deque<std::string> files;
+    // Every file dialog asked for: open or save, filter and default extension.
+    struct FileAsk {
+        bool open;
+        std::string filter, defaultExt;
+    };
+    std::vector<FileAsk> fileAsks;
     // The commands' dialogs.
     CDialogScript<CPrelimReductionOptions> prelimReduction;
     // Called with every event as it is sent, so a test can look at the document at that moment.

@@ -1,0 +1,66 @@
+#include "ProjectFileSyntax.h"
+
+#include "Numbers.h"
+
+using bresk::Format;
+using bresk::Trim;
+
+namespace projectfile {
+
+bool IsMarker(const std::string& trimmed) {
+    return trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']';
+}
+
+Section SectionOf(const std::string& upperTrimmed) {
+    if (upperTrimmed == "[NET]") return kNet;
+    if (upperTrimmed == "[STATION]") return kStation;
+    if (upperTrimmed == "[OBSER]") return kObser;
+    if (upperTrimmed == "[PARA]") return kPara;
+    return kNone;
+}
+
+bool SplitField(std::string& rest, char sep, std::string& field) {
+    size_t p = rest.find(sep);
+    if (p == std::string::npos) {
+        field = rest;
+        rest.clear();
+        return false;
+    }
+    field = rest.substr(0, p);
+    rest = rest.substr(p + 1);
+    return true;
+}
+
+std::string NotANumber(const std::string& what, const std::string& field, double value) {
+    return what + "“" + field + "”不是一个数，按 " + Format("%.10g", value) + " 读入";
+}
+
+double SchemeDouble(const std::string& key, const std::string& text, std::string& note) {
+    double v = 0;
+    if (bresk::ParseDouble(text, v)) return v;
+    const std::string t = Trim(text);
+    size_t used = 0;
+    v = bresk::StrToD(t, &used);
+    note = NotANumber(key, t, v);
+    return v;
+}
+
+int SchemeInt(const std::string& key, const std::string& text, std::string& note) {
+    int v = 0;
+    if (bresk::ParseInt(text, v)) return v;
+    v = bresk::AtoI(text);
+    note = key + "“" + Trim(text) + "”不是一个整数，按 " + std::to_string(v) + " 读入";
+    return v;
+}
+
+std::string CannotReadText(const std::string& path, bresk::CTextReader::Error error) {
+    switch (error) {
+    case bresk::CTextReader::Error::Folder: return "“" + path + "”是一个文件夹，不是数据文件，没有打开。";
+    case bresk::CTextReader::Error::NotAFile: return "“" + path + "”不是普通文件，不是数据文件，没有打开。";
+    case bresk::CTextReader::Error::Binary:
+        return "文件“" + path + "”含有二进制数据，不是文本文件，也就不是数据文件，没有打开。";
+    default: return "无法打开文件“" + path + "”。\n请检查文件是否存在以及是否有读取权限。";
+    }
+}
+
+}  // namespace projectfile

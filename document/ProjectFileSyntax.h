@@ -1,0 +1,37 @@
+// The syntax of the project text file that every reader of it shares: section markers, "key:value" lines
+// and comma-separated fields, the numbers of the scheme values, and what a reader tells the user when the
+// file cannot be read at all.
+#pragma once
+#include "TextFile.h"
+
+#include <string>
+
+namespace projectfile {
+
+enum Section { kNone = 0, kNet = 1, kStation = 2, kObser = 3, kPara = 4 };
+
+// A section marker is a whole line of the form "[...]" (trimmed). Only those switch or end the reading;
+// a name or header text that merely holds a bracket stays data.
+bool IsMarker(const std::string& trimmed);
+// The section a marker names ("[NET]", "[STATION]", "[OBSER]", "[PARA]", given trimmed and upper-cased),
+// or kNone for any other marker.
+Section SectionOf(const std::string& upperTrimmed);
+
+// Splits off the text before the first separator; rest keeps what follows it. Returns false when the
+// separator does not occur (field then holds the whole rest).
+bool SplitField(std::string& rest, char sep, std::string& field);
+
+// A number field that is not wholly a number, for the user: what the field held and the value read from
+// it (the decimal number it starts with, or 0).
+std::string NotANumber(const std::string& what, const std::string& field, double value);
+
+// atof / atoi of a scheme value (key as the file wrote it, for the note). A value that is not wholly a
+// number of that kind gives the number it starts with (0 for text), and note says so; note is left
+// alone otherwise.
+double SchemeDouble(const std::string& key, const std::string& text, std::string& note);
+int SchemeInt(const std::string& key, const std::string& text, std::string& note);
+
+// Why the file at path could not be opened for reading, as a sentence that names it (the reader's error).
+std::string CannotReadText(const std::string& path, bresk::CTextReader::Error error);
+
+}  // namespace projectfile

@@ -1,0 +1,128 @@
+// The wizard's look at a project file's header and scheme before it is opened.
+#include "Numbers.h"
+#include "RecordingUi.h"
+#include "TestUtil.h"
+#include "WizardPreRead.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+// The keys found, each with its value as text.
+std::map<std::string, std::string> Found(const CWizardPreRead& v) {
+    std::map<std::string, std::string> m;
+    auto text = [&](const char* key, const std::optional<std::string>& o) {
+        if (o) m[key] = *o;
+    };
+    auto real = [&](const char* key, const std::optional<double>& o) {
+        if (o) m[key] = bresk::Format("%g", *o);
+    };
+    auto whole = [&](const char* key, const std::optional<int>& o) {
+        if (o) m[key] = std::to_string(*o);
+    };
+    text("NAME", v.m_NetName);
+    text("ORGAN", v.m_Organ);
+    text("OBSER", v.m_Observer);
+    text("COMPUTER", v.m_Computer);
+    text("RECORDER", v.m_Recorder);
+    text("REMARK", v.m_Remark);
+    real("MO", v.m_MO);
+    real("MS", v.m_MS);
+    real("MR", v.m_MR);
+    real("DISTANCEERROR", v.m_DisError);
+    whole("MOTHED", v.m_Mothed);
+    whole("DISTANCEMETHOD", v.m_DisMethod);
+    whole("LEVELMETHOD", v.m_LevelMethod);
+    whole("TRIGONOBSER", v.m_MothedLevel);
+    whole("LEVELTRIGON", v.m_LevelorAngle);
+    whole("TIMES", v.m_Degree);
+    whole("LEVEL", v.m_Level);
+    whole("LEVEL1", v.m_Level1);
+    whole("LIMIT", v.m_Limit);
+    return m;
+}
+
+}  // namespace
+
+TEST(WizardPreRead, ReadsHeaderAndSchemeAsTheFileGivesThem) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::map<std::string, std::string> found;
+        std::vector<std::string> notes = {};
+        bool utf8 = false;
+    } cases[] = {
+        {"keys trimmed and upper-cased, markers in any case, colon in a value",
+         "[net]\nName:城西网\n remark :a:b\n [para] \nLevel1 :3\nmo: 1.5\n",
+         {{"NAME", "城西网"}, {"REMARK", "a:b"}, {"LEVEL1", "3"}, {"MO", "1.5"}}},
+        {"values kept as they stand", "[NET]\nOrgan: 测绘院 \nObser:Wang\n", {{"ORGAN", " 测绘院 "}, {"OBSER", "Wang"}}},
+        {"a bracketed line that is no section ends reading",
+         "[NET]\nName:a\n[INFO]\nObser:b\n[PARA]\nMO:3\n", {{"NAME", "a"}}},
+        {"a bracket inside a value is data", "[NET]\nRemark:见[附表1]\nComputer:李\n",
+         {{"REMARK", "见[附表1]"}, {"COMPUTER", "李"}}},
+        {"other sections, stray lines and keys of no page are passed over",
+         "Name:x\n[STATION]\nK1,10,1,2,\n[OBSER]\nK1,K2,0\n[PARA]\nFormat:1\nSoftware:y\nno colon\nLimit:3\n",
+         {{"LIMIT", "3"}}},
+        {"every header key", "[NET]\nName:n\nOrgan:o\nObser:b\nComputer:c\nRecorder:r\nRemark:m\nSoftware:s\n",
+         {{"NAME", "n"}, {"ORGAN", "o"}, {"OBSER", "b"}, {"COMPUTER", "c"}, {"RECORDER", "r"}, {"REMARK", "m"}}},
+        {"every scheme key",
+         "[PARA]\nMO:2.5\nMS:5\nMR:3\nDistanceError:4.5\nMothed:0\nDistanceMethod:2\nLevelMethod:1\n"
+         "TrigonObser:1\nLevelTrigon:1\nTimes:4\nLevel:5\nLevel1:3\nLimit:2\n",
+         {{"MO", "2.5"}, {"MS", "5"}, {"MR", "3"}, {"DISTANCEERROR", "4.5"}, {"MOTHED", "0"},
+          {"DISTANCEMETHOD", "2"}, {"LEVELMETHOD", "1"}, {"TRIGONOBSER", "1"}, {"LEVELTRIGON", "1"},
+          {"TIMES", "4"}, {"LEVEL", "5"}, {"LEVEL1", "3"}, {"LIMIT", "2"}}},
+        {"scheme values that are not numbers are read as the project reader reads them",
+         "[PARA]\nMO:2.5abc\n\nLevel:x\n",
+         {{"MO", "2.5"}, {"LEVEL", "0"}},
+         {"第 2 行：MO“2.5abc”不是一个数，按 2.5 读入", "第 4 行：Level“x”不是一个整数，按 0 读入"}},
+        {"no sections", "只是一些文字\n", {}},
+        {"a project saved as UTF-8", "[NET]\nName:城西网\n[PARA]\nMO:1\n", {{"NAME", "城西网"}, {"MO", "1"}}, {}, true},
+    };
+    testutil::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.File("p.txt");
+        if (c.utf8) testutil::WriteBytes(path, c.text);
+        else testutil::WriteGbkText(path, c.text);
+        CRecordingUi ui;
+        CWizardPreRead v;
+        EXPECT_TRUE(PreReadProjectFile(path, v));
+        EXPECT_EQ(Found(v), c.found);
+        EXPECT_EQ(v.m_Notes, c.notes);
+        EXPECT_TRUE(ui.boxes.empty());
+    }
+}
+
+// Each browse reads into the same values: a second file overwrites only the keys it gives.
+TEST(WizardPreRead, ASecondFileOverwritesOnlyItsKeys) {
+    testutil::TempDir dir;
+    testutil::WriteGbkText(dir.File("a.txt"), "[NET]\nName:甲\nObser:王\n[PARA]\nMO:1.5\nLevel:3\nLimit:x\n");
+    testutil::WriteGbkText(dir.File("b.txt"), "[NET]\nName:乙\n[PARA]\nLevel:4\n");
+    CWizardPreRead v;
+    ASSERT_TRUE(PreReadProjectFile(dir.File("a.txt"), v));
+    EXPECT_EQ(v.m_Notes.size(), 1u);
+    ASSERT_TRUE(PreReadProjectFile(dir.File("b.txt"), v));
+    EXPECT_EQ(Found(v), (std::map<std::string, std::string>{
+                            {"NAME", "乙"}, {"OBSER", "王"}, {"MO", "1.5"}, {"LEVEL", "4"}, {"LIMIT", "0"}}));
+    EXPECT_TRUE(v.m_Notes.empty());  // the notes are the last file's
+}
+
+TEST(WizardPreRead, UnreadableFileIsNamedAndNothingRead) {
+    testutil::TempDir dir;
+    testutil::WriteBytes(dir.File("bin.txt"), std::string("[NET]\nName:a\0b\n", 15));
+    const std::pair<std::string, std::string> cases[] = {
+        {dir.File("missing.txt"), "无法打开文件“" + dir.File("missing.txt") + "”。\n请检查文件是否存在以及是否有读取权限。"},
+        {dir.Path(), "“" + dir.Path() + "”是一个文件夹，不是数据文件，没有打开。"},
+        {dir.File("bin.txt"), "文件“" + dir.File("bin.txt") + "”含有二进制数据，不是文本文件，也就不是数据文件，没有打开。"},
+    };
+    for (const auto& [path, message] : cases) {
+        SCOPED_TRACE(path);
+        CRecordingUi ui;
+        CWizardPreRead v;
+        v.m_NetName = "before";
+        EXPECT_FALSE(PreReadProjectFile(path, v));
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{message});
+        EXPECT_EQ(Found(v), (std::map<std::string, std::string>{{"NAME", "before"}}));
+    }
+}
