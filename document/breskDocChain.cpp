@@ -38,28 +38,6 @@ void ShowPlaneCells(const CBreskDoc& doc, int i) {
 
 bool Flagged(const CBreskDoc& doc, int i) { return doc.m_Known.GetValue(1, static_cast<short>(i + 1)) == 1.0; }
 
-// Distance between points a and b (metres) for a traverse leg: from the coordinates when both have known
-// plane coordinates, else the reduced distance a observes to b (0 counts as none), else the one b
-// observes to a. Below 0 when none is available: -999 when neither observes the other with a distance,
-// -1 when the only one is a reverse distance of 0.
-double LegDistance(const CBreskDoc& doc, int a, int b) {
-    const CStation &A = doc.m_Stations[a], &B = doc.m_Stations[b];
-    if (A.PlaneKnown() && B.PlaneKnown()) return std::hypot(A.m_Y - B.m_Y, A.m_X - B.m_X);
-    double d = -999.0;
-    for (const CObservation& o : A.m_Obs)
-        if (o.m_Target == B.m_Name) {
-            if (o.m_RedDistance != 0) d = o.m_RedDistance;
-            break;
-        }
-    if (d == -999.0)
-        for (const CObservation& o : B.m_Obs)
-            if (o.m_Target == A.m_Name) {
-                d = o.m_RedDistance;
-                break;
-            }
-    return d != 0 ? d : -1.0;
-}
-
 // Carries an azimuth (radians) over the angle beta measured clockwise from the back point to the forward
 // point: the azimuth of the next leg, in [0, 2π).
 double CarryAzimuth(double az, double beta) {
@@ -242,7 +220,7 @@ void CBreskDoc::OnCalcNonorientedTraverse() {
     double total = 0;
     for (int k = 0; k + 1 < n; ++k) {
         if (k > 0) beta[k] = AngleAtStation(k, k + 1, k - 1);
-        length[k] = LegDistance(*this, k, k + 1);
+        length[k] = StationDistance(k, k + 1);
         if (length[k] < 0 || beta[k] < 0) {
             DocUi().Message(kTraverseNotEnough);
             m_ApproxReady = 0;
