@@ -65,6 +65,12 @@ public:
     std::function<void(DocEvent)> onEvent;
 
     std::vector<Box> boxes;
+    // Every file dialog asked for, answered or not.
+    struct FileAsk {
+        bool open;
+        std::string filter, defaultExt;
+    };
+    std::vector<FileAsk> fileAsks;
     std::map<std::pair<int, int>, std::string> cells;
     std::vector<int> selectedRows;
     std::vector<DocEvent> events;
