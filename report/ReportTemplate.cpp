@@ -1,0 +1,125 @@
+#include "ReportTemplate.h"
+
+#include "Gbk.h"
+#include "Numbers.h"
+#include "ReportItems.h"
+#include "TextFile.h"
+
+#include <string_view>
+
+namespace {
+
+const std::string_view kNamePrefix = "[Name]:";
+const std::string_view kTypePrefix = "[Type]:";
+const std::string_view kHeaderPrefix = "[Header]:";
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether line starts with prefix, ASCII letters compared in either case. The prefixes are ASCII, so a
+// byte of a multibyte UTF-8 character never matches one of them.
+bool HasPrefix(const std::string& line, std::string_view prefix) {
+    if (line.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (LowerAscii(line[i]) != LowerAscii(prefix[i])) return false;
+    return true;
+}
+
+std::string ReadErrorText(const std::string& path, bresk::CTextReader::Error error) {
+    switch (error) {
+    case bresk::CTextReader::Error::Folder: return "“" + path + "”是一个文件夹，不是模板文件，没有读入。";
+    case bresk::CTextReader::Error::NotAFile: return "“" + path + "”不是普通文件，不是模板文件，没有读入。";
+    case bresk::CTextReader::Error::Binary:
+        return "文件“" + path + "”含有二进制数据，不是文本文件，也就不是模板文件，没有读入。";
+    default: return "无法读取模板文件“" + path + "”。\n请检查文件是否存在以及是否有读取权限。";
+    }
+}
+
+}  // namespace
+
+bool ReadReportTemplate(const std::string& path, CReportTemplateFile& file, std::string& error) {
+    file = CReportTemplateFile();
+    error.clear();
+    bresk::CTextReader in(path);
+    if (!in.IsOpen()) {
+        error = ReadErrorText(path, in.GetError());
+        return false;
+    }
+    CReportTemplate& t = file.m_Template;
+    std::string line;
+    // The reader drops the line end, a CR before it included.
+    if (in.ReadLine(line) && HasPrefix(line, kNamePrefix)) {
+        t.m_Name = line.substr(kNamePrefix.size());
+        file.m_HasName = true;
+    }
+    if (in.ReadLine(line) && HasPrefix(line, kTypePrefix)) {
+        t.m_Type = bresk::AtoI(std::string_view(line).substr(kTypePrefix.size()));
+        file.m_HasType = true;
+    }
+    if (in.ReadLine(line) && HasPrefix(line, kHeaderPrefix)) {
+        file.m_HasHeader = true;
+        const std::string value = line.substr(kHeaderPrefix.size());
+        // Every text followed by a comma is one item; what follows the last comma is no item.
+        size_t start = 0;
+        for (size_t comma = value.find(','); comma != std::string::npos; comma = value.find(',', start)) {
+            t.m_Items.push_back(value.substr(start, comma - start));
+            start = comma + 1;
+        }
+    }
+    if (!file.m_HasName && !file.m_HasType && !file.m_HasHeader) {
+        error = "文件“" + path + "”不是报表模板文件（没有“[Name]:”、“[Type]:”和“[Header]:”行），没有读入。";
+        return false;
+    }
+    if (file.m_HasType && !IsReportTableKind(t.m_Type)) {
+        error = BadKindMessage(path, t.m_Type);
+        return false;
+    }
+    return true;
+}
+
+bool WriteReportTemplate(const std::string& path, const CReportTemplate& tpl, std::string& error) {
+    error.clear();
+    if (tpl.m_Name.find_first_of("\r\n") != std::string::npos) {
+        error = "表格名称中不能有换行，模板没有保存。";
+        return false;
+    }
+    const std::string bad = bresk::FirstNonGbkChar(tpl.m_Name);
+    if (!bad.empty()) {
+        error = "表格名称中含有GBK编码不能表示的字符“" + bad + "”，模板没有保存。";
+        return false;
+    }
+    if (!IsReportTableKind(tpl.m_Type)) {
+        error = bresk::Format("表格类型%d不对（只能是0、1或2），模板没有保存。", tpl.m_Type);
+        return false;
+    }
+    bresk::CTextWriter out;
+    if (out.Open(path)) {
+        out.WriteString("[Name]:" + tpl.m_Name + "\n");
+        out.WriteString(bresk::Format("%s%d\n", "[Type]:", tpl.m_Type));
+        std::string header = "[Header]:";
+        for (const std::string& item : tpl.m_Items) header += item + ",";
+        out.WriteString(header);
+        if (out.Commit()) return true;
+    }
+    error = "无法保存模板文件“" + path + "”。\n" + out.ErrorText();
+    return false;
+}
+
+std::vector<std::string> DropUnknownItems(int kind, std::vector<std::string>& items) {
+    std::vector<std::string> dropped, kept;
+    for (std::string& item : items) {
+        if (IsReportItem(kind, item)) kept.push_back(std::move(item));
+        else if (!item.empty()) dropped.push_back(std::move(item));  // an empty piece (",,") is no item at all
+    }
+    items = std::move(kept);
+    return dropped;
+}
+
+std::string DroppedItemsMessage(const std::string& path, const std::vector<std::string>& dropped) {
+    std::string list;
+    for (const std::string& item : dropped) list += (list.empty() ? "“" : "、“") + item + "”";
+    return "模板文件“" + path + "”中的下列内容项不属于这类表格，已略去：\n" + list;
+}
+
+std::string BadKindMessage(const std::string& path, int kind) {
+    return bresk::Format("模板文件“%s”中的表格类型%d不对（只能是0、1或2），没有读入。", path.c_str(), kind);
+}
