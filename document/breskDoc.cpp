@@ -83,7 +83,7 @@ void CBreskDoc::DeleteContents() {
     m_W.Clear();
     m_SidePrecision.Clear();
     m_Connection.Clear();
-    m_Known.Clear();
+    m_Known.clear();
     g_SelectedLoop = 0;
     m_NetProperty.m_Software = kSoftwareName;
     m_ApproxReady = 0;

@@ -155,7 +155,7 @@ public:
     void DistancesFromPoint(int a, int b, int c, double* ab, double* ac) const;
     // m_Connection: Linked(i, k) when point i observes point k (0-based positions).
     void BuildConnection();
-    // m_Known: 1 x n flags of the points known for the kind (1 plane, 2 height).
+    // m_Known: one flag per point of the array, 1 when the point is known for the kind (1 plane, 2 height).
     void BuildKnownFlags(int kind);
     // m_UnknownOrder: the points known for the kind first (in reverse array order), then the new points in
     // array order.
@@ -322,14 +322,26 @@ public:
     void AddLevellingEquation(int station, int observation, double heightDiff, double distance);
 
     // The adjustment command: validation, counts, then the plane part, the height part or both by the
-    // points known, the report hook and a repaint. Runs whether or not approximations were computed.
+    // points known, the report hook and a repaint. Runs whether or not approximations were computed. The
+    // command changes nothing unless it succeeds: when any pass is refused, runs away or cannot weight its
+    // observations, the coordinates, heights and results from before the command are put back (and the
+    // station list shows them again).
     void OnCalcLsq();
     // The plane part: order of unknowns, one pass or passes until m_PlaneM0 changes by no more than 0.001
     // (at most kMaxAdjustPasses), side precision and the three maximum errors. Returns the passes run.
+    // Refused before any pass, with a message naming the setting, when the distance weights cannot be
+    // formed (weighting 0 with constant and proportional error both 0, weighting 2 with side error 0). A
+    // pass that runs away (a correction larger than the network's extent, or the unit-weight error growing
+    // on three passes in a row) ends the part with the message kDivergent. Either way, and when a pass is
+    // refused, the part puts back what it changed and AdjustFailed() is true.
     int AdjustPlanePart();
     // The height part: order of unknowns, one pass or passes until m_HeightM0 changes by no more than
-    // 0.0001 (at most kMaxAdjustPasses). Returns the passes run.
+    // 0.0001 (at most kMaxAdjustPasses). Returns the passes run; fails as the plane part does.
     int AdjustHeightPart();
+    // Whether the last adjustment part failed (and put back what it had changed).
+    bool AdjustFailed() const { return m_PartFailed; }
+    static constexpr const char* kDivergent =
+        "近似坐标误差太大，平差迭代发散，无法收敛！\n已恢复平差前的坐标和高程，请检查已知数据、观测值和近似坐标。";
     // m_SidePrecision: one row per observation whose station or target is a new plane point, in point and
     // observation order, sized to the counted observations (unused rows 0). Columns: 1 relative point
     // error M of the two ends (m), 2 side-length error mS (m), 3 S / mS (0 when mS is 0), 4 orientation of
@@ -388,7 +400,16 @@ private:
     int TargetOf(int station, int observation) const;
     double DistanceWeight(int station, int target, double distance, bool* bothWays) const;
     void ComputeResiduals(int kind);
-    int RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double threshold, const char* part);
+    int RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double threshold, const char* part, int kind);
+    bool DistanceWeightsUsable();
+    int CountAveragedPairs(int n) const;
+    // What an adjustment command may change: coordinates, heights and every result. A command that fails
+    // puts it all back.
+    struct CAdjustState;
+    void SaveAdjustState(CAdjustState& state);
+    void RestoreAdjustState(CAdjustState& state);
+    bool m_PartFailed = false;         // the last adjustment part failed and put its state back
+    double m_LastMaxCorrection = 0;    // largest correction of the last solve (m)
     std::unordered_map<std::string, int> m_PointIndex;
     std::vector<int> m_NewRank;
     int m_IndexKind = 0;
@@ -440,7 +461,7 @@ public:
     CMatrix m_W;
     CMatrix m_SidePrecision;
     CConnectionGraph m_Connection;  // which point observes which (BuildConnection)
-    CMatrix m_Known;
+    std::vector<unsigned char> m_Known;  // per point of the array: 1 known for the kind approximated
     CNetProperty m_NetProperty;
     double m_MaxPointError = 0, m_MaxInterPointError = 0, m_MaxSideRatioError = 0;
     double m_TotalSide = 0, m_MeanSide = 0, m_MinSide = 0, m_MaxSide = 0, m_MinAngle = 0, m_MaxAngle = 0;

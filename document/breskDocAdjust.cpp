@@ -185,7 +185,7 @@ void CBreskDoc::AddDirectionEquations() {
         const CStation& st = m_Stations[s];
         if (st.m_Obs.empty()) continue;
         cols.clear();
-        double sumL = 0, orientation = 0;
+        double sumL = 0, orientation = 0, first = 0;
         int c = 0;
         for (size_t j = 0; j < st.m_Obs.size(); ++j) {
             if (!HasDirectionRow(st, j)) continue;
@@ -199,6 +199,12 @@ void CBreskDoc::AddDirectionEquations() {
             const CStation& tg = m_Stations[t];
             if (c == 0) orientation = Azimuth(tg.m_Y - st.m_Y, tg.m_X - st.m_X);
             BuildDirectionEquation(s, t, DmsToRad(st.m_Obs[j].m_RedDirection), orientation);
+            // Every constant of a station stays within π of its first one. Each constant is the station's
+            // orientation offset plus a small misclosure; when the first reading is near 180° that offset
+            // is near π, and constants wrapped one by one would land on both sides of ±π, 2π apart.
+            double& l = m_Coef[m_CoefCount];
+            if (c == 0) first = l / kRho;
+            else l = (first + WrapPi(l / kRho - first)) * kRho;
             AccumulateNormals();
             for (int i = 0; i < m_CoefCount; ++i) {
                 const int col = m_CoefCol[i];
@@ -339,7 +345,9 @@ bool CBreskDoc::SolveNormals(int unknowns, int kind) {
         x[i] = -v;
         if (!std::isfinite(x[i])) return refuse();
     }
-    (kind == 1 ? m_QPlane : m_QHeight) = m_N;
+    // m_N now holds the cofactors of this pass; the adjustment part takes them over when it succeeds.
+    m_LastMaxCorrection = 0;
+    for (double v : x) m_LastMaxCorrection = std::max(m_LastMaxCorrection, std::fabs(v));
 
     // Corrections in array order of the new points, with their list cells.
     const int n = std::min<int>(m_PointCount, static_cast<int>(m_Stations.size()));
@@ -460,6 +468,35 @@ void CBreskDoc::ComputeResiduals(int kind) {
         if (m_KnownPlane == 0) m_PlaneM0 = -1;  // a free network: no plane result
         else m_PlaneM0 = unitWeightError(pvv, dirRedundant + dis - disBoth / 2 - 2 * m_UnknownPlane);
     } else {
-        m_HeightM0 = unitWeightError(hvv, heights - m_UnknownHeight);
+        m_HeightM0 = unitWeightError(hvv, heights - CountAveragedPairs(n) - m_UnknownHeight);
     }
+}
+
+int CBreskDoc::CountAveragedPairs(int n) const {
+    // Two-way trigonometric heighting replaces both legs of a reciprocal pair by ±(their mean): the two
+    // rows then carry one observation between them, and the redundancy counts it once. Such a pair shows
+    // as two legs between the same points whose height differences are exact negatives of each other.
+    if (!m_LevelorAngle || !m_MothedLevel) return 0;
+    std::vector<std::vector<char>> used(static_cast<size_t>(n));
+    for (int s = 0; s < n; ++s) used[s].assign(m_Stations[s].m_Obs.size(), 0);
+    int pairs = 0;
+    for (int s = 0; s < n; ++s) {
+        const CStation& st = m_Stations[s];
+        for (size_t j = 0; j < st.m_Obs.size(); ++j) {
+            const CObservation& o = st.m_Obs[j];
+            if (!HasHeightDiffRow(o) || !(o.m_Distance > 0)) continue;
+            const int t = TargetOf(s, static_cast<int>(j));
+            if (t <= s || t >= n) continue;  // each pair once, from its lower end
+            const std::vector<CObservation>& back = m_Stations[t].m_Obs;
+            for (size_t k = 0; k < back.size(); ++k) {
+                const CObservation& r = back[k];
+                if (used[t][k] || r.m_Target != st.m_Name || !HasHeightDiffRow(r) || !(r.m_Distance > 0)) continue;
+                if (r.m_HeightDiff != -o.m_HeightDiff) continue;
+                used[t][k] = 1;
+                ++pairs;
+                break;
+            }
+        }
+    }
+    return pairs;
 }

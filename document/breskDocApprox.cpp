@@ -28,9 +28,11 @@ constexpr int kDirectionPassLimit = 150;  // forward intersection: failure when 
 constexpr int kPassLimit = 1000;          // the other methods: failure when the count before raising exceeds it
 constexpr int kHeightPassLimit = 1000;    // heights: failure when the count before raising equals it
 
-bool IsKnown(const CBreskDoc& doc, int i) { return doc.m_Known.GetValue(1, static_cast<short>(i + 1)) == 1.0; }
+bool IsKnown(const CBreskDoc& doc, int i) {
+    return i >= 0 && static_cast<size_t>(i) < doc.m_Known.size() && doc.m_Known[i] == 1;
+}
 
-void Place(CBreskDoc& doc, int i) { doc.m_Known.SetAt(1, static_cast<short>(i + 1), 1); }
+void Place(CBreskDoc& doc, int i) { doc.m_Known.at(static_cast<size_t>(i)) = 1; }
 
 bool Linked(const CBreskDoc& doc, int i, int k) {
     return doc.m_Connection.Linked(i, k);
@@ -45,8 +47,8 @@ bool AllKnown(const CBreskDoc& doc, int n) {
 
 int CountKnown(const CBreskDoc& doc) {
     int k = 0;
-    for (short i = 1; i <= doc.m_Known.GetCols(); ++i)
-        if (doc.m_Known.GetValue(1, i) == 1.0) ++k;
+    for (unsigned char f : doc.m_Known)
+        if (f == 1) ++k;
     return k;
 }
 

@@ -116,25 +116,23 @@ void CBreskDoc::BuildConnection() {
 }
 
 void CBreskDoc::BuildKnownFlags(int kind) {
-    const short n = static_cast<short>(m_Stations.size());
-    CMatrix k(1, n);
-    for (short i = 0; i < n; ++i) {
+    m_Known.assign(m_Stations.size(), 0);
+    for (size_t i = 0; i < m_Stations.size(); ++i) {
         const CStation& st = m_Stations[i];
-        if ((kind == 1 && st.PlaneKnown()) || (kind == 2 && st.HeightKnown())) k.SetAt(1, i + 1, 1);
+        if ((kind == 1 && st.PlaneKnown()) || (kind == 2 && st.HeightKnown())) m_Known[i] = 1;
     }
-    m_Known = std::move(k);
 }
 
 void CBreskDoc::BuildUnknownOrder(int kind) {
     m_UnknownOrder.clear();
     if (kind != 1 && kind != 2) return;
-    std::vector<std::string> known, fresh;
-    for (const CStation& st : m_Stations) {
-        if (kind == 1 ? st.PlaneKnown() : st.HeightKnown()) known.insert(known.begin(), st.m_Name);
-        else fresh.push_back(st.m_Name);
-    }
-    m_UnknownOrder = std::move(known);
-    m_UnknownOrder.insert(m_UnknownOrder.end(), fresh.begin(), fresh.end());
+    // The known points, each put in front of the ones before it (so in reverse array order), then the
+    // new points in array order.
+    std::vector<std::string> fresh;
+    for (auto it = m_Stations.rbegin(); it != m_Stations.rend(); ++it)
+        if (kind == 1 ? it->PlaneKnown() : it->HeightKnown()) m_UnknownOrder.push_back(it->m_Name);
+    for (const CStation& st : m_Stations)
+        if (!(kind == 1 ? st.PlaneKnown() : st.HeightKnown())) m_UnknownOrder.push_back(st.m_Name);
 }
 
 int CBreskDoc::UnknownIndex(const std::string& name) const {

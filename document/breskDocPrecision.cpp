@@ -26,21 +26,139 @@ CBreskDoc::CErrorEllipse CBreskDoc::ErrorEllipse(double m0, double qxx, double q
     return e;
 }
 
-int CBreskDoc::RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double threshold, const char* part) {
+// Everything an adjustment part or command may change. The cofactors are not copied: a part takes over
+// the cofactors of its last pass only when it succeeds, and the command moves the old ones aside.
+struct CBreskDoc::CAdjustState {
+    std::vector<double> y, x, h;
+    double planeM0 = -1, heightM0 = -1;
+    CMatrix residual, sidePrecision;
+    double weakestSideError = 0;
+    std::string weakestSide;
+    double maxPoint = 0, maxInter = 0, maxRatio = 0;
+    int dirCount = 0, disCount = 0, obsCount = 0;
+    bool movedPlane = false, movedHeight = false;
+    CMatrix qPlane, qHeight;
+};
+
+void CBreskDoc::SaveAdjustState(CAdjustState& s) {
+    const size_t n = m_Stations.size();
+    s.y.resize(n), s.x.resize(n), s.h.resize(n);
+    for (size_t i = 0; i < n; ++i) s.y[i] = m_Stations[i].m_Y, s.x[i] = m_Stations[i].m_X, s.h[i] = m_Stations[i].m_H;
+    s.planeM0 = m_PlaneM0, s.heightM0 = m_HeightM0;
+    s.residual = m_Residual, s.sidePrecision = m_SidePrecision;
+    s.weakestSideError = m_WeakestSideError, s.weakestSide = m_WeakestSide;
+    s.maxPoint = m_MaxPointError, s.maxInter = m_MaxInterPointError, s.maxRatio = m_MaxSideRatioError;
+    s.dirCount = m_DirCount, s.disCount = m_DisCount, s.obsCount = m_ObsCount;
+}
+
+void CBreskDoc::RestoreAdjustState(CAdjustState& s) {
+    // Points whose values the passes changed get them back, and their list cells show them again.
+    const size_t n = std::min(s.y.size(), m_Stations.size());
+    const int counted = std::min<int>(m_PointCount, static_cast<int>(m_Stations.size()));
+    for (size_t i = 0; i < n; ++i) {
+        CStation& st = m_Stations[i];
+        const bool plane = st.m_Y != s.y[i] || st.m_X != s.x[i], height = st.m_H != s.h[i];
+        st.m_Y = s.y[i], st.m_X = s.x[i], st.m_H = s.h[i];
+        if (static_cast<int>(i) >= counted) continue;
+        if (plane) {
+            DocUi().SetStationCell(static_cast<int>(i), 3, Format("%.4f", st.m_X));
+            DocUi().SetStationCell(static_cast<int>(i), 4, Format("%.4f", st.m_Y));
+        }
+        if (height) DocUi().SetStationCell(static_cast<int>(i), 5, Format("%.4f", st.m_H));
+    }
+    m_PlaneM0 = s.planeM0, m_HeightM0 = s.heightM0;
+    m_Residual = s.residual, m_SidePrecision = s.sidePrecision;
+    m_WeakestSideError = s.weakestSideError, m_WeakestSide = s.weakestSide;
+    m_MaxPointError = s.maxPoint, m_MaxInterPointError = s.maxInter, m_MaxSideRatioError = s.maxRatio;
+    m_DirCount = s.dirCount, m_DisCount = s.disCount, m_ObsCount = s.obsCount;
+    if (s.movedPlane) m_QPlane = std::move(s.qPlane), s.movedPlane = false;
+    if (s.movedHeight) m_QHeight = std::move(s.qHeight), s.movedHeight = false;
+}
+
+bool CBreskDoc::DistanceWeightsUsable() {
+    // Only a distance that enters the equations needs a weight.
+    bool distances = false;
+    const int n = std::min<int>(m_PointCount, static_cast<int>(m_Stations.size()));
+    for (int i = 0; i < n && !distances; ++i)
+        for (const CObservation& o : m_Stations[i].m_Obs)
+            if (o.m_RedDistance > 0) {
+                distances = true;
+                break;
+            }
+    if (!distances) return true;
+    // σ² of a distance is 0 for every length, which would make its weight infinite.
+    if (m_DisMethod == 0 && m_MS == 0 && m_MR == 0) {
+        DocUi().Message("平差方案中测距仪的固定误差和比例误差都为0，无法为边长定权！\n请在平差方案中输入测距仪的标称精度。");
+        return false;
+    }
+    if (m_DisMethod == 2 && m_DisError == 0) {
+        DocUi().Message("平差方案中选择按边长中误差定权，但边长中误差为0，无法为边长定权！\n请在平差方案中输入边长中误差。");
+        return false;
+    }
+    return true;
+}
+
+int CBreskDoc::RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double threshold, const char* part, int kind) {
+    m_PartFailed = false;
+    CAdjustState before;
+    SaveAdjustState(before);
+    auto fail = [&](const char* text) {
+        if (text) DocUi().Message(text);
+        RestoreAdjustState(before);
+        m_PartFailed = true;
+    };
+    // The extent of the network: the larger side of the box of its counted points (known points and
+    // approximations) before the part. Heights are linear and settle in one pass; only their corrections'
+    // finiteness is watched.
+    double extent = 0;
+    if (kind == 1) {
+        const int n = std::min<int>(m_PointCount, static_cast<int>(m_Stations.size()));
+        double y0 = 0, y1 = 0, x0 = 0, x1 = 0;
+        for (int i = 0; i < n; ++i) {
+            const CStation& st = m_Stations[i];
+            if (i == 0) y0 = y1 = st.m_Y, x0 = x1 = st.m_X;
+            y0 = std::min(y0, st.m_Y), y1 = std::max(y1, st.m_Y), x0 = std::min(x0, st.m_X), x1 = std::max(x1, st.m_X);
+        }
+        extent = std::max(y1 - y0, x1 - x0);
+    }
+    auto beyondExtent = [&] { return extent > 0 && m_LastMaxCorrection > extent; };
+
     if (m_Mothed != 1) {
-        (this->*pass)();
+        // A single pass whose corrections leave the network has linearised too far from the solution for
+        // its result to mean anything.
+        if (!(this->*pass)()) fail(nullptr);  // the solve has said why
+        else if (!std::isfinite(m_LastMaxCorrection) || beyondExtent()) fail(kDivergent);
         return 1;
     }
     // The change is measured against the unit-weight error the document holds, which before the first
     // pass is the last adjustment's (or 0 when there is none). The first pass always runs.
-    double prev = 0;
-    int passes = 0;
+    //
+    // A run of passes has run away when its corrections stop being finite or when the unit-weight error
+    // grows by more than 1 % on three passes in a row. A correction larger than the network is no sign
+    // of it here: passes that start far off often overshoot by more than that, even several times,
+    // and still settle on the solution.
+    double prev = 0, last = 0;
+    int passes = 0, growing = 0;
     for (;;) {
         if (m0 >= 0) prev = m0;
         const bool solved = (this->*pass)();
         ++passes;
-        // A failed solve, or a network without redundancy, has no unit-weight error to settle.
-        if (!solved || !(m0 >= 0)) break;
+        if (!solved) {
+            fail(nullptr);
+            break;
+        }
+        if (!std::isfinite(m_LastMaxCorrection)) {
+            fail(kDivergent);
+            break;
+        }
+        // A network without redundancy has no unit-weight error to settle.
+        if (!(m0 >= 0)) break;
+        growing = passes > 1 && m0 > last * 1.01 ? growing + 1 : 0;
+        last = m0;
+        if (growing >= 3) {
+            fail(kDivergent);
+            break;
+        }
         if (!(std::fabs(prev - m0) > threshold)) break;
         if (passes >= kMaxAdjustPasses) {
             DocUi().Message(Format("%s平差迭代%d次后单位权中误差仍未稳定，采用最后一次的平差结果！", part, passes));
@@ -52,7 +170,15 @@ int CBreskDoc::RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double thresh
 
 int CBreskDoc::AdjustPlanePart() {
     BuildUnknownOrder(1);
-    const int passes = RepeatPasses(&CBreskDoc::RunPlanePass, m_PlaneM0, 0.001, "平面");
+    m_PartFailed = false;
+    if (!DistanceWeightsUsable()) {
+        m_PartFailed = true;
+        return 0;
+    }
+    const int passes = RepeatPasses(&CBreskDoc::RunPlanePass, m_PlaneM0, 0.001, "平面", 1);
+    if (m_PartFailed) return passes;
+    m_QPlane = std::move(m_N);  // the cofactors of the last pass
+    m_N.Clear();
     ComputeSidePrecision();
     m_MaxPointError = MaxPointError();
     m_MaxInterPointError = MaxInterPointError();
@@ -62,7 +188,11 @@ int CBreskDoc::AdjustPlanePart() {
 
 int CBreskDoc::AdjustHeightPart() {
     BuildUnknownOrder(2);
-    return RepeatPasses(&CBreskDoc::RunHeightPass, m_HeightM0, 0.0001, "高程");
+    const int passes = RepeatPasses(&CBreskDoc::RunHeightPass, m_HeightM0, 0.0001, "高程", 2);
+    if (m_PartFailed) return passes;
+    m_QHeight = std::move(m_N);
+    m_N.Clear();
+    return passes;
 }
 
 void CBreskDoc::OnCalcLsq() {
@@ -71,14 +201,25 @@ void CBreskDoc::OnCalcLsq() {
     CWaitCursor wait;
     CountPoints();
     const int n = m_PointCount, up = m_UnknownPlane, uh = m_UnknownHeight;
-    if (up < n && (uh == 0 || uh == n)) {
+    bool plane = false, height = false;
+    if (up < n && (uh == 0 || uh == n)) plane = true;
+    else if (uh < n && (up == 0 || up == n)) height = true;
+    else if (m_KnownPlane > 0 && m_KnownHeight > 0) plane = height = true;
+    // The old cofactors of the parts that run are set aside, to come back if the command fails.
+    CAdjustState before;
+    SaveAdjustState(before);
+    if (plane) before.qPlane = std::move(m_QPlane), before.movedPlane = true, m_QPlane.Clear();
+    if (height) before.qHeight = std::move(m_QHeight), before.movedHeight = true, m_QHeight.Clear();
+    bool failed = false;
+    if (plane) {
         AdjustPlanePart();
-    } else if (uh < n && (up == 0 || up == n)) {
-        AdjustHeightPart();
-    } else if (m_KnownPlane > 0 && m_KnownHeight > 0) {
-        AdjustPlanePart();
-        AdjustHeightPart();
+        failed = AdjustFailed();
     }
+    if (height && !failed) {
+        AdjustHeightPart();
+        failed = AdjustFailed();
+    }
+    if (failed) RestoreAdjustState(before);
     // The report builds its tables from the results here (also when nothing was adjusted).
     DocUi().Notify(DocEvent::ReportChanged);
     DocUi().Repaint();

@@ -222,7 +222,8 @@ inline PlaneCheck IndependentPlane(const CBreskDoc& doc) {
 
 // Height network with the new heights (array order) as unknowns and one row per observed height
 // difference (raw, non-zero), weight 1/L with L the raw distance in km (LevelMethod 0) or the set-up
-// count; m0 = sqrt([pvv] / (rows - u)).
+// count, a pair averaged by two-way trigonometric heighting making one row of both weights;
+// m0 = sqrt([pvv] / (rows - u)).
 struct HeightCheck {
     std::vector<double> H;  // adjusted heights of the new points, array order
     std::vector<double> Q;  // cofactors
@@ -241,17 +242,31 @@ inline HeightCheck IndependentHeights(const CBreskDoc& doc) {
         if (col[i] >= 0) x[col[i]] = doc.m_Stations[i].m_H;
     auto height = [&](const std::vector<double>& xs, int i) { return col[i] >= 0 ? xs[col[i]] : doc.m_Stations[i].m_H; };
     int rowsCount = 0;
+    auto weight = [&](const CObservation& o) { return 1.0 / (doc.m_LevelMethod == 0 ? o.m_Distance / 1000 : o.m_Distance); };
+    // Two-way trigonometric heighting leaves a reciprocal pair as ±(its mean): one observation, one row
+    // with the weights of both legs.
+    const bool averaged = doc.m_LevelorAngle && doc.m_MothedLevel;
     auto rows = [&](const std::vector<double>& xs) {
         std::vector<Row> eq;
+        std::vector<std::vector<bool>> merged(n);
+        for (int s = 0; s < n; ++s) merged[s].assign(doc.m_Stations[s].m_Obs.size(), false);
         for (int s = 0; s < n; ++s)
-            for (const CObservation& o : doc.m_Stations[s].m_Obs) {
-                if (o.m_HeightDiff == 0) continue;
+            for (size_t j = 0; j < doc.m_Stations[s].m_Obs.size(); ++j) {
+                const CObservation& o = doc.m_Stations[s].m_Obs[j];
+                if (o.m_HeightDiff == 0 || merged[s][j]) continue;
                 const int t = Find(doc, o.m_Target);
                 Row r;
                 if (col[t] >= 0) r.a.push_back({col[t], 1.0});
                 if (col[s] >= 0) r.a.push_back({col[s], -1.0});
                 r.l = height(xs, t) - height(xs, s) - o.m_HeightDiff;
-                r.p = 1.0 / (doc.m_LevelMethod == 0 ? o.m_Distance / 1000 : o.m_Distance);
+                r.p = weight(o);
+                for (size_t k = 0; averaged && k < doc.m_Stations[t].m_Obs.size(); ++k) {
+                    const CObservation& b = doc.m_Stations[t].m_Obs[k];
+                    if (merged[t][k] || b.m_Target != doc.m_Stations[s].m_Name || b.m_HeightDiff != -o.m_HeightDiff) continue;
+                    merged[t][k] = true;
+                    r.p += weight(b);
+                    break;
+                }
                 eq.push_back(r);
             }
         rowsCount = static_cast<int>(eq.size());
