@@ -149,7 +149,7 @@ void BM_LevellingNetwork(benchmark::State& state) { RunCommand(state, 2); }
 }  // namespace
 
 BENCHMARK(BM_PlaneNetwork)
-    ->Arg(100)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)
+    ->Arg(100)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(20000)->Arg(50000)
     ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oAuto);
 BENCHMARK(BM_LevellingNetwork)
     ->Arg(100)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)

@@ -77,10 +77,10 @@ void CBreskDoc::DeleteContents() {
     m_Stations.clear();
     m_Conditions.clear();
     m_Residual.Clear();
-    m_N.Clear();
+    m_N.ClearPattern();
+    m_PatternKind = 0;
     m_QPlane.Clear();
     m_QHeight.Clear();
-    m_W.Clear();
     m_SidePrecision.Clear();
     m_Connection.Clear();
     m_Known.clear();

@@ -8,6 +8,8 @@
 #include "Connection.h"
 #include "Gauss.h"
 #include "Matrix.h"
+#include "ResultTable.h"
+#include "SparseNormals.h"
 
 #include <ctime>
 #include <functional>
@@ -309,7 +311,7 @@ public:
     void BuildDirectionEquation(int station, int target, double direction, double orientation);
     // Fills the equation buffer and m_Weight for a distance (metres) observed at station toward target.
     void BuildDistanceEquation(int station, int target, double distance);
-    // Adds the buffered equation with weight m_Weight to m_N and m_W.
+    // Adds the buffered equation with weight m_Weight to the normal equations m_N.
     void AccumulateNormals();
     // Solves the accumulated normal equations of a plane (kind 1) or height (kind 2) pass with the given
     // number of unknowns, corrects the coordinates or heights, forms the residuals and the unit-weight
@@ -376,7 +378,9 @@ public:
     bool HasHeightResult() const { return m_HeightM0 >= 0 || m_HeightM0 == kM0NotAvailable; }
     // Cofactor Q(r, c) of the last plane solve, 1-based: rows 2k + 1 (dY, east) and 2k + 2 (dX, north)
     // belong to the k-th new plane point (0-based k, in array order), in m² over the unit weight. Asserts
-    // that a plane result exists and that r and c are within the unknowns.
+    // that a plane result exists and that r and c are within the unknowns. Every entry the precision
+    // measures read (a point's own block, the two ends of an observed side) is held; any other is computed
+    // when asked for, at the cost of a solve.
     double PlaneCofactor(int r, int c) const;
     // Cofactor Q(r, c) of the last height solve, 1-based: row k + 1 is the k-th new height point.
     double HeightCofactor(int r, int c) const;
@@ -395,12 +399,18 @@ private:
     // Look-ups of one pass: the first point of each name, and for each counted point its rank among the
     // new points of the kind (1 plane, 2 height), -1 when known.
     void IndexNetwork(int kind);
+    void BuildNormalPattern(int kind);
+    void AddLevellingEquations(int n);
+    bool TakeCofactors(CCofactors& q);
+    int m_PatternKind = 0;          // the kind the pattern of m_N was built for
+    bool m_PatternMissed = false;   // an equation fell outside the pattern
     bool BeginPlaneEquation(int station, int target, int& constCol);
     int IndexedPoint(const std::string& name) const;
     int TargetOf(int station, int observation) const;
     double DistanceWeight(int station, int target, double distance, bool* bothWays) const;
     void ComputeResiduals(int kind);
-    int RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double threshold, const char* part, int kind);
+    int RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double threshold, const char* part, int kind,
+                     CCofactors& cofactors);
     bool DistanceWeightsUsable();
     int CountAveragedPairs(int n) const;
     // What an adjustment command may change: coordinates, heights and every result. A command that fails
@@ -411,6 +421,8 @@ private:
     bool m_PartFailed = false;         // the last adjustment part failed and put its state back
     double m_LastMaxCorrection = 0;    // largest correction of the last solve (m)
     std::unordered_map<std::string, int> m_PointIndex;
+    mutable std::unordered_map<std::string, int> m_NameIndex;  // PointIndex's table
+    mutable size_t m_NameIndexSize = 0;                         // points it covers
     std::vector<int> m_NewRank;
     int m_IndexKind = 0;
     int m_IndexNew = 0;
@@ -454,12 +466,11 @@ public:
     std::vector<std::string> m_UnknownOrder;
     std::vector<CStation> m_Stations;
     std::vector<CGeoCondition> m_Conditions;
-    CMatrix m_Residual;
-    CMatrix m_N;
-    CMatrix m_QPlane;
-    CMatrix m_QHeight;
-    CMatrix m_W;
-    CMatrix m_SidePrecision;
+    CResultTable m_Residual;           // residuals of the last solve (3 columns)
+    CSparseNormals m_N;                // normal equations of the pass being built (matrix and right-hand side)
+    CCofactors m_QPlane;               // plane cofactors of the last plane part (read through PlaneCofactor)
+    CCofactors m_QHeight;              // height cofactors of the last height part (read through HeightCofactor)
+    CResultTable m_SidePrecision;      // one row per observed side with a new end (5 columns)
     CConnectionGraph m_Connection;  // which point observes which (BuildConnection)
     std::vector<unsigned char> m_Known;  // per point of the array: 1 known for the kind approximated
     CNetProperty m_NetProperty;

@@ -30,8 +30,25 @@ double CBreskDoc::Azimuth(double dY, double dX) {
 }
 
 int CBreskDoc::PointIndex(const std::string& name) const {
-    for (size_t i = 0; i < m_Stations.size(); ++i)
-        if (m_Stations[i].m_Name == name) return static_cast<int>(i);
+    // A look-up table of the first position of each name, kept up to date with points appended at the
+    // end (as the project reader appends them). An entry is trusted only when the point it names still
+    // bears that name; otherwise, and after points were removed, the table is built again. A name the
+    // table does not hold is looked for along the whole list, since a point may have been renamed to it.
+    const size_t n = m_Stations.size();
+    if (m_NameIndexSize > n) m_NameIndex.clear(), m_NameIndexSize = 0;
+    for (; m_NameIndexSize < n; ++m_NameIndexSize)
+        m_NameIndex.emplace(m_Stations[m_NameIndexSize].m_Name, static_cast<int>(m_NameIndexSize));
+    auto it = m_NameIndex.find(name);
+    if (it != m_NameIndex.end() && m_Stations[it->second].m_Name == name) {
+        // Only a point before it of the same name (a duplicate, which validation refuses) could come first.
+        return it->second;
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (m_Stations[i].m_Name == name) {
+            m_NameIndex.clear();
+            m_NameIndexSize = 0;
+            return static_cast<int>(i);
+        }
     return -1;
 }
 

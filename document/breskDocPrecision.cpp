@@ -11,6 +11,10 @@
 
 using bresk::Format;
 
+namespace {
+const char* const kBadData = "数据输入有误或数据不完整！";
+}  // namespace
+
 CBreskDoc::CErrorEllipse CBreskDoc::ErrorEllipse(double m0, double qxx, double qyy, double qxy) {
     CErrorEllipse e;
     const double t = std::sqrt((qxx - qyy) * (qxx - qyy) + 4 * qxy * qxy);
@@ -31,13 +35,13 @@ CBreskDoc::CErrorEllipse CBreskDoc::ErrorEllipse(double m0, double qxx, double q
 struct CBreskDoc::CAdjustState {
     std::vector<double> y, x, h;
     double planeM0 = -1, heightM0 = -1;
-    CMatrix residual, sidePrecision;
+    CResultTable residual, sidePrecision;
     double weakestSideError = 0;
     std::string weakestSide;
     double maxPoint = 0, maxInter = 0, maxRatio = 0;
     int dirCount = 0, disCount = 0, obsCount = 0;
     bool movedPlane = false, movedHeight = false;
-    CMatrix qPlane, qHeight;
+    CCofactors qPlane, qHeight;
 };
 
 void CBreskDoc::SaveAdjustState(CAdjustState& s) {
@@ -98,7 +102,23 @@ bool CBreskDoc::DistanceWeightsUsable() {
     return true;
 }
 
-int CBreskDoc::RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double threshold, const char* part, int kind) {
+bool CBreskDoc::TakeCofactors(CCofactors& q) {
+    // The cofactors of the last pass, from its factor. An unknown whose cofactor exceeds 1e12 times the
+    // reciprocal of its normal-matrix diagonal is not determined by the observations (an intersection
+    // under about 0.2"), even where no pivot of the factorisation showed it.
+    CCofactors fresh;
+    fresh.SetFromFactor(m_N.TakeFactor());
+    const std::vector<double>& diag = m_N.Diagonal();
+    for (int i = 0; i < fresh.Size(); ++i) {
+        const double qi = fresh.At(i, i);
+        if (!std::isfinite(qi) || !(qi > 0) || qi * diag[i] > 1e12) return false;
+    }
+    q = std::move(fresh);
+    return true;
+}
+
+int CBreskDoc::RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double threshold, const char* part, int kind,
+                            CCofactors& cofactors) {
     m_PartFailed = false;
     CAdjustState before;
     SaveAdjustState(before);
@@ -128,6 +148,7 @@ int CBreskDoc::RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double thresh
         // its result to mean anything.
         if (!(this->*pass)()) fail(nullptr);  // the solve has said why
         else if (!std::isfinite(m_LastMaxCorrection) || beyondExtent()) fail(kDivergent);
+        else if (!TakeCofactors(cofactors)) fail(kBadData);
         return 1;
     }
     // The change is measured against the unit-weight error the document holds, which before the first
@@ -165,6 +186,7 @@ int CBreskDoc::RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double thresh
             break;
         }
     }
+    if (!m_PartFailed && !TakeCofactors(cofactors)) fail(kBadData);
     return passes;
 }
 
@@ -175,10 +197,8 @@ int CBreskDoc::AdjustPlanePart() {
         m_PartFailed = true;
         return 0;
     }
-    const int passes = RepeatPasses(&CBreskDoc::RunPlanePass, m_PlaneM0, 0.001, "平面", 1);
+    const int passes = RepeatPasses(&CBreskDoc::RunPlanePass, m_PlaneM0, 0.001, "平面", 1, m_QPlane);
     if (m_PartFailed) return passes;
-    m_QPlane = std::move(m_N);  // the cofactors of the last pass
-    m_N.Clear();
     ComputeSidePrecision();
     m_MaxPointError = MaxPointError();
     m_MaxInterPointError = MaxInterPointError();
@@ -188,11 +208,7 @@ int CBreskDoc::AdjustPlanePart() {
 
 int CBreskDoc::AdjustHeightPart() {
     BuildUnknownOrder(2);
-    const int passes = RepeatPasses(&CBreskDoc::RunHeightPass, m_HeightM0, 0.0001, "高程", 2);
-    if (m_PartFailed) return passes;
-    m_QHeight = std::move(m_N);
-    m_N.Clear();
-    return passes;
+    return RepeatPasses(&CBreskDoc::RunHeightPass, m_HeightM0, 0.0001, "高程", 2, m_QHeight);
 }
 
 void CBreskDoc::OnCalcLsq() {
@@ -232,20 +248,16 @@ void CBreskDoc::ComputeSidePrecision() {
     for (int i = 0; i < n; ++i) rows += m_Stations[i].m_Obs.size();
     m_WeakestSideError = 0;
     m_WeakestSide.clear();
-    if (rows == 0 || rows > 32767) {
-        m_SidePrecision.Clear();
-        return;
-    }
-    m_SidePrecision = CMatrix(static_cast<short>(rows), 5);
-    double* P = m_SidePrecision.Data();
+    m_SidePrecision = CResultTable(rows, 5);
+    if (rows == 0) return;
     const int m = 2 * m_IndexNew;
-    const CMatrix& Q = m_QPlane;
+    const CCofactors& Q = m_QPlane;
     // Without a unit-weight error, or without cofactors that belong to these unknowns, the errors are 0;
-    // the orientations still follow the cofactors when they are there.
-    const bool haveQ = m > 0 && Q.GetRows() == m && Q.GetCols() == m;
+    // the orientations still follow the cofactors when they are there. Every cofactor read here (a
+    // point's own block, the two ends of an observation) lies in the pattern the cofactors hold.
+    const bool haveQ = m > 0 && Q.Size() == m;
     const double m0 = haveQ && m_PlaneM0 >= 0 ? m_PlaneM0 : 0;
-    const double* q = haveQ ? Q.Data() : nullptr;
-    auto at = [&](int r, int c) { return q[static_cast<size_t>(r) * m + c]; };  // 0-based
+    auto at = [&](int r, int c) { return Q.At(r, c); };  // 0-based
     size_t row = 0;
     for (int b = 0; b < n; ++b) {
         const CStation& st = m_Stations[b];
@@ -279,7 +291,7 @@ void CBreskDoc::ComputeSidePrecision() {
                 }
             }
             const CErrorEllipse e = ErrorEllipse(m0, qxx, qyy, qxy);
-            double* r = P + row * 5;
+            double* r = m_SidePrecision.Row(row);
             r[0] = e.M;
             r[1] = mS;
             r[2] = mS > 0 ? S / mS : 0;
@@ -298,12 +310,11 @@ void CBreskDoc::ComputeSidePrecision() {
 double CBreskDoc::MaxPointError() const {
     if (m_KnownPlane == 0 || !(m_PlaneM0 >= 0)) return 0;
     const int u = m_UnknownPlane;
-    if (u <= 0 || m_QPlane.GetRows() != 2 * u || m_QPlane.GetCols() != 2 * u) return 0;
+    if (u <= 0 || m_QPlane.Size() != 2 * u) return 0;
     double largest = 0;
-    for (short i = 0; i < u; ++i) {
-        const short e = static_cast<short>(2 * i + 1), nrt = static_cast<short>(2 * i + 2);
-        const CErrorEllipse ell =
-            ErrorEllipse(m_PlaneM0, m_QPlane.GetValue(nrt, nrt), m_QPlane.GetValue(e, e), m_QPlane.GetValue(e, nrt));
+    for (int i = 0; i < u; ++i) {
+        const int e = 2 * i, nrt = 2 * i + 1;
+        const CErrorEllipse ell = ErrorEllipse(m_PlaneM0, m_QPlane.At(nrt, nrt), m_QPlane.At(e, e), m_QPlane.At(e, nrt));
         largest = std::max(largest, ell.M);
     }
     return largest;
@@ -313,7 +324,7 @@ double CBreskDoc::MaxInterPointError() {
     if (m_KnownPlane == 0) return 0;
     ComputeSidePrecision();
     double largest = 0;
-    for (short r = 1; r <= m_SidePrecision.GetRows(); ++r) largest = std::max(largest, m_SidePrecision.GetValue(r, 1));
+    for (size_t r = 1; r <= m_SidePrecision.GetRows(); ++r) largest = std::max(largest, m_SidePrecision.GetValue(r, 1));
     return largest;
 }
 
@@ -321,7 +332,7 @@ double CBreskDoc::MaxSideRatioError() {
     if (m_KnownPlane == 0) return 0;
     ComputeSidePrecision();
     double smallest = 1e20;
-    for (short r = 1; r <= m_SidePrecision.GetRows(); ++r) {
+    for (size_t r = 1; r <= m_SidePrecision.GetRows(); ++r) {
         const double ratio = m_SidePrecision.GetValue(r, 3);
         if (ratio > 0) smallest = std::min(smallest, ratio);
     }
@@ -341,18 +352,18 @@ bool CBreskDoc::HasObservations(int kind) const {
 
 double CBreskDoc::PlaneCofactor(int r, int c) const {
     assert(HasPlaneResult());
-    assert(r >= 1 && c >= 1 && r <= m_QPlane.GetRows() && c <= m_QPlane.GetCols());
-    return m_QPlane.GetValue(static_cast<short>(r), static_cast<short>(c));
+    assert(r >= 1 && c >= 1 && r <= m_QPlane.Size() && c <= m_QPlane.Size());
+    return m_QPlane.At(r - 1, c - 1);
 }
 
 double CBreskDoc::HeightCofactor(int r, int c) const {
     assert(HasHeightResult());
-    assert(r >= 1 && c >= 1 && r <= m_QHeight.GetRows() && c <= m_QHeight.GetCols());
-    return m_QHeight.GetValue(static_cast<short>(r), static_cast<short>(c));
+    assert(r >= 1 && c >= 1 && r <= m_QHeight.Size() && c <= m_QHeight.Size());
+    return m_QHeight.At(r - 1, c - 1);
 }
 
-int CBreskDoc::PlaneCofactorSize() const { return HasPlaneResult() ? m_QPlane.GetRows() : 0; }
-int CBreskDoc::HeightCofactorSize() const { return HasHeightResult() ? m_QHeight.GetRows() : 0; }
+int CBreskDoc::PlaneCofactorSize() const { return HasPlaneResult() ? m_QPlane.Size() : 0; }
+int CBreskDoc::HeightCofactorSize() const { return HasHeightResult() ? m_QHeight.Size() : 0; }
 
 void CBreskDoc::MarkResultsStale() {
     const bool had = HasPlaneResult() || HasHeightResult();

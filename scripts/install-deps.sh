@@ -4,7 +4,8 @@ set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config
       qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
       libgtest-dev libgmock-dev libbenchmark-dev
-      fonts-wqy-microhei proj-bin poppler-utils)
+      fonts-wqy-microhei proj-bin poppler-utils
+      libeigen3-dev libmetis-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -177,8 +177,9 @@ TEST(AdjustCorrections, RunawayPassesPutEverythingBack) {
             EXPECT_EQ(doc.m_Stations[i].m_Y, before[i].m_Y) << i;
             EXPECT_EQ(doc.m_Stations[i].m_X, before[i].m_X) << i;
             // A cell written by a pass shows the point's value again.
-            if (ui.cells.count({static_cast<int>(i), 3}))
+            if (ui.cells.count({static_cast<int>(i), 3})) {
                 EXPECT_EQ((ui.cells[{static_cast<int>(i), 3}]), bresk::Format("%.4f", before[i].m_X));
+            }
         }
         EXPECT_FALSE(doc.HasPlaneResult());
         EXPECT_EQ(doc.m_MaxPointError, 0);

@@ -29,9 +29,9 @@ inline double Wrap(double a) {
 
 // ---- an independent least-squares solve ----
 
-// Inverse of a symmetric positive definite matrix by Cholesky factorisation (row-major, n x n).
-inline std::vector<double> CholeskyInverse(std::vector<double> a, int n) {
-    std::vector<double> L(n * n, 0.0);
+// Cholesky factor L (row-major, lower) of a symmetric positive definite matrix (row-major, n x n).
+inline std::vector<double> CholeskyFactor(const std::vector<double>& a, int n) {
+    std::vector<double> L(static_cast<size_t>(n) * n, 0.0);
     for (int j = 0; j < n; ++j) {
         double d = a[j * n + j];
         for (int k = 0; k < j; ++k) d -= L[j * n + k] * L[j * n + k];
@@ -43,19 +43,33 @@ inline std::vector<double> CholeskyInverse(std::vector<double> a, int n) {
             L[i * n + j] = s / L[j * n + j];
         }
     }
-    std::vector<double> inv(n * n, 0.0);
-    for (int c = 0; c < n; ++c) {
-        std::vector<double> y(n, 0.0), x(n, 0.0);
-        for (int i = 0; i < n; ++i) {
-            double s = i == c ? 1.0 : 0.0;
-            for (int k = 0; k < i; ++k) s -= L[i * n + k] * y[k];
-            y[i] = s / L[i * n + i];
-        }
-        for (int i = n - 1; i >= 0; --i) {
-            double s = y[i];
-            for (int k = i + 1; k < n; ++k) s -= L[k * n + i] * x[k];
-            x[i] = s / L[i * n + i];
-        }
+    return L;
+}
+
+// Solves L·Lᵀ·x = b.
+inline std::vector<double> CholeskySolve(const std::vector<double>& L, int n, std::vector<double> b) {
+    for (int i = 0; i < n; ++i) {
+        double s = b[i];
+        for (int k = 0; k < i; ++k) s -= L[i * n + k] * b[k];
+        b[i] = s / L[i * n + i];
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        double s = b[i];
+        for (int k = i + 1; k < n; ++k) s -= L[k * n + i] * b[k];
+        b[i] = s / L[i * n + i];
+    }
+    return b;
+}
+
+// Columns 0..cols-1 of the inverse (row-major n x n, other columns 0).
+inline std::vector<double> CholeskyInverse(const std::vector<double>& a, int n, int cols = -1) {
+    const std::vector<double> L = CholeskyFactor(a, n);
+    if (cols < 0) cols = n;
+    std::vector<double> inv(static_cast<size_t>(n) * n, 0.0);
+    for (int c = 0; c < cols; ++c) {
+        std::vector<double> e(n, 0.0);
+        e[c] = 1;
+        const std::vector<double> x = CholeskySolve(L, n, e);
         for (int i = 0; i < n; ++i) inv[i * n + c] = x[i];
     }
     return inv;
@@ -75,29 +89,32 @@ struct LsResult {
 };
 
 // Gauss-Newton with textbook normal equations: rows(x) gives the equations linearised at x; x is
-// corrected until the corrections vanish.
-inline LsResult SolveLs(std::vector<double>& x, const std::function<std::vector<Row>(const std::vector<double>&)>& rows) {
+// corrected until the corrections vanish. Q holds the first qCols columns of the inverse normal matrix
+// of the last linearisation (all when qCols < 0).
+inline LsResult SolveLs(std::vector<double>& x, const std::function<std::vector<Row>(const std::vector<double>&)>& rows,
+                        int qCols = -1) {
     const int n = static_cast<int>(x.size());
     LsResult r;
     r.unknowns = n;
+    std::vector<double> N;
     for (int it = 0; it < 50; ++it) {
         const std::vector<Row> eq = rows(x);
-        std::vector<double> N(n * n, 0.0), b(n, 0.0);
+        N.assign(static_cast<size_t>(n) * n, 0.0);
+        std::vector<double> b(n, 0.0);
         for (const Row& e : eq)
             for (auto [i, ai] : e.a) {
                 for (auto [k, ak] : e.a) N[i * n + k] += e.p * ai * ak;
                 b[i] += e.p * ai * e.l;
             }
-        r.Q = CholeskyInverse(N, n);
+        const std::vector<double> dx = CholeskySolve(CholeskyFactor(N, n), n, b);
         double largest = 0;
-        std::vector<double> dx(n, 0.0);
         for (int i = 0; i < n; ++i) {
-            for (int k = 0; k < n; ++k) dx[i] -= r.Q[i * n + k] * b[k];
+            x[i] -= dx[i];
             largest = std::max(largest, std::fabs(dx[i]));
         }
-        for (int i = 0; i < n; ++i) x[i] += dx[i];
         if (largest < 1e-13) break;
     }
+    r.Q = CholeskyInverse(N, n, qCols);
     const std::vector<Row> eq = rows(x);
     r.v.clear();
     r.vpv = 0;
@@ -205,7 +222,7 @@ inline PlaneCheck IndependentPlane(const CBreskDoc& doc) {
         }
         return eq;
     };
-    const LsResult ls = SolveLs(x, rows);
+    const LsResult ls = SolveLs(x, rows, 2 * u);
     PlaneCheck c;
     c.u = u;
     for (int i = 0; i < n; ++i)
