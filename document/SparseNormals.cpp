@@ -122,7 +122,7 @@ void CCofactors::SetFromFactor(CCholeskyFactor f) {
             const double lk = L[p0 + 1 + t];
             // Column k of Z: its diagonal first, then rows ascending; R's rows after k are among them.
             size_t q = cp[k];
-            const size_t qEnd = cp[k + 1];
+            [[maybe_unused]] const size_t qEnd = cp[k + 1];
             acc[t] += m_Z[q] * lk;  // Z(k, k)
             ++q;
             // R's rows after k are a subset of column k's rows, in the same order: one forward walk finds
@@ -136,7 +136,6 @@ void CCofactors::SetFromFactor(CCholeskyFactor f) {
                 acc[u] += z * lk;
                 at += z * L[p0 + 1 + u];
             }
-            (void)qEnd;
             acc[t] += at;
         }
         double s = 0;
