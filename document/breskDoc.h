@@ -332,10 +332,11 @@ public:
     // The plane part: order of unknowns, one pass or passes until m_PlaneM0 changes by no more than 0.001
     // (at most kMaxAdjustPasses), side precision and the three maximum errors. Returns the passes run.
     // Refused before any pass, with a message naming the setting, when the distance weights cannot be
-    // formed (weighting 0 with constant and proportional error both 0, weighting 2 with side error 0). A
-    // pass that runs away (a correction larger than the network's extent, or the unit-weight error growing
-    // on three passes in a row) ends the part with the message kDivergent. Either way, and when a pass is
-    // refused, the part puts back what it changed and AdjustFailed() is true.
+    // formed (weighting 0 with constant and proportional error both 0, weighting 2 with side error 0).
+    // Passes that run away (corrections that are not finite, the unit-weight error growing by more than 1 %
+    // on three passes in a row, or a single pass moving a point by more than the network's extent) end
+    // the part with the message kDivergent. Either way, and when a pass is refused, the part puts back what
+    // it changed and AdjustFailed() is true.
     int AdjustPlanePart();
     // The height part: order of unknowns, one pass or passes until m_HeightM0 changes by no more than
     // 0.0001 (at most kMaxAdjustPasses). Returns the passes run; fails as the plane part does.
