@@ -80,13 +80,13 @@ void CBreskDoc::DeleteContents() {
     m_MisclosureRows.clear();
     m_ClosureLines.clear();
     m_Residual.Clear();
-    m_N.Clear();
+    m_N.ClearPattern();
+    m_PatternKind = 0;
     m_QPlane.Clear();
     m_QHeight.Clear();
-    m_W.Clear();
     m_SidePrecision.Clear();
     m_Connection.Clear();
-    m_Known.Clear();
+    m_Known.clear();
     g_SelectedLoop = 0;
     m_NetProperty.m_Software = kSoftwareName;
     m_ApproxReady = 0;

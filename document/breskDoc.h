@@ -8,6 +8,8 @@
 #include "Connection.h"
 #include "Gauss.h"
 #include "Matrix.h"
+#include "ResultTable.h"
+#include "SparseNormals.h"
 
 #include <ctime>
 #include <functional>
@@ -190,7 +192,7 @@ public:
     void DistancesFromPoint(int a, int b, int c, double* ab, double* ac) const;
     // m_Connection: Linked(i, k) when point i observes point k (0-based positions).
     void BuildConnection();
-    // m_Known: 1 x n flags of the points known for the kind (1 plane, 2 height).
+    // m_Known: one flag per point of the array, 1 when the point is known for the kind (1 plane, 2 height).
     void BuildKnownFlags(int kind);
     // m_UnknownOrder: the points known for the kind first (in reverse array order), then the new points in
     // array order.
@@ -343,7 +345,7 @@ public:
     void BuildDirectionEquation(int station, int target, double direction, double orientation);
     // Fills the equation buffer and m_Weight for a distance (metres) observed at station toward target.
     void BuildDistanceEquation(int station, int target, double distance);
-    // Adds the buffered equation with weight m_Weight to m_N and m_W.
+    // Adds the buffered equation with weight m_Weight to the normal equations m_N.
     void AccumulateNormals();
     // Solves the accumulated normal equations of a plane (kind 1) or height (kind 2) pass with the given
     // number of unknowns, corrects the coordinates or heights, forms the residuals and the unit-weight
@@ -356,14 +358,27 @@ public:
     void AddLevellingEquation(int station, int observation, double heightDiff, double distance);
 
     // The adjustment command: validation, counts, then the plane part, the height part or both by the
-    // points known, the report hook and a repaint. Runs whether or not approximations were computed.
+    // points known, the report hook and a repaint. Runs whether or not approximations were computed. The
+    // command changes nothing unless it succeeds: when any pass is refused, runs away or cannot weight its
+    // observations, the coordinates, heights and results from before the command are put back (and the
+    // station list shows them again).
     void OnCalcLsq();
     // The plane part: order of unknowns, one pass or passes until m_PlaneM0 changes by no more than 0.001
     // (at most kMaxAdjustPasses), side precision and the three maximum errors. Returns the passes run.
+    // Refused before any pass, with a message naming the setting, when the distance weights cannot be
+    // formed (weighting 0 with constant and proportional error both 0, weighting 2 with side error 0).
+    // Passes that run away (corrections that are not finite, the unit-weight error growing by more than 1 %
+    // on three passes in a row, or a single pass moving a point by more than the network's extent) end
+    // the part with the message kDivergent. Either way, and when a pass is refused, the part puts back what
+    // it changed and AdjustFailed() is true.
     int AdjustPlanePart();
     // The height part: order of unknowns, one pass or passes until m_HeightM0 changes by no more than
-    // 0.0001 (at most kMaxAdjustPasses). Returns the passes run.
+    // 0.0001 (at most kMaxAdjustPasses). Returns the passes run; fails as the plane part does.
     int AdjustHeightPart();
+    // Whether the last adjustment part failed (and put back what it had changed).
+    bool AdjustFailed() const { return m_PartFailed; }
+    static constexpr const char* kDivergent =
+        "近似坐标误差太大，平差迭代发散，无法收敛！\n已恢复平差前的坐标和高程，请检查已知数据、观测值和近似坐标。";
     // m_SidePrecision: one row per observation whose station or target is a new plane point, in point and
     // observation order, sized to the counted observations (unused rows 0). Columns: 1 relative point
     // error M of the two ends (m), 2 side-length error mS (m), 3 S / mS (0 when mS is 0), 4 orientation of
@@ -398,7 +413,9 @@ public:
     bool HasHeightResult() const { return m_HeightM0 >= 0 || m_HeightM0 == kM0NotAvailable; }
     // Cofactor Q(r, c) of the last plane solve, 1-based: rows 2k + 1 (dY, east) and 2k + 2 (dX, north)
     // belong to the k-th new plane point (0-based k, in array order), in m² over the unit weight. Asserts
-    // that a plane result exists and that r and c are within the unknowns.
+    // that a plane result exists and that r and c are within the unknowns. Every entry the precision
+    // measures read (a point's own block, the two ends of an observed side) is held; any other is computed
+    // when asked for, at the cost of a solve.
     double PlaneCofactor(int r, int c) const;
     // Cofactor Q(r, c) of the last height solve, 1-based: row k + 1 is the k-th new height point.
     double HeightCofactor(int r, int c) const;
@@ -451,13 +468,30 @@ private:
     // Look-ups of one pass: the first point of each name, and for each counted point its rank among the
     // new points of the kind (1 plane, 2 height), -1 when known.
     void IndexNetwork(int kind);
+    void BuildNormalPattern(int kind);
+    void AddLevellingEquations(int n);
+    bool TakeCofactors(CCofactors& q);
+    int m_PatternKind = 0;          // the kind the pattern of m_N was built for
+    bool m_PatternMissed = false;   // an equation fell outside the pattern
     bool BeginPlaneEquation(int station, int target, int& constCol);
     int IndexedPoint(const std::string& name) const;
     int TargetOf(int station, int observation) const;
     double DistanceWeight(int station, int target, double distance, bool* bothWays) const;
     void ComputeResiduals(int kind);
-    int RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double threshold, const char* part);
+    int RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double threshold, const char* part, int kind,
+                     CCofactors& cofactors);
+    bool DistanceWeightsUsable();
+    int CountAveragedPairs(int n) const;
+    // What an adjustment command may change: coordinates, heights and every result. A command that fails
+    // puts it all back.
+    struct CAdjustState;
+    void SaveAdjustState(CAdjustState& state);
+    void RestoreAdjustState(CAdjustState& state);
+    bool m_PartFailed = false;         // the last adjustment part failed and put its state back
+    double m_LastMaxCorrection = 0;    // largest correction of the last solve (m)
     std::unordered_map<std::string, int> m_PointIndex;
+    mutable std::unordered_map<std::string, int> m_NameIndex;  // PointIndex's table
+    mutable size_t m_NameIndexSize = 0;                         // points it covers
     std::vector<int> m_NewRank;
     int m_IndexKind = 0;
     int m_IndexNew = 0;
@@ -588,14 +622,13 @@ public:
     std::vector<std::string> m_UnknownOrder;
     std::vector<CStation> m_Stations;
     std::vector<CGeoCondition> m_Conditions;
-    CMatrix m_Residual;
-    CMatrix m_N;
-    CMatrix m_QPlane;
-    CMatrix m_QHeight;
-    CMatrix m_W;
-    CMatrix m_SidePrecision;
+    CResultTable m_Residual;           // residuals of the last solve (3 columns)
+    CSparseNormals m_N;                // normal equations of the pass being built (matrix and right-hand side)
+    CCofactors m_QPlane;               // plane cofactors of the last plane part (read through PlaneCofactor)
+    CCofactors m_QHeight;              // height cofactors of the last height part (read through HeightCofactor)
+    CResultTable m_SidePrecision;      // one row per observed side with a new end (5 columns)
     CConnectionGraph m_Connection;  // which point observes which (BuildConnection)
-    CMatrix m_Known;
+    std::vector<unsigned char> m_Known;  // per point of the array: 1 known for the kind approximated
     CNetProperty m_NetProperty;
     double m_MaxPointError = 0, m_MaxInterPointError = 0, m_MaxSideRatioError = 0;
     double m_TotalSide = 0, m_MeanSide = 0, m_MinSide = 0, m_MaxSide = 0, m_MinAngle = 0, m_MaxAngle = 0;

@@ -6,11 +6,12 @@
 //     unknown eliminated by its sum equation (exactly equivalent to carrying it as an unknown);
 //   distance s–t, metres:  a·x + (S0 − S_obs), weight m_MO² / σ², halved when the side is measured from
 //     both ends.
-// The normal equations are accumulated one equation at a time; each equation touches only its own few
-// columns and the orientation elimination of a station only the columns of that station's directions,
-// so building them costs what the non-zero coefficients cost. The solve inverts the normal matrix (the
-// cofactors are needed in full for the precision measures) and refuses a singular one before anything
-// is changed.
+// The normal equations are sparse: a pattern built once per adjustment part holds every pair of unknowns
+// that can share an equation (the ends of each observation, and all the points a station's directions
+// reach, which its orientation elimination couples). Each equation adds into the pattern what its few
+// non-zero coefficients give; the pass solves by a sparse Cholesky factorisation with a fill-reducing
+// ordering and refuses a system that is not positive definite before anything is changed. The part's
+// cofactors come from the last factor by selected inversion (SparseNormals.h).
 #include "breskDoc.h"
 
 #include "DocUi.h"
@@ -24,12 +25,6 @@ using bresk::Format;
 namespace {
 
 constexpr double kTwoPi = 2 * kPi;
-// Largest size of a matrix: its row and column counts are 16-bit.
-constexpr int kMaxMatrixSize = 32767;
-// A variable whose cofactor times its normal-matrix diagonal exceeds this is not determined by the
-// observations: the system is singular up to rounding (an intersection angle below about 0.2").
-constexpr double kSingularRatio = 1e12;
-
 const char* const kBadData = "数据输入有误或数据不完整！";
 const char* const kBadName = "点名输入有误";
 
@@ -155,26 +150,50 @@ void CBreskDoc::BuildDistanceEquation(int station, int target, double distance) 
 }
 
 void CBreskDoc::AccumulateNormals() {
-    const int m = m_N.GetCols();
-    double* N = m_N.Data();
-    double* W = m_W.Data();
+    std::vector<double>& W = m_N.Rhs();
     const double p = m_Weight, l = m_Coef[m_CoefCount];
     for (int i = 0; i < m_CoefCount; ++i) {
         const int ci = m_CoefCol[i];
         const double pa = p * m_Coef[i];
-        double* row = N + static_cast<size_t>(ci) * m;
-        for (int k = 0; k < m_CoefCount; ++k) row[m_CoefCol[k]] += pa * m_Coef[k];
+        // The lower triangle: each pair of columns once.
+        for (int k = 0; k < m_CoefCount; ++k)
+            if (m_CoefCol[k] <= ci && !m_N.Add(ci, m_CoefCol[k], pa * m_Coef[k])) m_PatternMissed = true;
         W[ci] += pa * l;
     }
+}
+
+void CBreskDoc::BuildNormalPattern(int kind) {
+    // Blocks are the new points of the kind in array order; two blocks are linked when an observation
+    // joins them or when one station's directions reach both (its orientation elimination couples all the
+    // points it sights).
+    IndexNetwork(kind);
+    const int n = std::min<int>(m_PointCount, static_cast<int>(m_Stations.size()));
+    std::vector<std::vector<int>> links(static_cast<size_t>(m_IndexNew));
+    std::vector<int> reach;
+    for (int s = 0; s < n; ++s) {
+        const CStation& st = m_Stations[s];
+        reach.clear();
+        if (m_NewRank[s] >= 0) reach.push_back(m_NewRank[s]);
+        for (size_t j = 0; j < st.m_Obs.size(); ++j) {
+            const int t = TargetOf(s, static_cast<int>(j));
+            if (t < 0 || t >= n || m_NewRank[t] < 0) continue;
+            if (m_NewRank[s] >= 0) links[m_NewRank[s]].push_back(m_NewRank[t]);
+            if (kind == 1 && HasDirectionRow(st, j)) reach.push_back(m_NewRank[t]);
+        }
+        if (kind == 1)
+            for (size_t a = 0; a < reach.size(); ++a)
+                for (size_t b = a + 1; b < reach.size(); ++b) links[std::min(reach[a], reach[b])].push_back(std::max(reach[a], reach[b]));
+    }
+    m_N.SetPattern(m_IndexNew, kind == 1 ? 2 : 1, links);
+    m_PatternKind = kind;
 }
 
 void CBreskDoc::AddDirectionEquations() {
     IndexNetwork(1);
     m_Weight = 1.0;
     m_DirCount = 0;
-    const int m = m_N.GetCols();
-    double* N = m_N.Data();
-    double* W = m_W.Data();
+    const int m = m_N.Size();
+    std::vector<double>& W = m_N.Rhs();
     // The station's sum equation: the sum of its coefficients by column and of its constants. Only the
     // columns its directions touch are non-zero; they are listed so the elimination visits only them.
     std::vector<double> sum(static_cast<size_t>(m), 0.0);
@@ -185,7 +204,7 @@ void CBreskDoc::AddDirectionEquations() {
         const CStation& st = m_Stations[s];
         if (st.m_Obs.empty()) continue;
         cols.clear();
-        double sumL = 0, orientation = 0;
+        double sumL = 0, orientation = 0, first = 0;
         int c = 0;
         for (size_t j = 0; j < st.m_Obs.size(); ++j) {
             if (!HasDirectionRow(st, j)) continue;
@@ -199,6 +218,12 @@ void CBreskDoc::AddDirectionEquations() {
             const CStation& tg = m_Stations[t];
             if (c == 0) orientation = Azimuth(tg.m_Y - st.m_Y, tg.m_X - st.m_X);
             BuildDirectionEquation(s, t, DmsToRad(st.m_Obs[j].m_RedDirection), orientation);
+            // Every constant of a station stays within π of its first one. Each constant is the station's
+            // orientation offset plus a small misclosure; when the first reading is near 180° that offset
+            // is near π, and constants wrapped one by one would land on both sides of ±π, 2π apart.
+            double& l = m_Coef[m_CoefCount];
+            if (c == 0) first = l / kRho;
+            else l = (first + WrapPi(l / kRho - first)) * kRho;
             AccumulateNormals();
             for (int i = 0; i < m_CoefCount; ++i) {
                 const int col = m_CoefCol[i];
@@ -213,8 +238,8 @@ void CBreskDoc::AddDirectionEquations() {
         const double d = -1.0 / (m_Weight * c);
         for (int i : cols) {
             const double si = sum[i] * d;
-            double* row = N + static_cast<size_t>(i) * m;
-            for (int k : cols) row[k] += si * sum[k];
+            for (int k : cols)
+                if (k <= i && !m_N.Add(i, k, si * sum[k])) m_PatternMissed = true;
             W[i] += sumL * si;
         }
         for (int col : cols) sum[col] = 0, touched[col] = 0;
@@ -242,18 +267,21 @@ void CBreskDoc::AddDistanceEquations() {
 bool CBreskDoc::RunPlanePass() {
     IndexNetwork(1);  // the equations index again; the count of new points is needed here first
     const int u = m_UnknownPlane;
-    size_t obs = 0;
-    for (int i = 0; i < std::min<int>(m_PointCount, static_cast<int>(m_Stations.size())); ++i)
-        obs += m_Stations[i].m_Obs.size();
-    if (u != m_IndexNew || u < 0 || 2 * u > kMaxMatrixSize || obs > static_cast<size_t>(kMaxMatrixSize)) {
+    if (u != m_IndexNew || u < 0) {
         DocUi().Message(kBadData);
         m_PlaneM0 = -1;
         return false;
     }
-    m_N = CMatrix(static_cast<short>(2 * u), static_cast<short>(2 * u));
-    m_W = CMatrix(static_cast<short>(2 * u), 1);
-    AddDirectionEquations();
-    AddDistanceEquations();
+    // The pattern of the part, unless this network has none yet; an equation outside it (the data
+    // changed since) has the pattern built again and the equations added again.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt > 0 || m_PatternKind != 1 || m_N.Size() != 2 * u || !m_N.HasPattern()) BuildNormalPattern(1);
+        m_N.Zero();
+        m_PatternMissed = false;
+        AddDirectionEquations();
+        AddDistanceEquations();
+        if (!m_PatternMissed) break;
+    }
     return SolveNormals(2 * u, 1);
 }
 
@@ -278,15 +306,22 @@ bool CBreskDoc::RunHeightPass() {
     IndexNetwork(2);
     const int u = m_UnknownHeight;
     const int n = std::min<int>(m_PointCount, static_cast<int>(m_Stations.size()));
-    size_t obs = 0;
-    for (int i = 0; i < n; ++i) obs += m_Stations[i].m_Obs.size();
-    if (u != m_IndexNew || u < 0 || u > kMaxMatrixSize || obs > static_cast<size_t>(kMaxMatrixSize)) {
+    if (u != m_IndexNew || u < 0) {
         DocUi().Message(kBadData);
         m_HeightM0 = -1;
         return false;
     }
-    m_N = CMatrix(static_cast<short>(u), static_cast<short>(u));
-    m_W = CMatrix(static_cast<short>(u), 1);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt > 0 || m_PatternKind != 2 || m_N.Size() != u || !m_N.HasPattern()) BuildNormalPattern(2);
+        m_N.Zero();
+        m_PatternMissed = false;
+        AddLevellingEquations(n);
+        if (!m_PatternMissed) break;
+    }
+    return SolveNormals(u, 2);
+}
+
+void CBreskDoc::AddLevellingEquations(int n) {
     m_DisCount = 0;
     // Every observed height difference enters once: a one-way section gives one equation, a section
     // observed both ways two, one for each direction.
@@ -301,7 +336,6 @@ bool CBreskDoc::RunHeightPass() {
             ++m_DisCount;
         }
     }
-    return SolveNormals(u, 2);
 }
 
 bool CBreskDoc::SolveNormals(int unknowns, int kind) {
@@ -313,33 +347,19 @@ bool CBreskDoc::SolveNormals(int unknowns, int kind) {
         m0 = -1;
         return false;
     };
-    if (empty || m_N.GetRows() != m || m_N.GetCols() != m || m_W.GetRows() != m) return refuse();
-
-    // Invert in place and check that every unknown is determined: a zero pivot shows as a non-finite
-    // element; a pivot that is zero up to rounding as a cofactor far beyond the reciprocal of its normal
-    // diagonal. Nothing is changed until the inverse has passed.
-    std::vector<double> diag(static_cast<size_t>(m));
-    double* N = m_N.Data();
-    for (int i = 0; i < m; ++i) diag[i] = N[static_cast<size_t>(i) * m + i];
-    if (m > 0) {
-        m_N.Invert();
-        if (m_N.HasNonFinite()) return refuse();
-        for (int i = 0; i < m; ++i) {
-            const double q = N[static_cast<size_t>(i) * m + i];
-            if (!(q > 0) || q * diag[i] > kSingularRatio) return refuse();
-        }
+    if (empty || m_N.Size() != m) return refuse();
+    // Factorise and check that every unknown is determined: a pivot that is not positive, or zero up to
+    // rounding, is refused. Nothing is changed until the solve has passed.
+    if (!m_N.Factor()) return refuse();
+    // Corrections x = −N⁻¹·W.
+    std::vector<double> x = m_N.Solve();
+    for (double& v : x) {
+        v = -v;
+        if (!std::isfinite(v)) return refuse();
     }
-    // Corrections x = −Q·W.
-    std::vector<double> x(static_cast<size_t>(m), 0.0);
-    const double* W = m_W.Data();
-    for (int i = 0; i < m; ++i) {
-        const double* row = N + static_cast<size_t>(i) * m;
-        double v = 0;
-        for (int j = 0; j < m; ++j) v += row[j] * W[j];
-        x[i] = -v;
-        if (!std::isfinite(x[i])) return refuse();
-    }
-    (kind == 1 ? m_QPlane : m_QHeight) = m_N;
+    // The factor of this pass stays in m_N; the adjustment part takes its cofactors when it succeeds.
+    m_LastMaxCorrection = 0;
+    for (double v : x) m_LastMaxCorrection = std::max(m_LastMaxCorrection, std::fabs(v));
 
     // Corrections in array order of the new points, with their list cells.
     const int n = std::min<int>(m_PointCount, static_cast<int>(m_Stations.size()));
@@ -435,15 +455,10 @@ void CBreskDoc::ComputeResiduals(int kind) {
     }
 
     const size_t rows = std::max({dirV.size(), disV.size(), hV.size()});
-    if (rows == 0) {
-        m_Residual.Clear();
-    } else {
-        m_Residual = CMatrix(static_cast<short>(rows), 3);
-        double* R = m_Residual.Data();
-        for (size_t i = 0; i < dirV.size(); ++i) R[i * 3] = dirV[i];
-        for (size_t i = 0; i < disV.size(); ++i) R[i * 3 + 1] = disV[i];
-        for (size_t i = 0; i < hV.size(); ++i) R[i * 3 + 2] = hV[i];
-    }
+    m_Residual = CResultTable(rows, 3);
+    for (size_t i = 0; i < dirV.size(); ++i) m_Residual.Row(i)[0] = dirV[i];
+    for (size_t i = 0; i < disV.size(); ++i) m_Residual.Row(i)[1] = disV[i];
+    for (size_t i = 0; i < hV.size(); ++i) m_Residual.Row(i)[2] = hV[i];
     m_DirCount = static_cast<int>(dirV.size());
     m_DisCount = static_cast<int>(kind == 1 ? disV.size() : hV.size());
 
@@ -460,6 +475,35 @@ void CBreskDoc::ComputeResiduals(int kind) {
         if (m_KnownPlane == 0) m_PlaneM0 = -1;  // a free network: no plane result
         else m_PlaneM0 = unitWeightError(pvv, dirRedundant + dis - disBoth / 2 - 2 * m_UnknownPlane);
     } else {
-        m_HeightM0 = unitWeightError(hvv, heights - m_UnknownHeight);
+        m_HeightM0 = unitWeightError(hvv, heights - CountAveragedPairs(n) - m_UnknownHeight);
     }
+}
+
+int CBreskDoc::CountAveragedPairs(int n) const {
+    // Two-way trigonometric heighting replaces both legs of a reciprocal pair by ±(their mean): the two
+    // rows then carry one observation between them, and the redundancy counts it once. Such a pair shows
+    // as two legs between the same points whose height differences are exact negatives of each other.
+    if (!m_LevelorAngle || !m_MothedLevel) return 0;
+    std::vector<std::vector<char>> used(static_cast<size_t>(n));
+    for (int s = 0; s < n; ++s) used[s].assign(m_Stations[s].m_Obs.size(), 0);
+    int pairs = 0;
+    for (int s = 0; s < n; ++s) {
+        const CStation& st = m_Stations[s];
+        for (size_t j = 0; j < st.m_Obs.size(); ++j) {
+            const CObservation& o = st.m_Obs[j];
+            if (!HasHeightDiffRow(o) || !(o.m_Distance > 0)) continue;
+            const int t = TargetOf(s, static_cast<int>(j));
+            if (t <= s || t >= n) continue;  // each pair once, from its lower end
+            const std::vector<CObservation>& back = m_Stations[t].m_Obs;
+            for (size_t k = 0; k < back.size(); ++k) {
+                const CObservation& r = back[k];
+                if (used[t][k] || r.m_Target != st.m_Name || !HasHeightDiffRow(r) || !(r.m_Distance > 0)) continue;
+                if (r.m_HeightDiff != -o.m_HeightDiff) continue;
+                used[t][k] = 1;
+                ++pairs;
+                break;
+            }
+        }
+    }
+    return pairs;
 }

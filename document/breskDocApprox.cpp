@@ -28,13 +28,11 @@ constexpr int kDirectionPassLimit = 150;  // forward intersection: failure when 
 constexpr int kPassLimit = 1000;          // the other methods: failure when the count before raising exceeds it
 constexpr int kHeightPassLimit = 1000;    // heights: failure when the count before raising equals it
 
-bool IsKnown(const CBreskDoc& doc, int i) { return doc.m_Known.GetValue(1, static_cast<short>(i + 1)) == 1.0; }
-
-void Place(CBreskDoc& doc, int i) { doc.m_Known.SetAt(1, static_cast<short>(i + 1), 1); }
-
-bool Linked(const CBreskDoc& doc, int i, int k) {
-    return doc.m_Connection.Linked(i, k);
+bool IsKnown(const CBreskDoc& doc, int i) {
+    return i >= 0 && static_cast<size_t>(i) < doc.m_Known.size() && doc.m_Known[i] == 1;
 }
+
+void Place(CBreskDoc& doc, int i) { doc.m_Known.at(static_cast<size_t>(i)) = 1; }
 
 // Whether every one of the first n points is known for the kind being approximated.
 bool AllKnown(const CBreskDoc& doc, int n) {
@@ -45,8 +43,8 @@ bool AllKnown(const CBreskDoc& doc, int n) {
 
 int CountKnown(const CBreskDoc& doc) {
     int k = 0;
-    for (short i = 1; i <= doc.m_Known.GetCols(); ++i)
-        if (doc.m_Known.GetValue(1, i) == 1.0) ++k;
+    for (unsigned char f : doc.m_Known)
+        if (f == 1) ++k;
     return k;
 }
 
@@ -137,11 +135,15 @@ void ForwardIntersectionPass(CBreskDoc& doc) {
 bool DistanceIntersectionPass(CBreskDoc& doc, int n) {
     for (int a = 0; a < n; ++a) {
         if (IsKnown(doc, a)) continue;
-        for (int b = 0; b < n && !IsKnown(doc, a); ++b) {
+        // The points linked to a, in ascending order (the graph is symmetric here).
+        const std::vector<int>& linked = doc.m_Connection.Neighbours(a);
+        for (size_t ib = 0; ib < linked.size() && !IsKnown(doc, a); ++ib) {
+            const int b = linked[ib];
             // B must have coordinates of its own: an unplaced point stands at 0,0 or at stale values.
-            if (!Linked(doc, a, b) || !IsKnown(doc, b)) continue;
-            for (int c = b + 1; c < n; ++c) {
-                if (!Linked(doc, a, c) || !IsKnown(doc, c)) continue;
+            if (b >= n || !IsKnown(doc, b)) continue;
+            for (size_t ic = ib + 1; ic < linked.size(); ++ic) {
+                const int c = linked[ic];
+                if (c >= n || !IsKnown(doc, c)) continue;
                 double sAB = 0, sAC = 0;
                 doc.DistancesFromPoint(a, b, c, &sAB, &sAC);
                 // Both lengths observed (-999 marks one that is not).
@@ -305,8 +307,8 @@ bool CBreskDoc::CheckReciprocalHeights() {
     // Two-way tolerance in mm per square root of km, by levelling grade.
     const double c = m_Level1 == 0 ? 4 : m_Level1 == 1 ? 12 : m_Level1 == 2 ? 20 : 24;
     for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
-            if (i == j || !Linked(*this, i, j)) continue;
+        for (int j : m_Connection.Neighbours(i)) {
+            if (j >= n) break;  // neighbours come in ascending order
             const CStation &I = m_Stations[i], &J = m_Stations[j];
             bool reverse = false;
             double hji = 0;
@@ -350,8 +352,9 @@ void CBreskDoc::ComputeApproxHeights() {
         const int before = CountKnown(*this);
         for (int i = 0; i < n; ++i) {
             if (!IsKnown(*this, i)) continue;
-            for (int k = 0; k < n; ++k) {
-                if (IsKnown(*this, k) || !Linked(*this, i, k)) continue;
+            for (int k : m_Connection.Neighbours(i)) {
+                if (k >= n) break;  // neighbours come in ascending order
+                if (IsKnown(*this, k)) continue;
                 CStation &I = m_Stations[i], &K = m_Stations[k];
                 bool placed = false;
                 double hki = 0;

@@ -36,7 +36,9 @@ void ShowPlaneCells(const CBreskDoc& doc, int i) {
     DocUi().SetStationCell(i, 4, Format("%.4f", st.m_Y));
 }
 
-bool Flagged(const CBreskDoc& doc, int i) { return doc.m_Known.GetValue(1, static_cast<short>(i + 1)) == 1.0; }
+bool Flagged(const CBreskDoc& doc, int i) {
+    return i >= 0 && static_cast<size_t>(i) < doc.m_Known.size() && doc.m_Known[i] == 1;
+}
 
 // Carries an azimuth (radians) over the angle beta measured clockwise from the back point to the forward
 // point: the azimuth of the next leg, in [0, 2π).
@@ -155,7 +157,7 @@ void CBreskDoc::OnCalcTriangleChain() {
                     if (!IntersectDirections(m_Stations[e], m_Stations[l], alpha, beta, &y, &x)) continue;
                     m_Stations[s].m_Y = y;
                     m_Stations[s].m_X = x;
-                    m_Known.SetAt(1, static_cast<short>(s + 1), 1);
+                    m_Known.at(static_cast<size_t>(s)) = 1;
                     break;
                 }
             }

@@ -4,6 +4,8 @@
 #include "DocUi.h"
 #include "Numbers.h"
 
+#include <unordered_map>
+
 using bresk::Format;
 
 bool CBreskDoc::CheckData() {
@@ -13,6 +15,11 @@ bool CBreskDoc::CheckData() {
         DocUi().SelectStationRow(row);
     };
     const int n = static_cast<int>(m_Stations.size());
+    // The positions of each name in array order: duplicates and unknown targets are found by look-up, so
+    // the check costs what the points and observations cost, whatever the size of the network.
+    std::unordered_map<std::string, std::vector<int>> byName;
+    byName.reserve(static_cast<size_t>(n) * 2);
+    for (int i = 0; i < n; ++i) byName[m_Stations[i].m_Name].push_back(i);
     for (int i = 0; i < n; ++i) {
         const CStation& st = m_Stations[i];
         const char* name = st.m_Name.c_str();
@@ -21,15 +28,14 @@ bool CBreskDoc::CheckData() {
         if (st.m_Name.empty()) report(i, Format("第%d个测站点的点名为空！\n", i + 1));
         if (st.m_Type != 0 && st.m_Type != 1 && st.m_Type != 10 && st.m_Type != 11)
             report(i, Format("第%d个测站点：\"%s\"的点类型%2.2d有误，只能为00、01、10或11！\n", i + 1, name, st.m_Type));
-        for (int j = i + 1; j < n; ++j)
-            if (m_Stations[j].m_Name == st.m_Name)
-                report(i, Format("第%d个测站点和第%d个点名相同：\"%s\"！\n", i + 1, j + 1, name));
+        for (int j : byName[st.m_Name])
+            if (j > i) report(i, Format("第%d个测站点和第%d个点名相同：\"%s\"！\n", i + 1, j + 1, name));
         for (size_t k = 0; k < st.m_Obs.size(); ++k) {
             const CObservation& o = st.m_Obs[k];
             const int no = static_cast<int>(k) + 1;
             if (o.m_Target == st.m_Name)
                 report(i, Format("第%d个测站点：\"%s\"的第%d个观测值照准点是自己！\n", i + 1, name, no));
-            else if (PointIndex(o.m_Target) < 0)
+            else if (byName.find(o.m_Target) == byName.end())
                 report(i, Format("第%d个测站点：\"%s\"的第%d个观测值照准点:\"%s\"不存在！\n", i + 1, name, no,
                                  o.m_Target.c_str()));
             // A height difference is weighted by its section length or set-up count; without a positive

@@ -30,8 +30,25 @@ double CBreskDoc::Azimuth(double dY, double dX) {
 }
 
 int CBreskDoc::PointIndex(const std::string& name) const {
-    for (size_t i = 0; i < m_Stations.size(); ++i)
-        if (m_Stations[i].m_Name == name) return static_cast<int>(i);
+    // A look-up table of the first position of each name, kept up to date with points appended at the
+    // end (as the project reader appends them). An entry is trusted only when the point it names still
+    // bears that name; otherwise, and after points were removed, the table is built again. A name the
+    // table does not hold is looked for along the whole list, since a point may have been renamed to it.
+    const size_t n = m_Stations.size();
+    if (m_NameIndexSize > n) m_NameIndex.clear(), m_NameIndexSize = 0;
+    for (; m_NameIndexSize < n; ++m_NameIndexSize)
+        m_NameIndex.emplace(m_Stations[m_NameIndexSize].m_Name, static_cast<int>(m_NameIndexSize));
+    auto it = m_NameIndex.find(name);
+    if (it != m_NameIndex.end() && m_Stations[it->second].m_Name == name) {
+        // Only a point before it of the same name (a duplicate, which validation refuses) could come first.
+        return it->second;
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (m_Stations[i].m_Name == name) {
+            m_NameIndex.clear();
+            m_NameIndexSize = 0;
+            return static_cast<int>(i);
+        }
     return -1;
 }
 
@@ -116,25 +133,23 @@ void CBreskDoc::BuildConnection() {
 }
 
 void CBreskDoc::BuildKnownFlags(int kind) {
-    const short n = static_cast<short>(m_Stations.size());
-    CMatrix k(1, n);
-    for (short i = 0; i < n; ++i) {
+    m_Known.assign(m_Stations.size(), 0);
+    for (size_t i = 0; i < m_Stations.size(); ++i) {
         const CStation& st = m_Stations[i];
-        if ((kind == 1 && st.PlaneKnown()) || (kind == 2 && st.HeightKnown())) k.SetAt(1, i + 1, 1);
+        if ((kind == 1 && st.PlaneKnown()) || (kind == 2 && st.HeightKnown())) m_Known[i] = 1;
     }
-    m_Known = std::move(k);
 }
 
 void CBreskDoc::BuildUnknownOrder(int kind) {
     m_UnknownOrder.clear();
     if (kind != 1 && kind != 2) return;
-    std::vector<std::string> known, fresh;
-    for (const CStation& st : m_Stations) {
-        if (kind == 1 ? st.PlaneKnown() : st.HeightKnown()) known.insert(known.begin(), st.m_Name);
-        else fresh.push_back(st.m_Name);
-    }
-    m_UnknownOrder = std::move(known);
-    m_UnknownOrder.insert(m_UnknownOrder.end(), fresh.begin(), fresh.end());
+    // The known points, each put in front of the ones before it (so in reverse array order), then the
+    // new points in array order.
+    std::vector<std::string> fresh;
+    for (auto it = m_Stations.rbegin(); it != m_Stations.rend(); ++it)
+        if (kind == 1 ? it->PlaneKnown() : it->HeightKnown()) m_UnknownOrder.push_back(it->m_Name);
+    for (const CStation& st : m_Stations)
+        if (!(kind == 1 ? st.PlaneKnown() : st.HeightKnown())) m_UnknownOrder.push_back(st.m_Name);
 }
 
 int CBreskDoc::UnknownIndex(const std::string& name) const {

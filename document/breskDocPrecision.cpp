@@ -11,6 +11,10 @@
 
 using bresk::Format;
 
+namespace {
+const char* const kBadData = "数据输入有误或数据不完整！";
+}  // namespace
+
 CBreskDoc::CErrorEllipse CBreskDoc::ErrorEllipse(double m0, double qxx, double qyy, double qxy) {
     CErrorEllipse e;
     const double t = std::sqrt((qxx - qyy) * (qxx - qyy) + 4 * qxy * qxy);
@@ -26,33 +30,175 @@ CBreskDoc::CErrorEllipse CBreskDoc::ErrorEllipse(double m0, double qxx, double q
     return e;
 }
 
-int CBreskDoc::RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double threshold, const char* part) {
+// Everything an adjustment part or command may change. The cofactors are not copied: a part takes over
+// the cofactors of its last pass only when it succeeds, and the command moves the old ones aside.
+struct CBreskDoc::CAdjustState {
+    std::vector<double> y, x, h;
+    double planeM0 = -1, heightM0 = -1;
+    CResultTable residual, sidePrecision;
+    double weakestSideError = 0;
+    std::string weakestSide;
+    double maxPoint = 0, maxInter = 0, maxRatio = 0;
+    int dirCount = 0, disCount = 0, obsCount = 0;
+    bool movedPlane = false, movedHeight = false;
+    CCofactors qPlane, qHeight;
+};
+
+void CBreskDoc::SaveAdjustState(CAdjustState& s) {
+    const size_t n = m_Stations.size();
+    s.y.resize(n), s.x.resize(n), s.h.resize(n);
+    for (size_t i = 0; i < n; ++i) s.y[i] = m_Stations[i].m_Y, s.x[i] = m_Stations[i].m_X, s.h[i] = m_Stations[i].m_H;
+    s.planeM0 = m_PlaneM0, s.heightM0 = m_HeightM0;
+    s.residual = m_Residual, s.sidePrecision = m_SidePrecision;
+    s.weakestSideError = m_WeakestSideError, s.weakestSide = m_WeakestSide;
+    s.maxPoint = m_MaxPointError, s.maxInter = m_MaxInterPointError, s.maxRatio = m_MaxSideRatioError;
+    s.dirCount = m_DirCount, s.disCount = m_DisCount, s.obsCount = m_ObsCount;
+}
+
+void CBreskDoc::RestoreAdjustState(CAdjustState& s) {
+    // Points whose values the passes changed get them back, and their list cells show them again.
+    const size_t n = std::min(s.y.size(), m_Stations.size());
+    const int counted = std::min<int>(m_PointCount, static_cast<int>(m_Stations.size()));
+    for (size_t i = 0; i < n; ++i) {
+        CStation& st = m_Stations[i];
+        const bool plane = st.m_Y != s.y[i] || st.m_X != s.x[i], height = st.m_H != s.h[i];
+        st.m_Y = s.y[i], st.m_X = s.x[i], st.m_H = s.h[i];
+        if (static_cast<int>(i) >= counted) continue;
+        if (plane) {
+            DocUi().SetStationCell(static_cast<int>(i), 3, Format("%.4f", st.m_X));
+            DocUi().SetStationCell(static_cast<int>(i), 4, Format("%.4f", st.m_Y));
+        }
+        if (height) DocUi().SetStationCell(static_cast<int>(i), 5, Format("%.4f", st.m_H));
+    }
+    m_PlaneM0 = s.planeM0, m_HeightM0 = s.heightM0;
+    m_Residual = s.residual, m_SidePrecision = s.sidePrecision;
+    m_WeakestSideError = s.weakestSideError, m_WeakestSide = s.weakestSide;
+    m_MaxPointError = s.maxPoint, m_MaxInterPointError = s.maxInter, m_MaxSideRatioError = s.maxRatio;
+    m_DirCount = s.dirCount, m_DisCount = s.disCount, m_ObsCount = s.obsCount;
+    if (s.movedPlane) m_QPlane = std::move(s.qPlane), s.movedPlane = false;
+    if (s.movedHeight) m_QHeight = std::move(s.qHeight), s.movedHeight = false;
+}
+
+bool CBreskDoc::DistanceWeightsUsable() {
+    // Only a distance that enters the equations needs a weight.
+    bool distances = false;
+    const int n = std::min<int>(m_PointCount, static_cast<int>(m_Stations.size()));
+    for (int i = 0; i < n && !distances; ++i)
+        for (const CObservation& o : m_Stations[i].m_Obs)
+            if (o.m_RedDistance > 0) {
+                distances = true;
+                break;
+            }
+    if (!distances) return true;
+    // σ² of a distance is 0 for every length, which would make its weight infinite.
+    if (m_DisMethod == 0 && m_MS == 0 && m_MR == 0) {
+        DocUi().Message("平差方案中测距仪的固定误差和比例误差都为0，无法为边长定权！\n请在平差方案中输入测距仪的标称精度。");
+        return false;
+    }
+    if (m_DisMethod == 2 && m_DisError == 0) {
+        DocUi().Message("平差方案中选择按边长中误差定权，但边长中误差为0，无法为边长定权！\n请在平差方案中输入边长中误差。");
+        return false;
+    }
+    return true;
+}
+
+bool CBreskDoc::TakeCofactors(CCofactors& q) {
+    // The cofactors of the last pass, from its factor. An unknown whose cofactor exceeds 1e12 times the
+    // reciprocal of its normal-matrix diagonal is not determined by the observations (an intersection
+    // under about 0.2"), even where no pivot of the factorisation showed it.
+    CCofactors fresh;
+    fresh.SetFromFactor(m_N.TakeFactor());
+    const std::vector<double>& diag = m_N.Diagonal();
+    for (int i = 0; i < fresh.Size(); ++i) {
+        const double qi = fresh.At(i, i);
+        if (!std::isfinite(qi) || !(qi > 0) || qi * diag[i] > 1e12) return false;
+    }
+    q = std::move(fresh);
+    return true;
+}
+
+int CBreskDoc::RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double threshold, const char* part, int kind,
+                            CCofactors& cofactors) {
+    m_PartFailed = false;
+    CAdjustState before;
+    SaveAdjustState(before);
+    auto fail = [&](const char* text) {
+        if (text) DocUi().Message(text);
+        RestoreAdjustState(before);
+        m_PartFailed = true;
+    };
+    // The extent of the network: the larger side of the box of its counted points (known points and
+    // approximations) before the part. Heights are linear and settle in one pass; only their corrections'
+    // finiteness is watched.
+    double extent = 0;
+    if (kind == 1) {
+        const int n = std::min<int>(m_PointCount, static_cast<int>(m_Stations.size()));
+        double y0 = 0, y1 = 0, x0 = 0, x1 = 0;
+        for (int i = 0; i < n; ++i) {
+            const CStation& st = m_Stations[i];
+            if (i == 0) y0 = y1 = st.m_Y, x0 = x1 = st.m_X;
+            y0 = std::min(y0, st.m_Y), y1 = std::max(y1, st.m_Y), x0 = std::min(x0, st.m_X), x1 = std::max(x1, st.m_X);
+        }
+        extent = std::max(y1 - y0, x1 - x0);
+    }
+    auto beyondExtent = [&] { return extent > 0 && m_LastMaxCorrection > extent; };
+
     if (m_Mothed != 1) {
-        (this->*pass)();
+        // A single pass whose corrections leave the network has linearised too far from the solution for
+        // its result to mean anything.
+        if (!(this->*pass)()) fail(nullptr);  // the solve has said why
+        else if (!std::isfinite(m_LastMaxCorrection) || beyondExtent()) fail(kDivergent);
+        else if (!TakeCofactors(cofactors)) fail(kBadData);
         return 1;
     }
     // The change is measured against the unit-weight error the document holds, which before the first
     // pass is the last adjustment's (or 0 when there is none). The first pass always runs.
-    double prev = 0;
-    int passes = 0;
+    //
+    // A run of passes has run away when its corrections stop being finite or when the unit-weight error
+    // grows by more than 1 % on three passes in a row. A correction larger than the network is no sign
+    // of it here: passes that start far off often overshoot by more than that, even several times,
+    // and still settle on the solution.
+    double prev = 0, last = 0;
+    int passes = 0, growing = 0;
     for (;;) {
         if (m0 >= 0) prev = m0;
         const bool solved = (this->*pass)();
         ++passes;
-        // A failed solve, or a network without redundancy, has no unit-weight error to settle.
-        if (!solved || !(m0 >= 0)) break;
+        if (!solved) {
+            fail(nullptr);
+            break;
+        }
+        if (!std::isfinite(m_LastMaxCorrection)) {
+            fail(kDivergent);
+            break;
+        }
+        // A network without redundancy has no unit-weight error to settle.
+        if (!(m0 >= 0)) break;
+        growing = passes > 1 && m0 > last * 1.01 ? growing + 1 : 0;
+        last = m0;
+        if (growing >= 3) {
+            fail(kDivergent);
+            break;
+        }
         if (!(std::fabs(prev - m0) > threshold)) break;
         if (passes >= kMaxAdjustPasses) {
             DocUi().Message(Format("%s平差迭代%d次后单位权中误差仍未稳定，采用最后一次的平差结果！", part, passes));
             break;
         }
     }
+    if (!m_PartFailed && !TakeCofactors(cofactors)) fail(kBadData);
     return passes;
 }
 
 int CBreskDoc::AdjustPlanePart() {
     BuildUnknownOrder(1);
-    const int passes = RepeatPasses(&CBreskDoc::RunPlanePass, m_PlaneM0, 0.001, "平面");
+    m_PartFailed = false;
+    if (!DistanceWeightsUsable()) {
+        m_PartFailed = true;
+        return 0;
+    }
+    const int passes = RepeatPasses(&CBreskDoc::RunPlanePass, m_PlaneM0, 0.001, "平面", 1, m_QPlane);
+    if (m_PartFailed) return passes;
     ComputeSidePrecision();
     m_MaxPointError = MaxPointError();
     m_MaxInterPointError = MaxInterPointError();
@@ -62,7 +208,7 @@ int CBreskDoc::AdjustPlanePart() {
 
 int CBreskDoc::AdjustHeightPart() {
     BuildUnknownOrder(2);
-    return RepeatPasses(&CBreskDoc::RunHeightPass, m_HeightM0, 0.0001, "高程");
+    return RepeatPasses(&CBreskDoc::RunHeightPass, m_HeightM0, 0.0001, "高程", 2, m_QHeight);
 }
 
 void CBreskDoc::OnCalcLsq() {
@@ -71,14 +217,25 @@ void CBreskDoc::OnCalcLsq() {
     CWaitCursor wait;
     CountPoints();
     const int n = m_PointCount, up = m_UnknownPlane, uh = m_UnknownHeight;
-    if (up < n && (uh == 0 || uh == n)) {
+    bool plane = false, height = false;
+    if (up < n && (uh == 0 || uh == n)) plane = true;
+    else if (uh < n && (up == 0 || up == n)) height = true;
+    else if (m_KnownPlane > 0 && m_KnownHeight > 0) plane = height = true;
+    // The old cofactors of the parts that run are set aside, to come back if the command fails.
+    CAdjustState before;
+    SaveAdjustState(before);
+    if (plane) before.qPlane = std::move(m_QPlane), before.movedPlane = true, m_QPlane.Clear();
+    if (height) before.qHeight = std::move(m_QHeight), before.movedHeight = true, m_QHeight.Clear();
+    bool failed = false;
+    if (plane) {
         AdjustPlanePart();
-    } else if (uh < n && (up == 0 || up == n)) {
-        AdjustHeightPart();
-    } else if (m_KnownPlane > 0 && m_KnownHeight > 0) {
-        AdjustPlanePart();
-        AdjustHeightPart();
+        failed = AdjustFailed();
     }
+    if (height && !failed) {
+        AdjustHeightPart();
+        failed = AdjustFailed();
+    }
+    if (failed) RestoreAdjustState(before);
     // The report builds its tables from the results here (also when nothing was adjusted).
     DocUi().Notify(DocEvent::ReportChanged);
     DocUi().Repaint();
@@ -91,20 +248,16 @@ void CBreskDoc::ComputeSidePrecision() {
     for (int i = 0; i < n; ++i) rows += m_Stations[i].m_Obs.size();
     m_WeakestSideError = 0;
     m_WeakestSide.clear();
-    if (rows == 0 || rows > 32767) {
-        m_SidePrecision.Clear();
-        return;
-    }
-    m_SidePrecision = CMatrix(static_cast<short>(rows), 5);
-    double* P = m_SidePrecision.Data();
+    m_SidePrecision = CResultTable(rows, 5);
+    if (rows == 0) return;
     const int m = 2 * m_IndexNew;
-    const CMatrix& Q = m_QPlane;
+    const CCofactors& Q = m_QPlane;
     // Without a unit-weight error, or without cofactors that belong to these unknowns, the errors are 0;
-    // the orientations still follow the cofactors when they are there.
-    const bool haveQ = m > 0 && Q.GetRows() == m && Q.GetCols() == m;
+    // the orientations still follow the cofactors when they are there. Every cofactor read here (a
+    // point's own block, the two ends of an observation) lies in the pattern the cofactors hold.
+    const bool haveQ = m > 0 && Q.Size() == m;
     const double m0 = haveQ && m_PlaneM0 >= 0 ? m_PlaneM0 : 0;
-    const double* q = haveQ ? Q.Data() : nullptr;
-    auto at = [&](int r, int c) { return q[static_cast<size_t>(r) * m + c]; };  // 0-based
+    auto at = [&](int r, int c) { return Q.At(r, c); };  // 0-based
     size_t row = 0;
     for (int b = 0; b < n; ++b) {
         const CStation& st = m_Stations[b];
@@ -138,7 +291,7 @@ void CBreskDoc::ComputeSidePrecision() {
                 }
             }
             const CErrorEllipse e = ErrorEllipse(m0, qxx, qyy, qxy);
-            double* r = P + row * 5;
+            double* r = m_SidePrecision.Row(row);
             r[0] = e.M;
             r[1] = mS;
             r[2] = mS > 0 ? S / mS : 0;
@@ -157,12 +310,11 @@ void CBreskDoc::ComputeSidePrecision() {
 double CBreskDoc::MaxPointError() const {
     if (m_KnownPlane == 0 || !(m_PlaneM0 >= 0)) return 0;
     const int u = m_UnknownPlane;
-    if (u <= 0 || m_QPlane.GetRows() != 2 * u || m_QPlane.GetCols() != 2 * u) return 0;
+    if (u <= 0 || m_QPlane.Size() != 2 * u) return 0;
     double largest = 0;
-    for (short i = 0; i < u; ++i) {
-        const short e = static_cast<short>(2 * i + 1), nrt = static_cast<short>(2 * i + 2);
-        const CErrorEllipse ell =
-            ErrorEllipse(m_PlaneM0, m_QPlane.GetValue(nrt, nrt), m_QPlane.GetValue(e, e), m_QPlane.GetValue(e, nrt));
+    for (int i = 0; i < u; ++i) {
+        const int e = 2 * i, nrt = 2 * i + 1;
+        const CErrorEllipse ell = ErrorEllipse(m_PlaneM0, m_QPlane.At(nrt, nrt), m_QPlane.At(e, e), m_QPlane.At(e, nrt));
         largest = std::max(largest, ell.M);
     }
     return largest;
@@ -172,7 +324,7 @@ double CBreskDoc::MaxInterPointError() {
     if (m_KnownPlane == 0) return 0;
     ComputeSidePrecision();
     double largest = 0;
-    for (short r = 1; r <= m_SidePrecision.GetRows(); ++r) largest = std::max(largest, m_SidePrecision.GetValue(r, 1));
+    for (size_t r = 1; r <= m_SidePrecision.GetRows(); ++r) largest = std::max(largest, m_SidePrecision.GetValue(r, 1));
     return largest;
 }
 
@@ -180,7 +332,7 @@ double CBreskDoc::MaxSideRatioError() {
     if (m_KnownPlane == 0) return 0;
     ComputeSidePrecision();
     double smallest = 1e20;
-    for (short r = 1; r <= m_SidePrecision.GetRows(); ++r) {
+    for (size_t r = 1; r <= m_SidePrecision.GetRows(); ++r) {
         const double ratio = m_SidePrecision.GetValue(r, 3);
         if (ratio > 0) smallest = std::min(smallest, ratio);
     }
@@ -200,18 +352,18 @@ bool CBreskDoc::HasObservations(int kind) const {
 
 double CBreskDoc::PlaneCofactor(int r, int c) const {
     assert(HasPlaneResult());
-    assert(r >= 1 && c >= 1 && r <= m_QPlane.GetRows() && c <= m_QPlane.GetCols());
-    return m_QPlane.GetValue(static_cast<short>(r), static_cast<short>(c));
+    assert(r >= 1 && c >= 1 && r <= m_QPlane.Size() && c <= m_QPlane.Size());
+    return m_QPlane.At(r - 1, c - 1);
 }
 
 double CBreskDoc::HeightCofactor(int r, int c) const {
     assert(HasHeightResult());
-    assert(r >= 1 && c >= 1 && r <= m_QHeight.GetRows() && c <= m_QHeight.GetCols());
-    return m_QHeight.GetValue(static_cast<short>(r), static_cast<short>(c));
+    assert(r >= 1 && c >= 1 && r <= m_QHeight.Size() && c <= m_QHeight.Size());
+    return m_QHeight.At(r - 1, c - 1);
 }
 
-int CBreskDoc::PlaneCofactorSize() const { return HasPlaneResult() ? m_QPlane.GetRows() : 0; }
-int CBreskDoc::HeightCofactorSize() const { return HasHeightResult() ? m_QHeight.GetRows() : 0; }
+int CBreskDoc::PlaneCofactorSize() const { return HasPlaneResult() ? m_QPlane.Size() : 0; }
+int CBreskDoc::HeightCofactorSize() const { return HasHeightResult() ? m_QHeight.Size() : 0; }
 
 void CBreskDoc::MarkResultsStale() {
     const bool had = HasPlaneResult() || HasHeightResult();

@@ -147,12 +147,12 @@ TEST(Adjust, PlaneAgreesWithIndependentLeastSquares) {
     EXPECT_NEAR(doc.m_PlaneM0, ref.m0, 1e-6);
     EXPECT_GT(doc.m_PlaneM0, 0.3);  // a real noise level, not a degenerate 0
     // Cofactors (m² per square second, about 1e-6 here): to 1e-9 absolute, and to 1e-6 of the largest.
-    ASSERT_EQ(doc.m_QPlane.GetRows(), 6);
+    ASSERT_EQ(doc.PlaneCofactorSize(), 6);
     double qMax = 0;
     for (double q : ref.Q) qMax = std::max(qMax, std::fabs(q));
-    for (short i = 1; i <= 6; ++i)
-        for (short j = 1; j <= 6; ++j)
-            EXPECT_NEAR(doc.m_QPlane.GetValue(i, j), ref.Q[(i - 1) * 6 + (j - 1)], std::min(1e-9, 1e-6 * qMax))
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j)
+            EXPECT_NEAR(doc.PlaneCofactor(i, j), ref.Q[(i - 1) * 6 + (j - 1)], std::min(1e-9, 1e-6 * qMax))
                 << i << "," << j;
 
     // Residual rows: every direction (the first of each station included) in column 1, every distance in
@@ -217,9 +217,9 @@ TEST(Adjust, LevellingLoopAndLineAgreeWithIndependentLeastSquares) {
     EXPECT_TRUE(ui.boxes.empty());
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(doc.m_Stations[i + 1].m_H, x[i], 1e-6) << names[i + 1];
     EXPECT_NEAR(doc.m_HeightM0, m0, 1e-6);
-    ASSERT_EQ(doc.m_QHeight.GetRows(), 4);
-    for (short i = 1; i <= 4; ++i)
-        for (short j = 1; j <= 4; ++j) EXPECT_NEAR(doc.m_QHeight.GetValue(i, j), ls.Q[(i - 1) * 4 + j - 1], 1e-9);
+    ASSERT_EQ(doc.HeightCofactorSize(), 4);
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 4; ++j) EXPECT_NEAR(doc.HeightCofactor(i, j), ls.Q[(i - 1) * 4 + j - 1], 1e-9);
     // Column 3: one row per observed height difference, in observation order.
     short row = 1;
     for (const CStation& st : doc.m_Stations)
@@ -289,7 +289,7 @@ TEST(Adjust, StationWithOneDirectionChangesNothing) {
         EXPECT_NEAR(with.m_Stations[i].m_X, without.m_Stations[i].m_X, 1e-9);
     }
     for (short i = 1; i <= 6; ++i)
-        for (short j = 1; j <= 6; ++j) EXPECT_NEAR(with.m_QPlane.GetValue(i, j), without.m_QPlane.GetValue(i, j), 1e-15);
+        for (short j = 1; j <= 6; ++j) EXPECT_NEAR(with.PlaneCofactor(i, j), without.PlaneCofactor(i, j), 1e-15);
     // Its one direction has a residual row, and the residual is 0.
     EXPECT_EQ(with.m_DirCount, without.m_DirCount + 1);
     EXPECT_EQ(with.m_Residual.GetValue(static_cast<short>(with.m_DirCount), 1), 0.0);
@@ -446,8 +446,8 @@ TEST(AdjustModel, OneWayLevellingLineEntersEachDifferenceOnce) {
         EXPECT_TRUE(ui.boxes.empty());
         EXPECT_NEAR(doc.m_Stations[1].m_H, 103.995, 1e-9);
         const double w = method == 0 ? 1.0 : 0.25;
-        ASSERT_EQ(doc.m_QHeight.GetRows(), 1);
-        EXPECT_NEAR(doc.m_QHeight.GetValue(1, 1), 1 / (2 * w), 1e-12);
+        ASSERT_EQ(doc.HeightCofactorSize(), 1);
+        EXPECT_NEAR(doc.HeightCofactor(1, 1), 1 / (2 * w), 1e-12);
         EXPECT_NEAR(doc.m_Residual.GetValue(1, 3), -0.005, 1e-9);
         EXPECT_NEAR(doc.m_Residual.GetValue(2, 3), -0.005, 1e-9);
         // [pvv] = 2 · 0.005² · w over one redundant observation.
@@ -472,7 +472,7 @@ TEST(AdjustModel, TwoWaySectionsEachEnterOnce) {
     // Least squares: P = 100 + mean of the three estimates 4.002, 3.998 and 110 − 6.003.
     const double P = 100 + (4.002 + 3.998 + 3.997) / 3;
     EXPECT_NEAR(doc.m_Stations[1].m_H, P, 1e-9);
-    EXPECT_NEAR(doc.m_QHeight.GetValue(1, 1), 1.0 / 3, 1e-12);
+    EXPECT_NEAR(doc.HeightCofactor(1, 1), 1.0 / 3, 1e-12);
     const double v1 = P - 100 - 4.002, v2 = 100 - P + 3.998, v3 = 110 - P - 6.003;
     EXPECT_NEAR(doc.m_HeightM0, std::sqrt((v1 * v1 + v2 * v2 + v3 * v3) / (3 - 1)), 1e-9);
 }
@@ -611,6 +611,7 @@ TEST(AdjustFailures, NetworkWithoutRedundancyHasNoUnitWeightError) {
         EXPECT_NEAR(doc.m_Stations[2].m_X, 800, 1e-4);
         EXPECT_EQ(doc.m_PlaneM0, CBreskDoc::kM0NotAvailable);
         EXPECT_FALSE(doc.m_QPlane.HasNonFinite());
+        EXPECT_EQ(doc.PlaneCofactorSize(), 2);
         EXPECT_FALSE(doc.m_Residual.HasNonFinite());
         EXPECT_FALSE(doc.m_SidePrecision.HasNonFinite());
         // The precision figures scaled by m0 are not available: 0, never inf or NaN.
@@ -638,14 +639,21 @@ TEST(AdjustFailures, NetworkWithoutRedundancyHasNoUnitWeightError) {
 }
 
 TEST(AdjustFailures, PassesThatDoNotSettleStopAfterFifty) {
-    // Four known points all "measure" 1 m to a point hundreds of metres away: a gross blunder whose
-    // passes wander without settling.
+    // New points N3..N6 start kilometres off in a distance network; the passes wander among false
+    // solutions without settling and without the unit-weight error running away.
     CCountingUi ui;
     CBreskDoc doc;
     doc.DeleteContents();
-    doc.m_Stations = {Point("A", 10, 0, 0), Point("B", 10, 1000, 0), Point("C", 10, 0, 1000),
-                      Point("D", 10, 1000, 1300), Point("N", 0, 500, 600)};
-    for (int i = 0; i < 4; ++i) doc.m_Stations[i].m_Obs = {Obs("N", 0, 1.0)};
+    doc.m_Stations = {Point("N0", 10, 993.6611, 545.8673),   Point("N1", 10, 1114.0309, 1869.1109),
+                      Point("N2", 10, 1565.3275, 132.4359),  Point("N3", 0, 3366.2572, 9506.5347),
+                      Point("N4", 0, -7741.8774, 1280.0733), Point("N5", 0, 9418.3073, -2331.2790),
+                      Point("N6", 0, 4089.1828, -3300.7614)};
+    doc.m_Stations[0].m_Obs = {Obs("N3", 0, 372.0730), Obs("N4", 0, 900.8590), Obs("N5", 0, 741.1504), Obs("N6", 0, 377.3853)};
+    doc.m_Stations[1].m_Obs = {Obs("N3", 0, 1650.7335), Obs("N6", 0, 1525.6180)};
+    doc.m_Stations[2].m_Obs = {Obs("N3", 0, 815.6835), Obs("N4", 0, 1204.2933), Obs("N5", 0, 36.3203), Obs("N6", 0, 332.4432)};
+    doc.m_Stations[3].m_Obs = {Obs("N4", 0, 1269.2648), Obs("N5", 0, 844.4486)};
+    doc.m_Stations[4].m_Obs = {Obs("N5", 0, 1233.6150), Obs("N6", 0, 979.3178)};
+    doc.m_Stations[5].m_Obs = {Obs("N6", 0, 368.6711)};
     doc.ResetReducedValues();
     doc.OnCalcLsq();
     EXPECT_EQ((ui.writes[{4, 3}]), CBreskDoc::kMaxAdjustPasses);
@@ -673,14 +681,14 @@ TEST(AdjustPrecision, SidePrecisionFromGivenCofactors) {
     // Rows and columns: P1 dY, P1 dX, P2 dY, P2 dX.
     const double q[4][4] = {{0.04, 0.01, 0.02, 0.00}, {0.01, 0.09, 0.00, 0.03}, {0.02, 0.00, 0.05, 0.01},
                             {0.00, 0.03, 0.01, 0.06}};
-    doc.m_QPlane = CMatrix(4, 4);
-    for (short i = 0; i < 4; ++i)
-        for (short j = 0; j < 4; ++j) doc.m_QPlane.SetAt(i + 1, j + 1, q[i][j]);
+    std::vector<double> dense;
+    for (const auto& row : q) dense.insert(dense.end(), row, row + 4);
+    doc.m_QPlane.SetDense(4, dense);
     doc.m_PlaneM0 = 2;
     doc.ComputeSidePrecision();
 
     ASSERT_EQ(doc.m_SidePrecision.GetRows(), 4);  // one per observation; K–K2 has no row
-    auto row = [&](short r, int c) { return doc.m_SidePrecision.GetValue(r, static_cast<short>(c)); };
+    auto row = [&](size_t r, int c) { return doc.m_SidePrecision.GetValue(r, c); };
     // K–P1 (north): P1's own block; the side error is its north error.
     EXPECT_NEAR(row(1, 1), 2 * std::sqrt(0.09 + 0.04), 1e-12);
     EXPECT_NEAR(row(1, 2), 2 * std::sqrt(0.09), 1e-12);
@@ -729,7 +737,7 @@ TEST(AdjustPrecision, SideRatioWithoutSidesIsZero) {
     doc.m_Stations = {Point("A", 10, 0, 0), Point("B", 10, 100, 0), Point("P", 0, 50, 50)};
     doc.m_Stations[0].m_Obs = {Obs("B", 0, 100)};
     doc.CountPoints();
-    doc.m_QPlane = CMatrix(2, 2);
+    doc.m_QPlane.SetDense(2, {0.01, 0, 0, 0.01});
     doc.m_PlaneM0 = 1;
     EXPECT_EQ(doc.MaxSideRatioError(), 0);
     EXPECT_EQ(doc.MaxInterPointError(), 0);

@@ -108,10 +108,10 @@ TEST(Geometry, ConnectionKnownFlagsAndOrderOfUnknowns) {
     EXPECT_FALSE(doc.m_Connection.Linked(3, 0));
 
     doc.BuildKnownFlags(1);
-    EXPECT_EQ(doc.m_Known.GetAt(1, 1) + doc.m_Known.GetAt(1, 3), 2);
-    EXPECT_EQ(doc.m_Known.GetAt(1, 2) + doc.m_Known.GetAt(1, 4), 0);
+    EXPECT_EQ(doc.m_Known[0] + doc.m_Known[2], 2);
+    EXPECT_EQ(doc.m_Known[1] + doc.m_Known[3], 0);
     doc.BuildKnownFlags(2);
-    EXPECT_EQ(doc.m_Known.GetAt(1, 2) + doc.m_Known.GetAt(1, 3), 2);
+    EXPECT_EQ(doc.m_Known[1] + doc.m_Known[2], 2);
 
     // Known P1 and P3, new P2 and P4: P3, P1, P2, P4; P2 at position 2 takes columns 0 and 1.
     doc.BuildUnknownOrder(1);

@@ -67,7 +67,7 @@ TEST(Document, DeleteContentsResetsResultsAndKeepsHeaderAndScheme) {
     doc.m_ApproxReady = 1;
     doc.m_NonOriented = 1;
     doc.m_Weight = 7;
-    doc.m_QPlane = CMatrix(4, 4);
+    doc.m_QPlane.SetDense(2, {1, 0, 0, 1});
     doc.m_NetProperty.m_Software = "X";
     doc.m_NetProperty.m_Name = "网";
     doc.m_MO = 1.0;
@@ -84,7 +84,7 @@ TEST(Document, DeleteContentsResetsResultsAndKeepsHeaderAndScheme) {
     EXPECT_EQ(doc.m_ApproxReady, 0);
     EXPECT_EQ(doc.m_NonOriented, 0);
     EXPECT_EQ(doc.m_Weight, 1.0);
-    EXPECT_TRUE(doc.m_QPlane.IsEmpty());
+    EXPECT_TRUE(doc.m_QPlane.Empty());
     EXPECT_EQ(doc.m_NetProperty.m_Software, "VeyracTolvane2002");
     EXPECT_EQ(doc.m_NetProperty.m_Name, "网");
     EXPECT_EQ(doc.m_MO, 1.0);

@@ -29,9 +29,9 @@ inline double Wrap(double a) {
 
 // ---- an independent least-squares solve ----
 
-// Inverse of a symmetric positive definite matrix by Cholesky factorisation (row-major, n x n).
-inline std::vector<double> CholeskyInverse(std::vector<double> a, int n) {
-    std::vector<double> L(n * n, 0.0);
+// Cholesky factor L (row-major, lower) of a symmetric positive definite matrix (row-major, n x n).
+inline std::vector<double> CholeskyFactor(const std::vector<double>& a, int n) {
+    std::vector<double> L(static_cast<size_t>(n) * n, 0.0);
     for (int j = 0; j < n; ++j) {
         double d = a[j * n + j];
         for (int k = 0; k < j; ++k) d -= L[j * n + k] * L[j * n + k];
@@ -43,19 +43,33 @@ inline std::vector<double> CholeskyInverse(std::vector<double> a, int n) {
             L[i * n + j] = s / L[j * n + j];
         }
     }
-    std::vector<double> inv(n * n, 0.0);
-    for (int c = 0; c < n; ++c) {
-        std::vector<double> y(n, 0.0), x(n, 0.0);
-        for (int i = 0; i < n; ++i) {
-            double s = i == c ? 1.0 : 0.0;
-            for (int k = 0; k < i; ++k) s -= L[i * n + k] * y[k];
-            y[i] = s / L[i * n + i];
-        }
-        for (int i = n - 1; i >= 0; --i) {
-            double s = y[i];
-            for (int k = i + 1; k < n; ++k) s -= L[k * n + i] * x[k];
-            x[i] = s / L[i * n + i];
-        }
+    return L;
+}
+
+// Solves L·Lᵀ·x = b.
+inline std::vector<double> CholeskySolve(const std::vector<double>& L, int n, std::vector<double> b) {
+    for (int i = 0; i < n; ++i) {
+        double s = b[i];
+        for (int k = 0; k < i; ++k) s -= L[i * n + k] * b[k];
+        b[i] = s / L[i * n + i];
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        double s = b[i];
+        for (int k = i + 1; k < n; ++k) s -= L[k * n + i] * b[k];
+        b[i] = s / L[i * n + i];
+    }
+    return b;
+}
+
+// Columns 0..cols-1 of the inverse (row-major n x n, other columns 0).
+inline std::vector<double> CholeskyInverse(const std::vector<double>& a, int n, int cols = -1) {
+    const std::vector<double> L = CholeskyFactor(a, n);
+    if (cols < 0) cols = n;
+    std::vector<double> inv(static_cast<size_t>(n) * n, 0.0);
+    for (int c = 0; c < cols; ++c) {
+        std::vector<double> e(n, 0.0);
+        e[c] = 1;
+        const std::vector<double> x = CholeskySolve(L, n, e);
         for (int i = 0; i < n; ++i) inv[i * n + c] = x[i];
     }
     return inv;
@@ -75,29 +89,32 @@ struct LsResult {
 };
 
 // Gauss-Newton with textbook normal equations: rows(x) gives the equations linearised at x; x is
-// corrected until the corrections vanish.
-inline LsResult SolveLs(std::vector<double>& x, const std::function<std::vector<Row>(const std::vector<double>&)>& rows) {
+// corrected until the corrections vanish. Q holds the first qCols columns of the inverse normal matrix
+// of the last linearisation (all when qCols < 0).
+inline LsResult SolveLs(std::vector<double>& x, const std::function<std::vector<Row>(const std::vector<double>&)>& rows,
+                        int qCols = -1) {
     const int n = static_cast<int>(x.size());
     LsResult r;
     r.unknowns = n;
+    std::vector<double> N;
     for (int it = 0; it < 50; ++it) {
         const std::vector<Row> eq = rows(x);
-        std::vector<double> N(n * n, 0.0), b(n, 0.0);
+        N.assign(static_cast<size_t>(n) * n, 0.0);
+        std::vector<double> b(n, 0.0);
         for (const Row& e : eq)
             for (auto [i, ai] : e.a) {
                 for (auto [k, ak] : e.a) N[i * n + k] += e.p * ai * ak;
                 b[i] += e.p * ai * e.l;
             }
-        r.Q = CholeskyInverse(N, n);
+        const std::vector<double> dx = CholeskySolve(CholeskyFactor(N, n), n, b);
         double largest = 0;
-        std::vector<double> dx(n, 0.0);
         for (int i = 0; i < n; ++i) {
-            for (int k = 0; k < n; ++k) dx[i] -= r.Q[i * n + k] * b[k];
+            x[i] -= dx[i];
             largest = std::max(largest, std::fabs(dx[i]));
         }
-        for (int i = 0; i < n; ++i) x[i] += dx[i];
         if (largest < 1e-13) break;
     }
+    r.Q = CholeskyInverse(N, n, qCols);
     const std::vector<Row> eq = rows(x);
     r.v.clear();
     r.vpv = 0;
@@ -205,7 +222,7 @@ inline PlaneCheck IndependentPlane(const CBreskDoc& doc) {
         }
         return eq;
     };
-    const LsResult ls = SolveLs(x, rows);
+    const LsResult ls = SolveLs(x, rows, 2 * u);
     PlaneCheck c;
     c.u = u;
     for (int i = 0; i < n; ++i)
@@ -222,7 +239,8 @@ inline PlaneCheck IndependentPlane(const CBreskDoc& doc) {
 
 // Height network with the new heights (array order) as unknowns and one row per observed height
 // difference (raw, non-zero), weight 1/L with L the raw distance in km (LevelMethod 0) or the set-up
-// count; m0 = sqrt([pvv] / (rows - u)).
+// count, a pair averaged by two-way trigonometric heighting making one row of both weights;
+// m0 = sqrt([pvv] / (rows - u)).
 struct HeightCheck {
     std::vector<double> H;  // adjusted heights of the new points, array order
     std::vector<double> Q;  // cofactors
@@ -241,17 +259,31 @@ inline HeightCheck IndependentHeights(const CBreskDoc& doc) {
         if (col[i] >= 0) x[col[i]] = doc.m_Stations[i].m_H;
     auto height = [&](const std::vector<double>& xs, int i) { return col[i] >= 0 ? xs[col[i]] : doc.m_Stations[i].m_H; };
     int rowsCount = 0;
+    auto weight = [&](const CObservation& o) { return 1.0 / (doc.m_LevelMethod == 0 ? o.m_Distance / 1000 : o.m_Distance); };
+    // Two-way trigonometric heighting leaves a reciprocal pair as ±(its mean): one observation, one row
+    // with the weights of both legs.
+    const bool averaged = doc.m_LevelorAngle && doc.m_MothedLevel;
     auto rows = [&](const std::vector<double>& xs) {
         std::vector<Row> eq;
+        std::vector<std::vector<bool>> merged(n);
+        for (int s = 0; s < n; ++s) merged[s].assign(doc.m_Stations[s].m_Obs.size(), false);
         for (int s = 0; s < n; ++s)
-            for (const CObservation& o : doc.m_Stations[s].m_Obs) {
-                if (o.m_HeightDiff == 0) continue;
+            for (size_t j = 0; j < doc.m_Stations[s].m_Obs.size(); ++j) {
+                const CObservation& o = doc.m_Stations[s].m_Obs[j];
+                if (o.m_HeightDiff == 0 || merged[s][j]) continue;
                 const int t = Find(doc, o.m_Target);
                 Row r;
                 if (col[t] >= 0) r.a.push_back({col[t], 1.0});
                 if (col[s] >= 0) r.a.push_back({col[s], -1.0});
                 r.l = height(xs, t) - height(xs, s) - o.m_HeightDiff;
-                r.p = 1.0 / (doc.m_LevelMethod == 0 ? o.m_Distance / 1000 : o.m_Distance);
+                r.p = weight(o);
+                for (size_t k = 0; averaged && k < doc.m_Stations[t].m_Obs.size(); ++k) {
+                    const CObservation& b = doc.m_Stations[t].m_Obs[k];
+                    if (merged[t][k] || b.m_Target != doc.m_Stations[s].m_Name || b.m_HeightDiff != -o.m_HeightDiff) continue;
+                    merged[t][k] = true;
+                    r.p += weight(b);
+                    break;
+                }
                 eq.push_back(r);
             }
         rowsCount = static_cast<int>(eq.size());

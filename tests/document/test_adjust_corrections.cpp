@@ -1,0 +1,362 @@
+// The adjustment command on the networks that used to defeat it: stations whose first reading lies near
+// 180°, passes that are refused or run away after earlier passes moved the points, two-way trigonometric
+// heighting, distance weights that cannot be formed, and projects beyond 32767 points.
+#include "IndependentLs.h"
+#include "RecordingUi.h"
+#include "Numbers.h"
+#include "TestUtil.h"
+#include "breskDoc.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace indep;
+
+namespace {
+
+constexpr double kSec = kPi / 648000;
+const char* const kBadData = "数据输入有误或数据不完整！";
+
+CStation Point(const std::string& name, short type, double y, double x, double h = 0) {
+    CStation s;
+    s.m_Name = name;
+    s.m_Type = type;
+    s.m_Y = y;
+    s.m_X = x;
+    s.m_H = h;
+    return s;
+}
+
+CObservation Obs(const std::string& target, double dirDms, double dist = 0, double dh = 0) {
+    CObservation o;
+    o.m_Target = target;
+    o.m_Direction = dirDms;
+    o.m_Distance = dist;
+    o.m_HeightDiff = dh;
+    return o;
+}
+
+// Known A, B, C and new P (Y east, X north); every point observes the three others by direction, the
+// first reading of each station being `first` (radians), the others carrying ±1" of noise. P starts 5 cm
+// off its true place.
+void HalfTurnNet(CBreskDoc& doc, double first) {
+    doc.DeleteContents();
+    const double y[] = {0, 0, 1000, 400}, x[] = {0, 1000, 0, 600};
+    const char* names[] = {"A", "B", "C", "P"};
+    for (int i = 0; i < 4; ++i)
+        doc.m_Stations.push_back(Point(names[i], i < 3 ? 10 : 0, y[i] + (i == 3 ? 0.03 : 0), x[i] + (i == 3 ? -0.04 : 0)));
+    const double noise[] = {0, 1, -1, 0, -1, 1, 0, 1, 1, 0, -1, -1};
+    int k = 0;
+    for (int s = 0; s < 4; ++s) {
+        double zero = 0;
+        bool firstObs = true;
+        for (int t = 0; t < 4; ++t) {
+            if (t == s) continue;
+            const double az = CBreskDoc::Azimuth(y[t] - y[s], x[t] - x[s]);
+            if (firstObs) zero = az;
+            double r = az - zero + first + noise[k++] * kSec;
+            while (r < 0) r += 2 * kPi;
+            while (r >= 2 * kPi) r -= 2 * kPi;
+            doc.m_Stations[s].m_Obs.push_back(Obs(names[t], CBreskDoc::RadToDms(r)));
+            if (firstObs) doc.m_Stations[s].m_Obs.back().m_Direction = first == 0 ? 0 : CBreskDoc::RadToDms(first);
+            firstObs = false;
+        }
+    }
+    doc.ResetReducedValues();
+}
+
+}  // namespace
+
+TEST(AdjustCorrections, FirstReadingAnywhereGivesTheSameAdjustment) {
+    // The equations' constants of a station are its orientation offset plus small misclosures; with the
+    // first reading near 180° the offset is near ±π, and each constant must stay on the same side.
+    struct Case {
+        const char* reading;
+        double dms;
+    } cases[] = {{"0°", 0},           {"90°", 90},           {"179°59'59\"", 179.5959}, {"180°", 180},
+                 {"180°00'03\"", 180.0003}, {"270°", 270}, {"359°59'59\"", 359.5959}};
+    // Per scheme (repeated passes, one pass) the coordinates and m0 of the first reading 0°.
+    std::map<int, std::vector<double>> ref;
+    for (const Case& c : cases) {
+        for (int mothed : {1, 0}) {
+            SCOPED_TRACE(testing::Message() << c.reading << " Mothed " << mothed);
+            CRecordingUi ui;
+            CBreskDoc doc;
+            HalfTurnNet(doc, c.dms == 0 ? 0 : CBreskDoc::DmsToRad(c.dms));
+            doc.m_Mothed = mothed;
+            const PlaneCheck check = IndependentPlane(doc);
+            doc.OnCalcLsq();
+            EXPECT_TRUE(ui.boxes.empty()) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
+            const CStation& p = doc.m_Stations[3];
+            if (mothed == 1) {
+                EXPECT_NEAR(p.m_Y, check.Y[0], 1e-7);
+                EXPECT_NEAR(p.m_X, check.X[0], 1e-7);
+                EXPECT_NEAR(doc.m_PlaneM0, check.m0, 1e-6);
+            }
+            EXPECT_NEAR(p.m_Y, 400, 0.01);
+            EXPECT_NEAR(p.m_X, 600, 0.01);
+            if (!ref.count(mothed)) ref[mothed] = {p.m_Y, p.m_X, doc.m_PlaneM0};
+            EXPECT_NEAR(p.m_Y, ref[mothed][0], 1e-7);
+            EXPECT_NEAR(p.m_X, ref[mothed][1], 1e-7);
+            EXPECT_NEAR(doc.m_PlaneM0, ref[mothed][2], 1e-6);
+        }
+    }
+    const double refM0 = ref[1][2];
+    EXPECT_GT(refM0, 0.3);
+    EXPECT_LT(refM0, 2);
+}
+
+namespace {
+
+// A distance network whose new points N3, N4 and N5 start kilometres from their places: its passes
+// wander off, the unit-weight error growing pass after pass, and a later pass meets a singular system.
+void RunawayNet(CBreskDoc& doc) {
+    doc.DeleteContents();
+    doc.m_Stations = {Point("N0", 10, 814.1939, 1300.9064), Point("N1", 10, 919.8341, 165.4214),
+                      Point("N2", 10, 134.5104, 426.1328),  Point("N3", 0, -1003.6449, 2031.5452),
+                      Point("N4", 0, 1201.2949, 1731.4244), Point("N5", 0, 1790.1734, -594.9298)};
+    doc.m_Stations[0].m_Obs = {Obs("N3", 0, 738.9855), Obs("N4", 0, 846.4840)};
+    doc.m_Stations[1].m_Obs = {Obs("N4", 0, 1900.2770)};
+    doc.m_Stations[2].m_Obs = {Obs("N3", 0, 1303.9199), Obs("N4", 0, 1532.7818)};
+    doc.m_Stations[3].m_Obs = {Obs("N5", 0, 425.9531)};
+    doc.m_Stations[4].m_Obs = {Obs("N5", 0, 1986.0887)};
+    doc.ResetReducedValues();
+}
+
+// Known A, B, C around new P and Q, distances only, placed 3400 km north of the origin while P and Q
+// were left at 0,0 by an approximation that could not place them.
+void FarOffNet(CBreskDoc& doc) {
+    doc.DeleteContents();
+    const double oy = 500000, ox = 3400000;
+    const double ty[] = {1000, 2000, 1500, 1500, 1800}, tx[] = {1000, 1000, 2000, 1400, 1700};
+    const char* names[] = {"A", "B", "C", "P", "Q"};
+    for (int i = 0; i < 5; ++i) doc.m_Stations.push_back(Point(names[i], i < 3 ? 10 : 0, i < 3 ? oy + ty[i] : 0, i < 3 ? ox + tx[i] : 0));
+    auto d = [&](int a, int b) { return std::hypot(ty[a] - ty[b], tx[a] - tx[b]); };
+    doc.m_Stations[0].m_Obs = {Obs("P", 0, d(0, 3) + 0.002)};
+    doc.m_Stations[1].m_Obs = {Obs("P", 0, d(1, 3) - 0.003), Obs("Q", 0, d(1, 4) + 0.001)};
+    doc.m_Stations[2].m_Obs = {Obs("P", 0, d(2, 3) + 0.001), Obs("Q", 0, d(2, 4) - 0.002)};
+    doc.m_Stations[3].m_Obs = {Obs("Q", 0, d(3, 4) + 0.003)};
+    doc.ResetReducedValues();
+}
+
+// Four known points all "measure" 1 m to a point hundreds of metres away: a gross blunder whose passes
+// drift, the unit-weight error growing by several per cent a pass.
+void BlunderNet(CBreskDoc& doc) {
+    doc.DeleteContents();
+    doc.m_Stations = {Point("A", 10, 0, 0), Point("B", 10, 1000, 0), Point("C", 10, 0, 1000),
+                      Point("D", 10, 1000, 1300), Point("N", 0, 500, 600)};
+    for (int i = 0; i < 4; ++i) doc.m_Stations[i].m_Obs = {Obs("N", 0, 1.0)};
+    doc.ResetReducedValues();
+}
+
+}  // namespace
+
+TEST(AdjustCorrections, RunawayPassesPutEverythingBack) {
+    struct Case {
+        const char* what;
+        void (*build)(CBreskDoc&);
+        int mothed;
+    } cases[] = {
+        {"repeated passes whose unit-weight error keeps growing", RunawayNet, 1},
+        {"a gross blunder", BlunderNet, 1},
+        {"a single pass moving points by more than the network's extent", FarOffNet, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRecordingUi ui;
+        CBreskDoc doc;
+        c.build(doc);
+        doc.m_Mothed = c.mothed;
+        const std::vector<CStation> before = doc.m_Stations;
+        doc.OnCalcLsq();
+        ASSERT_EQ(ui.Texts(), std::vector<std::string>{CBreskDoc::kDivergent});
+        for (size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(doc.m_Stations[i].m_Y, before[i].m_Y) << i;
+            EXPECT_EQ(doc.m_Stations[i].m_X, before[i].m_X) << i;
+            // A cell written by a pass shows the point's value again.
+            if (ui.cells.count({static_cast<int>(i), 3})) {
+                EXPECT_EQ((ui.cells[{static_cast<int>(i), 3}]), bresk::Format("%.4f", before[i].m_X));
+            }
+        }
+        EXPECT_FALSE(doc.HasPlaneResult());
+        EXPECT_EQ(doc.m_MaxPointError, 0);
+    }
+    // Passes that start as far off and settle are left to settle.
+    CRecordingUi ui;
+    CBreskDoc doc;
+    FarOffNet(doc);
+    doc.OnCalcLsq();
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_NEAR(doc.m_Stations[3].m_Y, 501500, 0.01);
+    EXPECT_NEAR(doc.m_Stations[4].m_X, 3401700, 0.01);
+}
+
+TEST(AdjustCorrections, FailedHeightPartPutsBackThePlanePartToo) {
+    // The plane part settles, then the height part meets two new heights tied only to each other: the
+    // command changes nothing, and results of an earlier command come back.
+    CRecordingUi ui;
+    CBreskDoc doc;
+    doc.DeleteContents();
+    doc.m_Stations = {Point("A", 11, 0, 0, 100), Point("B", 11, 1000, 0, 101), Point("C", 11, 500, 900, 99),
+                      Point("P", 0, 480.12, 400.07, 50), Point("Q", 0, 620, 300, 60)};
+    auto dir = [](double fy, double fx, double zy, double zx, double ty, double tx) {
+        return CBreskDoc::RadToDms(CBreskDoc::Azimuth(ty - fy, tx - fx) - CBreskDoc::Azimuth(zy - fy, zx - fx) + 2 * kPi);
+    };
+    doc.m_Stations[0].m_Obs = {Obs("B", 0, 0, 1.002), Obs("P", dir(0, 0, 1000, 0, 480, 400), std::hypot(480, 400)),
+                               Obs("Q", dir(0, 0, 1000, 0, 620, 300), std::hypot(620, 300))};
+    doc.m_Stations[1].m_Obs = {Obs("A", 0), Obs("P", dir(1000, 0, 0, 0, 480, 400), std::hypot(520, 400)),
+                               Obs("Q", dir(1000, 0, 0, 0, 620, 300), std::hypot(380, 300))};
+    doc.m_Stations[2].m_Obs = {Obs("A", 0), Obs("P", dir(500, 900, 0, 0, 480, 400)), Obs("Q", dir(500, 900, 0, 0, 620, 300))};
+    doc.m_Stations[3].m_Obs = {Obs("Q", 0, std::hypot(140, 100), 10.001)};
+    doc.m_Stations[0].m_Obs[0].m_Distance = 1000;  // levelled A–B; the side joins two known points
+    doc.ResetReducedValues();
+    doc.m_PlaneM0 = 1.25;  // an earlier result
+    doc.m_MaxPointError = 0.5;
+    const std::vector<CStation> before = doc.m_Stations;
+    doc.OnCalcLsq();
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{kBadData});
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(doc.m_Stations[i].m_Y, before[i].m_Y);
+        EXPECT_EQ(doc.m_Stations[i].m_X, before[i].m_X);
+        EXPECT_EQ(doc.m_Stations[i].m_H, before[i].m_H);
+    }
+    // The plane pass wrote P's cells; they show the old values again.
+    EXPECT_EQ((ui.cells[{3, 3}]), bresk::Format("%.4f", 400.07));
+    EXPECT_EQ((ui.cells[{3, 4}]), bresk::Format("%.4f", 480.12));
+    EXPECT_EQ(doc.m_PlaneM0, 1.25);
+    EXPECT_EQ(doc.m_MaxPointError, 0.5);
+    EXPECT_EQ(doc.m_HeightM0, -1);
+
+    // Tie P to A and Q to B: the same command now succeeds in both parts.
+    doc.m_Stations[4].m_Obs = {Obs("B", 0, std::hypot(380, 300), 41.003)};
+    doc.m_Stations[3].m_Obs.push_back(Obs("A", 0, std::hypot(480, 400), 49.998));
+    doc.ResetReducedValues();
+    ui.boxes.clear();
+    doc.OnCalcLsq();
+    EXPECT_TRUE(ui.boxes.empty()) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
+    EXPECT_TRUE(doc.HasPlaneResult());
+    EXPECT_TRUE(doc.HasHeightResult());
+    EXPECT_NE(doc.m_PlaneM0, 1.25);
+}
+
+TEST(AdjustCorrections, TwoWayTrigonometricPairsCountOnceInTheRedundancy) {
+    // Two-way trigonometric heighting leaves each reciprocal pair as ±(its mean). Checked against an
+    // independent solve with one row per pair of weight 2 / L (both legs of equal length here) and one
+    // row of weight 1 / L for a leg observed one way.
+    CRecordingUi ui;
+    CBreskDoc doc;
+    doc.DeleteContents();
+    doc.m_LevelorAngle = 1;
+    doc.m_MothedLevel = 1;
+    doc.m_Stations = {Point("A", 11, 0, 0, 100), Point("B", 11, 1500, 200, 112.5), Point("P", 10, 700, 600, 104.9),
+                      Point("Q", 10, 1100, 900, 108.1), Point("R", 10, 300, 1300, 96.0)};
+    struct Pair {
+        int a, b;
+        double L, mean;
+        bool twoWay;
+    } pairs[] = {{0, 2, 920, 5.0031, true},  {2, 3, 500, 3.1969, true},  {3, 1, 1110, 4.4042, true},
+                 {0, 3, 1420, 8.1987, true}, {2, 4, 860, -8.9012, true}, {4, 0, 1330, 3.9978, false}};
+    const char* names[] = {"A", "B", "P", "Q", "R"};
+    for (const Pair& p : pairs) {
+        doc.m_Stations[p.a].m_Obs.push_back(Obs(names[p.b], 0, p.L, p.mean));
+        if (p.twoWay) doc.m_Stations[p.b].m_Obs.push_back(Obs(names[p.a], 0, p.L, -p.mean));
+    }
+    doc.ResetReducedValues();
+
+    // Independent: unknowns H_P, H_Q, H_R; one row per pair.
+    std::vector<double> x = {104.9, 108.1, 96.0};
+    auto height = [&](const std::vector<double>& h, int i) { return i < 2 ? doc.m_Stations[i].m_H : h[i - 2]; };
+    auto rows = [&](const std::vector<double>& h) {
+        std::vector<Row> eq;
+        for (const Pair& p : pairs) {
+            Row r;
+            if (p.b >= 2) r.a.push_back({p.b - 2, 1.0});
+            if (p.a >= 2) r.a.push_back({p.a - 2, -1.0});
+            r.l = height(h, p.b) - height(h, p.a) - p.mean;
+            r.p = (p.twoWay ? 2.0 : 1.0) / (p.L / 1000);
+            eq.push_back(r);
+        }
+        return eq;
+    };
+    const LsResult ls = SolveLs(x, rows);
+    const double m0 = std::sqrt(ls.vpv / (6 - 3));
+
+    doc.OnCalcLsq();
+    EXPECT_TRUE(ui.boxes.empty()) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(doc.m_Stations[i + 2].m_H, x[i], 1e-9);
+    EXPECT_NEAR(doc.m_HeightM0, m0, 1e-9);
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) EXPECT_NEAR(doc.HeightCofactor(i, j), ls.Q[(i - 1) * 3 + j - 1], 1e-12);
+    // The same pairs observed by levelling are independent observations: every leg counts.
+    doc.m_LevelorAngle = 0;
+    doc.OnCalcLsq();
+    EXPECT_NEAR(doc.m_HeightM0, std::sqrt(ls.vpv / (11 - 3)), 1e-9);
+}
+
+TEST(AdjustCorrections, DistanceWeightsThatCannotBeFormedNameTheSetting) {
+    struct Case {
+        int method;
+        double ms, mr, disError;
+        const char* says;  // part of the message; nullptr: the adjustment runs
+    } cases[] = {
+        {0, 0, 0, 3, "固定误差和比例误差都为0"},
+        {2, 5, 5, 0, "边长中误差为0"},
+        {0, 0, 5, 0, nullptr},  // a proportional error alone weights every distance
+        {0, 5, 0, 0, nullptr},
+        {2, 0, 0, 3, nullptr},
+        {1, 0, 0, 0, nullptr},  // equal weights need neither
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "method " << c.method << " MS " << c.ms << " MR " << c.mr << " DisError " << c.disError);
+        CRecordingUi ui;
+        CBreskDoc doc;
+        HalfTurnNet(doc, 0);
+        // Distances from A and B to P.
+        doc.m_Stations[0].m_Obs[2].m_Distance = std::hypot(400, 600);
+        doc.m_Stations[1].m_Obs[2].m_Distance = std::hypot(400, 400);
+        doc.ResetReducedValues();
+        doc.m_DisMethod = c.method, doc.m_MS = c.ms, doc.m_MR = c.mr, doc.m_DisError = c.disError;
+        const double y = doc.m_Stations[3].m_Y;
+        doc.OnCalcLsq();
+        if (c.says) {
+            ASSERT_EQ(ui.boxes.size(), 1u);
+            EXPECT_NE(ui.boxes[0].text.find(c.says), std::string::npos) << ui.boxes[0].text;
+            EXPECT_EQ(doc.m_Stations[3].m_Y, y);
+            EXPECT_FALSE(doc.HasPlaneResult());
+        } else {
+            EXPECT_TRUE(ui.boxes.empty()) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
+            EXPECT_TRUE(doc.HasPlaneResult());
+        }
+    }
+    // Without distances the distance settings do not matter.
+    CRecordingUi ui;
+    CBreskDoc doc;
+    HalfTurnNet(doc, 0);
+    doc.m_DisMethod = 0, doc.m_MS = 0, doc.m_MR = 0;
+    doc.OnCalcLsq();
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST(AdjustCorrections, ProjectBeyond32767PointsOpens) {
+    // 33000 known points: the known flags of the approximation were a 16-bit matrix.
+    testutil::TempDir dir;
+    const std::string path = dir.File("big.txt");
+    {
+        CRecordingUi ui;
+        CBreskDoc doc;
+        doc.DeleteContents();
+        for (int i = 0; i < 33000; ++i) doc.m_Stations.push_back(Point(bresk::Format("K%d", i + 1), 10, i % 200 * 100.0, i / 200 * 100.0));
+        ASSERT_TRUE(doc.WriteDataFile(path));
+    }
+    CRecordingUi ui;
+    CBreskDoc doc;
+    doc.DeleteContents();
+    ASSERT_TRUE(doc.OpenDataFile(path));
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(doc.m_PointCount, 33000);
+    EXPECT_EQ(doc.m_ApproxReady, 1);
+    EXPECT_EQ(doc.m_Known.size(), 33000u);
+}
