@@ -179,11 +179,10 @@ std::string CBreskDoc::ReduceDistances(int makeTable) {
     BuildConnection();
     const CConnectionGraph connection = m_Connection;
     if (makeTable) text = std::string(kDistanceHeader) + kRule;
-    const short n = static_cast<short>(m_Stations.size());
-    for (short i = 0; i < n; ++i) {
+    const int n = static_cast<int>(m_Stations.size());
+    for (int i = 0; i < n; ++i) {
         CStation& si = m_Stations[i];
-        for (short k = 0; k < n; ++k) {
-            if (k == i || !connection.Linked(i, k)) continue;
+        for (int k : connection.Neighbours(i)) {
             const CStation& sk = m_Stations[k];
             const double R = MeanRadius((si.m_B + sk.m_B) / 2);
             const double ym = (Easting(si.m_Y) + Easting(sk.m_Y)) / 2;
