@@ -9,7 +9,7 @@ namespace res {
 QPixmap LevellingLimitPicture(const QFont& font) {
     const QFontMetrics fm(font);
     const QString unit = QStringLiteral("mm");
-    const int h = fm.height() + 4;
+    const int h = fm.height() + 6;
     const int radical = fm.height() * 3 / 5;  // width of the root sign before the L
     const int lWidth = fm.horizontalAdvance(QLatin1Char('L'));
     const int w = 2 + radical + lWidth + 3 + fm.horizontalAdvance(QLatin1Char(' ')) + fm.horizontalAdvance(unit) + 2;

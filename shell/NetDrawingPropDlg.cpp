@@ -2,6 +2,7 @@
 
 #include "ColorPicker.h"
 #include "DialogFields.h"
+#include "DialogUnits.h"
 #include "MainFrm.h"
 #include "ModalRunner.h"
 
@@ -91,6 +92,7 @@ CNetDrawingPropDlg::CNetDrawingPropDlg(QWidget* parent) : QDialog(parent) {
     auto addPicker = [&](int row, int id, const char* text) {
         coloursLayout->addWidget(new QLabel(QString::fromUtf8(text), colours), row, 0);
         auto* picker = new CColorPicker(colours);
+        picker->setFixedSize(bresk::DluToPixels(font(), 14, 14));
         m_Controls[id] = picker;
         coloursLayout->addWidget(picker, row, 1);
         return picker;

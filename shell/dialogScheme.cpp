@@ -52,7 +52,7 @@ CCalcSchemeDlg::CCalcSchemeDlg(QWidget* parent) : QDialog(parent) {
     };
     auto addEdit = [this](int id) {
         auto* e = new QLineEdit(this);
-        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000.00000")) + 16);
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-1.0000000000000002")) + 16);
         m_Controls[id] = e;
         return e;
     };
