@@ -65,7 +65,12 @@ void CBreskDoc::ReadScheme() {
     m_DisError = AtoF(GetProfileString(s, "DisError", "0.0"));
     m_LevelMethod = GetProfileInt(s, "LevelMethod", 0);
     m_PetLimitErr = GetProfileInt(s, "PetLimitErr", 0);
-    CheckLevellingGrade("设置");
+    const std::vector<std::string> replaced = CheckSchemeIndices();
+    if (!replaced.empty()) {
+        std::string text = "保存的计算方案设置中有不能使用的值：";
+        for (const std::string& r : replaced) text += "\n" + r + "。";
+        DocUi().Message(text);
+    }
 }
 
 void CBreskDoc::DeleteContents() {

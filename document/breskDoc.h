@@ -119,6 +119,7 @@ inline constexpr double kRho = 206264.80624709636;
 inline constexpr const char* kSoftwareName = "VeyracTolvane2002";
 
 struct CPrelimReductionOptions;
+struct CCalcScheme;
 
 class CBreskDoc {
 public:
@@ -134,8 +135,18 @@ public:
     const std::string& GetPathName() const { return m_PathName; }
     void SetPathName(const std::string& path) { m_PathName = path; }
 
-    // Reads the computation scheme from the profile section "obser".
+    // Reads the computation scheme from the profile section "obser". Indices outside their lists are
+    // refused with one message and replaced by their defaults (CheckSchemeIndices).
     void ReadScheme();
+    // The scheme's list indices, m_Level 0..6, m_Level1 0..3, m_DisMethod 0..2 and m_LevelMethod 0..1:
+    // each one outside its range is set to its default (2, 2, 0, 0). Returns one sentence per index
+    // replaced, naming the field, the value and the default; empty when all are in range. The one check
+    // for every place a scheme is read from outside (the profile, a project file).
+    std::vector<std::string> CheckSchemeIndices();
+    // The scheme as one value (CalcScheme.h), with the levelling coefficient of grade m_Level1; and back,
+    // the coefficient going to the grade of the new m_Level1. Indices are taken as they are.
+    CCalcScheme GetCalcScheme() const;
+    void SetCalcScheme(const CCalcScheme& scheme);
     // Copies the raw direction, vertical angle, distance, slope distance and height difference of every
     // observation into its reduced values.
     void ResetReducedValues();
@@ -548,9 +559,6 @@ public:
     // Height difference H(b) - H(a) (m): from the heights when both are height-known, else the raw
     // observed one (forward, else minus the reverse); -9999999 when none is available.
     double StationHeightDiff(int a, int b) const;
-    // Refuses a levelling grade outside the tolerance table: a message naming where it came from, and the
-    // default grade. True when the grade was in range.
-    bool CheckLevellingGrade(const std::string& source);
 
     // The row of condition cond (0-based) of the given kind and path length whose misclosure w and
     // tolerance t were computed: serial, misclosure (kinds 2 and 3 times 100000, whole; others to 0.1,

@@ -47,7 +47,6 @@ bool CBreskDoc::OpenDataFile(const std::string& path) {
         return false;
     }
     SetPathName(path);
-    CheckLevellingGrade("文件“" + path + "”");
     DocUi().Notify(DocEvent::FillStationList);
 
     // Data with problems stay loaded for correction; nothing is computed from them.

@@ -258,6 +258,8 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
             else if (key == "LIMIT") m_Limit = SchemeInt(name, rest, note);
             else if (key == "FORMAT") m_Format = SchemeInt(name, rest, note);
             else note = "不认识的项目“" + name + "”，已忽略";
+            if (key == "LEVEL" || key == "LEVEL1" || key == "DISTANCEMETHOD" || key == "LEVELMETHOD")
+                for (const std::string& r : CheckSchemeIndices()) note += (note.empty() ? "" : "；") + r;
             if (!note.empty()) problem(note);
             break;
         }

@@ -125,15 +125,6 @@ double CBreskDoc::StationHeightDiff(int a, int b) const {
     return h != 0 ? h : kNoHeightDiff;
 }
 
-bool CBreskDoc::CheckLevellingGrade(const std::string& source) {
-    if (m_Level1 >= 0 && m_Level1 <= 3) return true;
-    DocUi().MessageBox(source + "中的水准网等级（" + std::to_string(m_Level1) +
-                           "）超出范围（0～3），已改用默认等级：国家四等。",
-                       std::string(), MsgButtons::Ok, MsgIcon::Exclamation);
-    m_Level1 = 2;
-    return false;
-}
-
 // ---- pole conditions ----
 
 bool CBreskDoc::CentralPolygonMisclosure(int cond, double* w, double* t) {

@@ -737,7 +737,8 @@ TEST(Levelling, GradeOutsideTheTableIsRefusedOnReading) {
         CBreskDoc doc;
         EXPECT_EQ(doc.m_Level1, 2);
         ASSERT_EQ(ui.boxes.size(), 1u);
-        EXPECT_EQ(ui.boxes[0].text, "设置中的水准网等级（7）超出范围（0～3），已改用默认等级：国家四等。");
+        EXPECT_NE(ui.boxes[0].text.find("水准网等级为 7，不在 0～3 之内，已改用默认值 2"), std::string::npos)
+            << ui.boxes[0].text;
         bresk::WriteProfileInt("obser", "Level1", 3);
         CRecordingUi quiet;
         CBreskDoc ok;
@@ -752,10 +753,10 @@ TEST(Levelling, GradeOutsideTheTableIsRefusedOnReading) {
         CRecordingUi ui;
         CBreskDoc doc;
         ASSERT_TRUE(doc.OpenDataFile(path));
-        const std::vector<std::string> texts = ui.Texts();
-        const std::string expected =
-            "文件“" + path + "”中的水准网等级（" + value + "）超出范围（0～3），已改用默认等级：国家四等。";
-        EXPECT_EQ(std::count(texts.begin(), texts.end(), expected), expectBox ? 1 : 0) << value;
+        const std::string expected = std::string("水准网等级为 ") + value + "，不在 0～3 之内，已改用默认值 2";
+        int mentions = 0;
+        for (const std::string& t : ui.Texts()) mentions += t.find(expected) != std::string::npos;
+        EXPECT_EQ(mentions, expectBox ? 1 : 0) << value;
         EXPECT_EQ(doc.m_Level1, expectBox ? 2 : 0) << value;
     }
 }

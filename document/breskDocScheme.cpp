@@ -1,0 +1,68 @@
+// The computation scheme as one value, and the check of its list indices.
+#include "CalcScheme.h"
+#include "breskDoc.h"
+
+#include "Numbers.h"
+
+#include <iterator>
+
+std::vector<std::string> CBreskDoc::CheckSchemeIndices() {
+    struct Index {
+        int* member;
+        const char* field;
+        const char* const* names;
+        int count;
+        int def;
+    } const indices[] = {
+        {&m_Level, "平面网等级", kPlaneGradeNames, static_cast<int>(std::size(kPlaneGradeNames)), 2},
+        {&m_Level1, "水准网等级", kLevelGradeNames, static_cast<int>(std::size(kLevelGradeNames)), 2},
+        {&m_DisMethod, "边长定权方式", kDisMethodNames, static_cast<int>(std::size(kDisMethodNames)), 0},
+        {&m_LevelMethod, "水准测量定权方式", kLevelMethodNames, static_cast<int>(std::size(kLevelMethodNames)), 0},
+    };
+    std::vector<std::string> replaced;
+    for (const Index& i : indices) {
+        if (*i.member >= 0 && *i.member < i.count) continue;
+        replaced.push_back(bresk::Format("%s为 %d，不在 0～%d 之内，已改用默认值 %d（%s）", i.field, *i.member,
+                                         i.count - 1, i.def, i.names[i.def]));
+        *i.member = i.def;
+    }
+    return replaced;
+}
+
+CCalcScheme CBreskDoc::GetCalcScheme() const {
+    CCalcScheme s;
+    s.m_MR = m_MR;
+    s.m_MS = m_MS;
+    s.m_MO = m_MO;
+    s.m_Mothed = m_Mothed;
+    s.m_Level = m_Level;
+    s.m_Level1 = m_Level1;
+    s.m_Degree = m_Degree;
+    s.m_Limit = m_Limit;
+    s.m_LevelorAngle = m_LevelorAngle;
+    s.m_MothedLevel = m_MothedLevel;
+    s.m_DisError = m_DisError;
+    s.m_DisMethod = m_DisMethod;
+    s.m_LevelMethod = m_LevelMethod;
+    s.m_HeightLimitCoef = m_Level1 >= 0 && m_Level1 < 4 ? m_HeightLimitCoef[m_Level1] : 0;
+    s.m_PetLimitErr = m_PetLimitErr;
+    return s;
+}
+
+void CBreskDoc::SetCalcScheme(const CCalcScheme& s) {
+    m_MR = s.m_MR;
+    m_MS = s.m_MS;
+    m_MO = s.m_MO;
+    m_Mothed = s.m_Mothed;
+    m_Level = s.m_Level;
+    m_Level1 = s.m_Level1;
+    m_Degree = s.m_Degree;
+    m_Limit = s.m_Limit;
+    m_LevelorAngle = s.m_LevelorAngle;
+    m_MothedLevel = s.m_MothedLevel;
+    m_DisError = s.m_DisError;
+    m_DisMethod = s.m_DisMethod;
+    m_LevelMethod = s.m_LevelMethod;
+    if (m_Level1 >= 0 && m_Level1 < 4) m_HeightLimitCoef[m_Level1] = s.m_HeightLimitCoef;
+    m_PetLimitErr = s.m_PetLimitErr;
+}

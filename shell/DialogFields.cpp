@@ -1,0 +1,68 @@
+#include "DialogFields.h"
+
+#include "Numbers.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QLineEdit>
+
+namespace bresk {
+
+QString NumberText(double v) {
+    std::string s;
+    for (int digits = 15; digits <= 17; ++digits) {
+        s = Format("%.*g", digits, v);
+        double back = 0;
+        if (ParseDouble(s, back) && back == v) break;
+    }
+    return QString::fromStdString(s);
+}
+
+QString DisplayText(double v) { return QString::fromStdString(Format("%.15g", v)); }
+
+namespace {
+
+bool Refuse(QLineEdit* edit, const QString& message, QString* error) {
+    if (error) *error = message;
+    edit->setFocus();
+    edit->selectAll();
+    return false;
+}
+
+}  // namespace
+
+bool TakeDouble(QLineEdit* edit, const char* label, double& value, QString* error) {
+    double v = 0;
+    if (!ParseDouble(edit->text().toStdString(), v))
+        return Refuse(edit, QStringLiteral("“%1”必须是一个数，请重新输入！").arg(QString::fromUtf8(label)), error);
+    value = v;
+    return true;
+}
+
+bool TakeInt(QLineEdit* edit, const char* label, int& value, QString* error, int lo, int hi) {
+    int v = 0;
+    const QString name = QString::fromUtf8(label);
+    if (!ParseInt(edit->text().toStdString(), v)) {
+        if (lo <= hi)
+            return Refuse(edit, QStringLiteral("“%1”必须是 %2 到 %3 之间的整数，请重新输入！").arg(name).arg(lo).arg(hi),
+                          error);
+        return Refuse(edit, QStringLiteral("“%1”必须是一个整数，请重新输入！").arg(name), error);
+    }
+    if (lo <= hi && (v < lo || v > hi))
+        return Refuse(edit, QStringLiteral("“%1”必须是 %2 到 %3 之间的整数，请重新输入！").arg(name).arg(lo).arg(hi),
+                      error);
+    value = v;
+    return true;
+}
+
+void SetRadio(QButtonGroup* group, int value) {
+    if (QAbstractButton* b = group->button(value)) {
+        b->setChecked(true);
+        return;
+    }
+    group->setExclusive(false);
+    for (QAbstractButton* r : group->buttons()) r->setChecked(false);
+    group->setExclusive(true);
+}
+
+}  // namespace bresk

@@ -1,0 +1,28 @@
+// Data exchange of the settings dialogs' number fields and radio groups: numbers shown and read in the C
+// locale, a field that is not a number (or not in its range) refused with a message naming the field.
+#pragma once
+#include <QString>
+
+class QButtonGroup;
+class QLineEdit;
+
+namespace bresk {
+
+// A double as a number field shows it: 15 significant digits, or 16 or 17 where fewer would not read
+// back as the same value, so that confirming a dialog never changes a value the user did not touch.
+QString NumberText(double v);
+
+// A double as a read-only field shows it: 15 significant digits ("%.15g").
+QString DisplayText(double v);
+
+// Reads a number field. On failure the field gets the focus with its text selected, *error the message
+// naming the field ("“label”必须是一个数，请重新输入！") and the value stays untouched.
+bool TakeDouble(QLineEdit* edit, const char* label, double& value, QString* error);
+// Reads a whole-number field within [lo, hi] (no range when lo > hi), as TakeDouble does.
+bool TakeInt(QLineEdit* edit, const char* label, int& value, QString* error, int lo = 1, int hi = 0);
+
+// Checks the radio button of the group whose id is value; any other value leaves none checked, as a
+// radio group does for a value outside it.
+void SetRadio(QButtonGroup* group, int value);
+
+}  // namespace bresk
