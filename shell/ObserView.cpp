@@ -113,6 +113,10 @@ CObserView::CObserView(CBreskDoc* doc, QWidget* parent) : QWidget(parent), m_Doc
 }
 
 CObserView::~CObserView() {
+    // The controls outlive this part of the pane while the widget goes; they must not call back into it.
+    m_FormatCombo->disconnect(this);
+    m_ObserList->disconnect(this);
+    m_ObserList->removeEventFilter(this);
     delete m_Registration;
     m_ObserList->SetListData(nullptr);
     if (g_ObserView == this) g_ObserView = nullptr;

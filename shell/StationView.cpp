@@ -98,6 +98,9 @@ CStationView::CStationView(CBreskDoc* doc, QWidget* parent) : QWidget(parent), m
 }
 
 CStationView::~CStationView() {
+    // The lists outlive this part of the pane while the widget goes; they must not call back into it.
+    m_MisclosureList->disconnect(this);
+    m_StationList->disconnect(this);
     delete m_Registration;
     m_StationList->SetListData(nullptr);
     if (g_StationView == this) g_StationView = nullptr;

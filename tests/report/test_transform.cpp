@@ -61,7 +61,7 @@ CBreskDoc& Doc(const std::vector<Pt>& points) {
     doc.m_Stations.clear();
     for (const Pt& p : points) {
         CStation st;
-        st.m_Name = "P" + std::to_string(doc.m_Stations.size() + 1);
+        st.m_Name = std::to_string(doc.m_Stations.size() + 1);
         st.m_X = p.x;
         st.m_Y = p.y;
         doc.m_Stations.push_back(st);
