@@ -1,5 +1,7 @@
 #include "breskView.h"
 
+#include "ViewTransform.h"
+
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -9,6 +11,8 @@ CBreskView::CBreskView(CBreskDoc* doc, QWidget* parent) : QWidget(parent), m_Doc
     setObjectName(QStringLiteral("BreskView"));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The drawing starts at 0.5 m per pixel with the world origin at the top-left corner.
+    ResetViewTransform();
     g_BreskView = this;
 }
 

@@ -4,6 +4,8 @@
 #include "ObserView.h"
 #include "Resources.h"
 #include "StationView.h"
+#include "ViewTransform.h"
+#include "breskDoc.h"
 #include "breskView.h"
 #include "dialog.h"
 
@@ -87,7 +89,7 @@ bool CQtDocUi::FileDialog(bool open, const std::string& filter, const std::strin
 }
 
 void CQtDocUi::SetStationCell(int row, int col, const std::string& text) {
-    if (g_StationView) g_StationView->SetCellText(row, col, text);
+    if (g_StationView) g_StationView->SetStationCell(row, col, text);
 }
 
 void CQtDocUi::SelectStationRow(int row) {
@@ -112,6 +114,13 @@ void CQtDocUi::Notify(DocEvent event) {
         break;
     }
     case DocEvent::ZoomToAll:
+        // Every point fitted into the view's client area; the drawing then paints with the new transform.
+        if (g_BreskView) {
+            if (const CBreskDoc* doc = g_BreskView->GetDocument())
+                ZoomToAllPoints(*doc, g_BreskView->m_ClientCx, g_BreskView->m_ClientCy);
+            g_BreskView->update();
+        }
+        break;
     case DocEvent::ReportChanged:
     case DocEvent::ResultsStale:
         if (g_BreskView) g_BreskView->update();

@@ -1,9 +1,16 @@
 #include "StationView.h"
 
+#include "DocUi.h"
+#include "Gfxcolumnmanager.h"
+#include "Gfxlistctrl.h"
 #include "Numbers.h"
+#include "ObserView.h"
 #include "breskDoc.h"
+#include "breskView.h"
 
 #include <QHeaderView>
+#include <QPainter>
+#include <QPixmap>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -11,16 +18,24 @@ CStationView* g_StationView = nullptr;
 
 namespace {
 
-QTableWidget* MakeList(QWidget* parent, const QStringList& headers, const std::vector<int>& widths) {
-    auto* list = new QTableWidget(0, headers.size(), parent);
-    list->setHorizontalHeaderLabels(headers);
-    for (int i = 0; i < static_cast<int>(widths.size()); ++i) list->setColumnWidth(i, widths[i]);
-    list->verticalHeader()->hide();
-    list->verticalHeader()->setDefaultSectionSize(17);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    return list;
+using bresk::Format;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+constexpr unsigned kSelectFocus = GFXIS_SELECTED | GFXIS_FOCUSED;
+
+// The numeric fields of a point by column id (3 to 8), with the format its cell shows.
+struct PointField {
+    double CStation::*field;
+    const char* format;
+};
+const PointField* NumericField(int columnId) {
+    static const PointField fields[] = {
+        {&CStation::m_X, "%.4f"},          {&CStation::m_Y, "%.4f"},           {&CStation::m_H, "%.4f"},
+        {&CStation::m_InstHeight, "%.4f"}, {&CStation::m_EccDistance, "%.4f"}, {&CStation::m_EccAngle, "%.6f"},
+    };
+    if (columnId < CStationView::ColX || columnId > CStationView::ColEccAngle) return nullptr;
+    return &fields[columnId - CStationView::ColX];
 }
 
 }  // namespace
@@ -29,73 +44,357 @@ CStationView::CStationView(CBreskDoc* doc, QWidget* parent) : QWidget(parent), m
     setObjectName(QStringLiteral("StationView"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_StationList = MakeList(this,
-                             {QStringLiteral("序号"), QStringLiteral("点名"), QStringLiteral("属性"), QStringLiteral("X(m)"),
-                              QStringLiteral("Y(m)"), QStringLiteral("H(m)"), QStringLiteral("仪器高"),
-                              QStringLiteral("偏心距"), QStringLiteral("偏心角")},
-                             {40, 50, 50, 100, 100, 70, 70, 70, 70});
-    m_StationList->setObjectName(QStringLiteral("StationList"));
-    m_MisclosureList = MakeList(this,
-                                {QStringLiteral("序号"), QStringLiteral("闭合差"), QStringLiteral("权倒数"),
-                                 QStringLiteral("限差")},
-                                {60, 70, 70, 70});
+    layout->setSpacing(0);
+
+    // The misclosure list: serial, misclosure, count, tolerance; whole rows selected, grid lines.
+    m_MisclosureList = new QTableWidget(0, 4, this);
     m_MisclosureList->setObjectName(QStringLiteral("MisclosureList"));
+    m_MisclosureList->setHorizontalHeaderLabels(
+        {QStringLiteral("序号"), QStringLiteral("闭合差"), QStringLiteral("权倒数"), QStringLiteral("限差")});
+    const int misclosureWidths[] = {60, 70, 70, 70};
+    for (int i = 0; i < 4; ++i) m_MisclosureList->setColumnWidth(i, misclosureWidths[i]);
+    m_MisclosureList->verticalHeader()->hide();
+    m_MisclosureList->verticalHeader()->setDefaultSectionSize(17);
+    m_MisclosureList->horizontalHeader()->setSectionsClickable(false);
+    m_MisclosureList->horizontalHeader()->setHighlightSections(false);
+    m_MisclosureList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_MisclosureList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_MisclosureList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_MisclosureList->setShowGrid(true);
+    m_MisclosureList->setIconSize(QSize(16, 16));
+    connect(m_MisclosureList, &QTableWidget::itemSelectionChanged, this, [this] {
+        const QList<QTableWidgetSelectionRange> ranges = m_MisclosureList->selectedRanges();
+        if (!ranges.isEmpty()) OnItemchangingMisclosureList(ranges.front().topRow());
+    });
+    connect(m_MisclosureList, &QTableWidget::cellClicked, this, [this](int row, int) { OnClickMisclosureList(row); });
+
+    // The station list, nine columns whose ids are their display indices.
+    m_StationList = new CGfxListCtrl(this, kStationListId);
+    m_StationList->setObjectName(QStringLiteral("StationList"));
+    CGfxColumnManager* columns = m_StationList->CreateColumnManager();
+    const char* headings[] = {"序号", "点名", "属性", "X(m)", "Y(m)", "H(m)", "仪器高", "偏心距", "偏心角"};
+    const int widths[] = {40, 50, 50, 100, 100, 70, 70, 70, 70};
+    for (int id = 0; id < 9; ++id)
+        columns->AddColumn(id, QString::fromUtf8(headings[id]), QString(), GfxAlignLeft, widths[id],
+                           id == ColNumber ? GFXCOL_ROWNUMBER : GFXCOL_DATA);
+    columns->SetCurrentColumns({0, 1, 2, 3, 4, 5, 6, 7, 8});
+    m_StationList->SubclassHeader();
+    m_StationList->ModifyGfxStyle(0, GFXS_OWNERBITS);
+    m_StationList->ApplyColumnManager();
+    m_StationList->SetListData(this);
+    m_StationList->SetItemCount(1);  // the entry row
+    m_StationList->SetRowHeight(17);
+    m_StationList->SetItemInfoCallback([this](CGfxItemInfo* info) { return OnGetItemInfo(info); });
+    connect(m_StationList, &CGfxListCtrl::itemChanged, this, [this](int, unsigned oldState, unsigned newState) {
+        if ((oldState ^ newState) & GFXIS_SELECTED) OnItemchangedStationList();
+    });
+    m_Registration = new CGfxEditTargetRegistration(this, {kStationListId});
+
     layout->addWidget(m_StationList);
     layout->addWidget(m_MisclosureList);
     ShowMode(g_MisclosureMode);
     setFocusProxy(m_StationList);
-    connect(m_StationList, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-        m_CurStation = (m_Doc && row >= 0 && row < static_cast<int>(m_Doc->m_Stations.size())) ? row : -1;
-    });
     g_StationView = this;
 }
 
 CStationView::~CStationView() {
+    // The lists outlive this part of the pane while the widget goes; they must not call back into it.
+    m_MisclosureList->disconnect(this);
+    m_StationList->disconnect(this);
+    delete m_Registration;
+    m_StationList->SetListData(nullptr);
     if (g_StationView == this) g_StationView = nullptr;
 }
 
-void CStationView::OnInitialUpdate() { FillStationList(); }
-
-void CStationView::FillStationList() {
-    using bresk::Format;
-    m_MisclosureList->setRowCount(0);
-    m_StationList->setRowCount(0);
-    const int n = m_Doc ? static_cast<int>(m_Doc->m_Stations.size()) : 0;
-    m_StationList->setRowCount(n + 1);
-    for (int i = 0; i < n; ++i) {
-        const CStation& st = m_Doc->m_Stations[i];
-        const std::string cells[9] = {Format("%3.3d", i + 1),         st.m_Name,
-                                      Format("%2.2d", st.m_Type),      Format("%.4f", st.m_X),
-                                      Format("%.4f", st.m_Y),          Format("%.4f", st.m_H),
-                                      Format("%.4f", st.m_InstHeight), Format("%.4f", st.m_EccDistance),
-                                      Format("%.6f", st.m_EccAngle)};
-        for (int c = 0; c < 9; ++c) SetCellText(i, c, cells[c]);
-    }
-    SetCellText(n, 0, Format("%3.3d", n + 1));
-    m_CurStation = -1;
+void CStationView::OnInitialUpdate() {
+    ShowMode(g_MisclosureMode);
+    m_Created = 1;
+    FillStationList();
 }
 
-void CStationView::SetCellText(int row, int col, const std::string& text) {
-    if (row < 0 || row >= m_StationList->rowCount() || col < 0 || col >= m_StationList->columnCount()) return;
-    QTableWidgetItem* item = m_StationList->item(row, col);
-    if (!item) {
-        item = new QTableWidgetItem;
-        if (col >= 2) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_StationList->setItem(row, col, item);
+int CStationView::OnGetItemInfo(CGfxItemInfo* info) {
+    Q_ASSERT(info);
+    if (!info) return 0;
+    return info->m_Request == GFXREQ_DISPLAY || info->m_Request == GFXREQ_APPROVE ? 1 : 0;
+}
+
+int CStationView::PointCount() const { return m_Doc ? static_cast<int>(m_Doc->m_Stations.size()) : 0; }
+
+// ---------------------------------------------------------------------------------------------------
+// Filling
+
+void CStationView::FillStationList() {
+    m_MisclosureList->setRowCount(0);
+    m_LastLoop = -1;
+    m_Pending = {};
+    m_StationList->DeleteAllItems();
+    m_StationList->SetItemCount(PointCount() + 1);
+    m_CurStation = -1;
+    // A project file names the observation format; the pane shows it.
+    if (g_ObserView) g_ObserView->SyncFormatFromDocument();
+    FillObserList();
+}
+
+void CStationView::FillObserList() {
+    if (g_ObserView) g_ObserView->ShowStation(m_CurStation);
+}
+
+QIcon CStationView::MisclosureIcon(int image) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    switch (image) {
+    case 0:  // within tolerance: a green tick
+        p.setPen(QPen(QColor(0, 150, 0), 2.5));
+        p.drawPolyline(QPolygonF({QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)}));
+        break;
+    case 1:  // over tolerance: a red cross
+        p.setPen(QPen(QColor(210, 0, 0), 2.5));
+        p.drawLine(QPointF(4, 4), QPointF(12, 12));
+        p.drawLine(QPointF(12, 4), QPointF(4, 12));
+        break;
+    default:  // not computable: a question mark on yellow
+        p.setPen(QPen(QColor(160, 120, 0), 1));
+        p.setBrush(QColor(255, 210, 0));
+        p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+        p.setPen(Qt::black);
+        QFont font = p.font();
+        font.setBold(true);
+        font.setPixelSize(11);
+        p.setFont(font);
+        p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("?"));
+        break;
     }
-    item->setText(QString::fromStdString(text));
+    return QIcon(pixmap);
+}
+
+void CStationView::FillMisclosureList(const std::vector<CMisclosureListRow>& rows) {
+    const QSignalBlocker block(m_MisclosureList);
+    m_MisclosureList->clearSelection();
+    m_MisclosureList->setRowCount(static_cast<int>(rows.size()));
+    const QIcon icons[3] = {MisclosureIcon(0), MisclosureIcon(1), MisclosureIcon(2)};
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const CMisclosureListRow& row = rows[r];
+        for (int c = 0; c < 4; ++c) {
+            auto* item = new QTableWidgetItem(Q(row.texts[c]));
+            if (c == 0) {
+                item->setIcon(icons[row.image >= 0 && row.image <= 2 ? row.image : 2]);
+                item->setData(Qt::UserRole, QVariant::fromValue<quintptr>(row.condition));
+            }
+            m_MisclosureList->setItem(r, c, item);
+        }
+    }
+    m_LastLoop = -1;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Selection
+
+void CStationView::OnItemchangedStationList() {
+    const int row = m_StationList->GetFirstSelectedItem();
+    m_CurStation = row >= 0 && row < PointCount() ? row : -1;
+    FillObserList();
+    // The drawing shows the current station highlighted.
+    if (g_BreskView && g_BreskView->m_DrawingMode) g_BreskView->update();
+}
+
+void CStationView::OnItemchangingMisclosureList(int row) {
+    if (row < 0 || row >= m_MisclosureList->rowCount()) return;
+    const QTableWidgetItem* item = m_MisclosureList->item(row, 0);
+    if (!item || item->data(Qt::UserRole).value<quintptr>() == 0) return;
+    g_SelectedLoop = row + 1;
+    if (g_ObserView) g_ObserView->update();
+    OnClickMisclosureList(row);
+    m_LastLoop = row + 1;
+}
+
+void CStationView::OnClickMisclosureList(int row) {
+    if (row < 0 || row >= m_MisclosureList->rowCount()) return;
+    if (row + 1 == m_LastLoop) return;
+    g_SelectedLoop = row + 1;
+    // The drawing outlines the selected condition; the observation pane shows its page.
+    if (g_BreskView && g_BreskView->m_DrawingMode) g_BreskView->update();
+    if (g_ObserView) g_ObserView->update();
+    m_LastLoop = g_SelectedLoop;
 }
 
 void CStationView::SelectRow(int row) {
-    if (row >= 0 && row < m_StationList->rowCount()) m_StationList->selectRow(row);
+    if (row < 0 || row >= m_StationList->GetItemCount()) return;
+    m_StationList->SetItemState(row, kSelectFocus, kSelectFocus);
+    m_StationList->EnsureVisible(row, false);
+}
+
+void CStationView::FocusRow(int row) {
+    m_StationList->setFocus(Qt::OtherFocusReason);
+    if (row >= 0 && row < m_StationList->GetItemCount()) m_StationList->SetItemState(row, kSelectFocus, kSelectFocus);
+}
+
+void CStationView::SetStationCell(int row, int, const std::string&) {
+    if (row >= 0 && row < m_StationList->GetItemCount()) m_StationList->RedrawItems(row, row);
 }
 
 void CStationView::OnContentsDeleted() {
     m_CurStation = -1;
-    m_MisclosureList->setRowCount(0);
+    m_LastLoop = -1;
+    FillStationList();
 }
 
 void CStationView::ShowMode(int misclosureMode) {
     m_StationList->setVisible(misclosureMode == 0);
     m_MisclosureList->setVisible(misclosureMode != 0);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Cells
+
+QString CStationView::GetCellText(int row, int displayIndex, int columnId) const {
+    if (row == m_Pending.row && displayIndex == m_Pending.column) return m_Pending.text;
+    if (columnId == ColNumber) return Q(Format("%3.3d", row + 1));
+    if (row < 0 || row >= PointCount()) return QString();
+    const CStation& st = m_Doc->m_Stations[row];
+    if (columnId == ColName) return Q(st.m_Name);
+    if (columnId == ColType) return Q(Format("%2.2d", st.m_Type));
+    if (const PointField* f = NumericField(columnId)) return Q(Format(f->format, st.*(f->field)));
+    return QString();
+}
+
+void CStationView::SetCellText(int row, int displayIndex, int, const QString& text) {
+    m_Pending = {row, displayIndex, text};
+}
+
+void CStationView::ResetCellText(int, int, int) { m_Pending = {}; }
+
+void CStationView::OnEditTextChanged(int, int, int) {
+    if (m_Doc) m_Doc->NoteDataEdited();
+}
+
+std::string CStationView::NextAutoName(int except) {
+    const int n = PointCount();
+    std::string name;
+    // Each try takes a number no earlier try took, so n + 1 tries always find a free one.
+    for (int tries = 0; tries <= n; ++tries) {
+        name = Format("Bresk%d", m_AutoNameCount++);
+        bool used = false;
+        for (int i = 0; i < n && !used; ++i) used = i != except && m_Doc->m_Stations[i].m_Name == name;
+        if (!used) break;
+    }
+    return name;
+}
+
+bool CStationView::DropUnnamedObservations(int station) {
+    if (station < 0 || station >= PointCount()) return false;
+    std::vector<CObservation>& obs = m_Doc->m_Stations[station].m_Obs;
+    bool dropped = false;
+    for (size_t i = obs.size(); i-- > 0;)
+        if (obs[i].m_Target.empty()) {
+            obs.erase(obs.begin() + static_cast<std::ptrdiff_t>(i));
+            dropped = true;
+        }
+    return dropped;
+}
+
+bool CStationView::DeleteStationRow(int row) {
+    if (!m_Doc || row < 0 || row >= PointCount()) return false;
+    m_Doc->m_Stations.erase(m_Doc->m_Stations.begin() + row);
+    m_Pending = {};
+    m_StationList->DeleteItem(row);
+    m_StationList->RedrawItems(row, m_StationList->GetItemCount() - 1);
+    // The list moved its selection with the rows: the current station is the point of the selected
+    // row again, or none when the deleted row was the selected one.
+    const int selected = m_StationList->GetFirstSelectedItem();
+    m_CurStation = selected >= 0 && selected < PointCount() ? selected : -1;
+    FillObserList();
+    m_Doc->NoteDataEdited();
+    if (g_BreskView && g_BreskView->m_DrawingMode) g_BreskView->update();
+    return true;
+}
+
+void CStationView::OnEndCellEdit(int, int item, int column, const QString& oldText) {
+    if (!m_Created || !m_Doc) return;
+    const QString typed = m_StationList->GetItemText(item, column);
+    m_Pending = {};
+    const int count = PointCount();
+    auto redraw = [&] { m_StationList->RedrawItems(item, m_StationList->GetItemCount() - 1); };
+    // A cell left as it was changes nothing (its value is not read back from the rounded text).
+    if (item < 0 || item > count || typed == oldText) {
+        redraw();
+        return;
+    }
+    const bool entryRow = item == count;
+    const std::string text = typed.toStdString();
+    const std::string name = column == ColName ? text : entryRow ? std::string() : m_Doc->m_Stations[item].m_Name;
+
+    if (name.empty()) {
+        if (column == ColName && !entryRow) {
+            // Clearing a name deletes the point, when the user confirms.
+            if (DocUi().MessageBox("确实要删除这行数据吗？", std::string(), MsgButtons::YesNo, MsgIcon::Question) ==
+                MsgResult::Yes)
+                DeleteStationRow(item);
+            redraw();
+            return;
+        }
+        if (column != ColName && !text.empty()) {
+            DocUi().Message("测站点名不能为空，数据未被接受！");
+            FocusRow(item);
+        }
+        redraw();
+        return;
+    }
+
+    int station = item;
+    if (column == ColName) {
+        std::string why;
+        if (!CBreskDoc::IsFileSafeText(name, &why, CBreskDoc::FileText::PointName)) {
+            DocUi().Message(why);
+            FocusRow(item);
+            redraw();
+            return;
+        }
+        if (entryRow) {
+            // Naming the entry row creates the point and a new entry row below it.
+            m_Doc->m_Stations.emplace_back();
+            m_Doc->m_Stations.back().m_Name = name;
+            m_StationList->InsertItem(m_StationList->GetItemCount());
+            m_CurStation = station;
+            if (m_StationList->GetFirstSelectedItem() != station)
+                m_StationList->SetItemState(station, kSelectFocus, kSelectFocus);
+            FillObserList();
+        } else {
+            m_Doc->m_Stations[station].m_Name = name;
+        }
+        // A name another point has already is replaced by an automatic one.
+        for (int i = PointCount(); i-- > 0;) {
+            if (i == station || m_Doc->m_Stations[i].m_Name != name) continue;
+            const std::string autoName = NextAutoName(station);
+            m_Doc->m_Stations[station].m_Name = autoName;
+            DocUi().Message("测站点名重复,改为:\"" + autoName + "\"");
+            FocusRow(station);
+            break;
+        }
+        if (station == m_CurStation && g_ObserView) g_ObserView->ShowStationName(m_Doc->m_Stations[station].m_Name);
+    } else if (column == ColType) {
+        int type = 0;
+        if (!bresk::Trim(text).empty() && !bresk::ParseInt(text, type)) type = -1;
+        if (type != 0 && type != 1 && type != 10 && type != 11) {
+            DocUi().Message("格式为00或01或10或11");
+            type = 0;
+            FocusRow(station);
+        }
+        m_Doc->m_Stations[station].m_Type = static_cast<short>(type);
+    } else if (const PointField* f = NumericField(column)) {
+        double value = 0;
+        if (!bresk::Trim(text).empty() && !bresk::ParseDouble(text, value)) {
+            // The point keeps its value, and the cell shows it again.
+            DocUi().Message("“" + text + "”不是有效的数字，数据未被接受！");
+            FocusRow(station);
+            redraw();
+            return;
+        }
+        m_Doc->m_Stations[station].*(f->field) = value;
+    }
+    if (DropUnnamedObservations(station) && station == m_CurStation) FillObserList();
+    m_Doc->NoteDataEdited();
+    if (g_BreskView && g_BreskView->m_DrawingMode) g_BreskView->update();
+    redraw();
 }

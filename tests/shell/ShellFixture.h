@@ -11,7 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QTableWidget>
+#include "Gfxlistctrl.h"
 #include <QDialog>
 #include <QDir>
 #include <QFile>

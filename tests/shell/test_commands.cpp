@@ -178,7 +178,7 @@ TEST_F(ShellTest, FileCommandsRunThroughTheDocument) {
     EXPECT_TRUE(Run(ID_FILE_OPEN_DATA));
     EXPECT_EQ(theApp.Document()->m_Stations.size(), 5u);
     EXPECT_EQ(frame->windowTitle(), "net.txt - QX2002");
-    EXPECT_EQ(g_StationView->m_StationList->rowCount(), 6);
+    EXPECT_EQ(g_StationView->m_StationList->GetItemCount(), 6);
 
     // New on a modified project asks first; No discards.
     theApp.Document()->SetModifiedFlag();
@@ -190,7 +190,7 @@ TEST_F(ShellTest, FileCommandsRunThroughTheDocument) {
     EXPECT_TRUE(Run(ID_FILE_NEW_DATA));
     EXPECT_TRUE(theApp.Document()->m_Stations.empty());
     EXPECT_EQ(frame->windowTitle(), "无标题 - QX2002");
-    EXPECT_EQ(g_StationView->m_StationList->rowCount(), 1);
+    EXPECT_EQ(g_StationView->m_StationList->GetItemCount(), 1);
 }
 
 TEST_F(ShellTest, MisclosureCommandsRunThroughTheDocument) {

@@ -139,8 +139,8 @@ TEST_F(ShellTest, SplitterLayoutAndStatusBar) {
     EXPECT_EQ(frame->m_Indicators[1]->text(), "数字");
     EXPECT_EQ(frame->m_Indicators[2]->text(), "滚动");
     // The empty project: one entry row in the station list.
-    ASSERT_EQ(g_StationView->m_StationList->rowCount(), 1);
-    EXPECT_EQ(g_StationView->m_StationList->item(0, 0)->text(), "001");
+    ASSERT_EQ(g_StationView->m_StationList->GetItemCount(), 1);
+    EXPECT_EQ(g_StationView->m_StationList->GetItemText(0, 0), "001");
     EXPECT_EQ(g_BreskView->m_DrawingMode, 1);
 }
 

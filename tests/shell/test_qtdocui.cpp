@@ -6,6 +6,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QTableWidget>
 
 TEST(QtDocUi, FilterStrings) {
     EXPECT_EQ(CQtDocUi::ConvertFilter("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*||"),
@@ -68,9 +69,12 @@ TEST_F(ShellTest, MessageBoxesAndFileDialogs) {
 
 TEST_F(ShellTest, DocumentReachesThePanesThroughTheSeam) {
     Start();
-    // The approximations write coordinates into the station list's cells.
+    // The approximations write coordinates into the points and have the station list's cells redrawn.
+    g_BreskView->GetDocument()->m_Stations.emplace_back();
+    DocUi().Notify(DocEvent::FillStationList);
+    g_BreskView->GetDocument()->m_Stations[0].m_X = 1234.5678;
     DocUi().SetStationCell(0, 3, "1234.5678");
-    EXPECT_EQ(g_StationView->m_StationList->item(0, 3)->text(), "1234.5678");
+    EXPECT_EQ(g_StationView->m_StationList->GetItemText(0, 3), "1234.5678");
     DocUi().SetStationCell(7, 3, "x");  // no such row: nothing
     DocUi().Notify(DocEvent::MisclosureMode);
     EXPECT_TRUE(g_StationView->m_StationList->isHidden());

@@ -11,7 +11,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QTableWidget>
 #include <filesystem>
 
 TEST_F(ShellTest, StartWithoutAProject) {
@@ -49,12 +48,12 @@ TEST_F(ShellTest, ProjectOnTheCommandLineIsReadForReal) {
     EXPECT_EQ(frame->windowTitle(), "城西.txt - QX2002");
     EXPECT_TRUE(dialogs.empty());
     // The station pane lists the points and the entry row.
-    QTableWidget* list = g_StationView->m_StationList;
-    ASSERT_EQ(list->rowCount(), 6);
-    EXPECT_EQ(list->item(0, 1)->text(), "K1");
-    EXPECT_EQ(list->item(1, 3)->text(), "3400.0000");
-    EXPECT_EQ(list->item(4, 1)->text(), "N3");
-    EXPECT_EQ(list->item(5, 0)->text(), "006");
+    CGfxListCtrl* list = g_StationView->m_StationList;
+    ASSERT_EQ(list->GetItemCount(), 6);
+    EXPECT_EQ(list->GetItemText(0, 1), "K1");
+    EXPECT_EQ(list->GetItemText(1, 3), "3400.0000");
+    EXPECT_EQ(list->GetItemText(4, 1), "N3");
+    EXPECT_EQ(list->GetItemText(5, 0), "006");
 
     // Saving right away writes the same project back, not an empty one.
     EXPECT_TRUE(Run(ID_FILE_SAVE_DATA));
@@ -77,7 +76,7 @@ TEST_F(ShellTest, ExampleProjectsOpenFromTheCommandLine) {
             Start({QString::fromStdString(e.path().string())});
             EXPECT_FALSE(theApp.Document()->m_Stations.empty());
             EXPECT_EQ(theApp.Document()->GetPathName(), e.path().string());
-            EXPECT_EQ(g_StationView->m_StationList->rowCount(),
+            EXPECT_EQ(g_StationView->m_StationList->GetItemCount(),
                       static_cast<int>(theApp.Document()->m_Stations.size()) + 1);
             EXPECT_TRUE(dialogs.empty());
             theApp.ExitInstance();
@@ -138,8 +137,9 @@ TEST_F(ShellTest, MainWindowPicture) {
     const qreal dpr = shot.devicePixelRatio();
     auto at = [&](QWidget* w, QPoint p) { return shot.pixelColor(w->mapTo(frame, p) * dpr); };
     EXPECT_EQ(at(g_BreskView, g_BreskView->rect().center()), QColor(Qt::white));
-    QTableWidget* list = g_StationView->m_StationList;
-    const QRect nameCell = list->visualItemRect(list->item(0, 1));
+    CGfxListCtrl* list = g_StationView->m_StationList;
+    QRect nameCell;
+    ASSERT_TRUE(list->GetCellRect(0, 1, nameCell));
     ASSERT_FALSE(nameCell.isEmpty());
     auto darkPixels = [&](QWidget* w, QRect r) {
         int n = 0;

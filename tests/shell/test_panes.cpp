@@ -1,0 +1,703 @@
+// The station and observation panes on a running main window: typing a network from nothing, the
+// commit rules of both lists, deletions while a point or observation is current, the observation formats,
+// moving across stations with Up and Down, the format of a project file, the misclosure list and the
+// pane's menu. Pictures of the main window with each example open are written when BRESK_SNAPSHOT_DIR
+// names a folder.
+#include "DocUi.h"
+#include "Gfxinedit.h"
+#include "ObserView.h"
+#include "ShellFixture.h"
+#include "StationView.h"
+#include "ViewTransform.h"
+#include "breskView.h"
+#include "resource.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTableWidget>
+#include <QTest>
+#include <cmath>
+#include <deque>
+#include <filesystem>
+
+namespace {
+
+constexpr unsigned kSelectFocus = GFXIS_SELECTED | GFXIS_FOCUSED;
+
+// Types text into a widget: ASCII as keys, other characters as an input method commits them.
+void TypeInto(QWidget* w, const QString& text) {
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128) {
+            QTest::keyClicks(w, QString(ch));
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(ch));
+            QCoreApplication::sendEvent(w, &commit);
+        }
+    }
+}
+
+void Flush() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class PaneTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        frame = Start();
+        frame->showNormal();
+        frame->resize(1280, 800);
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        doc = theApp.Document();
+        stations = g_StationView->m_StationList;
+        obsList = g_ObserView->m_ObserList;
+        onDialog = [this](QDialog& d) {
+            if (auto* box = qobject_cast<QMessageBox*>(&d)) {
+                boxes.push_back(box->text().toStdString());
+                boxIcons.push_back(box->icon());
+                if (box->standardButtons() & QMessageBox::Yes) {
+                    QMessageBox::StandardButton a = QMessageBox::Yes;
+                    if (!answers.empty()) {
+                        a = answers.front();
+                        answers.pop_front();
+                    }
+                    return int(a);
+                }
+                return int(QMessageBox::Ok);
+            }
+            if (auto* fd = qobject_cast<QFileDialog*>(&d)) {
+                if (file.empty()) return int(QDialog::Rejected);
+                fd->selectFile(QString::fromStdString(file));
+                return int(QDialog::Accepted);
+            }
+            return int(QDialog::Rejected);
+        };
+    }
+
+    // Points with the given names, each observing the next one; the lists filled again.
+    void Points(const std::vector<std::string>& names) {
+        doc->m_Stations.clear();
+        for (size_t i = 0; i < names.size(); ++i) {
+            CStation st;
+            st.m_Name = names[i];
+            st.m_X = 1000.0 + i;
+            CObservation o;
+            o.m_Target = names[(i + 1) % names.size()];
+            o.m_Distance = o.m_RedDistance = 100.0 + i;
+            st.m_Obs.push_back(o);
+            doc->m_Stations.push_back(st);
+        }
+        g_StationView->FillStationList();
+        doc->SetModifiedFlag(false);
+    }
+    void Select(CGfxListCtrl* list, int row) {
+        list->SetItemState(row, kSelectFocus, kSelectFocus);
+        Flush();
+    }
+    // Opens the cell's editor as the list does, replaces its text by typing (Delete for an empty text)
+    // and ends the edit with Enter. The selection stays where it is, so an edit of a row that is not
+    // the current one shows where the edit lands.
+    void Edit(CGfxListCtrl* list, int row, int col, const QString& text) {
+        list->setFocus(Qt::OtherFocusReason);
+        list->m_CurColumn = col;
+        CGfxInEdit* editor = list->EditCell(row, col, false);
+        ASSERT_NE(editor, nullptr) << row << "," << col;
+        editor->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(editor, Qt::Key_Delete);
+        else
+            TypeInto(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        Flush();
+    }
+    void Key(int key) {
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+        Flush();
+    }
+    void Type(const QString& text) { TypeInto(QApplication::focusWidget(), text); }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const CStation& st : doc->m_Stations) names.push_back(st.m_Name);
+        return names;
+    }
+    std::vector<QString> Headings(CGfxListCtrl* list) const {
+        std::vector<QString> h;
+        for (int i = 0; i < list->GetColumnCount(); ++i) h.push_back(list->GetColumnHeading(i));
+        return h;
+    }
+
+    CMainFrame* frame = nullptr;
+    CBreskDoc* doc = nullptr;
+    CGfxListCtrl* stations = nullptr;
+    CGfxListCtrl* obsList = nullptr;
+    std::vector<std::string> boxes;
+    std::vector<QMessageBox::Icon> boxIcons;
+    std::deque<QMessageBox::StandardButton> answers;
+    std::string file;
+};
+
+TEST_F(PaneTest, NetworkTypedFromNothingIsSavedAndReadBack) {
+    ASSERT_EQ(stations->GetItemCount(), 1);
+    // The points, typed cell after cell with Tab as a surveyor does.
+    QRect cell;
+    auto clickCell = [&](CGfxListCtrl* list, int row, int col) {
+        list->GetCellRect(row, col, cell);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        Flush();
+    };
+    clickCell(stations, 0, 1);
+    Key(Qt::Key_Return);
+    Type("K1");
+    Key(Qt::Key_Tab);
+    Type("11");
+    Key(Qt::Key_Tab);
+    Type("3000.125");
+    Key(Qt::Key_Tab);
+    Type("5000.5");
+    Key(Qt::Key_Tab);
+    Type("50.25");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(stations->GetItemCount(), 2);
+    EXPECT_EQ(stations->GetItemText(1, 0), "002");
+    EXPECT_EQ(g_ObserView->m_StationEdit->text(), "K1");
+    EXPECT_EQ(g_StationView->m_CurStation, 0);
+    for (const char* name : {"K2", "城西3"}) {
+        const int row = stations->GetItemCount() - 1;
+        Edit(stations, row, CStationView::ColName, QString::fromUtf8(name));
+    }
+    Edit(stations, 1, CStationView::ColType, "10");
+    Edit(stations, 1, CStationView::ColX, "3400");
+    Edit(stations, 1, CStationView::ColY, "5900");
+    Edit(stations, 2, CStationView::ColInstHeight, "1.55");
+    Edit(stations, 2, CStationView::ColEccAngle, "30.152");
+    ASSERT_EQ(stations->GetItemCount(), 4);
+    EXPECT_TRUE(boxes.empty());
+
+    // The observations of K1 in the first format, then of 城西3 as levelling.
+    Select(stations, 0);
+    Edit(obsList, 0, 1, "K2");
+    Edit(obsList, 0, 3, "984.886");
+    Edit(obsList, 1, 1, QString::fromUtf8("城西3"));
+    Edit(obsList, 1, 2, "47.3012");
+    Edit(obsList, 1, 3, "520.114");
+    Edit(obsList, 1, 4, "-1.234");
+    EXPECT_EQ(obsList->GetItemCount(), 3);
+    Select(stations, 2);
+    EXPECT_EQ(g_ObserView->m_StationEdit->text(), QString::fromUtf8("城西3"));
+    g_ObserView->m_FormatCombo->setCurrentIndex(4);  // (4)水准: distance, height difference
+    Edit(obsList, 0, 1, "K1");
+    Edit(obsList, 0, 2, "520.114");
+    Edit(obsList, 0, 3, "1.234");
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(doc->IsModified());
+
+    file = dir.File("typed.txt");
+    EXPECT_TRUE(Run(ID_FILE_SAVE_AS_DATA));
+    EXPECT_FALSE(doc->IsModified());
+
+    // Read back by the open command into the panes.
+    doc->m_Stations.clear();
+    EXPECT_TRUE(Run(ID_FILE_OPEN_DATA));
+    ASSERT_EQ(Names(), (std::vector<std::string>{"K1", "K2", "城西3"}));
+    const CStation& k1 = doc->m_Stations[0];
+    EXPECT_EQ(k1.m_Type, 11);
+    EXPECT_DOUBLE_EQ(k1.m_X, 3000.125);
+    EXPECT_DOUBLE_EQ(k1.m_Y, 5000.5);
+    EXPECT_DOUBLE_EQ(k1.m_H, 50.25);
+    EXPECT_EQ(doc->m_Stations[1].m_Type, 10);
+    EXPECT_DOUBLE_EQ(doc->m_Stations[1].m_X, 3400);
+    EXPECT_DOUBLE_EQ(doc->m_Stations[2].m_InstHeight, 1.55);
+    EXPECT_DOUBLE_EQ(doc->m_Stations[2].m_EccAngle, 30.152);
+    ASSERT_EQ(k1.m_Obs.size(), 2u);
+    EXPECT_EQ(k1.m_Obs[0].m_Target, "K2");
+    EXPECT_DOUBLE_EQ(k1.m_Obs[0].m_Distance, 984.886);
+    EXPECT_EQ(k1.m_Obs[1].m_Target, "城西3");
+    EXPECT_DOUBLE_EQ(k1.m_Obs[1].m_Direction, 47.3012);
+    EXPECT_DOUBLE_EQ(k1.m_Obs[1].m_Distance, 520.114);
+    EXPECT_DOUBLE_EQ(k1.m_Obs[1].m_HeightDiff, -1.234);
+    ASSERT_EQ(doc->m_Stations[2].m_Obs.size(), 1u);
+    EXPECT_DOUBLE_EQ(doc->m_Stations[2].m_Obs[0].m_Distance, 520.114);
+    EXPECT_DOUBLE_EQ(doc->m_Stations[2].m_Obs[0].m_HeightDiff, 1.234);
+    EXPECT_EQ(doc->m_Format, 4);
+    EXPECT_EQ(g_ObserView->m_FormatCombo->currentIndex(), 4);
+    EXPECT_EQ(stations->GetItemText(2, 1), QString::fromUtf8("城西3"));
+    EXPECT_EQ(stations->GetItemText(2, 8), "30.152000");
+    EXPECT_EQ(stations->GetItemText(3, 0), "004");
+}
+
+// One finished edit of a station cell per row: the box shown, what the cell shows and what the point
+// holds afterwards. Rows 0 and 1 are the points "A" (X 7.25) and "B"; row 2 is the entry row.
+TEST_F(PaneTest, StationCellCommits) {
+    struct Case {
+        int row, col;
+        const char* typed;
+        const char* box;   // "" for none
+        const char* cell;  // the cell afterwards
+        double value;      // the point's field afterwards (NAN: not checked)
+    };
+    const Case cases[] = {
+        {0, CStationView::ColType, "5", "格式为00或01或10或11", "00", 0},
+        {0, CStationView::ColType, "01", "", "01", 1},
+        {0, CStationView::ColType, "10", "", "10", 10},
+        {0, CStationView::ColType, "11", "", "11", 11},
+        {0, CStationView::ColType, "1.5", "格式为00或01或10或11", "00", 0},
+        {0, CStationView::ColX, "123.45", "", "123.4500", 123.45},
+        {0, CStationView::ColY, "-0.5", "", "-0.5000", -0.5},
+        {0, CStationView::ColH, "", "", "0.0000", 0},
+        {0, CStationView::ColInstHeight, "1.6", "", "1.6000", 1.6},
+        {0, CStationView::ColEccDistance, "0.012", "", "0.0120", 0.012},
+        {0, CStationView::ColEccAngle, "30.1520", "", "30.152000", 30.152},
+        // Text that is no number: a message, and the point keeps its value.
+        {0, CStationView::ColX, "1-2", "“1-2”不是有效的数字，数据未被接受！", "7.2500", 7.25},
+        {0, CStationView::ColX, ".", "“.”不是有效的数字，数据未被接受！", "7.2500", 7.25},
+        // A value in the entry row, which has no name: refused, nothing created.
+        {2, CStationView::ColX, "5", "测站点名不能为空，数据未被接受！", "", NAN},
+        // Names the project file could not hold are refused where they are typed.
+        {0, CStationView::ColName, "A,B", "名称中不能含有逗号“,”！", "A", NAN},
+        {2, CStationView::ColName, " P", "名称的首尾不能有空格！", "", NAN},
+        {0, CStationView::ColName, "北山", "", "北山", NAN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " in column " + std::to_string(c.col));
+        Points({"A", "B"});
+        doc->m_Stations[0].m_X = 7.25;
+        doc->m_ApproxReady = 1;
+        boxes.clear();
+        Edit(stations, c.row, c.col, QString::fromUtf8(c.typed));
+        EXPECT_EQ(boxes, *c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{});
+        EXPECT_EQ(stations->GetItemText(c.row, c.col), QString::fromUtf8(c.cell));
+        ASSERT_EQ(doc->m_Stations.size(), 2u);
+        EXPECT_EQ(stations->GetItemCount(), 3);
+        const CStation& st = doc->m_Stations[0];
+        const double field[] = {0, 0, double(st.m_Type), st.m_X, st.m_Y, st.m_H, st.m_InstHeight, st.m_EccDistance,
+                                st.m_EccAngle};
+        if (!std::isnan(c.value)) {
+            EXPECT_DOUBLE_EQ(field[c.col], c.value);
+        }
+        if (c.col == CStationView::ColName && c.row == 0) {
+            EXPECT_EQ(st.m_Name, c.cell);
+        }
+        // Typing marks the document edited: modified, approximations to be computed again.
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(doc->m_ApproxReady, 0);
+        // After a message the list has the focus and the row is selected.
+        if (*c.box) {
+            EXPECT_TRUE(stations->GetItemState(c.row, GFXIS_SELECTED));
+        }
+    }
+}
+
+TEST_F(PaneTest, TypingMarksTheDocumentEditedAndResultsStale) {
+    Points({"A"});
+    doc->m_ApproxReady = 1;
+    doc->m_PlaneM0 = 1.2;
+    stations->setFocus();
+    Select(stations, 0);
+    CGfxInEdit* editor = stations->EditCell(0, CStationView::ColX, false);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "9");
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->m_ApproxReady, 0);
+    EXPECT_FALSE(doc->HasPlaneResult());
+    // Esc ends the edit without a change.
+    QTest::keyClick(editor, Qt::Key_Escape);
+    Flush();
+    EXPECT_DOUBLE_EQ(doc->m_Stations[0].m_X, 1000);
+}
+
+TEST_F(PaneTest, CellsLeftUnchangedKeepTheirFullValue) {
+    Points({"A"});
+    doc->m_Stations[0].m_X = 1234.567891;
+    doc->m_Stations[0].m_Obs[0].m_Direction = 12.3456789;
+    Select(stations, 0);
+    for (CGfxListCtrl* list : {stations, obsList}) {
+        list->setFocus();
+        Select(list, 0);
+        CGfxInEdit* editor = list->EditCell(0, list == stations ? CStationView::ColX : 2, false);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_Return);
+        Flush();
+    }
+    EXPECT_DOUBLE_EQ(doc->m_Stations[0].m_X, 1234.567891);
+    EXPECT_DOUBLE_EQ(doc->m_Stations[0].m_Obs[0].m_Direction, 12.3456789);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(PaneTest, DuplicateNamesGetAFreeAutomaticName) {
+    // A project saved after an earlier run already holds the first automatic name.
+    Points({"A", "Bresk1"});
+    Edit(stations, 2, CStationView::ColName, "A");
+    EXPECT_EQ(boxes, std::vector<std::string>{"测站点名重复,改为:\"Bresk2\""});
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "Bresk1", "Bresk2"}));
+    EXPECT_EQ(stations->GetItemText(2, 1), "Bresk2");
+    EXPECT_EQ(g_ObserView->m_StationEdit->text(), "Bresk2");
+    // Renaming a point to a name in use; the count goes on.
+    Edit(stations, 0, CStationView::ColName, "Bresk1");
+    EXPECT_EQ(boxes.back(), "测站点名重复,改为:\"Bresk3\"");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Bresk3", "Bresk1", "Bresk2"}));
+    // A name of its own is taken as typed.
+    boxes.clear();
+    Edit(stations, 0, CStationView::ColName, "A");
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(doc->m_Stations[0].m_Name, "A");
+}
+
+// Deleting points and observations while one is current: later edits land on the record the user sees.
+TEST_F(PaneTest, DeletionsKeepTheCurrentRecords) {
+    Points({"A", "B", "C", "D", "E"});
+    Select(stations, 3);
+    ASSERT_EQ(g_ObserView->m_StationEdit->text(), "D");
+
+    // No keeps the point and its name.
+    answers = {QMessageBox::No};
+    Edit(stations, 1, CStationView::ColName, "");
+    EXPECT_EQ(boxes, std::vector<std::string>{"确实要删除这行数据吗？"});
+    EXPECT_EQ(boxIcons.back(), QMessageBox::Question);
+    EXPECT_EQ(stations->GetItemText(1, 1), "B");
+    EXPECT_EQ(doc->m_Stations.size(), 5u);
+
+    // Yes removes the point above the current one; D stays current.
+    Select(stations, 3);
+    answers = {QMessageBox::Yes};
+    Edit(stations, 1, CStationView::ColName, "");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "C", "D", "E"}));
+    EXPECT_EQ(stations->GetItemCount(), 5);
+    EXPECT_EQ(stations->GetItemText(1, 0), "002");
+    EXPECT_EQ(stations->GetItemText(3, 1), "E");
+    EXPECT_EQ(stations->GetItemText(4, 0), "005");
+
+    Select(stations, 2);
+    ASSERT_EQ(g_StationView->m_CurStation, 2);
+    // Deleting a row through the pane while D is current (as the delete command does).
+    ASSERT_TRUE(g_StationView->DeleteStationRow(0));
+    EXPECT_EQ(g_StationView->m_CurStation, 1);
+    EXPECT_EQ(g_ObserView->m_StationEdit->text(), "D");
+    Edit(obsList, 0, 3, "77.5");
+    EXPECT_DOUBLE_EQ(doc->m_Stations[1].m_Obs[0].m_Distance, 77.5);
+    EXPECT_EQ(doc->m_Stations[1].m_Name, "D");
+
+    // Deleting the current point leaves no current station; the observation list refuses values.
+    answers = {QMessageBox::Yes};
+    Edit(stations, 1, CStationView::ColName, "");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"C", "E"}));
+    EXPECT_EQ(g_StationView->m_CurStation, -1);
+    EXPECT_EQ(g_ObserView->m_StationEdit->text(), "");
+    EXPECT_EQ(obsList->GetItemCount(), 1);
+    boxes.clear();
+    Edit(obsList, 0, 1, "X");
+    EXPECT_EQ(boxes, std::vector<std::string>{"无测站点！"});
+    EXPECT_EQ(obsList->GetItemText(0, 1), "");
+    EXPECT_EQ(doc->m_Stations[0].m_Obs.size(), 1u);
+    EXPECT_EQ(doc->m_Stations[1].m_Obs.size(), 1u);
+
+    // Observations: appended, the one above the edited row deleted, the next edit on the right one.
+    Select(stations, 1);
+    Edit(obsList, 1, 1, "C");
+    Edit(obsList, 2, 1, "F");
+    ASSERT_EQ(doc->m_Stations[1].m_Obs.size(), 3u);
+    Select(obsList, 2);
+    answers = {QMessageBox::No};
+    boxes.clear();
+    Edit(obsList, 0, 1, "");
+    EXPECT_EQ(boxes, std::vector<std::string>{"确实要删除这行数据吗？"});
+    EXPECT_EQ(boxIcons.back(), QMessageBox::NoIcon);
+    EXPECT_EQ(doc->m_Stations[1].m_Obs.size(), 3u);
+    answers = {QMessageBox::Yes};
+    Edit(obsList, 0, 1, "");
+    ASSERT_EQ(doc->m_Stations[1].m_Obs.size(), 2u);
+    EXPECT_EQ(obsList->GetItemText(0, 1), "C");
+    EXPECT_EQ(obsList->GetItemText(1, 0), "002");
+    EXPECT_EQ(obsList->GetItemText(2, 0), "003");
+    Edit(obsList, 1, 3, "12.5");
+    EXPECT_EQ(doc->m_Stations[1].m_Obs[1].m_Target, "F");
+    EXPECT_DOUBLE_EQ(doc->m_Stations[1].m_Obs[1].m_Distance, 12.5);
+    EXPECT_DOUBLE_EQ(doc->m_Stations[1].m_Obs[0].m_Distance, 0);
+
+    // A value without a target name, and a value that is no number.
+    boxes.clear();
+    Edit(obsList, 2, 2, "5");
+    Edit(obsList, 1, 3, "4-");
+    EXPECT_EQ(boxes, (std::vector<std::string>{"照准点名不能为空，数据未被接受！", "“4-”不是有效的数字，数据未被接受！"}));
+    EXPECT_EQ(doc->m_Stations[1].m_Obs.size(), 2u);
+    EXPECT_DOUBLE_EQ(doc->m_Stations[1].m_Obs[1].m_Distance, 12.5);
+    EXPECT_EQ(obsList->GetItemText(1, 3), "12.5000");
+}
+
+// The quantity the observation list's display index stands for in each format, as the format table
+// gives it (display index 0 is the row number, 1 the target name).
+enum class Qty { None, Direction, Distance, HeightDiff, VertAngle, TargetHeight, EccDistance, EccAngle, ZeroDir };
+Qty QuantityAt(int format, int display) {
+    auto in = [format](std::initializer_list<int> set) { return std::find(set.begin(), set.end(), format) != set.end(); };
+    switch (display) {
+    case 2: return in({0, 1, 2, 6, 7}) ? Qty::Direction : Qty::Distance;
+    case 3: return in({0, 1, 6, 7}) ? Qty::Distance : Qty::HeightDiff;
+    case 4: return in({0, 6, 7}) ? Qty::HeightDiff : Qty::VertAngle;
+    case 5: return format == 5 ? Qty::TargetHeight : in({0, 7}) ? Qty::VertAngle : Qty::None;
+    case 6: return Qty::TargetHeight;
+    case 7: return Qty::EccDistance;
+    case 8: return Qty::EccAngle;
+    case 9: return Qty::ZeroDir;
+    default: return Qty::None;
+    }
+}
+
+TEST_F(PaneTest, ObservationFormatsColumnsAndCommits) {
+    const std::vector<std::vector<const char*>> headings = {
+        {"序号", "照准名", "方向值", "观测边长", "高差", "垂直角", "觇标高", "偏心距", "偏心角", "零方向角"},
+        {"序号", "照准名", "方向值", "观测边长"},
+        {"序号", "照准名", "方向值"},
+        {"序号", "照准名", "观测边长"},
+        {"序号", "照准名", "观测边长", "高差"},
+        {"序号", "照准名", "观测边长", "高差", "垂直角", "觇标高"},
+        {"序号", "照准名", "方向值", "观测边长", "高差"},
+        {"序号", "照准名", "方向值", "观测边长", "高差", "垂直角", "觇标高"},
+    };
+    QComboBox* combo = g_ObserView->m_FormatCombo;
+    ASSERT_EQ(combo->count(), 8);
+    EXPECT_EQ(combo->itemText(7), "(7)三角高程导线");
+    for (int f = 0; f < 8; ++f) {
+        SCOPED_TRACE("format " + std::to_string(f));
+        Points({"S", "T"});
+        Select(stations, 0);
+        combo->setCurrentIndex(f);
+        EXPECT_EQ(doc->m_Format, f);
+        std::vector<QString> expected;
+        for (const char* h : headings[f]) expected.push_back(QString::fromUtf8(h));
+        ASSERT_EQ(Headings(obsList), expected);
+        for (int d = 2; d < obsList->GetColumnCount(); ++d) {
+            SCOPED_TRACE("display index " + std::to_string(d));
+            CObservation before = doc->m_Stations[0].m_Obs[0];
+            const double v = 10 * f + d + 0.125;
+            Edit(obsList, 0, d, QString::number(v, 'f', 3));
+            const CObservation& o = doc->m_Stations[0].m_Obs[0];
+            // The field named by the format table takes the value, its reduced copy too; nothing else
+            // changes.
+            switch (QuantityAt(f, d)) {
+            case Qty::Direction: before.m_Direction = before.m_RedDirection = v; break;
+            case Qty::Distance: before.m_Distance = before.m_RedDistance = v; break;
+            case Qty::HeightDiff: before.m_HeightDiff = before.m_RedHeightDiff = v; break;
+            case Qty::VertAngle: before.m_VertAngle = before.m_RedVertAngle = v; break;
+            case Qty::TargetHeight: before.m_TargetHeight = v; break;
+            case Qty::EccDistance: before.m_TargetEccDistance = v; break;
+            case Qty::EccAngle: before.m_TargetEccAngle = v; break;
+            case Qty::ZeroDir: before.m_ZeroDirAngle = v; break;
+            case Qty::None: ADD_FAILURE() << "no quantity at this display index"; break;
+            }
+            const double got[] = {o.m_Direction, o.m_RedDirection, o.m_Distance, o.m_RedDistance, o.m_HeightDiff,
+                                  o.m_RedHeightDiff, o.m_VertAngle, o.m_RedVertAngle, o.m_TargetHeight,
+                                  o.m_TargetEccDistance, o.m_TargetEccAngle, o.m_ZeroDirAngle, o.m_SlopeDist};
+            const double want[] = {before.m_Direction, before.m_RedDirection, before.m_Distance,
+                                   before.m_RedDistance, before.m_HeightDiff, before.m_RedHeightDiff,
+                                   before.m_VertAngle, before.m_RedVertAngle, before.m_TargetHeight,
+                                   before.m_TargetEccDistance, before.m_TargetEccAngle, before.m_ZeroDirAngle,
+                                   before.m_SlopeDist};
+            for (size_t k = 0; k < std::size(got); ++k) EXPECT_EQ(got[k], want[k]) << "field " << k;
+            // The cell shows the value as its column formats it (four decimals for lengths).
+            const bool length = QuantityAt(f, d) == Qty::Distance || QuantityAt(f, d) == Qty::HeightDiff ||
+                                QuantityAt(f, d) == Qty::EccDistance;
+            EXPECT_EQ(obsList->GetItemText(0, d), QString::number(v, 'f', length ? 4 : 6));
+        }
+        // The entry row: a target name creates an observation with every value 0.
+        Edit(obsList, 1, 1, "S");
+        ASSERT_EQ(doc->m_Stations[0].m_Obs.size(), 2u);
+        const CObservation& added = doc->m_Stations[0].m_Obs[1];
+        EXPECT_EQ(added.m_Direction + added.m_Distance + added.m_HeightDiff + added.m_VertAngle, 0);
+        EXPECT_EQ(obsList->GetItemText(2, 0), "003");
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(PaneTest, UpAndDownMoveAcrossStations) {
+    Points({"A", "B", "C"});
+    doc->m_Stations[0].m_Obs.push_back(doc->m_Stations[0].m_Obs[0]);  // A: two observations
+    doc->m_Stations[1].m_Obs.clear();                                   // B: none
+    g_StationView->FillStationList();
+    Select(stations, 0);
+    obsList->setFocus();
+    Select(obsList, 2);  // A's entry row
+    Key(Qt::Key_Down);
+    EXPECT_EQ(stations->GetSelectionMark(), 1);
+    EXPECT_EQ(g_ObserView->m_StationEdit->text(), "B");
+    EXPECT_EQ(obsList->GetFocusedItem(), 0);
+    Key(Qt::Key_Down);  // B has only its entry row: on to C
+    EXPECT_EQ(stations->GetSelectionMark(), 2);
+    Key(Qt::Key_Up);  // back to B, whose list has only the entry row
+    EXPECT_EQ(stations->GetSelectionMark(), 1);
+    EXPECT_EQ(obsList->GetFocusedItem(), 0);
+    Key(Qt::Key_Up);  // to A, on its last observation
+    EXPECT_EQ(stations->GetSelectionMark(), 0);
+    EXPECT_EQ(g_ObserView->m_StationEdit->text(), "A");
+    EXPECT_EQ(obsList->GetFocusedItem(), 1);
+    Key(Qt::Key_Up);
+    Key(Qt::Key_Up);  // first station, first row: nothing beyond the list's own move
+    EXPECT_EQ(stations->GetSelectionMark(), 0);
+    EXPECT_EQ(obsList->GetFocusedItem(), 0);
+
+    // Down at the end of the last point's list reaches the station entry row (no station), and no
+    // further.
+    Select(stations, 2);
+    obsList->setFocus();
+    Select(obsList, 1);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(stations->GetSelectionMark(), 3);
+    EXPECT_EQ(g_StationView->m_CurStation, -1);
+    EXPECT_EQ(g_ObserView->m_StationEdit->text(), "");
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(stations->GetSelectionMark(), 3);
+    EXPECT_EQ(stations->GetItemCount(), 4);
+}
+
+TEST_F(PaneTest, ProjectFormatSelectsTheColumns) {
+    const std::string path = dir.File("f.txt");
+    auto open = [&](const char* format) {
+        testutil::WriteGbkText(path, std::string("[PARA]\nFormat:") + format +
+                                         "\n[STATION]\nA,10,100,200,\nB,00,,,\n[OBSER]\nA,B,0,150.5\n");
+        file = path;
+        EXPECT_TRUE(Run(ID_FILE_OPEN_DATA));
+    };
+    open("3");
+    EXPECT_EQ(g_ObserView->m_FormatCombo->currentIndex(), 3);
+    EXPECT_EQ(Headings(obsList), (std::vector<QString>{"序号", "照准名", "观测边长"}));
+    Select(stations, 0);
+    EXPECT_EQ(obsList->GetItemText(0, 2), "150.5000");
+    // A number that is no format: no selection, the columns stay, the number is kept for the file.
+    open("9");
+    EXPECT_EQ(g_ObserView->m_FormatCombo->currentIndex(), -1);
+    EXPECT_EQ(Headings(obsList), (std::vector<QString>{"序号", "照准名", "观测边长"}));
+    EXPECT_EQ(doc->m_Format, 9);
+    g_ObserView->m_FormatCombo->setCurrentIndex(2);
+    EXPECT_EQ(doc->m_Format, 2);
+    EXPECT_EQ(Headings(obsList), (std::vector<QString>{"序号", "照准名", "方向值"}));
+}
+
+TEST_F(PaneTest, OpeningFitsThePointsIntoTheDrawing) {
+    const std::string path = dir.File("zoom.txt");
+    testutil::WriteGbkText(path, "[STATION]\nA,11,1000,2000,10\nB,11,1300,2500,11\nC,11,1100,2200,12\n");
+    file = path;
+    EXPECT_TRUE(Run(ID_FILE_OPEN_DATA));
+    const int cx = g_BreskView->m_ClientCx, cy = g_BreskView->m_ClientCy;
+    ASSERT_GT(cx, 200);
+    ASSERT_GT(cy, 200);
+    // Every point inside the client area, at least 50 pixels from each edge (to the pixel), and the
+    // extent centred.
+    int left = cx, right = 0, top = cy, bottom = 0;
+    for (const CStation& st : doc->m_Stations) {
+        int px = 0, py = 0;
+        WorldToPixel(st.m_Y, st.m_X, &px, &py);
+        left = std::min(left, px), right = std::max(right, px);
+        top = std::min(top, py), bottom = std::max(bottom, py);
+    }
+    EXPECT_GE(left, 49);
+    EXPECT_LE(right, cx - 49);
+    EXPECT_GE(top, 49);
+    EXPECT_LE(bottom, cy - 49);
+    EXPECT_NEAR(left + right, cx, 2);
+    EXPECT_NEAR(top + bottom, cy, 2);
+    EXPECT_TRUE(left <= 51 || top <= 51);  // the tighter direction has 50 pixels free
+    EXPECT_EQ(g_PrevViewScale, 0.5f);
+
+    // A view too small for the margins still gets a usable transform.
+    g_BreskView->m_ClientCx = 100;
+    g_BreskView->m_ClientCy = 80;
+    DocUi().Notify(DocEvent::ZoomToAll);
+    EXPECT_TRUE(std::isfinite(g_ViewScale));
+    EXPECT_FLOAT_EQ(g_ViewScale, 5.0f);  // 500 m east over 100 px against 300 m north over 80 px
+    EXPECT_TRUE(std::isfinite(g_ViewLeft) && std::isfinite(g_ViewTop));
+}
+
+TEST_F(PaneTest, MisclosureRowsSelectTheirCondition) {
+    std::vector<CMisclosureListRow> rows(3);
+    rows[0] = {{"1", " 3.2", "6", "9.8"}, 0, 1};
+    rows[1] = {{"2", "-12.0", "5", "8.9"}, 1, 2};
+    rows[2] = {{"error", "", "", ""}, 2, 3};
+    g_StationView->FillMisclosureList(rows);
+    DocUi().Notify(DocEvent::MisclosureMode);
+    QTableWidget* list = g_StationView->m_MisclosureList;
+    ASSERT_EQ(list->rowCount(), 3);
+    EXPECT_EQ(list->item(1, 1)->text(), "-12.0");
+    EXPECT_EQ(list->item(2, 0)->text(), "error");
+    EXPECT_FALSE(list->item(2, 0)->icon().isNull());
+    EXPECT_EQ(list->horizontalHeaderItem(2)->text(), "权倒数");
+
+    g_SelectedLoop = 0;
+    list->selectRow(1);
+    EXPECT_EQ(g_SelectedLoop, 2);
+    EXPECT_EQ(g_StationView->m_LastLoop, 2);
+    // A click on the row handled last changes nothing; another row is selected.
+    g_SelectedLoop = 0;
+    g_StationView->OnClickMisclosureList(1);
+    EXPECT_EQ(g_SelectedLoop, 0);
+    g_StationView->OnClickMisclosureList(2);
+    EXPECT_EQ(g_SelectedLoop, 3);
+    // A row that stands for no condition is not selected as one.
+    rows[0].condition = 0;
+    g_StationView->FillMisclosureList(rows);
+    g_SelectedLoop = 0;
+    list->selectRow(0);
+    EXPECT_EQ(g_SelectedLoop, 0);
+    // Refilling the station list empties the misclosure list.
+    DocUi().Notify(DocEvent::FillStationList);
+    EXPECT_EQ(list->rowCount(), 0);
+    DocUi().Notify(DocEvent::DataEntryMode);
+}
+
+TEST_F(PaneTest, PaneMenuSwitchesTheConditionPage) {
+    std::unique_ptr<QMenu> menu(g_ObserView->CreateContextMenu(nullptr));
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_EQ(actions[0]->text(), "平面查错");
+    EXPECT_TRUE(actions[1]->isSeparator());
+    EXPECT_EQ(actions[2]->text(), "闭合差信息");
+    actions[0]->trigger();
+    EXPECT_EQ(g_ObserView->m_DrawMode, 1);
+    actions[2]->trigger();
+    EXPECT_EQ(g_ObserView->m_DrawMode, 0);
+    g_ObserView->m_DrawMode = 1;
+    DocUi().Notify(DocEvent::ContentsDeleted);
+    EXPECT_EQ(g_ObserView->m_DrawMode, 0);
+}
+
+// The main window with each example open and a station with observations selected, for a person to
+// look at: the Chinese draws, the columns are not clipped, the observation list is filled.
+TEST_F(PaneTest, Snapshots) {
+    const QString folder = qEnvironmentVariable("BRESK_SNAPSHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "BRESK_SNAPSHOT_DIR not set";
+    QDir().mkpath(folder);
+    frame->resize(1280, 800);
+    for (const auto& e : std::filesystem::directory_iterator(testutil::SourcePath("examples"))) {
+        if (e.path().extension() != ".txt") continue;
+        SCOPED_TRACE(e.path().string());
+        ASSERT_TRUE(doc->OpenDataFile(e.path().string()));
+        int row = 0;
+        while (row < static_cast<int>(doc->m_Stations.size()) && doc->m_Stations[row].m_Obs.size() < 2) ++row;
+        ASSERT_LT(row, static_cast<int>(doc->m_Stations.size()));
+        Select(stations, row);
+        EXPECT_GT(obsList->GetItemCount(), 2);
+        Flush();
+        frame->grab().save(folder + "/panes-" + QString::fromStdString(e.path().stem().string()) + ".png");
+    }
+    // The misclosure list with a row of each image.
+    std::vector<CMisclosureListRow> rows(3);
+    rows[0] = {{"1", " 3.2", "6", "9.8"}, 0, 1};
+    rows[1] = {{"2", "-12.0", "5", "8.9"}, 1, 2};
+    rows[2] = {{"error", "", "", ""}, 2, 3};
+    g_StationView->FillMisclosureList(rows);
+    DocUi().Notify(DocEvent::MisclosureMode);
+    g_StationView->m_MisclosureList->selectRow(1);
+    Flush();
+    g_StationView->grab().save(folder + "/panes-misclosure.png");
+    DocUi().Notify(DocEvent::DataEntryMode);
+}
+
+}  // namespace
