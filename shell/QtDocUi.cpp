@@ -126,7 +126,7 @@ void CQtDocUi::Notify(DocEvent event) {
         if (g_BreskView) g_BreskView->update();
         break;
     case DocEvent::MisclosureListChanged:
-        // The station pane shows the rows the document holds; it refills its list when it has one.
+        if (g_StationView && g_BreskDoc) g_StationView->FillMisclosureList(g_BreskDoc->m_MisclosureRows);
         break;
     case DocEvent::FocusView:
         if (g_BreskView) g_BreskView->setFocus(Qt::OtherFocusReason);

@@ -169,18 +169,18 @@ QIcon CStationView::MisclosureIcon(int image) {
     return QIcon(pixmap);
 }
 
-void CStationView::FillMisclosureList(const std::vector<CMisclosureListRow>& rows) {
+void CStationView::FillMisclosureList(const std::vector<CMisclosureRow>& rows) {
     const QSignalBlocker block(m_MisclosureList);
     m_MisclosureList->clearSelection();
     m_MisclosureList->setRowCount(static_cast<int>(rows.size()));
     const QIcon icons[3] = {MisclosureIcon(0), MisclosureIcon(1), MisclosureIcon(2)};
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        const CMisclosureListRow& row = rows[r];
+        const CMisclosureRow& row = rows[r];
         for (int c = 0; c < 4; ++c) {
-            auto* item = new QTableWidgetItem(Q(row.texts[c]));
+            auto* item = new QTableWidgetItem(Q(row.m_Text[c]));
             if (c == 0) {
-                item->setIcon(icons[row.image >= 0 && row.image <= 2 ? row.image : 2]);
-                item->setData(Qt::UserRole, QVariant::fromValue<quintptr>(row.condition));
+                if (row.m_Image >= 0 && row.m_Image <= 2) item->setIcon(icons[row.m_Image]);
+                item->setData(Qt::UserRole, QVariant::fromValue<quintptr>(static_cast<quintptr>(row.m_Tag)));
             }
             m_MisclosureList->setItem(r, c, item);
         }
@@ -236,7 +236,7 @@ void CStationView::SetStationCell(int row, int, const std::string&) {
 
 void CStationView::OnContentsDeleted() {
     m_CurStation = -1;
-    m_LastLoop = -1;
+    FillMisclosureList({});
     FillStationList();
 }
 

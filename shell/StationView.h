@@ -8,6 +8,7 @@
 // drawn, so the list always shows what the document holds.
 #pragma once
 #include "CmdTarget.h"
+#include "breskDoc.h"
 #include "Gfxlistowner.h"
 
 #include <QIcon>
@@ -18,15 +19,6 @@
 class CBreskDoc;
 class CGfxListCtrl;
 class QTableWidget;
-
-// One row of the misclosure list: the serial, the misclosure, the count (of angles or traverse
-// points) and the tolerance as texts, the image (0 within tolerance, 1 over tolerance, 2 not
-// computable) and the condition the row stands for (non-zero on every row that carries one).
-struct CMisclosureListRow {
-    std::string texts[4];
-    int image = 0;
-    quintptr condition = 0;
-};
 
 class CStationView : public QWidget, public bresk::CCmdTarget, public CGfxListData, public CGfxEditTarget {
     Q_OBJECT
@@ -51,7 +43,7 @@ public:
     // Shows the current station's observations in the observation pane.
     void FillObserList();
     // Fills the misclosure list, one row per entry.
-    void FillMisclosureList(const std::vector<CMisclosureListRow>& rows);
+    void FillMisclosureList(const std::vector<CMisclosureRow>& rows);
     // The icon of a misclosure row's image (0 within tolerance, 1 over, 2 not computable).
     static QIcon MisclosureIcon(int image);
 

@@ -617,7 +617,7 @@ TEST_F(PaneTest, OpeningFitsThePointsIntoTheDrawing) {
 }
 
 TEST_F(PaneTest, MisclosureRowsSelectTheirCondition) {
-    std::vector<CMisclosureListRow> rows(3);
+    std::vector<CMisclosureRow> rows(3);
     rows[0] = {{"1", " 3.2", "6", "9.8"}, 0, 1};
     rows[1] = {{"2", "-12.0", "5", "8.9"}, 1, 2};
     rows[2] = {{"error", "", "", ""}, 2, 3};
@@ -641,7 +641,7 @@ TEST_F(PaneTest, MisclosureRowsSelectTheirCondition) {
     g_StationView->OnClickMisclosureList(2);
     EXPECT_EQ(g_SelectedLoop, 3);
     // A row that stands for no condition is not selected as one.
-    rows[0].condition = 0;
+    rows[0].m_Tag = 0;
     g_StationView->FillMisclosureList(rows);
     g_SelectedLoop = 0;
     list->selectRow(0);
@@ -650,6 +650,24 @@ TEST_F(PaneTest, MisclosureRowsSelectTheirCondition) {
     DocUi().Notify(DocEvent::FillStationList);
     EXPECT_EQ(list->rowCount(), 0);
     DocUi().Notify(DocEvent::DataEntryMode);
+}
+
+// F2 lists the document's rows, icons included, and a new project empties the list.
+TEST_F(PaneTest, MisclosureCommandFillsTheList) {
+    file = testutil::SourcePath("examples/traverse.txt");
+    ASSERT_TRUE(Run(ID_FILE_OPEN_DATA));
+    ASSERT_TRUE(Run(ID_CALC_MISCLOSURE));
+    QTableWidget* list = g_StationView->m_MisclosureList;
+    const std::vector<CMisclosureRow>& rows = doc->m_MisclosureRows;
+    ASSERT_FALSE(rows.empty());
+    ASSERT_EQ(list->rowCount(), static_cast<int>(rows.size()));
+    for (int r = 0; r < list->rowCount(); ++r) {
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(list->item(r, c)->text().toStdString(), rows[r].m_Text[c]) << r;
+        EXPECT_EQ(list->item(r, 0)->icon().isNull(), rows[r].m_Image < 0) << r;
+    }
+    EXPECT_TRUE(list->isVisible());
+    ASSERT_TRUE(Run(ID_FILE_NEW_DATA));
+    EXPECT_EQ(list->rowCount(), 0);
 }
 
 TEST_F(PaneTest, PaneMenuSwitchesTheConditionPage) {
@@ -688,7 +706,7 @@ TEST_F(PaneTest, Snapshots) {
         frame->grab().save(folder + "/panes-" + QString::fromStdString(e.path().stem().string()) + ".png");
     }
     // The misclosure list with a row of each image.
-    std::vector<CMisclosureListRow> rows(3);
+    std::vector<CMisclosureRow> rows(3);
     rows[0] = {{"1", " 3.2", "6", "9.8"}, 0, 1};
     rows[1] = {{"2", "-12.0", "5", "8.9"}, 1, 2};
     rows[2] = {{"error", "", "", ""}, 2, 3};
