@@ -141,8 +141,9 @@ TEST(MisclosureInfoPage, LevellingLoopWithoutKnownCoordinates) {
 }
 
 // A connecting traverse oriented at its start only: its angle misclosure failed (an empty list text),
-// its coordinate misclosure still stands.
+// its coordinate misclosure still stands. A target that names no point raises no message for the page.
 TEST(MisclosureInfoPage, ConnectingTraverseWithAnErrorRowShowsTheEmptyAngleLineAndTheBlock) {
+    CRecordingUi ui;
     CBreskDoc doc;
     AddTraverse(doc, travfix::ConnectingSeven(), false);
     doc.m_Conditions[0].m_Path.back() = "P5";
@@ -150,6 +151,7 @@ TEST(MisclosureInfoPage, ConnectingTraverseWithAnErrorRowShowsTheEmptyAngleLineA
     ASSERT_FALSE(doc.ConnectingTraverseAngleMisclosure(0, &w, &t));
     doc.m_MisclosureRows[0] = CMisclosureRow();
     doc.m_MisclosureRows[0].m_Text[0] = "error";
+    doc.m_Stations[3].m_Obs.push_back(netfix::Obs("无此点", 10.0));
     const Texts page = Placed(BuildMisclosureInfoPage(doc, 1, W, H));
     ASSERT_EQ(page.size(), 10u);
     EXPECT_EQ(page[1], "几何条件：附合导线@83,100");
@@ -157,6 +159,7 @@ TEST(MisclosureInfoPage, ConnectingTraverseWithAnErrorRowShowsTheEmptyAngleLineA
     EXPECT_EQ(page[3], "角度闭合差：(s)@10,480");
     EXPECT_TRUE(Near(page[4], "fx=", 0, "(m)@10,260"));  // observed without error
     EXPECT_EQ(page[9].rfind("平均边长=", 0), 0u);
+    EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST(MisclosureInfoPage, NonOrientedTraverseWithoutKnownHeights) {
