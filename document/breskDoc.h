@@ -111,6 +111,26 @@ struct CMisclosureRow {
 };
 inline constexpr int kNoMisclosureImage = -1;
 
+// The gross-error check of a closed or connecting traverse (CBreskDoc::PlaneErrorCheck): one entry per
+// traverse angle and one per side, each with a name and a check coefficient. The traverse is computed
+// forward and backward with the observed angles; an angle coefficient is the difference of the two north
+// coordinates of its station (m), and a side coefficient the acute angle between the side and the
+// direction of the coordinate misclosure (ddd.mmss, to the whole second). The smaller a coefficient, the
+// more likely its angle or side carries the gross error. A coefficient below 0 stands for none.
+struct CPlaneErrorCheck {
+    std::vector<std::string> m_AngleNames;  // station names
+    std::vector<double> m_AngleCoef;
+    std::vector<std::string> m_SideNames;   // "from-to"
+    std::vector<double> m_SideCoef;
+    // The entries shown: the first min(entries, 9) of each list. More than nine entries are sorted from
+    // the smallest coefficient; nine or fewer stay in the order of the computation.
+    int m_Rows = 0;
+    // Names of the smallest angle and side coefficient among the shown entries (the upper one of equal
+    // ones), empty when none is shown.
+    std::string m_WorstAngle, m_WorstSide;
+};
+inline constexpr int kPlaneErrorRows = 9;
+
 // π as every computation uses it, and seconds of arc per radian.
 inline constexpr double kPi = 3.141592653589793;
 inline constexpr double kRho = 206264.80624709636;
@@ -193,6 +213,20 @@ public:
     // Index of the target point of a station's observation (first point of that name), or -999 with a
     // message when no point has that name.
     int TargetIndex(int station, int observation) const;
+    // While one exists, the computations raise no message about a target name that names no point: a
+    // page that recomputes its condition for the screen stays quiet, and the commands that check the
+    // data report such names. Scopes nest.
+    class CQuietScope {
+    public:
+        explicit CQuietScope(const CBreskDoc& doc) : m_Doc(doc) { ++m_Doc.m_QuietDepth; }
+        ~CQuietScope() { --m_Doc.m_QuietDepth; }
+        CQuietScope(const CQuietScope&) = delete;
+        CQuietScope& operator=(const CQuietScope&) = delete;
+
+    private:
+        const CBreskDoc& m_Doc;
+    };
+    bool IsQuiet() const { return m_QuietDepth > 0; }
     // The clockwise angle at station s from the direction to b to the direction to a, radians in
     // [0, 2π), or -1 when it cannot be had. From coordinates when all three points have known plane
     // coordinates, otherwise from the reduced directions observed at s.
@@ -553,12 +587,25 @@ public:
     bool ClosedTraverseMisclosure();
     bool ConnectingTraverseMisclosure();
     bool NonOrientedTraverseMisclosure();
+    // Azimuth of the leg out of a traverse point, from the azimuth t of the leg into it and the angle beta
+    // there (clockwise from the back point to the forward point), radians in [0, 2π).
+    static double CarryAzimuth(double t, double beta);
     // Distance between points a and b (m): from the coordinates when both are plane-known, else the
     // reduced observed distance; below 0 when none is available (-999, or -1 for a zero reverse one).
     double StationDistance(int a, int b) const;
     // Height difference H(b) - H(a) (m): from the heights when both are height-known, else the raw
     // observed one (forward, else minus the reverse); -9999999 when none is available.
     double StationHeightDiff(int a, int b) const;
+    // The gross-error check of condition cond (0-based), a closed (kind 4) or connecting (kind 5)
+    // traverse. Computes the condition's coordinate misclosure again (m_Fx ... m_AvgSide), then the check
+    // entries. False, with *out emptied, for another kind, when the coordinate misclosure cannot be
+    // computed, or when an angle or a distance is missing. A traverse that closes exactly (fx = fy = 0)
+    // has no side coefficient.
+    bool PlaneErrorCheck(int cond, CPlaneErrorCheck* out);
+    // Orders one list of check entries as the page shows them: more than kPlaneErrorRows entries are
+    // sorted from the smallest coefficient, every entry taking part, equal ones keeping their order and
+    // entries without a coefficient (below 0) going last; fewer stay as they are.
+    static void OrderPlaneErrorEntries(std::vector<std::string>& names, std::vector<double>& coefs);
 
     // The row of condition cond (0-based) of the given kind and path length whose misclosure w and
     // tolerance t were computed: serial, misclosure (kinds 2 and 3 times 100000, whole; others to 0.1,
@@ -645,6 +692,7 @@ public:
     int m_Format = 0;  // the observation pane's format selection, filed as "Format"
 
 private:
+    mutable int m_QuietDepth = 0;  // open CQuietScope objects
     bool m_Modified = false;
     std::string m_PathName;
     std::vector<int> m_ReadProblems;
