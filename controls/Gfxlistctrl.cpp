@@ -292,16 +292,35 @@ bool CGfxListCtrl::SetItemState(int row, unsigned state, unsigned mask) {
         ChangeState(m_FocusRow, GetItemState(m_FocusRow, GFXIS_SELECTED));
     if (newState & GFXIS_SELECTED) {
         // Single selection: the other rows lose theirs.
-        const std::set<int> others = m_Selected;
-        for (int r : others)
-            if (r != row) ChangeState(r, GetItemState(r, GFXIS_FOCUSED));
+        if (m_SingleSelection) {
+            const std::set<int> others = m_Selected;
+            for (int r : others)
+                if (r != row) ChangeState(r, GetItemState(r, GFXIS_FOCUSED));
+        }
         m_SelectionMark = row;
     }
     ChangeState(row, newState);
     return true;
 }
 
-void CGfxListCtrl::SelectAndFocus(int row) { SetItemState(row, GFXIS_SELECTED | GFXIS_FOCUSED, GFXIS_SELECTED | GFXIS_FOCUSED); }
+void CGfxListCtrl::SelectAndFocus(int row) {
+    if (!m_SingleSelection) {
+        const std::set<int> others = m_Selected;
+        for (int r : others)
+            if (r != row) ChangeState(r, GetItemState(r, GFXIS_FOCUSED));
+    }
+    SetItemState(row, GFXIS_SELECTED | GFXIS_FOCUSED, GFXIS_SELECTED | GFXIS_FOCUSED);
+}
+
+void CGfxListCtrl::SetSingleSelection(bool single) {
+    m_SingleSelection = single;
+    if (single && m_Selected.size() > 1) {
+        const int keep = m_FocusRow >= 0 && m_Selected.count(m_FocusRow) ? m_FocusRow : *m_Selected.begin();
+        const std::set<int> others = m_Selected;
+        for (int r : others)
+            if (r != keep) ChangeState(r, GetItemState(r, GFXIS_FOCUSED));
+    }
+}
 
 void CGfxListCtrl::DeselectAll() {
     const std::set<int> selected = m_Selected;
@@ -732,7 +751,14 @@ void CGfxListCtrl::mousePressEvent(QMouseEvent* event) {
     HideTip();
     const QPoint point = event->position().toPoint();
     TakeFocus();
-    if (event->button() == Qt::LeftButton) {
+    if (event->button() == Qt::LeftButton && !m_SingleSelection && (event->modifiers() & Qt::ControlModifier)) {
+        // Ctrl+click in a list of several selected rows adds or removes one row.
+        const int row = HitTestCell(point);
+        if (row >= 0) {
+            const unsigned selected = GetItemState(row, GFXIS_SELECTED) ^ GFXIS_SELECTED;
+            SetItemState(row, selected | GFXIS_FOCUSED, GFXIS_SELECTED | GFXIS_FOCUSED);
+        }
+    } else if (event->button() == Qt::LeftButton) {
         m_LastClickPos = point;
         OnClick(point);
     } else if (event->button() == Qt::RightButton) {

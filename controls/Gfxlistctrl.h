@@ -120,6 +120,10 @@ public:
     CGfxListData* GetListData() const { return m_Data; }
     // Whether selected rows are drawn as selected while the list lacks the keyboard focus (on by default).
     void SetShowSelectionAlways(bool on);
+    // Whether one row at most is selected (on by default, as every list of the system has it). Off,
+    // SetItemState and Ctrl+click add rows to the selection; a plain click or key selects one row.
+    void SetSingleSelection(bool single);
+    bool IsSingleSelection() const { return m_SingleSelection; }
 
     // ---- Rows ----
     int GetItemCount() const { return m_ItemCount; }
@@ -413,6 +417,7 @@ private:
     int m_CtrlId;
     unsigned m_GfxStyle = GFXS_DEFAULT;
     bool m_ShowSelAlways = true;
+    bool m_SingleSelection = true;
     bool m_HeaderSubclassed = false;
     int m_RowHeight = 17;
     int m_ClientWidth = 0;

@@ -176,7 +176,7 @@ NumberKey MakeNumberKey(std::string_view text) {
         // Far beyond any digit count a cell can hold; larger exponents are held at this bound.
         constexpr long long kExponentBound = 1000000000;
         while (j < n && IsDigit(text[j])) {
-            if (exponent < kExponentBound) exponent = exponent * 10 + (text[j] - '0');
+            exponent = std::min(exponent * 10 + (text[j] - '0'), kExponentBound);
             ++j;
         }
         exponent *= expSign;
