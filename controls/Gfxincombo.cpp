@@ -13,12 +13,24 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QWheelEvent>
 #include <algorithm>
 
 namespace {
+
+// The combo's style: that of the application, except that the drop-down list always opens below the
+// combo (some styles lay it over the combo, with the current string over the text).
+class DropBelowStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == QStyle::SH_ComboBox_Popup) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 // Keys that go straight to the combo: no accelerator of the window and no dialog navigation sees them.
 bool KeptFromShortcuts(const QKeyEvent* event) {
@@ -61,6 +73,9 @@ bool CGfxInCombo::Create(CGfxListCtrl* list, const QRect& rect, const QPoint& cl
     setParent(list->viewport());
     setFont(m_HasFont ? m_Font : list->GetListFont());
     setInsertPolicy(QComboBox::NoInsert);
+    auto* dropBelow = new DropBelowStyle;
+    dropBelow->setParent(this);
+    setStyle(dropBelow);
     setMinimumSize(0, 0);
     setGeometry(rect);
 
@@ -123,7 +138,9 @@ void CGfxInCombo::PlaceStatic() {
     if (!m_Static) return;
     QStyleOptionComboBox option;
     initStyleOption(&option);
-    m_Static->setGeometry(style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this));
+    // The edit field's width over the combo's whole height inside its frame.
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    m_Static->setGeometry(QRect(field.left(), 1, field.width(), std::max(1, height() - 2)));
     m_Static->show();
 }
 
@@ -304,7 +321,15 @@ void CGfxInCombo::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown: return;
+    case Qt::Key_F4:
+        showPopup();
+        return;
     default: break;
+    }
+    // Alt+Down and Alt+Up open the list too.
+    if ((key == Qt::Key_Down || key == Qt::Key_Up) && (event->modifiers() & Qt::AltModifier)) {
+        showPopup();
+        return;
     }
     if (!m_Editable) {
         // A letter or digit takes the next string that begins with it.
@@ -314,13 +339,12 @@ void CGfxInCombo::keyPressEvent(QKeyEvent* event) {
             SelectString(FindByFirstChar(QChar(key)));
             return;
         }
-        // F4 and Alt+Down open the list; other keys do nothing here.
-        if (key == Qt::Key_F4 || ((key == Qt::Key_Down || key == Qt::Key_Up) && (event->modifiers() & Qt::AltModifier)))
-            QComboBox::keyPressEvent(event);
+        // Other keys do nothing in a drop list.
         return;
     }
-    // Everything else is typing: the edit part takes it.
-    if (m_Edit) QApplication::sendEvent(m_Edit, event);
+    // Everything else is typing: the edit part takes it (directly: a key it leaves must not come
+    // back here through the parent chain).
+    if (m_Edit) m_Edit->TypeKey(event);
 }
 
 void CGfxInCombo::focusOutEvent(QFocusEvent* event) {

@@ -24,6 +24,8 @@ public:
 
     // The right-button menu at a screen point.
     void OnRButtonDown(const QPoint& globalPos);
+    // A key the combo hands on for typing.
+    void TypeKey(QKeyEvent* event) { keyPressEvent(event); }
 
     bool m_Deleting = false;  // the last key was Delete or Backspace: no completion for its change
     QString m_LastText;

@@ -22,7 +22,9 @@ void CGfxInComboStatic::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), palette().color(QPalette::Base));
     painter.setFont(font());
     painter.setPen(m_TextColor);
-    painter.drawText(rect(), int(Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine), m_Text);
+    // From the left edge, centred in the height: the fonts of the system are taller than the field
+    // the combo leaves them.
+    painter.drawText(rect(), int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine), m_Text);
 }
 
 void CGfxInComboStatic::mousePressEvent(QMouseEvent* event) {
