@@ -62,27 +62,29 @@ TEST_F(GfxFacilities, SeveralSelectedRows) {
 
 // The selection commands: what each does from a selected row, and when next and previous are possible.
 TEST_F(GfxFacilities, SelectionCommands) {
+    enum Command { First, Last, Next, Prev };
     struct Case {
         int from;  // the selected row, -1 none
-        void (CGfxListCtrl::*command)();
+        Command command;
         int selected;
         bool canNext, canPrev;  // from the start row
     };
     const Case cases[] = {
-        {-1, &CGfxListCtrl::SelectFirst, 0, false, false},
-        {5, &CGfxListCtrl::SelectLast, 11, true, true},
-        {5, &CGfxListCtrl::SelectNext, 6, true, true},
-        {5, &CGfxListCtrl::SelectPrev, 4, true, true},
-        {0, &CGfxListCtrl::SelectPrev, 0, true, false},
-        {11, &CGfxListCtrl::SelectNext, 11, false, true},
-        {-1, &CGfxListCtrl::SelectNext, -1, false, false},
+        {-1, First, 0, false, false}, {5, Last, 11, true, true},  {5, Next, 6, true, true},
+        {5, Prev, 4, true, true},     {0, Prev, 0, true, false},  {11, Next, 11, false, true},
+        {-1, Next, -1, false, false},
     };
     for (const Case& c : cases) {
         list->DeselectAll();
         if (c.from >= 0) list->SetItemState(c.from, GFXIS_SELECTED | GFXIS_FOCUSED, GFXIS_SELECTED | GFXIS_FOCUSED);
         EXPECT_EQ(list->CanSelectNext(), c.canNext) << c.from;
         EXPECT_EQ(list->CanSelectPrev(), c.canPrev) << c.from;
-        (list->*c.command)();
+        switch (c.command) {
+        case First: list->SelectFirst(); break;
+        case Last: list->SelectLast(); break;
+        case Next: list->SelectNext(); break;
+        case Prev: list->SelectPrev(); break;
+        }
         EXPECT_EQ(list->GetFirstSelectedItem(), c.selected) << c.from;
         if (c.selected >= 0) {
             EXPECT_EQ(list->GetFocusedItem(), c.selected);
