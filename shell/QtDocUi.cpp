@@ -127,6 +127,7 @@ void CQtDocUi::Notify(DocEvent event) {
         break;
     case DocEvent::MisclosureListChanged:
         if (g_StationView && g_BreskDoc) g_StationView->FillMisclosureList(g_BreskDoc->m_MisclosureRows);
+        if (g_ObserView) g_ObserView->OnSelectedLoopChanged();
         break;
     case DocEvent::FocusView:
         if (g_BreskView) g_BreskView->setFocus(Qt::OtherFocusReason);
