@@ -6,6 +6,7 @@
 #include "Gfxinedit.h"
 #include "ModalRunner.h"
 #include "RecordingUi.h"
+#include "TestUtil.h"
 #include "ViewPrintPreview.h"
 #include "breskDoc.h"
 
@@ -14,6 +15,7 @@
 #include <QImage>
 #include <QString>
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,7 @@ protected:
         AddPoint("K2", 3400.12345, 5900.5);
         doc.SetModifiedFlag(false);
         bresk::SetModalRunner([this](QDialog& d) {
-            dialogs.push_back(&d);
+            dialogs.push_back({d.windowTitle().toStdString(), d.metaObject()->className(), d.parentWidget()});
             return onDialog ? onDialog(d) : int(QDialog::Rejected);
         });
     }
@@ -66,8 +68,15 @@ protected:
     // Fills a list's rows: each row's cells from the name on; the entry row follows.
     static void Fill(CCalcTable& table, const std::vector<calc::Row>& rows) { table.Load(rows); }
 
+    testutil::TempDir dir;
     CBreskDoc doc;
     CRecordingUi ui;
-    std::vector<QDialog*> dialogs;
+    // The dialogs run, in order: title, class and parent.
+    struct DialogSeen {
+        std::string title;
+        std::string className;
+        QWidget* parent;
+    };
+    std::vector<DialogSeen> dialogs;
     std::function<int(QDialog&)> onDialog;
 };
