@@ -111,3 +111,18 @@ TEST_F(TransformDialog, ExchangeFileSavedAndOpenedAgain) {
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_NE(ui.boxes[0].text.find("无法打开文件"), std::string::npos);
 }
+
+// A calculator closed with a cell still being edited goes without a crash and without a message.
+TEST_F(TransformDialog, ClosedWhileACellIsEdited) {
+    for (int list = 0; list < 2; ++list) {
+        auto dlg = std::make_unique<CCoordTransformDlg>();
+        dlg->show();
+        CCalcTable& table = list == 0 ? dlg->CommonTable() : dlg->TransformTable();
+        ASSERT_NE(StartTyping(table, 0, 1, QStringLiteral("G1")), nullptr);
+        static_cast<QPushButton*>(dlg->Control(CCoordTransformDlg::kReturn))->click();
+        dlg.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(ui.boxes.empty());
+}
