@@ -7,6 +7,7 @@
 #include "Printer.h"
 #include "breskDoc.h"
 
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPaintDevice>
@@ -149,6 +150,16 @@ void CPainterCanvas::CenteredText(const QRectF& rect, const QString& text) {
     m_Painter.drawText(rect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, text);
 }
 
+void CPainterCanvas::FittedText(const QRectF& rect, const QString& text) {
+    const double width = QFontMetricsF(m_Painter.font(), m_Painter.device()).horizontalAdvance(text);
+    m_Painter.save();
+    m_Painter.translate(rect.topLeft());
+    if (width > rect.width() && width > 0) m_Painter.scale(rect.width() / width, 1);
+    m_Painter.drawText(QRectF(0, 0, std::max(width, rect.width()), rect.height()),
+                       Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, text);
+    m_Painter.restore();
+}
+
 // ---- page counts ----
 
 int IntersectionPageCount() { return g_IntersectionDlg ? 1 : 0; }
@@ -273,7 +284,8 @@ void PrintCoordTransformTable(CPrintCanvas& canvas, int page) {
             canvas.Text(50, b.labelY, b.common ? QStringLiteral("[公共点坐标]") : QStringLiteral("[转换点坐标]"));
         TransformTable(canvas, b.common ? common : transform, b);
     }
-    canvas.Text(50, layout.parameterTop, g_CoordTransformDlg->ParameterTexts().join(QLatin1Char(',')));
+    canvas.FittedText(QRectF(kLeft, layout.parameterTop, kRight - kLeft, 30),
+                      g_CoordTransformDlg->ParameterTexts().join(QLatin1Char(',')));
 }
 
 void PrintGaussProjectionTable(CPrintCanvas& canvas, int page) {

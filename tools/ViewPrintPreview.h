@@ -28,8 +28,9 @@ enum CalcPrintJob { kPrintReport = 0, kPrintTransform = 1, kPrintIntersection = 
 inline constexpr double kPageWidthUnits = 800;
 inline constexpr double kPageHeightUnits = 1145;
 
-// Where the routines draw: lines, text placed by the top left of its first line, and text centred in a
-// rectangle, in the page units above. The printer's canvas draws with a QPainter; tests record.
+// Where the routines draw: lines, text placed by the top left of its first line, text centred in a
+// rectangle, and text from a rectangle's top left narrowed to its width when it is wider, in the page
+// units above. The printer's canvas draws with a QPainter; tests record.
 class CPrintCanvas {
 public:
     enum class Font { Title, Body };
@@ -38,6 +39,7 @@ public:
     virtual void Line(double x1, double y1, double x2, double y2) = 0;
     virtual void Text(double x, double y, const QString& text) = 0;
     virtual void CenteredText(const QRectF& rect, const QString& text) = 0;
+    virtual void FittedText(const QRectF& rect, const QString& text) = 0;
 };
 
 // A canvas on a painter: the page's printable area is pageRect (device coordinates of the painter).
@@ -49,6 +51,7 @@ public:
     void Line(double x1, double y1, double x2, double y2) override;
     void Text(double x, double y, const QString& text) override;
     void CenteredText(const QRectF& rect, const QString& text) override;
+    void FittedText(const QRectF& rect, const QString& text) override;
 
 private:
     QPainter& m_Painter;

@@ -4,14 +4,17 @@
 #include "CoordTransformDlg.h"
 #include "GaussProjectionDlg.h"
 #include "IntersectionDlg.h"
+#include "Numbers.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <set>
 
@@ -20,7 +23,7 @@ namespace {
 class RecordingCanvas : public CPrintCanvas {
 public:
     struct Item {
-        char kind;  // 'L' line, 'T' text, 'C' centred text
+        char kind;  // 'L' line, 'T' text, 'C' centred text, 'F' text fitted to a width
         double x, y, x2, y2;
         QString text;
         Font font;
@@ -30,6 +33,9 @@ public:
     void Text(double x, double y, const QString& t) override { items.push_back({'T', x, y, x, y, t, font}); }
     void CenteredText(const QRectF& r, const QString& t) override {
         items.push_back({'C', r.left(), r.top(), r.right(), r.bottom(), t, font});
+    }
+    void FittedText(const QRectF& r, const QString& t) override {
+        items.push_back({'F', r.left(), r.top(), r.right(), r.bottom(), t, font});
     }
 
     // Non-empty texts standing at x.
@@ -68,8 +74,13 @@ std::vector<std::string> Names(const char* prefix, int from, int to) {
 
 std::vector<calc::Row> NamedRows(const char* prefix, int count) {
     std::vector<calc::Row> rows;
-    for (int i = 1; i <= count; ++i)
-        rows.push_back({Numbered(prefix, i), "1.0000", "2.0000", "3.0000", "4.0000"});
+    // Old points along a line, new ones turned a little, scaled and shifted.
+    for (int i = 1; i <= count; ++i) {
+        const double x = 3000 + 10.0 * i, y = 5000 + 7.0 * i;
+        const double a = 1.00002 * std::cos(0.001), b = 1.00002 * std::sin(0.001);
+        rows.push_back({Numbered(prefix, i), bresk::Format("%.4f", x), bresk::Format("%.4f", y),
+                        bresk::Format("%.4f", 120.5 + a * x - b * y), bresk::Format("%.4f", -80.25 + a * y + b * x)});
+    }
     return rows;
 }
 
@@ -180,6 +191,7 @@ TEST_F(PrintTest, TransformationPagesFollowTheirRows) {
             // The parameter line closes every page, under everything else.
             const RecordingCanvas::Item& last = canvas.items.back();
             EXPECT_TRUE(last.text.startsWith(QStringLiteral("平移Xo:,平移Yo:"))) << last.text.toStdString();
+            EXPECT_TRUE(last.kind == 'F' && last.x == 50 && last.x2 == 750) << "kept to the table's width";
             for (const auto& i : canvas.items) EXPECT_LE(i.y, last.y);
         }
         EXPECT_EQ(common, Names("G", 1, c.common - 1));
@@ -260,6 +272,8 @@ TEST_F(PrintTest, OnePdfOfEachTable) {
     CCoordTransformDlg transform;
     transform.CommonTable().Load(NamedRows("G", 4));
     transform.TransformTable().Load(NamedRows("T", 45));
+    transform.OnOK();
+    ASSERT_TRUE(ui.boxes.empty());
     CGaussProjectionDlg gauss;
     gauss.KnownTable().Load({{"甲1", "30.0000", "117.0000"}});
     gauss.OnOK();
@@ -289,6 +303,8 @@ TEST_F(PrintTest, OnePdfOfEachTable) {
         if (!keep.isEmpty()) {
             const QString png = QDir(QString::fromLocal8Bit(keep)).filePath(QStringLiteral("print%1").arg(job));
             RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf, png});
+            QFile::remove(png + QStringLiteral(".pdf"));
+            QFile::copy(pdf, png + QStringLiteral(".pdf"));
         }
     }
 }
