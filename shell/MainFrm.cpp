@@ -193,6 +193,7 @@ void CMainFrame::MapCommands() {
     OnCommand(ID_HELP, [this] { OnHelpFinder(); });
     OnCommand(ID_CONTEXT_HELP, [this] { OnHelpFinder(); });
     OnCommand(ID_NEXT_PANE, [this] { OnNextPane(); });
+    MapToolCommands();
 
     // Show and hide bars. All three toolbars answered to the one bar id, so the command acts on the
     // standard bar.

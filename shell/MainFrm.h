@@ -60,4 +60,6 @@ private:
     void BuildMenus();
     QToolBar* BuildToolBar(const char* objectName, const char* caption, const std::vector<int>& buttons);
     void MapCommands();
+    // The launchers of the surveying calculators (MainFrmTools.cpp).
+    void MapToolCommands();
 };

@@ -114,7 +114,7 @@ TEST_F(ShellTest, CommandsNotBuiltYetArePresentAndDisabled) {
     frame->resize(1280, 800);
     QCoreApplication::processEvents();
     for (int id : {ID_CALC_LSQ, ID_CALC_SCHEME,
-                   ID_FILE_LSQ_WIZARD, ID_FILE_PRINT, ID_RESULT_EXPORT_WORD, ID_TOOL_GAUSS_PROJECTION,
+                   ID_FILE_LSQ_WIZARD, ID_FILE_PRINT, ID_RESULT_EXPORT_WORD,
                    ID_DRAWING_ZOOM_IN, ID_DRAWING_ZOOM_OUT, ID_DRAWING_ZOOM_ALL, ID_WINDOW_REPORT, ID_EDIT_COPY,
                    ID_WINDOW_SPLIT}) {
         ASSERT_NE(Action(id), nullptr) << id;
