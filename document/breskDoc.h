@@ -140,6 +140,7 @@ inline constexpr const char* kSoftwareName = "VeyracTolvane2002";
 
 struct CPrelimReductionOptions;
 struct CCalcScheme;
+struct CLsqWizardValues;
 
 class CBreskDoc {
 public:
@@ -163,6 +164,8 @@ public:
     // replaced, naming the field, the value and the default; empty when all are in range. The one check
     // for every place a scheme is read from outside (the profile, a project file).
     std::vector<std::string> CheckSchemeIndices();
+    // The same check of a scheme held outside the document (the adjustment wizard's pages).
+    static std::vector<std::string> CheckSchemeIndices(CCalcScheme& scheme);
     // The scheme as one value (CalcScheme.h), with the levelling coefficient of grade m_Level1; and back,
     // the coefficient going to the grade of the new m_Level1. Indices are taken as they are.
     CCalcScheme GetCalcScheme() const;
@@ -261,6 +264,18 @@ public:
     // document, reads, validates and counts, and computes approximate coordinates and heights. False when
     // the command stopped before the file was read (Cancel, or a file that cannot be read).
     bool OpenDataFile(const std::string& path);
+    // 文件/平差向导...: the wizard's pages (CDocUi::LsqWizard), preset by LsqWizardPreset; on 完成 the
+    // chosen file becomes the project with the pages' header and scheme, approximations are computed,
+    // the scheme and reduction settings are stored, the chosen reductions applied, the network adjusted
+    // and the project written back to the same file. Nothing changes on Cancel, when the pages' values
+    // cannot be used (message), or when the save question is cancelled or its save fails. Stops with the
+    // project loaded and marked modified (no adjustment, nothing written) when the file fails validation,
+    // the approximations leave m_ApproxReady 0, or the reductions cannot run.
+    void OnFileLsqWizard();
+    // What the wizard's pages start from: the document's scheme, the reduction settings (weather values
+    // converted to millimetres of mercury), 概算 off, an empty header with today's date and the software
+    // name, and no file.
+    CLsqWizardValues LsqWizardPreset() const;
 
     // ---- validation and counts ----
     // Refuses duplicate names, observations aimed at their own station or at no point, empty names, type

@@ -1,6 +1,7 @@
 #include "QtDocUi.h"
 
 #include "ModalRunner.h"
+#include "MyPropertySheet.h"
 #include "ObserView.h"
 #include "Resources.h"
 #include "StationView.h"
@@ -153,3 +154,5 @@ void CQtDocUi::SetWaitCursor(bool on) {
 bool CQtDocUi::PrelimReductionDialog(CPrelimReductionOptions& options) {
     return RunPrelimReductionDlg(options, m_Parent);
 }
+
+bool CQtDocUi::LsqWizard(CLsqWizardValues& values) { return RunLsqWizard(values, m_Parent); }
