@@ -109,6 +109,9 @@ void CBreskDoc::OnFileLsqWizard() {
     if (!SaveModified()) return;
 
     DocUi().Notify(DocEvent::FocusView);
+    // The project the wizard opens is shown for data entry, as one opened by the open command.
+    g_MisclosureMode = 0;
+    DocUi().Notify(DocEvent::DataEntryMode);
     DeleteContents();
     if (!ReadDataFile(v.m_Path)) {
         // Nothing was read (the reader said why): the empty project keeps no file name, as after open.

@@ -1,4 +1,5 @@
 // The adjustment wizard's run on small project files, with the pages answered through the recording seam.
+#include <algorithm>
 #include "LsqWizard.h"
 #include "NetFixture.h"
 #include "Gbk.h"
@@ -181,8 +182,11 @@ TEST_F(WizardRun, FinishOpensAdjustsAndWritesTheFileBack) {
     });
     int zooms = 0;
     ui.onEvent = [&](DocEvent e) { zooms += e == DocEvent::ZoomToAll; };
+    g_MisclosureMode = 1;  // the wizard started from the misclosure display returns to data entry
     doc->OnFileLsqWizard();
     EXPECT_TRUE(ui.boxes.empty()) << ui.Texts().front();
+    EXPECT_EQ(g_MisclosureMode, 0);
+    EXPECT_NE(std::find(ui.events.begin(), ui.events.end(), DocEvent::DataEntryMode), ui.events.end());
     ASSERT_EQ(ui.presets.size(), 1u);
 
     EXPECT_EQ(doc->GetPathName(), path);
