@@ -208,6 +208,7 @@ void CBreskDoc::OnCalcTriangleChain() {
     P2.m_Type = types[p2];
     Q.m_Type = types[q];
     showNewPoints();
+    MarkResultsStale();  // the new points moved
     m_ApproxReady = 1;
 }
 
@@ -265,6 +266,7 @@ void CBreskDoc::OnCalcNonorientedTraverse() {
         next.m_Y = m_Stations[k].m_Y + length[k] * std::sin(az);
         ShowPlaneCells(*this, k + 1);
     }
+    MarkResultsStale();  // the new points moved
     m_ApproxReady = 1;
     DocUi().Repaint();
     m_NonOriented = 1;

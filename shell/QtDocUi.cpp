@@ -112,9 +112,13 @@ void CQtDocUi::Notify(DocEvent event) {
         break;
     }
     case DocEvent::ZoomToAll:
-    case DocEvent::ReportChanged:
-    case DocEvent::ResultsStale:
         if (g_BreskView) g_BreskView->update();
+        break;
+    case DocEvent::ReportChanged:
+        if (g_BreskView) g_BreskView->OnReportChanged();
+        break;
+    case DocEvent::ResultsStale:
+        if (g_BreskView) g_BreskView->OnResultsStale();
         break;
     case DocEvent::MisclosureListChanged:
         // The station pane shows the rows the document holds; it refills its list when it has one.

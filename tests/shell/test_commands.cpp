@@ -122,21 +122,19 @@ TEST_F(ShellTest, CommandsNotBuiltYetArePresentAndDisabled) {
     }
     EXPECT_FALSE(Action(ID_WINDOW_REPORT)->isChecked());
 
-    // The right pane's commands are held back although the frame handles them and, with the drawing
-    // shown, its own rules would enable them: disabled, and they do nothing.
+    // The drawing's commands are held back although the frame handles them and, with the drawing
+    // shown, its own rules would enable them: disabled, and they do nothing. The page commands are
+    // disabled by their own rule while the drawing shows.
     ASSERT_EQ(g_BreskView->m_DrawingMode, 1);
     g_BreskView->m_PageCount = 3;
     g_BreskView->m_CurPage = 2;
     const QList<int> columns = frame->m_Splitter->sizes();
     for (int id : {ID_DRAWING_PAN, ID_DRAWING_ZOOM_WINDOW, ID_DRAWING_MARK_POINT, ID_DRAWING_FULL_SCREEN,
-                   ID_WINDOW_DRAWING, ID_PAGE_FIRST, ID_PAGE_PREV, ID_PAGE_NEXT, ID_PAGE_LAST}) {
+                   ID_PAGE_FIRST, ID_PAGE_PREV, ID_PAGE_NEXT, ID_PAGE_LAST}) {
         ASSERT_TRUE(frame->HasCommand(id)) << id;
         EXPECT_FALSE(Action(id)->isEnabled()) << Action(id)->text().toStdString();
         EXPECT_FALSE(Run(id)) << Action(id)->text().toStdString();
     }
-    g_BreskView->m_DrawingMode = 0;
-    EXPECT_FALSE(Run(ID_WINDOW_DRAWING));
-    EXPECT_EQ(g_BreskView->m_DrawingMode, 0);
     EXPECT_EQ(g_BreskView->m_MouseTool, 0);
     EXPECT_EQ(g_BreskView->m_CurPage, 2);
     EXPECT_EQ(frame->m_Splitter->sizes(), columns);
