@@ -111,3 +111,5 @@ struct CReportTables {
 // ("%.*f" in the C locale), the decimals clamped to 0..10 whatever the profile holds.
 std::string FormatDecimals(double value, int decimals);
 int ClampReportDecimals(int decimals);
+// A ddd.mmss angle with the decimals of a report setting, minutes and seconds carried at 60.
+std::string FormatDms(double dms, int decimals);
