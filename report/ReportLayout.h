@@ -83,6 +83,12 @@ struct CReportGeometry {
     // The three page rectangles relative to the printable area's top-left corner: the paper, the
     // printable area (left and top 0) and the paper inset by the margins.
     void GetPageRects(CPageRect* margins, CPageRect* paper, CPageRect* printable) const;
+    // The paper relative to the printable area's top-left corner, from the metrics alone (what
+    // GetPageRects gives as the paper once a layout was made).
+    CPageRect PaperOnPage() const {
+        return {-m_PrintableOffset.x, -m_PrintableOffset.y, m_PaperSize.cx - m_PrintableOffset.x,
+                -m_PaperSize.cy - m_PrintableOffset.y};
+    }
     // The layout's total scroll size in logical units for a zoom mode (both positive).
     CPageSize ScrollTotal(int fitMode, int zoomPercent) const;
     // Pixels per logical unit on screen for a zoom mode, the client's pixel size and resolution.

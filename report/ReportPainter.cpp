@@ -66,8 +66,7 @@ void PaintReportPage(QPainter& p, const CReportPage& page, const CPageMapper& ma
 }
 
 QImage RenderReportPageImage(const CReportPage& page, const CReportGeometry& geometry, int dpi) {
-    CPageRect margins, paper, printable;
-    geometry.GetPageRects(&margins, &paper, &printable);
+    const CPageRect paper = geometry.PaperOnPage();
     const double scale = static_cast<double>(dpi) / LogicalUnitsPerInch(geometry.m_MapMode);
     const int w = static_cast<int>(std::lround(paper.Width() * scale));
     const int h = static_cast<int>(std::lround(-paper.Height() * scale));
