@@ -246,3 +246,43 @@ TEST_F(ShellTest, ReductionCommandRunsItsDialogAndReducesTheDistances) {
     g_GaoSiCure = oldGaoSi;
     g_CenterCure = oldCenter;
 }
+
+// The report window after an adjustment: shown from the window menu with its zoom checked, its pages
+// turned, and given up for the drawing as soon as the data change.
+TEST_F(ShellTest, ReportWindowAfterTheAdjustment) {
+    CMainFrame* frame = Start({QString::fromStdString(testutil::SourcePath("examples/traverse.txt"))});
+    frame->showNormal();
+    frame->resize(1280, 800);
+    QCoreApplication::processEvents();
+    frame->Commands().UpdateAll();
+    EXPECT_FALSE(Action(ID_WINDOW_REPORT)->isEnabled());  // no result yet
+    ASSERT_TRUE(Run(ID_CALC_LSQ));
+    EXPECT_FALSE(g_BreskView->m_Tables->m_DirectionRows.empty());
+    EXPECT_TRUE(Action(ID_WINDOW_REPORT)->isEnabled());
+    EXPECT_FALSE(Action(ID_REPORT_FIT_WIDTH)->isChecked());
+
+    ASSERT_TRUE(Run(ID_WINDOW_REPORT));
+    EXPECT_EQ(g_BreskView->m_DrawingMode, 0);
+    EXPECT_TRUE(Action(ID_WINDOW_REPORT)->isChecked());
+    EXPECT_FALSE(Action(ID_WINDOW_DRAWING)->isChecked());
+    EXPECT_TRUE(Action(ID_REPORT_FIT_WIDTH)->isChecked());
+    EXPECT_GT(theApp.Document()->m_TotalSide, 0);  // the network statistics
+    QCoreApplication::processEvents();
+    EXPECT_GT(g_BreskView->m_PageCount, 3);
+    EXPECT_TRUE(Run(ID_PAGE_NEXT));
+    EXPECT_EQ(g_BreskView->m_CurPage, 2);
+    EXPECT_TRUE(Run(ID_REPORT_ZOOM_150));
+    EXPECT_TRUE(Action(ID_REPORT_ZOOM_150)->isChecked());
+    EXPECT_FALSE(Action(ID_REPORT_FIT_WIDTH)->isChecked());
+    QCoreApplication::processEvents();
+    const QByteArray out = qgetenv("BRESK_REPORT_SCREENSHOT");
+    if (!out.isEmpty()) frame->grab().save(QString::fromLocal8Bit(out), "PNG");
+
+    // An edit makes the results stale: the drawing comes back and the report waits for an adjustment.
+    theApp.Document()->NoteDataEdited();
+    EXPECT_EQ(g_BreskView->m_DrawingMode, 1);
+    frame->Commands().UpdateAll();
+    EXPECT_FALSE(Action(ID_WINDOW_REPORT)->isEnabled());
+    EXPECT_FALSE(Action(ID_REPORT_ZOOM_150)->isChecked());
+    EXPECT_TRUE(Run(ID_WINDOW_DRAWING));
+}
