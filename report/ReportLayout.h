@@ -4,7 +4,7 @@
 // shows what the printer produces. Logical units are those of a mapping mode (twips, 1/1440 inch, in the
 // report's own use; 0.1 mm and 0.001 inch are handled by the same code) with y growing upwards: page
 // content lies at negative y below the top edge. Pixels are reached only through CPageMapper
-// (ReportPage.h), never through a mirrored scale.
+// (ReportPainter.h), never through a mirrored scale.
 //
 // Plain C++ without Qt.
 #pragma once

@@ -397,35 +397,43 @@ TEST_F(PagesTest, PagesPaintedAt144Dpi) {
     doc.m_HeightM0 = 0.004;
     for (int i = 0; i < 45; ++i)
         tables.m_DirectionRows.push_back({"南塔", "石桥", "92.451480", i % 2 ? "-1.25" : "0.73", "92.451553", ""});
+    tables.m_DistanceRows = {{"南塔", "石桥", "631.6529", "0.0031", "631.6560", "92.451553", ""}};
+    tables.m_TrigHeightRows = {{"南塔", "石桥", "631.6529", "1.392590", "1.4520", "1.8000"}};
+    tables.m_LevelRows = {{"南塔", "石桥", "631.6529", "1.3926", ""}};
+    tables.m_PointErrorRows = {{"石桥", "0.0052", "0.0031", "47.281530", "0.0061", ""}};
     tables.m_HeightResultRows = {{"南塔", "", "", "0.0000", "86.4127", "已知点"},
                                  {"石桥", "0.0012", "1.3938", "0.0031", "87.8077", ""}};
+    tables.m_RelativeErrorRows = {{"南塔", "石桥", "0.0061", "0.0032", "197391", "92.451553", "631.6560", ""}};
+    tables.m_ControlPointRows = {{"南塔", "3421012.4371", "467318.2694", "86.4127", "已知点"},
+                                 {"石桥", "3421007.1183", "467949.8875", "87.8077", ""}};
     doc.m_ClosureLines = {"1、几何条件:闭合导线", "路径：[南塔-石桥-北塔]", "角度闭合差=-6.0(s),限差=20.0(s)"};
     AddCustom(kLevellingTable, {"测段距离m", "测段高差m", "高差改正数m", "高差平差值m", "高程H"}, 12);
+    AddCustom(kOnePointTable, {"坐标X", "坐标Y", "高程H", "坐标中误差", "备注"}, 3);
     CReportGeometry g;
-    struct Shot {
-        int page;
-        const char* file;
-    } shots[] = {{1, "report-title.png"}, {2, "report-directions.png"}, {4, "report-heights.png"},
-                 {5, "report-closure.png"}, {6, "report-levelling.png"}};
-    for (const Shot& s : shots) {
-        const CReportPage p = Page(s.page);
+    std::vector<int> kinds;
+    for (int page = 1; page <= PageCount(); ++page) {
+        const CReportPage p = Page(page);
+        const int kind = p.section.kind;
+        kinds.push_back(kind);
         const QImage img = RenderReportPageImage(p, g, 144);
-        Keep(img, s.file);
+        const std::string file = "report-" + std::to_string(page) + "-kind" + std::to_string(kind) + ".png";
+        Keep(img, file.c_str());
         ASSERT_EQ(img.width(), 1190);
         ASSERT_EQ(img.height(), 1683);
         // The paper's margin is white; the footer rule is dark.
         EXPECT_FALSE(Dark(img, 5, 5));
         EXPECT_FALSE(Dark(img, PixelX(200), PixelY(-8000)));
-        EXPECT_TRUE(DarkNear(img, PixelX(5000), PixelY(-15532))) << s.file;
-        if (p.section.kind == SECTION_OVERVIEW || p.section.kind == SECTION_CLOSURE) continue;
-        // The grid's outer rules and a body rule, sampled in the last column; no rule between the rows.
+        EXPECT_TRUE(DarkNear(img, PixelX(5000), PixelY(-15532))) << file;
+        if (kind == SECTION_OVERVIEW || kind == SECTION_CLOSURE) continue;
+        // The grid's outer rules and a body rule, sampled right of the texts; no rule between the rows.
         const int x = PixelX(9400);
-        EXPECT_TRUE(DarkNear(img, x, PixelY(-1800))) << s.file;
-        EXPECT_TRUE(DarkNear(img, x, PixelY(-1800 - 350 * 5))) << s.file;
-        EXPECT_FALSE(Dark(img, x, PixelY(-1800 - 350 * 30 - 175))) << s.file;
-        EXPECT_TRUE(DarkNear(img, PixelX(500), PixelY(-5000))) << s.file;  // the left outer rule
-        if (p.section.kind == SECTION_DIRECTIONS) {
-            EXPECT_TRUE(DarkNear(img, x, PixelY(-1800 - 350 * 38))) << s.file;
+        EXPECT_TRUE(DarkNear(img, x, PixelY(-1800))) << file;
+        EXPECT_TRUE(DarkNear(img, x, PixelY(-1800 - 350 * 5))) << file;
+        EXPECT_FALSE(Dark(img, x, PixelY(-1800 - 350 * 30 - 175))) << file;
+        EXPECT_TRUE(DarkNear(img, PixelX(500), PixelY(-5000))) << file;  // the left outer rule
+        if (kind != SECTION_CUSTOM) {
+            EXPECT_TRUE(DarkNear(img, x, PixelY(-1800 - 350 * 38))) << file;
         }
     }
+    EXPECT_EQ(kinds, (std::vector<int>{1, 2, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
 }
