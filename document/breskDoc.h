@@ -141,6 +141,7 @@ inline constexpr const char* kSoftwareName = "VeyracTolvane2002";
 struct CPrelimReductionOptions;
 struct CCalcScheme;
 struct CLsqWizardValues;
+struct CReportTables;
 
 class CBreskDoc {
 public:
@@ -523,6 +524,25 @@ public:
     void OnResultExportCoordFile();
     // Whether the coordinate export is enabled: while a plane or height result exists.
     bool OnUpdateResultExportCoordFile() const;
+
+    // ---- the adjustment report ----
+    // The report's row tables: the result view's, lent to the document for the view's lifetime (null
+    // without a view). The document never looks inside them; the builder below, which lives with the
+    // report (report/ReportBuilder.cpp), fills them.
+    CReportTables* m_ReportTables = nullptr;
+    // Empties the eight row tables and the rows of every user-defined table (their definitions stay).
+    void ClearReportTables();
+    // Turns the current results into the report's ready-formatted rows: observations with their
+    // corrections, point errors, height results, inter-point errors, control points and the rows of the
+    // user-defined tables. Run after each adjustment (at DocEvent::ReportChanged). Reports nothing and
+    // raises no box; a section whose result does not exist stays empty.
+    void BuildReportTables();
+    // m_TotalSide, m_MeanSide, m_MinSide, m_MaxSide (m) over the observed distances, and m_MinAngle,
+    // m_MaxAngle (ddd.mmss) over the angles between neighbouring directions of each station. A pair
+    // without an angle (a missing direction) is left out; with no angle both angles are 0 (an angle
+    // itself is never 0: RadToDms gives 360 for it). True when some observed distance is above 0; the
+    // four side values are 0 otherwise. Raises no box.
+    bool ComputeSideAngleStatistics();
 
 private:
     // Look-ups of one pass: the first point of each name, and for each counted point its rank among the

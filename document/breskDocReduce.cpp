@@ -245,6 +245,8 @@ void CBreskDoc::OnCalcPrelimReduction() {
         return;
     }
     ResetReducedValues();
+    // The observations the adjustment uses change.
+    MarkResultsStale();
 
     bresk::CTextWriter file;
     std::string path;

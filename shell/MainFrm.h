@@ -54,6 +54,7 @@ public:
     void OnDrawingFullScreen();
     void OnDrawingTool(int tool);
     void OnWindowDrawing();
+    void OnWindowReport();
 
 private:
     void BuildCommandTable();

@@ -119,12 +119,14 @@ void CQtDocUi::Notify(DocEvent event) {
         if (g_BreskView) {
             if (const CBreskDoc* doc = g_BreskView->GetDocument())
                 ZoomToAllPoints(*doc, g_BreskView->m_ClientCx, g_BreskView->m_ClientCy);
-            g_BreskView->update();
+            g_BreskView->viewport()->update();
         }
         break;
     case DocEvent::ReportChanged:
+        if (g_BreskView) g_BreskView->OnReportChanged();
+        break;
     case DocEvent::ResultsStale:
-        if (g_BreskView) g_BreskView->update();
+        if (g_BreskView) g_BreskView->OnResultsStale();
         break;
     case DocEvent::MisclosureListChanged:
         if (g_StationView && g_BreskDoc) g_StationView->FillMisclosureList(g_BreskDoc->m_MisclosureRows);

@@ -122,21 +122,19 @@ TEST_F(ShellTest, CommandsNotBuiltYetArePresentAndDisabled) {
     }
     EXPECT_FALSE(Action(ID_WINDOW_REPORT)->isChecked());
 
-    // The right pane's commands are held back although the frame handles them and, with the drawing
-    // shown, its own rules would enable them: disabled, and they do nothing.
+    // The drawing's commands are held back although the frame handles them and, with the drawing
+    // shown, its own rules would enable them: disabled, and they do nothing. The page commands are
+    // disabled by their own rule while the drawing shows.
     ASSERT_EQ(g_BreskView->m_DrawingMode, 1);
     g_BreskView->m_PageCount = 3;
     g_BreskView->m_CurPage = 2;
     const QList<int> columns = frame->m_Splitter->sizes();
     for (int id : {ID_DRAWING_PAN, ID_DRAWING_ZOOM_WINDOW, ID_DRAWING_MARK_POINT, ID_DRAWING_FULL_SCREEN,
-                   ID_WINDOW_DRAWING, ID_PAGE_FIRST, ID_PAGE_PREV, ID_PAGE_NEXT, ID_PAGE_LAST}) {
+                   ID_PAGE_FIRST, ID_PAGE_PREV, ID_PAGE_NEXT, ID_PAGE_LAST}) {
         ASSERT_TRUE(frame->HasCommand(id)) << id;
         EXPECT_FALSE(Action(id)->isEnabled()) << Action(id)->text().toStdString();
         EXPECT_FALSE(Run(id)) << Action(id)->text().toStdString();
     }
-    g_BreskView->m_DrawingMode = 0;
-    EXPECT_FALSE(Run(ID_WINDOW_DRAWING));
-    EXPECT_EQ(g_BreskView->m_DrawingMode, 0);
     EXPECT_EQ(g_BreskView->m_MouseTool, 0);
     EXPECT_EQ(g_BreskView->m_CurPage, 2);
     EXPECT_EQ(frame->m_Splitter->sizes(), columns);
@@ -248,4 +246,44 @@ TEST_F(ShellTest, ReductionCommandRunsItsDialogAndReducesTheDistances) {
     g_DisCure = oldDisCure;
     g_GaoSiCure = oldGaoSi;
     g_CenterCure = oldCenter;
+}
+
+// The report window after an adjustment: shown from the window menu with its zoom checked, its pages
+// turned, and given up for the drawing as soon as the data change.
+TEST_F(ShellTest, ReportWindowAfterTheAdjustment) {
+    CMainFrame* frame = Start({QString::fromStdString(testutil::SourcePath("examples/traverse.txt"))});
+    frame->showNormal();
+    frame->resize(1280, 800);
+    QCoreApplication::processEvents();
+    frame->Commands().UpdateAll();
+    EXPECT_FALSE(Action(ID_WINDOW_REPORT)->isEnabled());  // no result yet
+    ASSERT_TRUE(Run(ID_CALC_LSQ));
+    EXPECT_FALSE(g_BreskView->m_Tables->m_DirectionRows.empty());
+    EXPECT_TRUE(Action(ID_WINDOW_REPORT)->isEnabled());
+    EXPECT_FALSE(Action(ID_REPORT_FIT_WIDTH)->isChecked());
+
+    ASSERT_TRUE(Run(ID_WINDOW_REPORT));
+    EXPECT_EQ(g_BreskView->m_DrawingMode, 0);
+    EXPECT_TRUE(Action(ID_WINDOW_REPORT)->isChecked());
+    EXPECT_FALSE(Action(ID_WINDOW_DRAWING)->isChecked());
+    EXPECT_TRUE(Action(ID_REPORT_FIT_WIDTH)->isChecked());
+    EXPECT_GT(theApp.Document()->m_TotalSide, 0);  // the network statistics
+    QCoreApplication::processEvents();
+    EXPECT_GT(g_BreskView->m_PageCount, 3);
+    EXPECT_TRUE(Run(ID_PAGE_NEXT));
+    EXPECT_EQ(g_BreskView->m_CurPage, 2);
+    EXPECT_TRUE(Run(ID_REPORT_ZOOM_150));
+    EXPECT_TRUE(Action(ID_REPORT_ZOOM_150)->isChecked());
+    EXPECT_FALSE(Action(ID_REPORT_FIT_WIDTH)->isChecked());
+    QCoreApplication::processEvents();
+    const QByteArray out = qgetenv("BRESK_REPORT_SCREENSHOT");
+    if (!out.isEmpty()) frame->grab().save(QString::fromLocal8Bit(out), "PNG");
+
+    // An edit makes the results stale: the drawing comes back and the report waits for an adjustment.
+    theApp.Document()->NoteDataEdited();
+    EXPECT_EQ(g_BreskView->m_DrawingMode, 1);
+    frame->Commands().UpdateAll();
+    EXPECT_FALSE(Action(ID_WINDOW_REPORT)->isEnabled());
+    EXPECT_FALSE(Action(ID_REPORT_ZOOM_150)->isChecked());
+    EXPECT_TRUE(Run(ID_WINDOW_DRAWING));
 }
