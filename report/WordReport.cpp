@@ -78,8 +78,8 @@ public:
     }
     void MoveToEnd() { m_Cursor.movePosition(QTextCursor::End); }
 
-    // A bordered table of rows x widths.size() at the insertion point, taking the place of the current
-    // paragraph when that is empty. A width of 0 leaves the column to the word processor.
+    // A bordered table of rows x widths.size() (in points) at the insertion point, taking the place of
+    // the current paragraph when that is empty.
     QTextTable* Table(int rows, const std::vector<double>& widths) {
         if (m_Cursor.block().length() <= 1 && m_Cursor.block().previous().isValid()) m_Cursor.deletePreviousChar();
         QTextTableFormat f;
@@ -91,8 +91,7 @@ public:
         f.setCellPadding(2);
         f.setAlignment(Qt::AlignLeft);
         QList<QTextLength> lengths;
-        for (double w : widths)
-            lengths << (w > 0 ? QTextLength(QTextLength::FixedLength, w) : QTextLength(QTextLength::VariableLength, 0));
+        for (double w : widths) lengths << QTextLength(QTextLength::FixedLength, w);
         f.setColumnWidthConstraints(lengths);
         return m_Cursor.insertTable(rows, static_cast<int>(widths.size()), f);
     }
@@ -317,7 +316,7 @@ std::vector<std::string> ClosureParagraphs(const std::vector<std::string>& lines
             inPath = true;
             continue;
         }
-        if (EndsWith(line, "]")) {
+        if (EndsWith(Trimmed(line), "]")) {
             out.push_back(Trimmed(line));
             continue;
         }
@@ -333,7 +332,9 @@ std::vector<double> WordTableWidths(int kind) {
     case SECTION_DIRECTIONS:
     case SECTION_TRIG_HEIGHTS:
     case SECTION_POINT_ERRORS: return {70, 70, 70, 70, 70, 80};
-    case SECTION_DISTANCES: return {70, 70, 70, 70, 70, 0};
+    // The azimuth column has no width of its own: it gets what a new table's columns get, an equal
+    // share of the text width of an A4 page (about 70 points).
+    case SECTION_DISTANCES: return {70, 70, 70, 70, 70, 70};
     case SECTION_LEVELLING: return {113, 113, 113, 80};
     case SECTION_HEIGHT_RESULTS: return {68, 68, 68, 68, 80, 68};
     case SECTION_RELATIVE_ERRORS: return {53, 53, 53, 53, 53, 53, 53, 59};

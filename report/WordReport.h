@@ -19,13 +19,13 @@ class QTextDocument;
 // "=====") is left out. A path wrapped over several lines (from a line beginning "路径：[" that does not
 // end with "]" to the next line that does) becomes one paragraph of its pieces without their leading and
 // trailing blanks, joined without separators; a path still open when a separator or the last line comes
-// is written as it stands. Any other line ending with "]" is written without its leading and trailing
-// blanks. A line beginning with "几何条件" gets an empty paragraph before it. Every other line, the
+// is written as it stands. Any other line ending with "]" (blanks after it aside) is written without its
+// leading and trailing blanks. A line beginning with "几何条件" gets an empty paragraph before it. Every other line, the
 // braced quadrilateral's one-line "路径:" among them, is written unchanged.
 std::vector<std::string> ClosureParagraphs(const std::vector<std::string>& lines);
 
-// Widths of the columns of a report table in the document, in points; 0 leaves a column's width to the
-// word processor. kind is a report section kind (SECTION_DIRECTIONS .. SECTION_CONTROL_POINTS).
+// Widths of the columns of a report table in the document, in points. kind is a report section kind
+// (SECTION_DIRECTIONS .. SECTION_CONTROL_POINTS).
 std::vector<double> WordTableWidths(int kind);
 // Widths of a user-defined table: 450 points shared equally by its columns.
 std::vector<double> WordCustomTableWidths(int columns);
