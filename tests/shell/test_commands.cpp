@@ -114,13 +114,12 @@ TEST_F(ShellTest, CommandsNotBuiltYetArePresentAndDisabled) {
     frame->resize(1280, 800);
     QCoreApplication::processEvents();
     for (int id : {ID_CALC_LSQ, ID_CALC_SCHEME,
-                   ID_FILE_PRINT, ID_RESULT_EXPORT_WORD,
-                   ID_DRAWING_ZOOM_IN, ID_DRAWING_ZOOM_OUT, ID_DRAWING_ZOOM_ALL, ID_WINDOW_REPORT, ID_EDIT_COPY,
+                   ID_FILE_PRINT,
+                   ID_DRAWING_ZOOM_IN, ID_DRAWING_ZOOM_OUT, ID_DRAWING_ZOOM_ALL, ID_EDIT_COPY,
                    ID_WINDOW_SPLIT}) {
         ASSERT_NE(Action(id), nullptr) << id;
         EXPECT_FALSE(Action(id)->isEnabled()) << Action(id)->text().toStdString();
     }
-    EXPECT_FALSE(Action(ID_WINDOW_REPORT)->isChecked());
 
     // The drawing's commands are held back although the frame handles them and, with the drawing
     // shown, its own rules would enable them: disabled, and they do nothing. The page commands are
@@ -146,7 +145,7 @@ TEST_F(ShellTest, CommandsNotBuiltYetArePresentAndDisabled) {
     for (int id : {ID_FILE_NEW_DATA, ID_FILE_OPEN_DATA, ID_FILE_SAVE_DATA, ID_FILE_SAVE_AS_DATA, ID_FILE_LSQ_WIZARD,
                    ID_FILE_PRINT_SETUP,
                    ID_CALC_APPROX_COORD, ID_CALC_PRELIM_REDUCTION, ID_CALC_MISCLOSURE, ID_CALC_TRIANGLE_CHAIN,
-                   ID_CALC_NONORIENTED_TRAVERSE,
+                   ID_CALC_NONORIENTED_TRAVERSE, ID_CALC_NET_PROPERTY, ID_RESULT_EXPORT_SKETCH, ID_FILE_IMPORT_CONTROL,
                    ID_APP_EXIT, ID_APP_ABOUT, ID_HELP_FINDER, ID_NEXT_PANE, ID_VIEW_TOOLBAR})
         EXPECT_TRUE(Action(id)->isEnabled()) << Action(id)->text().toStdString();
     // The second menu entry of the open command follows its state.
