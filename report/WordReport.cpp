@@ -77,6 +77,9 @@ public:
         m_Cursor.setBlockFormat(f);
     }
     void MoveToEnd() { m_Cursor.movePosition(QTextCursor::End); }
+    // One edit of the whole document: Qt then updates its structures once, not after every insertion.
+    void BeginEdit() { m_Cursor.beginEditBlock(); }
+    void EndEdit() { m_Cursor.endEditBlock(); }
 
     // A bordered table of rows x widths.size() (in points) at the insertion point, taking the place of
     // the current paragraph when that is empty.
@@ -107,7 +110,6 @@ public:
                 b.setAlignment(Qt::AlignHCenter);
                 cell.setBlockFormat(b);
             }
-            cell.setCharFormat(f);
             if (c < n) {
                 QString t = Q(texts[c]);
                 t.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
@@ -350,12 +352,15 @@ std::vector<double> WordCustomTableWidths(int columns) {
 
 void BuildWordReport(QTextDocument& out, CBreskDoc& doc, const CReportTables& tables) {
     out.clear();
+    // The document is written once and never edited: no undo history to keep.
+    out.setUndoRedoEnabled(false);
     QFont font;
     font.setFamilies(ChineseFaces());
     font.setPointSizeF(kBodyPointSize);
     font.setStyleHint(QFont::Serif);
     out.setDefaultFont(font);
     CTyper w(out);
+    w.BeginEdit();
 
     w.Align(Qt::AlignHCenter);
     w.Bold(true);
@@ -377,6 +382,7 @@ void BuildWordReport(QTextDocument& out, CBreskDoc& doc, const CReportTables& ta
                       WordCustomTableWidths(custom->m_ColumnCount));
         }
     }
+    w.EndEdit();
 }
 
 bool WriteOdfFile(QTextDocument& report, const std::string& path, std::string* why) {
