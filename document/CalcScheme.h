@@ -32,3 +32,9 @@ struct CCalcScheme {
     int m_HeightLimitCoef = 0; // levelling misclosure coefficient of grade m_Level1, mm per sqrt(km)
     int m_PetLimitErr = 0;     // nonzero: the coefficient is a fixed tolerance in mm
 };
+
+// Writes the scheme to the profile section "obser" in the order "MR", "MS", "MO" (texts "%f"),
+// "Mothed", "Level", "Level1", "Degree", "Limit", "LevelorAngle", "MothedLevel" (integers), "DisError"
+// (text "%f"), "DisMethod", "LevelMethod", "PetLimitErr" (integers). The levelling coefficient is not
+// written. False when the profile did not take every key.
+bool WriteCalcSchemeProfile(const CCalcScheme& scheme);
