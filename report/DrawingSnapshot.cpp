@@ -79,7 +79,7 @@ const QImage& CDrawingSnapshot::Image(const CBreskDoc& doc, QSize size, qreal dp
     m_Image.setDevicePixelRatio(dpr);
     {
         QPainter p(&m_Image);
-        CPainterCanvas canvas(p, DrawingFont());
+        CPainterCanvas canvas(p, DrawingFont(), &m_Texts);
         DrawNetwork(canvas, doc, CDrawSurface::Screen(size.width(), size.height()));
     }
     m_Key = key;

@@ -5,6 +5,7 @@
 // window zoom, or the picture shifted by a pan drag.
 #pragma once
 #include "DrawingTools.h"
+#include "NetDrawing.h"
 
 #include <QImage>
 #include <QSize>
@@ -41,6 +42,7 @@ private:
     };
     static Key CurrentKey(const CBreskDoc& doc, QSize size, qreal dpr);
     QImage m_Image;
+    CDrawTextCache m_Texts;  // the names and labels, laid out once
     Key m_Key;
     bool m_Valid = false;
     int m_DrawCount = 0;

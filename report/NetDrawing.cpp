@@ -97,17 +97,69 @@ void DrawRelativeEllipses(CDrawCanvas& dc, const CBreskDoc& doc, const CEllipseS
 // ---------------------------------------------------------------------------------------------------
 // The painter canvas
 
-CPainterCanvas::CPainterCanvas(QPainter& painter, const QFont& font) : m_Painter(painter), m_Font(font) {
+CPainterCanvas::CPainterCanvas(QPainter& painter, const QFont& font, CDrawTextCache* texts)
+    : m_Painter(painter), m_Font(font), m_Scaled(painter.transform().isScaling()), m_Texts(texts ? texts : &m_OwnTexts) {
     m_Painter.setFont(m_Font);
     m_Painter.setRenderHint(QPainter::Antialiasing, false);
     m_Painter.setBrush(Qt::NoBrush);
+    // Lines of one pixel on an image of 32-bit pixels, painted as they are, are set pixel by pixel
+    // here: the painter's own path costs several times as much for the many short lines of a network.
+    QPaintDevice* device = painter.device();
+    if (device && device->devType() == QInternal::Image && painter.transform().isIdentity() && !painter.hasClipping() &&
+        painter.compositionMode() == QPainter::CompositionMode_SourceOver) {
+        auto* image = static_cast<QImage*>(device);
+        if (image->isDetached() && image->devicePixelRatio() == 1 &&
+            (image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32_Premultiplied))
+            m_Image = image;
+    }
+}
+
+void CPainterCanvas::SetLinePixels(int x1, int y1, int x2, int y2) {
+    // The part of the line within the image (Liang-Barsky), then the pixels along it (Bresenham).
+    const int w = m_Image->width(), h = m_Image->height();
+    const double dx = static_cast<double>(x2) - x1, dy = static_cast<double>(y2) - y1;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {static_cast<double>(x1), w - 1.0 - x1, static_cast<double>(y1), h - 1.0 - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, r);
+        else t1 = std::min(t1, r);
+        if (t0 > t1) return;
+    }
+    int ax = static_cast<int>(std::lround(x1 + t0 * dx)), ay = static_cast<int>(std::lround(y1 + t0 * dy));
+    const int bx = static_cast<int>(std::lround(x1 + t1 * dx)), by = static_cast<int>(std::lround(y1 + t1 * dy));
+    const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
+    const int ex = std::abs(bx - ax), ey = -std::abs(by - ay);
+    int err = ex + ey;
+    uchar* bits = m_Image->bits();
+    const qsizetype stride = m_Image->bytesPerLine();
+    for (int n = 0; n <= ex - ey + 1; ++n) {
+        if (ax >= 0 && ax < w && ay >= 0 && ay < h) reinterpret_cast<QRgb*>(bits + ay * stride)[ax] = m_LineRgb;
+        if (ax == bx && ay == by) break;
+        const int e2 = 2 * err;
+        if (e2 >= ey) err += ey, ax += sx;
+        if (e2 <= ex) err += ex, ay += sy;
+    }
+}
+
+bool CPainterCanvas::DirectPen() const {
+    return m_Image && m_HavePen && m_Pen.width == 1 && m_Pen.style == DrawPenStyle::Solid;
 }
 
 CPainterCanvas::~CPainterCanvas() { Flush(); }
 
 void CPainterCanvas::Flush() {
     if (m_Lines.empty()) return;
-    m_Painter.drawLines(m_Lines.data(), static_cast<int>(m_Lines.size()));
+    if (DirectPen()) {
+        for (const QLine& l : m_Lines) SetLinePixels(l.x1(), l.y1(), l.x2(), l.y2());
+    } else {
+        m_Painter.drawLines(m_Lines.data(), static_cast<int>(m_Lines.size()));
+    }
     m_Lines.clear();
 }
 
@@ -115,6 +167,9 @@ void CPainterCanvas::UsePen(const CDrawPen& pen) {
     if (m_HavePen && pen == m_Pen) return;
     Flush();
     QPen p(bresk::ToQColor(pen.color), pen.width);
+    // On an unscaled surface a line of one unit is one pixel: the painter draws those fastest as a
+    // cosmetic pen.
+    if (pen.width == 1 && !m_Scaled) p.setCosmetic(true);
     if (pen.width > 1) {
         p.setCapStyle(Qt::RoundCap);
         p.setJoinStyle(Qt::RoundJoin);
@@ -123,6 +178,7 @@ void CPainterCanvas::UsePen(const CDrawPen& pen) {
     m_Painter.setPen(p);
     m_Pen = pen;
     m_HavePen = true;
+    m_LineRgb = 0xFF000000u | bresk::ToQColor(pen.color).rgb();
 }
 
 void CPainterCanvas::FillRect(int left, int top, int right, int bottom, COLORREF color) {
@@ -138,9 +194,14 @@ void CPainterCanvas::Line(int x1, int y1, int x2, int y2, const CDrawPen& pen) {
 void CPainterCanvas::Polyline(const std::vector<CDrawPoint>& points, const CDrawPen& pen) {
     UsePen(pen);
     Flush();
-    QPolygon poly(static_cast<int>(points.size()));
-    for (size_t i = 0; i < points.size(); ++i) poly.setPoint(static_cast<int>(i), points[i].x, points[i].y);
-    m_Painter.drawPolyline(poly);
+    if (DirectPen()) {
+        for (size_t i = 1; i < points.size(); ++i)
+            SetLinePixels(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+        return;
+    }
+    m_Poly.resize(static_cast<int>(points.size()));
+    for (size_t i = 0; i < points.size(); ++i) m_Poly[static_cast<int>(i)] = QPoint(points[i].x, points[i].y);
+    m_Painter.drawPolyline(m_Poly);
 }
 
 void CPainterCanvas::Polygon(const std::vector<CDrawPoint>& points, const CDrawPen& pen, COLORREF fill) {
@@ -169,13 +230,15 @@ void CPainterCanvas::SetPixel(int x, int y, COLORREF color) {
 }
 
 const QStaticText& CPainterCanvas::Laid(const std::string& text) {
-    auto it = m_Texts.find(text);
-    if (it == m_Texts.end()) {
+    auto it = m_Texts->find(text);
+    if (it == m_Texts->end()) {
+        // A kept cache lays out each name once; it is not let grow without end.
+        if (m_Texts->size() >= 200000) m_Texts->clear();
         QStaticText st(QString::fromStdString(text));
         st.setTextFormat(Qt::PlainText);
         st.setPerformanceHint(QStaticText::AggressiveCaching);
         st.prepare(m_Painter.transform(), m_Font);
-        it = m_Texts.emplace(text, std::move(st)).first;
+        it = m_Texts->emplace(text, std::move(st)).first;
     }
     return it->second;
 }
@@ -240,12 +303,19 @@ void DrawErrorEllipse(CDrawCanvas& dc, double east, double north, double a, doub
     dc.Line(majorStart.x, majorStart.y, Px(cx - A * c), Px(cy + A * s), pen);
     dc.Line(Px(cx - B * s), Px(cy - B * c), Px(cx + B * s), Px(cy + B * c), pen);
 
+    // cos t and sin t of t = 0, 0.1, ..., 6.2, worked out once.
+    struct Steps {
+        double cos[63], sin[63];
+        Steps() {
+            for (int i = 0; i < 63; ++i) cos[i] = std::cos(i * 0.1), sin[i] = std::sin(i * 0.1);
+        }
+    };
+    static const Steps steps;
     std::vector<CDrawPoint> outline;
     outline.reserve(65);
     outline.push_back(majorStart);
     for (int i = 0; i <= 62; ++i) {
-        const double t = i * 0.1;
-        const double ct = std::cos(t), st = std::sin(t);
+        const double ct = steps.cos[i], st = steps.sin[i];
         outline.push_back({Px(cx + A * ct * c - B * st * s), Px(cy - B * st * c - A * ct * s)});
     }
     outline.push_back(majorStart);

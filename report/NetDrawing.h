@@ -13,6 +13,8 @@
 #include "Color.h"
 
 #include <QFont>
+#include <QImage>
+#include <QPolygon>
 #include <QStaticText>
 #include <string>
 #include <unordered_map>
@@ -57,12 +59,16 @@ public:
     virtual void Text(int x, int y, const std::string& text, COLORREF color, bool opaque, COLORREF background) = 0;
 };
 
+// Laid-out texts by their content, kept from one drawing to the next.
+using CDrawTextCache = std::unordered_map<std::string, QStaticText>;
+
 // A canvas on a QPainter (the screen snapshot, an image, a printer page scaled to 0.01 inch). Runs of
 // lines in one pen are handed to the painter together.
 class CPainterCanvas : public CDrawCanvas {
 public:
     // The texts use font; the painter's transform is left as it is (a uniform scale for a printer).
-    CPainterCanvas(QPainter& painter, const QFont& font);
+    // texts, when given, keeps the laid-out texts for later canvases of the same font and transform.
+    CPainterCanvas(QPainter& painter, const QFont& font, CDrawTextCache* texts = nullptr);
     ~CPainterCanvas() override;
     CPainterCanvas(const CPainterCanvas&) = delete;
     CPainterCanvas& operator=(const CPainterCanvas&) = delete;
@@ -79,13 +85,21 @@ public:
 
 private:
     void UsePen(const CDrawPen& pen);
+    // Whether the lines of the current pen are set directly into the image.
+    bool DirectPen() const;
+    void SetLinePixels(int x1, int y1, int x2, int y2);
     const QStaticText& Laid(const std::string& text);
     QPainter& m_Painter;
     QFont m_Font;
+    bool m_Scaled;  // the painter scales its units (a printer page)
+    QImage* m_Image = nullptr;  // the image painted on, when its pixels can be set directly
+    QRgb m_LineRgb = 0;
     CDrawPen m_Pen;
     bool m_HavePen = false;
     std::vector<QLine> m_Lines;
-    std::unordered_map<std::string, QStaticText> m_Texts;
+    QPolygon m_Poly;
+    CDrawTextCache m_OwnTexts;
+    CDrawTextCache* m_Texts;
 };
 
 // The font of the drawing's texts on the screen.
