@@ -4,6 +4,7 @@
 #include "DrawingSnapshot.h"
 #include "NetDrawing.h"
 #include "NetFixture.h"
+#include "TestUtil.h"
 #include "ReportSettings.h"
 #include "ViewTransform.h"
 #include "breskDoc.h"
@@ -171,6 +172,64 @@ TEST_F(DrawingImage, RepaintOverTheKeptPicture) {
     EXPECT_EQ(screen.pixel(20, 100), qRgb(0, 0, 0));
     EXPECT_EQ(screen.pixel(200, 250), qRgb(0, 0, 0));
     EXPECT_EQ(screen.pixel(200, 251), Rgb(kBack));
+}
+
+}  // namespace
+
+namespace {
+
+// Each sample project adjusted and drawn as the view shows it, with point ellipses; with relative
+// ellipses and the grid; with the outline of a condition after the misclosure command. Written to
+// BRESK_SNAPSHOT_DIR when it names a folder, for a person to look at.
+TEST(DrawingPictures, Examples) {
+    const QString folder = qEnvironmentVariable("BRESK_SNAPSHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "BRESK_SNAPSHOT_DIR not set";
+    const QSize size(1000, 700);
+    for (const char* name : {"triangulation", "traverse", "combined", "levelling"}) {
+        SCOPED_TRACE(name);
+        CBreskDoc doc;
+        doc.DeleteContents();
+        ASSERT_TRUE(doc.OpenDataFile(testutil::SourcePath(std::string("examples/") + name + ".txt")));
+        doc.OnCalcLsq();
+        ZoomToAllPoints(doc, size.width(), size.height());
+        g_ShowGrid = 0;
+        g_ShowRato = 1;
+        g_ShowWC = 1;
+        g_BkScale = 2000;
+        g_ElipseColor = 0x000000FF;
+        g_AbserveColor = 0x00804000;
+        g_StationColor = 0;
+        g_BackColor = 0x00FFFFFF;
+        auto save = [&](const char* suffix, const CDrawingOverlay& o) {
+            CDrawingSnapshot snap;
+            QImage screen(size, QImage::Format_RGB32);
+            QPainter p(&screen);
+            PaintDrawingView(p, snap.Image(doc, size), doc, size, o);
+            p.end();
+            EXPECT_TRUE(screen.save(folder + "/drawing-" + name + suffix + ".png"));
+        };
+        CDrawingOverlay flag;
+        flag.curStation = static_cast<int>(doc.m_Stations.size()) / 2;
+        save("", flag);
+        g_ShowWC = 2;
+        g_ShowGrid = 1;
+        UpdateSideTableForDrawing(doc);
+        save("-relative-grid", flag);
+        g_ShowWC = 1;
+        g_ShowGrid = 0;
+        doc.OnCalcMisclosure();
+        if (!doc.m_Conditions.empty()) {
+            CDrawingOverlay outline;
+            outline.misclosureMode = 1;
+            outline.lastLoop = 1;
+            // The condition with the most points shows best.
+            for (size_t i = 0; i < doc.m_Conditions.size(); ++i)
+                if (doc.m_Conditions[i].m_Path.size() > doc.m_Conditions[outline.lastLoop - 1].m_Path.size())
+                    outline.lastLoop = static_cast<int>(i) + 1;
+            save("-outline", outline);
+        }
+        g_MisclosureMode = 0;
+    }
 }
 
 }  // namespace
