@@ -82,3 +82,17 @@ bool CGfxColumnManager::ApplyColumns(CGfxListCtrl* list, bool) {
     for (auto [item, image] : headerImages) list->SetHeaderImage(item, image);
     return true;
 }
+
+bool CGfxColumnManager::ReadColumnsFromHeader(CGfxListCtrl* list) {
+    if (!list) return false;
+    const CGfxHeaderCtrl* header = list->GetHeaderCtrl();
+    const int n = list->GetColumnCount();
+    if (n != static_cast<int>(m_ColIds.size()) || header->count() != n) return false;
+    for (int i = n - 1; i >= 0; --i) {
+        const int id = list->GetColumnId(i);
+        m_ColIds[i] = id;
+        const int k = FindColumnDef(id);
+        if (k >= 0) m_Defs[k].width = header->sectionSize(i);
+    }
+    return true;
+}

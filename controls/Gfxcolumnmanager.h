@@ -50,6 +50,9 @@ public:
     bool ApplyColumns(CGfxListCtrl* list, bool = true);
 
     bool IsColumnCurrent(int id) const;
+    // Reads the current set back from the list's header: the id at every position and the width of
+    // every column shown. False when the header does not show the current set.
+    bool ReadColumnsFromHeader(CGfxListCtrl* list);
     const std::vector<CGfxColumnDef>& Definitions() const { return m_Defs; }
     const std::vector<int>& CurrentColumns() const { return m_ColIds; }
 

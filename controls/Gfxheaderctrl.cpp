@@ -24,7 +24,8 @@ int CGfxHeaderCtrl::SetSortColumn(int item, bool ascending) {
     m_SortColumn = item;
     m_SortAscending = ascending;
     if (item >= 0) SetOwnerDrawn(item);
-    SetAscending(item, ascending);
+    // The direction belongs to the column, not to the place where it stands now.
+    SetAscending(m_List->GetColumnId(item), ascending);
     viewport()->update();
     return previous;
 }
@@ -229,6 +230,7 @@ void CGfxHeaderCtrl::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CGfxHeaderCtrl::mouseReleaseEvent(QMouseEvent* event) {
+    const bool dragged = m_Dragging;
     if (m_Dragging) {
         int source = m_DragSource;
         int target = m_DragTarget;
@@ -242,7 +244,11 @@ void CGfxHeaderCtrl::mouseReleaseEvent(QMouseEvent* event) {
         }
     }
     m_DragArmed = false;
+    // The end of a drag is no click on a header item (which would sort by it).
+    const bool clickable = sectionsClickable();
+    if (dragged && clickable) setSectionsClickable(false);
     QHeaderView::mouseReleaseEvent(event);
+    if (dragged && clickable) setSectionsClickable(true);
 }
 
 void CGfxHeaderCtrl::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -24,10 +24,13 @@ public:
     explicit CGfxHeaderCtrl(CGfxListCtrl* list);
     ~CGfxHeaderCtrl() override;
 
-    // Shows the sort triangle on an item and stores its direction; returns the previous sort item.
+    // Shows the sort triangle on an item and stores its direction in the ascending bit of the item's
+    // column id; returns the previous sort item.
     int SetSortColumn(int item, bool ascending);
     int GetSortColumn() const { return m_SortColumn; }
-    bool IsAscending(int bit) const { return (m_AscendingMask >> bit & 1u) != 0; }
+    bool GetSortAscending() const { return m_SortAscending; }
+    // The ascending bit of a column id.
+    bool IsAscending(int bit) const { return bit >= 0 && bit <= 31 && (m_AscendingMask >> bit & 1u) != 0; }
     void SetAscending(int bit, bool ascending);
     // Whether a divider may be dragged at x (header client coordinates).
     bool IsResizableAt(int x) const;

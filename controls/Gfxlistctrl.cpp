@@ -1,14 +1,19 @@
 #include "Gfxlistctrl.h"
 
 #include "Gfxcolumnmanager.h"
+#include "Gfxincombo.h"
 #include "Gfxinedit.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <algorithm>
@@ -66,7 +71,7 @@ CGfxListCtrl::CGfxListCtrl(QWidget* parent, int ctrlId) : QAbstractScrollArea(pa
     m_Header->SetColumnMoveCallback([](CGfxListCtrl*, int*, int*) {});
     connect(m_Header, &QHeaderView::sectionResized, this, &CGfxListCtrl::OnHeaderSectionResized);
     connect(m_Header, &QHeaderView::sectionHandleDoubleClicked, this, &CGfxListCtrl::AutoSizeColumn);
-    connect(m_Header, &QHeaderView::sectionClicked, this, &CGfxListCtrl::columnClicked);
+    connect(m_Header, &QHeaderView::sectionClicked, this, &CGfxListCtrl::OnColumnClick);
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int) { OnUserScroll(); });
     connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this](int) { OnUserScroll(); });
     verticalScrollBar()->setSingleStep(1);
@@ -78,10 +83,7 @@ CGfxListCtrl::CGfxListCtrl(QWidget* parent, int ctrlId) : QAbstractScrollArea(pa
 
 CGfxListCtrl::~CGfxListCtrl() {
     // An editor still open when the list goes is discarded: its owner may be going too.
-    if (m_InEdit && m_InEdit->IsOpen()) {
-        m_InEdit->m_Cancelled = true;
-        m_InEdit->OnKillFocus();
-    }
+    DiscardEditors();
     // The header and the scroll bars go after this list's own members: they must not call back.
     disconnect(m_Header, nullptr, this, nullptr);
     disconnect(verticalScrollBar(), nullptr, this, nullptr);
@@ -109,6 +111,8 @@ void CGfxListCtrl::SubclassHeader() {
 void CGfxListCtrl::ModifyGfxStyle(unsigned remove, unsigned add, unsigned) {
     const unsigned before = m_GfxStyle;
     m_GfxStyle = (m_GfxStyle & ~remove) | add;
+    // Only a sorting list's header acts as a row of buttons.
+    if ((before ^ m_GfxStyle) & GFXS_SORTHEADER) m_Header->setSectionsClickable((m_GfxStyle & GFXS_SORTHEADER) != 0);
     if ((before ^ m_GfxStyle) & GFXS_SCROLLBARS) {
         const Qt::ScrollBarPolicy policy =
             (m_GfxStyle & GFXS_SCROLLBARS) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
@@ -144,10 +148,14 @@ void CGfxListCtrl::SetShowSelectionAlways(bool on) {
 
 void CGfxListCtrl::SetItemCount(int count) {
     count = std::max(0, count);
-    if (m_InEdit && m_InEdit->IsOpen() && m_InEdit->m_Item >= count) {
-        m_InEdit->m_Cancelled = true;
-        m_InEdit->OnKillFocus();
+    if (IsCategoryView()) {
+        // The owner's rows changed wholesale: they are grouped again.
+        DiscardEditors();
+        m_DataCount = count;
+        m_CategoryManager->BuildCategories(this);
+        return;
     }
+    DiscardEditors(-1, count);
     m_ItemCount = count;
     m_Selected.erase(m_Selected.lower_bound(count), m_Selected.end());
     if (m_FocusRow >= count) m_FocusRow = -1;
@@ -157,51 +165,68 @@ void CGfxListCtrl::SetItemCount(int count) {
 }
 
 int CGfxListCtrl::InsertItem(int row, const QString& text) {
+    if (IsCategoryView()) return InsertItem(row, text, 0);
     if (row < 0 || row > m_ItemCount) row = m_ItemCount;
     if (m_Data) m_Data->OnInsertRow(row);
     ++m_ItemCount;
-    std::set<int> moved;
-    for (int r : m_Selected) moved.insert(r >= row ? r + 1 : r);
-    m_Selected.swap(moved);
-    if (m_FocusRow >= row) ++m_FocusRow;
-    if (m_SelectionMark >= row) ++m_SelectionMark;
+    ShiftRowStates(row, 1);
     if (!text.isNull() && m_Data && !m_Columns.empty()) m_Data->SetCellText(row, 0, m_Columns[0].id, text);
     UpdateScrollBars();
     viewport()->update();
     return row;
 }
 
+int CGfxListCtrl::InsertItem(int row, const QString& text, quintptr itemData) {
+    if (!IsCategoryView()) {
+        if (row < 0 || row > m_ItemCount) row = m_ItemCount;
+        if (m_Data) m_Data->OnInsertRow(row);
+        ++m_ItemCount;
+        ShiftRowStates(row, 1);
+        if (m_Data) m_Data->SetItemData(row, itemData);
+        if (!text.isNull() && m_Data && !m_Columns.empty()) m_Data->SetCellText(row, 0, m_Columns[0].id, text);
+        UpdateScrollBars();
+        viewport()->update();
+        return row;
+    }
+    // The owner's new row goes after its others; the manager places it.
+    const int dataRow = m_DataCount;
+    if (m_Data) m_Data->OnInsertRow(dataRow);
+    ++m_DataCount;
+    if (m_Data) m_Data->SetItemData(dataRow, itemData);
+    if (!text.isNull() && m_Data && !m_Columns.empty()) m_Data->SetCellText(dataRow, 0, m_Columns[0].id, text);
+    return m_CategoryManager->AddItem(this, dataRow);
+}
+
 bool CGfxListCtrl::DeleteItem(int row) {
     if (row < 0 || row >= m_ItemCount) return false;
-    if (m_InEdit && m_InEdit->IsOpen() && m_InEdit->m_Item == row) {
-        m_InEdit->m_Cancelled = true;
-        m_InEdit->OnKillFocus();
+    if (IsCategoryView()) {
+        // An item's row: the owner's row goes and the rows are grouped again. A header row stays.
+        const int dataRow = GetDataRow(row);
+        if (dataRow < 0) return false;
+        DiscardEditors();
+        if (m_Data) m_Data->OnDeleteRow(dataRow);
+        --m_DataCount;
+        m_CategoryManager->BuildCategories(this);
+        return true;
     }
+    DiscardEditors(row);
     if (m_Data) m_Data->OnDeleteRow(row);
     --m_ItemCount;
-    std::set<int> moved;
-    for (int r : m_Selected)
-        if (r != row) moved.insert(r > row ? r - 1 : r);
-    m_Selected.swap(moved);
-    if (m_FocusRow == row)
-        m_FocusRow = -1;
-    else if (m_FocusRow > row)
-        --m_FocusRow;
-    if (m_SelectionMark == row)
-        m_SelectionMark = -1;
-    else if (m_SelectionMark > row)
-        --m_SelectionMark;
+    ShiftRowStates(row, -1);
     UpdateScrollBars();
     viewport()->update();
     return true;
 }
 
 void CGfxListCtrl::DeleteAllItems() {
-    if (m_InEdit && m_InEdit->IsOpen()) {
-        m_InEdit->m_Cancelled = true;
-        m_InEdit->OnKillFocus();
-    }
+    DiscardEditors();
     if (m_Data) m_Data->OnDeleteAllRows();
+    if (IsCategoryView()) {
+        m_DataCount = 0;
+        m_CategoryManager->BuildCategories(this);
+        verticalScrollBar()->setValue(0);
+        return;
+    }
     m_ItemCount = 0;
     m_Selected.clear();
     m_FocusRow = -1;
@@ -224,12 +249,16 @@ bool CGfxListCtrl::SetItemText(int row, int displayIndex, const QString& text) {
 }
 
 quintptr CGfxListCtrl::GetItemData(int row) const {
-    return m_Data && row >= 0 && row < m_ItemCount ? m_Data->GetItemData(row) : 0;
+    if (!m_Data || row < 0 || row >= m_ItemCount) return 0;
+    const int dataRow = GetDataRow(row);
+    return dataRow >= 0 ? m_Data->GetItemData(dataRow) : 0;
 }
 
 bool CGfxListCtrl::SetItemData(int row, quintptr data) {
     if (!m_Data || row < 0 || row >= m_ItemCount) return false;
-    m_Data->SetItemData(row, data);
+    const int dataRow = GetDataRow(row);
+    if (dataRow < 0) return false;
+    m_Data->SetItemData(dataRow, data);
     return true;
 }
 
@@ -263,16 +292,35 @@ bool CGfxListCtrl::SetItemState(int row, unsigned state, unsigned mask) {
         ChangeState(m_FocusRow, GetItemState(m_FocusRow, GFXIS_SELECTED));
     if (newState & GFXIS_SELECTED) {
         // Single selection: the other rows lose theirs.
-        const std::set<int> others = m_Selected;
-        for (int r : others)
-            if (r != row) ChangeState(r, GetItemState(r, GFXIS_FOCUSED));
+        if (m_SingleSelection) {
+            const std::set<int> others = m_Selected;
+            for (int r : others)
+                if (r != row) ChangeState(r, GetItemState(r, GFXIS_FOCUSED));
+        }
         m_SelectionMark = row;
     }
     ChangeState(row, newState);
     return true;
 }
 
-void CGfxListCtrl::SelectAndFocus(int row) { SetItemState(row, GFXIS_SELECTED | GFXIS_FOCUSED, GFXIS_SELECTED | GFXIS_FOCUSED); }
+void CGfxListCtrl::SelectAndFocus(int row) {
+    if (!m_SingleSelection) {
+        const std::set<int> others = m_Selected;
+        for (int r : others)
+            if (r != row) ChangeState(r, GetItemState(r, GFXIS_FOCUSED));
+    }
+    SetItemState(row, GFXIS_SELECTED | GFXIS_FOCUSED, GFXIS_SELECTED | GFXIS_FOCUSED);
+}
+
+void CGfxListCtrl::SetSingleSelection(bool single) {
+    m_SingleSelection = single;
+    if (single && m_Selected.size() > 1) {
+        const int keep = m_FocusRow >= 0 && m_Selected.count(m_FocusRow) ? m_FocusRow : *m_Selected.begin();
+        const std::set<int> others = m_Selected;
+        for (int r : others)
+            if (r != keep) ChangeState(r, GetItemState(r, GFXIS_FOCUSED));
+    }
+}
 
 void CGfxListCtrl::DeselectAll() {
     const std::set<int> selected = m_Selected;
@@ -337,10 +385,7 @@ QString CGfxListCtrl::GetColumnHeading(int displayIndex) const {
 }
 
 void CGfxListCtrl::ReplaceColumns(const std::vector<Column>& columns) {
-    if (m_InEdit && m_InEdit->IsOpen()) {
-        m_InEdit->m_Cancelled = true;
-        m_InEdit->OnKillFocus();
-    }
+    DiscardEditors();
     m_Columns = columns;
     if (m_CurColumn >= GetColumnCount()) m_CurColumn = GetColumnCount() - 1;
     if (m_Data) m_Data->OnColumnsChanged();
@@ -409,24 +454,42 @@ bool CGfxListCtrl::ApplyItemInfoFont(CGfxItemInfo* info, QFont& font, QColor& co
     return true;
 }
 
-void CGfxListCtrl::GetCellText(int row, int displayIndex, QString& text, quintptr*) const {
+void CGfxListCtrl::GetCellText(int row, int displayIndex, QString& text, quintptr* itemData) const {
     if (!m_Data || row < 0 || row >= m_ItemCount || displayIndex < 0 || displayIndex >= GetColumnCount()) {
         text.clear();
         return;
     }
-    text = m_Data->GetCellText(row, displayIndex, m_Columns[displayIndex].id);
+    if (itemData) *itemData = GetItemData(row);
+    const int dataRow = GetDataRow(row);
+    if (dataRow < 0) {
+        // A category's header row holds its text in the first column.
+        text = displayIndex == 0 ? m_CategoryManager->GetCategoryText(GetCategoryAt(row)) : QString();
+        return;
+    }
+    text = m_Data->GetCellText(dataRow, displayIndex, m_Columns[displayIndex].id);
 }
 
 void CGfxListCtrl::SetCellText(int row, int displayIndex, quintptr, const QString& text) {
     if (!m_Data || row < 0 || row >= m_ItemCount || displayIndex < 0 || displayIndex >= GetColumnCount()) return;
-    m_Data->SetCellText(row, displayIndex, m_Columns[displayIndex].id, text);
-    InvalidateRow(row);
+    const int dataRow = GetDataRow(row);
+    if (dataRow < 0) return;
+    m_Data->SetCellText(dataRow, displayIndex, m_Columns[displayIndex].id, text);
+    // In category mode every row showing the same owner's row shows the new text.
+    if (IsCategoryView())
+        viewport()->update();
+    else
+        InvalidateRow(row);
 }
 
 void CGfxListCtrl::ResetCellText(int row, int displayIndex, quintptr) {
     if (!m_Data || row < 0 || row >= m_ItemCount || displayIndex < 0 || displayIndex >= GetColumnCount()) return;
-    m_Data->ResetCellText(row, displayIndex, m_Columns[displayIndex].id);
-    InvalidateRow(row);
+    const int dataRow = GetDataRow(row);
+    if (dataRow < 0) return;
+    m_Data->ResetCellText(dataRow, displayIndex, m_Columns[displayIndex].id);
+    if (IsCategoryView())
+        viewport()->update();
+    else
+        InvalidateRow(row);
 }
 
 void CGfxListCtrl::OnEndLabelEdit(int row, int displayColumn, const QString* text) {
@@ -584,9 +647,9 @@ CGfxInEdit* CGfxListCtrl::EditCell(int row, int displayIndex, bool repostClick) 
     return editor;
 }
 
-QWidget* CGfxListCtrl::ComboCell(int, int, bool, bool) { return nullptr; }
-
 void CGfxListCtrl::OpenCellEditor(int row, int displayIndex, bool byClick) {
+    // A category's header row has no cells to edit.
+    if (IsCategoryRow(row)) return;
     const unsigned bit = GfxColumnBit(GetColumnId(displayIndex));
     if (m_EditMask & bit)
         EditCell(row, displayIndex, byClick);
@@ -604,6 +667,37 @@ void CGfxListCtrl::TakeFocus() {
     if (!hasFocus()) setFocus(Qt::OtherFocusReason);
     // Without an active window no focus event arrives; the editor still loses the focus.
     if (m_InEdit && m_InEdit->IsOpen()) m_InEdit->OnKillFocus();
+    if (m_InCombo && m_InCombo->IsOpen()) m_InCombo->OnKillFocus();
+}
+
+void CGfxListCtrl::DiscardEditors(int onlyRow, int fromRow) {
+    auto hit = [&](int item) {
+        if (onlyRow < 0 && fromRow < 0) return true;
+        return item == onlyRow || (fromRow >= 0 && item >= fromRow);
+    };
+    if (m_InEdit && m_InEdit->IsOpen() && hit(m_InEdit->m_Item)) {
+        m_InEdit->m_Cancelled = true;
+        m_InEdit->OnKillFocus();
+    }
+    if (m_InCombo && m_InCombo->IsOpen() && hit(m_InCombo->m_Item)) {
+        m_InCombo->m_Cancelled = true;
+        m_InCombo->OnKillFocus();
+    }
+}
+
+void CGfxListCtrl::ShiftRowStates(int at, int delta) {
+    // Rows at or after `at` move by delta; with delta < 0 the rows [at, at - delta) are gone.
+    auto moved = [&](int r) -> int {
+        if (r < at) return r;
+        if (delta < 0 && r < at - delta) return -1;
+        return r + delta;
+    };
+    std::set<int> selected;
+    for (int r : m_Selected)
+        if (moved(r) >= 0) selected.insert(moved(r));
+    m_Selected.swap(selected);
+    if (m_FocusRow >= 0) m_FocusRow = moved(m_FocusRow);
+    if (m_SelectionMark >= 0) m_SelectionMark = moved(m_SelectionMark);
 }
 
 void CGfxListCtrl::OnMoveCell(int move, int row, int displayColumn) {
@@ -616,7 +710,7 @@ void CGfxListCtrl::OnMoveCell(int move, int row, int displayColumn) {
         m_CurColumn = cell->column;
         if (GetSelectedCount() == 1 && !GetItemState(cell->row, GFXIS_SELECTED)) DeselectAll();
         SelectAndFocus(cell->row);
-        OpenCellEditor(cell->row, cell->column, false);
+        OpenCellEditor(cell->row, cell->column, false);  // nothing opens on a category's header row
         return;
     }
     case GFXMOVE_LEFT:
@@ -657,7 +751,14 @@ void CGfxListCtrl::mousePressEvent(QMouseEvent* event) {
     HideTip();
     const QPoint point = event->position().toPoint();
     TakeFocus();
-    if (event->button() == Qt::LeftButton) {
+    if (event->button() == Qt::LeftButton && !m_SingleSelection && (event->modifiers() & Qt::ControlModifier)) {
+        // Ctrl+click in a list of several selected rows adds or removes one row.
+        const int row = HitTestCell(point);
+        if (row >= 0) {
+            const unsigned selected = GetItemState(row, GFXIS_SELECTED) ^ GFXIS_SELECTED;
+            SetItemState(row, selected | GFXIS_FOCUSED, GFXIS_SELECTED | GFXIS_FOCUSED);
+        }
+    } else if (event->button() == Qt::LeftButton) {
         m_LastClickPos = point;
         OnClick(point);
     } else if (event->button() == Qt::RightButton) {
@@ -676,6 +777,12 @@ void CGfxListCtrl::OnClick(const QPoint& point) {
         return;
     }
     const int focused = m_FocusRow;
+    if (IsCategoryRow(row)) {
+        // A click in the first column opens or closes the category; elsewhere it selects the row.
+        if (row != focused || !GetItemState(row, GFXIS_SELECTED)) SelectAndFocus(row);
+        if (col == 0) ToggleCategory(row);
+        return;
+    }
     if (col != m_CurColumn) {
         InvalidateCell(row, m_CurColumn);
         InvalidateCell(row, col);
@@ -692,7 +799,16 @@ void CGfxListCtrl::OnClick(const QPoint& point) {
 void CGfxListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
     HideTip();
     TakeFocus();
-    if (event->button() == Qt::LeftButton) emit dblClickNotify(NotifyCtrlId());
+    if (event->button() == Qt::LeftButton) {
+        int col = 0;
+        const int row = HitTestCell(event->position().toPoint(), &col);
+        if (IsCategoryRow(row)) {
+            // The first column's click has opened or closed it already.
+            if (col != 0) ToggleCategory(row);
+        } else {
+            emit dblClickNotify(NotifyCtrlId());
+        }
+    }
     event->accept();
 }
 
@@ -708,7 +824,7 @@ void CGfxListCtrl::mouseMoveEvent(QMouseEvent* event) {
     QRect cell;
     int col = 0;
     const int row = HitTestTip(point, &cell, &col);
-    if (row < 0) return;
+    if (row < 0 || IsCategoryRow(row)) return;
     const int offset = col == 0 ? 3 : 6;
     cell.setTop(cell.top() - 1);
     const bool imageColumn = (m_GfxStyle & GFXS_IMAGECOLS) && (m_ImageColumnMask & GfxColumnBit(GetColumnId(col)));
@@ -749,6 +865,11 @@ void CGfxListCtrl::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (m_GfxStyle & (GFXS_ENTEREDIT | GFXS_ENTERNOTIFY))) {
         const int row = GetFirstSelectedItem();
+        if (IsCategoryRow(row)) {
+            ToggleCategory(row);
+            event->accept();
+            return;
+        }
         if ((m_GfxStyle & GFXS_ENTEREDIT) && row >= 0 && m_CurColumn >= 0 && HasEditor(m_CurColumn)) {
             OpenCellEditor(row, m_CurColumn, false);
             event->accept();
@@ -870,7 +991,10 @@ void CGfxListCtrl::SetHeaderDragRect(const QRect& rect) {
 void CGfxListCtrl::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     const QRect clip = event->rect();
-    painter.fillRect(clip, m_BkColor);
+    if (HasBkImage())
+        DrawBackground(painter, clip, false);
+    else
+        painter.fillRect(clip, m_BkColor);
     m_ClientWidth = viewport()->width();
     if (m_ItemCount == 0) {
         // An empty list says so, in grey, on one line from 2 pixels under the header.
@@ -901,14 +1025,21 @@ void CGfxListCtrl::paintEvent(QPaintEvent* event) {
     }
 }
 
-void CGfxListCtrl::CategoryDrawItem(QPainter&, int, const QRect&) {}
-
 void CGfxListCtrl::DrawItem(QPainter& painter, int row, const QRect& clip) {
+    if (IsCategoryView())
+        CategoryDrawItem(painter, row, clip);
+    else
+        DrawPlainItem(painter, row, clip, m_GridColor, false);
+}
+
+void CGfxListCtrl::DrawPlainItem(QPainter& painter, int row, const QRect& clip, const QColor& gridColor, bool gutter) {
     // Edges as the platform's rectangles give them: left and top inclusive, right and bottom exclusive.
     const QRect boundsRect = GetRowBounds(row);
     const int rowLeft = boundsRect.left();
     const int rowTop = boundsRect.top();
-    const int rowBottom = rowTop + boundsRect.height() - m_ExtraHeight;
+    // Category mode has no extra band.
+    const int extraHeight = IsCategoryView() ? 0 : m_ExtraHeight;
+    const int rowBottom = rowTop + boundsRect.height() - extraHeight;
     int rowRight = rowLeft + boundsRect.width();
     if ((m_GfxStyle & GFXS_FILLROW) && rowRight < m_ClientWidth) rowRight = m_ClientWidth;
     const int clipLeft = clip.left();
@@ -922,8 +1053,7 @@ void CGfxListCtrl::DrawItem(QPainter& painter, int row, const QRect& clip) {
     const QColor rowText = pal.color(selected ? QPalette::HighlightedText : QPalette::ButtonText);
     const QColor focusText = pal.color(QPalette::ButtonText);
 
-    painter.fillRect(QRect(rowLeft, rowTop, rowRight - rowLeft, rowBottom - rowTop),
-                     selected ? m_HighlightColor : m_TextBkColor);
+    DrawBackground(painter, QRect(rowLeft, rowTop, rowRight - rowLeft, rowBottom - rowTop), selected);
     if (m_Columns.empty()) return;
 
     QFont font = m_Font;
@@ -964,12 +1094,16 @@ void CGfxListCtrl::DrawItem(QPainter& painter, int row, const QRect& clip) {
         if (!(answered && (info.m_Flags & GFXINFO_COLOR))) colour = focusText;
         if (text0.width() > 4) painter.fillRect(text0, m_TextBkColor);
     }
-    if (cell0Left < clipRight && clipLeft < cell0Right && cell0Right > cell0Left) {
-        const QString text = m_Data ? m_Data->GetCellText(row, 0, m_Columns[0].id) : QString();
+    if (gutter) {
+        // In category mode the first column is the items' indent.
+        painter.fillRect(QRect(cell0Left, rowTop, cell0Right - cell0Left, rowBottom - rowTop), m_CategoryBkColor);
+    } else if (cell0Left < clipRight && clipLeft < cell0Right && cell0Right > cell0Left) {
+        QString text;
+        GetCellText(row, 0, text);
         if (!text.isEmpty()) drawCellText(text0, text, m_Columns[0].align, false);
     }
     if (answered && (info.m_Flags & GFXINFO_COLOR) && !(m_GfxStyle & GFXS_ROWINFO)) colour = rowText;
-    if (m_GfxStyle & GFXS_VGRID) GridVLine(painter, text0.left() + text0.width() - 1, rowTop, rowBottom, m_GridColor);
+    if (m_GfxStyle & GFXS_VGRID) GridVLine(painter, text0.left() + text0.width() - 1, rowTop, rowBottom, gridColor);
 
     // The other columns, each from the previous one's right edge.
     int cellRight = cell0Right;
@@ -979,7 +1113,8 @@ void CGfxListCtrl::DrawItem(QPainter& painter, int row, const QRect& clip) {
         if (cellLeft >= clipRight) break;
         if (cellRight <= clipLeft) continue;
         const bool isFocusCell = cellFocus && col == m_CurColumn;
-        const QString text = m_Data ? m_Data->GetCellText(row, col, m_Columns[col].id) : QString();
+        QString text;
+        GetCellText(row, col, text);
         if (!text.isEmpty()) {
             colour = isFocusCell ? focusText : rowText;
             answered = false;
@@ -995,13 +1130,13 @@ void CGfxListCtrl::DrawItem(QPainter& painter, int row, const QRect& clip) {
         } else if (isFocusCell) {
             painter.fillRect(QRect(cellLeft, rowTop, cellRight - cellLeft, rowBottom - rowTop), m_TextBkColor);
         }
-        if (m_GfxStyle & GFXS_VGRID) GridVLine(painter, cellRight - 1, rowTop, rowBottom, m_GridColor);
+        if (m_GfxStyle & GFXS_VGRID) GridVLine(painter, cellRight - 1, rowTop, rowBottom, gridColor);
     }
 
     // The band of the extra height under the row, for the owner to draw in.
-    if (m_ExtraHeight > 0) {
-        const QRect band(rowLeft, rowBottom, rowRight - rowLeft, m_ExtraHeight);
-        painter.fillRect(band, m_TextBkColor);
+    if (extraHeight > 0) {
+        const QRect band(rowLeft, rowBottom, rowRight - rowLeft, extraHeight);
+        if (!HasBkImage()) painter.fillRect(band, m_TextBkColor);
         painter.setFont(m_Font);
         CGfxItemDrawInfo extra(info);
         extra.m_Request = GFXREQ_DRAWEXTRA;
@@ -1010,7 +1145,7 @@ void CGfxListCtrl::DrawItem(QPainter& painter, int row, const QRect& clip) {
         painter.save();
         RequestItemInfo(&extra);
         painter.restore();
-        GridHLine(painter, rowBottom + m_ExtraHeight - 1, rowLeft, rowRight - 1, m_GridColor);
+        GridHLine(painter, rowBottom + extraHeight - 1, rowLeft, rowRight - 1, gridColor);
     }
 
     // The bottom line, unless the owner drew over the row.
@@ -1024,7 +1159,7 @@ void CGfxListCtrl::DrawItem(QPainter& painter, int row, const QRect& clip) {
         ownerDrew = RequestItemInfo(&drawInfo) != 0;
         painter.restore();
     }
-    if (!ownerDrew && (m_GfxStyle & GFXS_HGRID)) GridHLine(painter, rowBottom - 1, rowLeft, rowRight - 1, m_GridColor);
+    if (!ownerDrew && (m_GfxStyle & GFXS_HGRID)) GridHLine(painter, rowBottom - 1, rowLeft, rowRight - 1, gridColor);
 
     // The focused row's dotted frame (black and the background colour), one pixel above the bottom.
     if (focused) {
@@ -1040,4 +1175,630 @@ void CGfxListCtrl::DrawItem(QPainter& painter, int row, const QRect& clip) {
             painter.fillRect(side, dots);
         }
     }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The combo editor
+
+namespace {
+
+// The wait cursor for as long as it lives.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace
+
+CGfxInCombo* CGfxListCtrl::GetInPlaceCombo() const { return m_InCombo; }
+
+void CGfxListCtrl::ComboClosed(CGfxInCombo* combo) {
+    if (m_InCombo == combo) m_InCombo = nullptr;
+}
+
+CGfxInCombo* CGfxListCtrl::ComboCell(int row, int displayIndex, bool editable, bool byClick) {
+    if (IsCategoryRow(row)) return nullptr;
+    if (!EnsureVisible(row, true)) return nullptr;
+    EnsureColumnVisible(displayIndex);
+    if (displayIndex < 0 || displayIndex >= GetColumnCount() || m_Columns[displayIndex].width <= 4) return nullptr;
+    if ((m_InEdit && m_InEdit->IsOpen()) || (m_InCombo && m_InCombo->IsOpen())) {
+        // One editor at a time: the open one closes (and commits) first.
+        TakeFocus();
+        if (row >= m_ItemCount || displayIndex >= GetColumnCount()) return nullptr;
+    }
+    const QRect bounds = GetRowBounds(row);
+    int left = bounds.left();
+    for (int i = 0; i < displayIndex; ++i) left += m_Columns[i].width;
+    const int cellRight = left + m_Columns[displayIndex].width;
+    const int top = bounds.top() + 1;
+    const int bottom = bounds.top() + bounds.height() - m_ExtraHeight - 2;
+    const QRect rect(left + 6, top, std::max(1, cellRight - (left + 6)), std::max(1, bottom - top));
+
+    QString text;
+    GetCellText(row, displayIndex, text);
+    CGfxItemInfo info;
+    info.m_Request = GFXREQ_COMBOSTRINGS;
+    info.m_CtrlId = NotifyCtrlId();
+    info.m_Item = row;
+    info.m_Column = m_Columns[displayIndex].id;
+    info.m_ItemData = GetItemData(row);
+    info.m_Param = 128;
+    QStringList strings;
+    info.m_Strings = &strings;
+    info.m_Flags = 0;
+    if (!RequestItemInfo(&info)) return nullptr;
+
+    auto* combo = new CGfxInCombo(row, displayIndex, text, strings, editable, byClick);
+    if (m_GfxStyle & GFXS_CELLINFO) {
+        CGfxItemInfo display;
+        display.m_Request = GFXREQ_DISPLAY;
+        display.m_CtrlId = NotifyCtrlId();
+        display.m_Item = row;
+        display.m_Column = m_Columns[displayIndex].id;
+        display.m_ItemData = GetItemData(row);
+        QFont font = m_Font;
+        QColor colour = palette().color(QPalette::Text);
+        if (ApplyItemInfoFont(&display, font, colour)) {
+            combo->SetFont(font);
+            if (display.m_Flags & GFXINFO_COLOR) combo->SetTextColor(colour);
+        }
+    }
+    m_InCombo = combo;
+    if (!combo->Create(this, rect, m_LastClickPos)) {
+        m_InCombo = nullptr;
+        delete combo;
+        return nullptr;
+    }
+    return combo;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Sorting
+
+CGfxListSorter::CGfxListSorter(CGfxListCtrl* list, int displayColumn, bool numeric, bool dotNumeric)
+    : m_Column(displayColumn), m_List(list), m_Numeric(numeric && !dotNumeric), m_DotNumeric(dotNumeric) {
+    Q_ASSERT(list);
+    if (!list) return;
+    const int n = list->GetItemCount();
+    m_Records.resize(n);
+    for (int row = 0; row < n; ++row) {
+        Record& record = m_Records[row];
+        record.itemData = list->GetItemData(row);
+        const QString text = list->GetItemText(row, displayColumn);
+        if (m_DotNumeric)
+            record.dot = gfx::MakeDotKey(text.toStdString());
+        else if (m_Numeric)
+            record.number = gfx::MakeNumberKey(text.toStdString());
+        else
+            record.text = text;
+    }
+}
+
+CGfxListSorter::~CGfxListSorter() {
+    // Every row gets back its own item data, wherever it went.
+    if (!m_List || m_Order.empty() || static_cast<int>(m_Order.size()) != m_List->GetItemCount()) return;
+    for (int row = 0; row < static_cast<int>(m_Order.size()); ++row) {
+        const quintptr saved = m_Records[m_Order[row]].itemData;
+        if (m_List->GetItemData(row) != saved) m_List->SetItemData(row, saved);
+    }
+}
+
+int CGfxListSorter::Compare(const Record& a, const Record& b) const {
+    if (m_DotNumeric) return gfx::CompareDotKeys(a.dot, b.dot);
+    if (m_Numeric) return gfx::CompareNumberKeys(a.number, b.number);
+    const int c = QString::compare(a.text, b.text, Qt::CaseInsensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+bool CGfxListSorter::Sort(bool ascending) {
+    if (!m_List) return false;
+    std::vector<int> order(m_Records.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    // Stable in both directions: rows with equal keys keep their order.
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return ascending ? Compare(m_Records[a], m_Records[b]) < 0 : Compare(m_Records[b], m_Records[a]) < 0;
+    });
+    if (!m_List->ReorderItems(order)) return false;
+    m_Order = std::move(order);
+    return true;
+}
+
+bool CGfxListCtrl::ReorderItems(const std::vector<int>& order) {
+    if (!m_Data) return false;
+    // An open editor commits first: its row is about to move.
+    if ((m_InEdit && m_InEdit->IsOpen()) || (m_InCombo && m_InCombo->IsOpen())) TakeFocus();
+    const int n = DataRowCount();
+    if (static_cast<int>(order.size()) != n) return false;
+    std::vector<int> newIndex(n, -1);
+    for (int i = 0; i < n; ++i) {
+        const int from = order[i];
+        if (from < 0 || from >= n || newIndex[from] >= 0) return false;
+        newIndex[from] = i;
+    }
+    if (!m_Data->ReorderRows(order)) return false;
+    if (IsCategoryView() && m_CategoryManager->IsGrouped()) {
+        m_CategoryManager->BuildCategories(this);
+        return true;
+    }
+    // Outside the groups row i shows data row i: the row states follow their rows.
+    std::set<int> selected;
+    for (int r : m_Selected) selected.insert(newIndex[r]);
+    m_Selected.swap(selected);
+    if (m_FocusRow >= 0) m_FocusRow = newIndex[m_FocusRow];
+    if (m_SelectionMark >= 0) m_SelectionMark = newIndex[m_SelectionMark];
+    viewport()->update();
+    return true;
+}
+
+void CGfxListCtrl::OnColumnClick(int displayIndex) {
+    if ((m_GfxStyle & GFXS_SORTHEADER) && displayIndex >= 0 && displayIndex < GetColumnCount()) {
+        WaitCursor wait;
+        const int id = GetColumnId(displayIndex);
+        const unsigned bit = GfxColumnBit(id);
+        if (!m_ExternalSort) {
+            bool sortable = true;
+            if (m_ColumnManager) {
+                const int k = m_ColumnManager->FindColumnDef(id);
+                if (k >= 0 && !(m_ColumnManager->Definitions()[k].dwdata & GFXCOL_SORTABLE)) sortable = false;
+            }
+            if (sortable) {
+                if ((m_InEdit && m_InEdit->IsOpen()) || (m_InCombo && m_InCombo->IsOpen())) TakeFocus();
+                if (IsCategoryView()) m_CategoryManager->FillFlat(this);
+                // The direction bit is the column id's, wherever the column stands.
+                const bool ascending = !m_Header->IsAscending(id);
+                m_Header->SetSortColumn(displayIndex, ascending);
+                {
+                    CGfxListSorter sorter(this, displayIndex, (m_NumSortMask & bit) != 0, (m_DotSortMask & bit) != 0);
+                    sorter.Sort(ascending);
+                }
+                if (IsCategoryView()) {
+                    m_CategoryManager->BuildCategories(this);
+                } else {
+                    const int first = GetFirstSelectedItem();
+                    if (first >= 0) EnsureVisible(first, false);
+                }
+                viewport()->update();
+            }
+        } else if (displayIndex != 0) {
+            // The rows are left to the owner, which reorders them when it hears the click.
+            const bool ascending = !m_Header->IsAscending(id);
+            m_Header->SetSortColumn(displayIndex, ascending);
+            viewport()->update();
+            emit columnClicked(displayIndex);
+            if (IsCategoryView()) m_CategoryManager->BuildCategories(this);
+            return;
+        }
+    }
+    emit columnClicked(displayIndex);
+}
+
+void CGfxListCtrl::OnSortAscending() {
+    if (!CanSortByCommand()) return;
+    setFocus(Qt::OtherFocusReason);
+    WaitCursor wait;
+    if (m_Header->GetSortColumn() < 0) return;
+}
+
+void CGfxListCtrl::OnSortDescending() {
+    if (!CanSortByCommand()) return;
+    setFocus(Qt::OtherFocusReason);
+    WaitCursor wait;
+    if (m_Header->GetSortColumn() < 0) return;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Category mode
+
+bool CGfxListCtrl::IsCategoryRow(int row) const {
+    return IsCategoryView() && row >= 0 && row < static_cast<int>(m_CategoryRows.size()) &&
+           m_CategoryRows[row].IsHeader();
+}
+
+int CGfxListCtrl::GetCategoryAt(int row) const {
+    if (!IsCategoryView() || row < 0 || row >= static_cast<int>(m_CategoryRows.size())) return -1;
+    return m_CategoryRows[row].category;
+}
+
+int CGfxListCtrl::GetDataRow(int row) const {
+    if (!IsCategoryView()) return row;
+    if (row < 0 || row >= static_cast<int>(m_CategoryRows.size())) return -1;
+    return m_CategoryRows[row].item;
+}
+
+quintptr CGfxListCtrl::DataItemData(int dataRow) const {
+    return m_Data && dataRow >= 0 && dataRow < DataRowCount() ? m_Data->GetItemData(dataRow) : 0;
+}
+
+void CGfxListCtrl::SetCategoryRows(std::vector<CGfxCategoryRow> rows) {
+    m_CategoryRows = std::move(rows);
+    m_ItemCount = static_cast<int>(m_CategoryRows.size());
+    m_Selected.clear();
+    m_FocusRow = -1;
+    m_SelectionMark = -1;
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+void CGfxListCtrl::InsertCategoryRows(int at, const std::vector<CGfxCategoryRow>& rows) {
+    if (rows.empty()) return;
+    at = std::clamp(at, 0, static_cast<int>(m_CategoryRows.size()));
+    m_CategoryRows.insert(m_CategoryRows.begin() + at, rows.begin(), rows.end());
+    m_ItemCount = static_cast<int>(m_CategoryRows.size());
+    ShiftRowStates(at, static_cast<int>(rows.size()));
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+void CGfxListCtrl::RemoveCategoryRows(int at, int count) {
+    at = std::clamp(at, 0, static_cast<int>(m_CategoryRows.size()));
+    count = std::clamp(count, 0, static_cast<int>(m_CategoryRows.size()) - at);
+    if (count == 0) return;
+    DiscardEditors();
+    m_CategoryRows.erase(m_CategoryRows.begin() + at, m_CategoryRows.begin() + at + count);
+    m_ItemCount = static_cast<int>(m_CategoryRows.size());
+    ShiftRowStates(at, -count);
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+bool CGfxListCtrl::ToggleCategory(int row) {
+    if (!IsCategoryRow(row)) return false;
+    if (!m_CategoryManager->ToggleCategory(this, row)) return false;
+    // The header row and every row after it change; the scroll bars follow the new row count.
+    UpdateScrollBars();
+    viewport()->update(QRect(0, RowTop(row), viewport()->width(), viewport()->height()));
+    return true;
+}
+
+void CGfxListCtrl::EnableCategoryView(bool enable) {
+    if ((m_InEdit && m_InEdit->IsOpen()) || (m_InCombo && m_InCombo->IsOpen())) TakeFocus();
+    if (enable) {
+        if (!m_CategoryManager) {
+            m_DataCount = m_ItemCount;
+            m_CategoryManager = std::make_unique<CGfxCategoryManager>();
+        }
+        if (!m_Columns.empty() && m_Columns[0].width == 0) SetColumnWidth(0, 18);
+        m_CategoryManager->BuildCategories(this);
+    } else if (m_CategoryManager) {
+        m_CategoryManager->FillFlat(this);
+        const int rows = m_DataCount;
+        m_CategoryManager.reset();
+        m_CategoryRows.clear();
+        m_ItemCount = rows;
+        if (!m_Columns.empty() && m_Columns[0].width == 18) SetColumnWidth(0, 0);
+    }
+    UpdateScrollBars();
+    viewport()->update();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void CGfxListCtrl::CategoryDrawItem(QPainter& painter, int row, const QRect& clip) {
+    if (!IsCategoryRow(row)) {
+        DrawPlainItem(painter, row, clip, m_DarkGridColor, true);
+        return;
+    }
+    const QRect bounds = GetRowBounds(row);
+    const int left = bounds.left();
+    const int top = bounds.top();
+    const int bottom = top + bounds.height();
+    int right = left + bounds.width();
+    if ((m_GfxStyle & GFXS_FILLROW) && right < m_ClientWidth) right = m_ClientWidth;
+    const bool listFocused = hasFocus() || (m_InEdit && m_InEdit->hasFocus());
+    const bool selected = m_Selected.count(row) && (listFocused || m_ShowSelAlways);
+    const QPalette& pal = palette();
+    const QRect rowRect(left, top, right - left, bottom - top);
+    painter.fillRect(rowRect, selected ? m_HighlightColor : m_CategoryBkColor);
+
+    // The raised box: white and black outer edges, light and dark grey inner edges, light grey fill.
+    const int size = std::min(11, std::max(5, bounds.height() - 4));
+    const QRect box(left + 3, top + (bounds.height() - size) / 2, size, size);
+    const QColor white(255, 255, 255), black(0, 0, 0), light(192, 192, 192), dark(128, 128, 128);
+    painter.fillRect(box, light);
+    painter.fillRect(QRect(box.left(), box.top(), box.width(), 1), white);
+    painter.fillRect(QRect(box.left(), box.top(), 1, box.height()), white);
+    painter.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), black);
+    painter.fillRect(QRect(box.right(), box.top(), 1, box.height()), black);
+    painter.fillRect(QRect(box.left() + 1, box.top() + 1, box.width() - 2, 1), light);
+    painter.fillRect(QRect(box.left() + 1, box.top() + 1, 1, box.height() - 2), light);
+    painter.fillRect(QRect(box.left() + 1, box.bottom() - 1, box.width() - 2, 1), dark);
+    painter.fillRect(QRect(box.right() - 1, box.top() + 1, 1, box.height() - 2), dark);
+
+    // The category's text, from the end of the 18-pixel box column.
+    const QString text = m_CategoryManager->GetCategoryText(GetCategoryAt(row));
+    const QRect textRect(left + 20, top, std::max(0, right - left - 22), bottom - top);
+    painter.setFont(m_Font);
+    painter.setPen(pal.color(selected ? QPalette::HighlightedText : QPalette::ButtonText));
+    painter.drawText(textRect, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine),
+                     MakeShortString(painter.fontMetrics(), text, textRect.width()));
+    if (m_GfxStyle & GFXS_HGRID) GridHLine(painter, bottom - 1, left, right - 1, m_DarkGridColor);
+
+    if (row == m_FocusRow) {
+        const QRect frame(left, top, right - left, bottom - 1 - top);
+        const QBrush dots(Qt::black, Qt::Dense4Pattern);
+        const QRect sides[4] = {QRect(frame.left(), frame.top(), frame.width(), 1),
+                                QRect(frame.left(), frame.bottom(), frame.width(), 1),
+                                QRect(frame.left(), frame.top(), 1, frame.height()),
+                                QRect(frame.right(), frame.top(), 1, frame.height())};
+        for (const QRect& side : sides) painter.fillRect(side, dots);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Background bitmap
+
+namespace {
+
+// The bitmaps of the grid list's resources.
+QString BitmapPath(int resourceId) {
+    if (resourceId == IDB_GFX_LISTBK) return QStringLiteral(":/gfx/gfxlistbk.png");
+    return QString();
+}
+
+}  // namespace
+
+bool CGfxListCtrl::SetBkImage(int resourceId) {
+    if (resourceId == -1) {
+        m_BkPixmap = QPixmap();
+        viewport()->update();
+        return true;
+    }
+    const QString path = BitmapPath(resourceId);
+    if (path.isEmpty()) return false;
+    QPixmap pixmap(path);
+    if (pixmap.isNull()) return false;
+    m_BkPixmap = pixmap;
+    viewport()->update();
+    return true;
+}
+
+void CGfxListCtrl::DrawBackground(QPainter& painter, const QRect& rect, bool selected) {
+    if (!HasBkImage() || (selected && !m_BlendSelection)) {
+        painter.fillRect(rect, selected ? m_HighlightColor : m_TextBkColor);
+        return;
+    }
+    // Tiled from the first row's top-left corner, so the picture scrolls with the rows.
+    const int w = m_BkPixmap.width();
+    const int h = m_BkPixmap.height();
+    const int dx = ((rect.left() - RowsLeft()) % w + w) % w;
+    const int dy = ((rect.top() - RowTop(0)) % h + h) % h;
+    painter.drawTiledPixmap(rect, m_BkPixmap, QPoint(dx, dy));
+    if (selected) {
+        QColor blend = m_HighlightColor;
+        blend.setAlpha(128);
+        painter.fillRect(rect, blend);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Printing
+
+int CGfxListCtrl::PreparePrint(QPainter& painter) {
+    QPaintDevice* device = painter.device();
+    m_PrintFont = QFont(QStringLiteral("Arial"));
+    m_PrintFont.setPointSizeF(9);
+    m_PrintBoldFont = m_PrintFont;
+    m_PrintBoldFont.setWeight(QFont::Bold);
+    m_PrintItalicFont = m_PrintFont;
+    m_PrintItalicFont.setItalic(true);
+    m_PrintUnderlineFont = m_PrintFont;
+    m_PrintUnderlineFont.setUnderline(true);
+    // A row as high as "XX" with a quarter of that for air above and below the text.
+    const int textHeight = QFontMetrics(m_PrintFont, device).size(Qt::TextSingleLine, QStringLiteral("XX")).height();
+    m_PrintRowHeight = std::max(1, textHeight + textHeight / 4);
+    const double mmY = device ? device->logicalDpiY() / 25.4 : 1.0;
+    const int pageHeight = device ? device->height() : 0;
+    const int usable = pageHeight - int(m_PrintMargins.top() * mmY) - int(m_PrintMargins.bottom() * mmY);
+    int lines = usable / m_PrintRowHeight - 1;  // less the header row
+    if (m_PrintFlags & (GFXPRINT_TITLE | GFXPRINT_DATE)) lines -= 2;
+    if (m_PrintFlags & GFXPRINT_PAGENUMBER) lines -= 2;
+    m_PrintRowsPerPage = std::max(1, lines);
+    return std::max(1, (m_ItemCount + m_PrintRowsPerPage - 1) / m_PrintRowsPerPage);
+}
+
+void CGfxListCtrl::PrintList(QPainter& painter, int page) {
+    QPaintDevice* device = painter.device();
+    if (!device || page < 1 || m_PrintRowHeight < 1) return;
+    const double mmX = device->logicalDpiX() / 25.4;
+    const double mmY = device->logicalDpiY() / 25.4;
+    const QRect area(int(m_PrintMargins.left() * mmX), int(m_PrintMargins.top() * mmY),
+                     device->width() - int((m_PrintMargins.left() + m_PrintMargins.right()) * mmX),
+                     device->height() - int((m_PrintMargins.top() + m_PrintMargins.bottom()) * mmY));
+    if (area.width() <= 0 || area.height() <= 0) return;
+    const int rowHeight = m_PrintRowHeight;
+    // Column widths grow from the screen's pixels to the device's.
+    const double scale = double(device->logicalDpiX()) / std::max(1, logicalDpiX());
+    const int pad = std::max(1, int(6 * scale));
+    const QPen gridPen(QColor(0, 0, 0), std::max(1, device->logicalDpiX() / 300));
+    painter.save();
+    painter.setClipRect(area);
+    int y = area.top();
+
+    if (m_PrintFlags & (GFXPRINT_TITLE | GFXPRINT_DATE)) {
+        const QRect line(area.left(), y, area.width(), rowHeight);
+        painter.setPen(Qt::black);
+        if (m_PrintFlags & GFXPRINT_TITLE) {
+            painter.setFont(m_PrintBoldFont);
+            painter.drawText(line, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine), m_PrintTitle);
+        }
+        if (m_PrintFlags & GFXPRINT_DATE) {
+            const QDate today = QDate::currentDate();
+            painter.setFont(m_PrintFont);
+            painter.drawText(line, int(Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine),
+                             QString::asprintf("%02d/%02d/%d", today.day(), today.month(), today.year()));
+        }
+        y += 2 * rowHeight;
+    }
+
+    std::vector<int> lefts, rights;
+    int x = area.left();
+    for (const Column& column : m_Columns) {
+        lefts.push_back(x);
+        x += int(column.width * scale);
+        rights.push_back(x);
+    }
+    const int tableRight = std::min(x, area.left() + area.width());
+    auto drawCells = [&](int top, const std::function<QString(int)>& textOf, const QFont& font) {
+        painter.setFont(font);
+        const QFontMetrics metrics(font, device);
+        for (size_t c = 0; c < m_Columns.size() && lefts[c] < tableRight; ++c) {
+            const QRect cell(lefts[c], top, rights[c] - lefts[c], rowHeight);
+            painter.setPen(gridPen);
+            painter.drawRect(cell);
+            const QRect textRect = cell.adjusted(pad, 0, -pad, 0);
+            if (textRect.width() <= 0) continue;
+            const int align = m_Columns[c].align == GfxAlignRight    ? Qt::AlignRight
+                              : m_Columns[c].align == GfxAlignCenter ? Qt::AlignHCenter
+                                                                     : Qt::AlignLeft;
+            painter.setPen(Qt::black);
+            painter.drawText(textRect, align | Qt::AlignVCenter | Qt::TextSingleLine,
+                             MakeShortString(metrics, textOf(int(c)), textRect.width()));
+        }
+    };
+    drawCells(y, [&](int c) { return m_Columns[c].heading; }, m_PrintBoldFont);
+    y += rowHeight;
+    const int first = (page - 1) * m_PrintRowsPerPage;
+    const int last = std::min(m_ItemCount, first + m_PrintRowsPerPage);
+    for (int row = first; row < last; ++row, y += rowHeight) {
+        if (IsCategoryRow(row)) {
+            const QRect line(area.left(), y, tableRight - area.left(), rowHeight);
+            painter.setPen(gridPen);
+            painter.drawRect(line);
+            painter.setPen(Qt::black);
+            painter.setFont(m_PrintBoldFont);
+            painter.drawText(line.adjusted(pad, 0, -pad, 0), int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine),
+                             GetItemText(row, 0));
+            continue;
+        }
+        drawCells(y, [&](int c) { return GetItemText(row, c); }, m_PrintFont);
+    }
+
+    if (m_PrintFlags & GFXPRINT_PAGENUMBER) {
+        const QRect line(area.left(), area.top() + area.height() - rowHeight, area.width(), rowHeight);
+        painter.setPen(Qt::black);
+        painter.setFont(m_PrintFont);
+        painter.drawText(line, int(Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine), QString::asprintf("%d", page));
+    }
+    painter.restore();
+}
+
+bool CGfxListCtrl::PrintList(QPrinter& printer) {
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    const int pages = PreparePrint(painter);
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1 && !printer.newPage()) {
+            painter.end();
+            return false;
+        }
+        PrintList(painter, page);
+    }
+    return painter.end();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Helpers
+
+int CGfxListCtrl::InsertColumn(int displayIndex, const QString& heading, int align, int width, unsigned flags) {
+    if (displayIndex < 0 || displayIndex > GetColumnCount()) displayIndex = GetColumnCount();
+    const int id = displayIndex;
+    const unsigned bit = GfxColumnBit(id);
+    if (!bit) return -1;
+    if (flags & GFXCOL_DROPLIST) m_DropListMask |= bit;
+    if (flags & GFXCOL_COMBO) m_ComboMask |= bit;
+    if (flags & GFXCOL_EDIT) m_EditMask |= bit;
+    if (flags & GFXCOL_NUMSORT) m_NumSortMask |= bit;
+    if (flags & GFXCOL_DOTSORT) m_DotSortMask |= bit;
+    if (flags & GFXCOL_IMAGE) m_ImageColumnMask |= bit;
+    if (flags & GFXCOL_SORTABLE) m_Header->m_AscendingMask |= bit;
+    if (flags & GFXCOL_NOSORTARROW) m_Header->m_NoArrowMask |= bit;
+    if (flags & GFXCOL_FIXEDWIDTH) m_Header->m_FixedMask |= bit;
+    std::vector<Column> columns = m_Columns;
+    columns.insert(columns.begin() + displayIndex, Column{id, width, align, heading});
+    ReplaceColumns(columns);
+    return displayIndex;
+}
+
+void CGfxListCtrl::DeleteAllColumns() { ReplaceColumns({}); }
+
+bool CGfxListCtrl::SetItemImage(int row, int displayIndex, int image) {
+    if (!(m_ImageColumnMask & GfxColumnBit(GetColumnId(displayIndex)))) return false;
+    return SetItemText(row, displayIndex, QString::asprintf("%d", image));
+}
+
+void CGfxListCtrl::ApplyScrollBarRule() { UpdateScrollBars(); }
+
+QString CGfxListCtrl::CopyToClipboard() {
+    std::vector<int> rows(m_Selected.begin(), m_Selected.end());
+    if (rows.empty())
+        for (int row = 0; row < std::min(10, m_ItemCount); ++row) rows.push_back(row);
+    QStringList lines;
+    for (int row : rows) {
+        QStringList cells;
+        for (int col = 0; col < GetColumnCount(); ++col) cells << GetItemText(row, col);
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    const QString text = lines.join(QLatin1Char('\n'));
+    QGuiApplication::clipboard()->setText(text);
+    return text;
+}
+
+void CGfxListCtrl::ModifyExtendedStyle(unsigned remove, unsigned add, unsigned swpFlags) {
+    m_ExtendedStyle = (m_ExtendedStyle & ~remove) | add;
+    if (!swpFlags) viewport()->update();
+}
+
+void CGfxListCtrl::SelectFirst() {
+    setFocus(Qt::OtherFocusReason);
+    if (m_ItemCount == 0) return;
+    SelectAndFocus(0);
+    EnsureVisible(0, false);
+}
+
+void CGfxListCtrl::SelectLast() {
+    setFocus(Qt::OtherFocusReason);
+    if (m_ItemCount == 0) return;
+    SelectAndFocus(m_ItemCount - 1);
+    EnsureVisible(m_ItemCount - 1, false);
+}
+
+bool CGfxListCtrl::CanSelectNext() const {
+    const int row = GetFirstSelectedItem();
+    return row >= 0 && row < m_ItemCount - 1;
+}
+
+bool CGfxListCtrl::CanSelectPrev() const { return GetFirstSelectedItem() > 0; }
+
+void CGfxListCtrl::SelectNext() {
+    setFocus(Qt::OtherFocusReason);
+    if (!CanSelectNext()) return;
+    const int row = GetFirstSelectedItem() + 1;
+    SelectAndFocus(row);
+    EnsureVisible(row, false);
+}
+
+void CGfxListCtrl::SelectPrev() {
+    setFocus(Qt::OtherFocusReason);
+    if (!CanSelectPrev()) return;
+    const int row = GetFirstSelectedItem() - 1;
+    SelectAndFocus(row);
+    EnsureVisible(row, false);
+}
+
+bool CGfxListCtrl::ReadColumnSetFromHeader() {
+    if (!CanReadColumnSet()) return false;
+    return m_ColumnManager->ReadColumnsFromHeader(this);
+}
+
+QString CGfxListCtrl::MakeShortString(const QFontMetrics& metrics, const QString& text, int width) {
+    if (metrics.horizontalAdvance(text) <= width) return text;
+    const QString dots = QStringLiteral("...");
+    qsizetype n = text.size();
+    while (n > 0 && metrics.horizontalAdvance(text.left(n) + dots) > width) {
+        --n;
+        if (n > 0 && text[n - 1].isHighSurrogate()) --n;  // never half a character
+    }
+    return text.left(n) + dots;
 }

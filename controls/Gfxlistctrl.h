@@ -13,6 +13,7 @@
 // GFXCOL_DATA); SetCurrentColumns; SubclassHeader; ModifyGfxStyle(0, GFXS_OWNERBITS); ApplyColumnManager;
 // SetListData and the first rows; SetRowHeight(17); SetItemInfoCallback.
 #pragma once
+#include "Gfxcategorymanager.h"
 #include "Gfxheaderctrl.h"
 #include "Gfxinedit.h"
 #include "Gfxlistowner.h"
@@ -22,17 +23,66 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>
+#include <QMargins>
+#include <QPixmap>
 #include <QPointer>
 #include <memory>
 #include <set>
 #include <vector>
 
 class CGfxColumnManager;
+class CGfxInCombo;
+class QFontMetrics;
+class QPrinter;
 class QStandardItemModel;
 
 // Row states.
 constexpr unsigned GFXIS_FOCUSED = 0x1;
 constexpr unsigned GFXIS_SELECTED = 0x2;
+
+// What a printed page carries besides the header and the rows (CGfxListCtrl::m_PrintFlags).
+constexpr unsigned GFXPRINT_TITLE = 0x1;       // the print title at the top
+constexpr unsigned GFXPRINT_PAGENUMBER = 0x2;  // the page number at the bottom
+constexpr unsigned GFXPRINT_DATE = 0x4;        // today's date at the top right, day/month/year
+
+// The background bitmap of the grid list's resources.
+constexpr int IDB_GFX_LISTBK = 171;
+
+// Sorts a list's rows by one column for as long as it lives: made for the column, it keeps every row's
+// key and item data; Sort puts the rows in order through the owner's data; when it goes, every row has
+// its own item data again wherever it went.
+//
+// Keys: a numeric column compares the numbers its texts start with, exactly, whatever their length
+// (1.5 before 1.7); a dot-numeric column compares "1.2.10" part by part (1.2.9, 1.2.10, 2.1); text that
+// is no number keys as 0. Other columns compare their texts without regard to case. Rows with equal
+// keys keep their order in either direction.
+class CGfxListSorter {
+public:
+    // displayColumn is the display index; dotNumeric wins over numeric.
+    CGfxListSorter(CGfxListCtrl* list, int displayColumn, bool numeric, bool dotNumeric);
+    virtual ~CGfxListSorter();
+    CGfxListSorter(const CGfxListSorter&) = delete;
+    CGfxListSorter& operator=(const CGfxListSorter&) = delete;
+
+    // Puts the rows in ascending or descending order; false when the owner cannot reorder its rows.
+    bool Sort(bool ascending);
+
+private:
+    struct Record {
+        quintptr itemData = 0;
+        QString text;
+        gfx::NumberKey number;
+        gfx::DotKey dot;
+    };
+    int Compare(const Record& a, const Record& b) const;
+
+    int m_Column;
+    CGfxListCtrl* m_List;
+    bool m_Numeric;
+    bool m_DotNumeric;
+    std::vector<Record> m_Records;  // by the rows' order when the sorter was made
+    std::vector<int> m_Order;       // after Sort: new row i was row m_Order[i]
+};
 
 class CGfxListCtrl : public QAbstractScrollArea {
     Q_OBJECT
@@ -62,13 +112,18 @@ public:
     void ModifyGfxStyle(unsigned remove, unsigned add, unsigned swpFlags = 0);
     unsigned GetGfxStyle() const { return m_GfxStyle; }
     void SetRowHeight(int height, bool categoryRow = false);
-    int GetRowHeight() const { return m_RowHeight + m_ExtraHeight; }
+    // The height of every row: the category row height in category mode.
+    int GetRowHeight() const { return IsCategoryView() ? m_CategoryRowHeight : m_RowHeight + m_ExtraHeight; }
     void SetItemInfoCallback(GfxItemInfoCallback callback) { m_ItemInfoCallback = std::move(callback); }
     // The owner's cells (not owned; must outlive the list or be reset to null first).
     void SetListData(CGfxListData* data);
     CGfxListData* GetListData() const { return m_Data; }
     // Whether selected rows are drawn as selected while the list lacks the keyboard focus (on by default).
     void SetShowSelectionAlways(bool on);
+    // Whether one row at most is selected (on by default, as every list of the system has it). Off,
+    // SetItemState and Ctrl+click add rows to the selection; a plain click or key selects one row.
+    void SetSingleSelection(bool single);
+    bool IsSingleSelection() const { return m_SingleSelection; }
 
     // ---- Rows ----
     int GetItemCount() const { return m_ItemCount; }
@@ -152,11 +207,13 @@ public:
     bool EnsureColumnVisible(int displayIndex);
     // Opens the edit box over a cell; null when nothing opened.
     CGfxInEdit* EditCell(int row, int displayIndex, bool repostClick);
-    // Opens the combo editor over a cell of a drop-list or combo column. No column of this system has
-    // one, so nothing opens; the place is kept for the combo editor.
-    virtual QWidget* ComboCell(int row, int displayIndex, bool editable, bool byClick);
+    // Opens the combo editor over a cell of a drop-list (editable false) or combo column, with the
+    // strings the owner gives for the cell (GFXREQ_COMBOSTRINGS); null when the owner gives none or the
+    // cell cannot be shown.
+    virtual CGfxInCombo* ComboCell(int row, int displayIndex, bool editable, bool byClick);
     // The editor open now, or null.
     CGfxInEdit* GetInPlaceEdit() const { return m_InEdit; }
+    CGfxInCombo* GetInPlaceCombo() const;
     // A move code from the editor, with the cell being left.
     void OnMoveCell(int move, int row, int displayColumn);
     // The list takes the keyboard focus; an open editor loses it and closes (with its commit).
@@ -173,8 +230,105 @@ public:
     QRect GetHeaderDragRect() const { return m_HeaderDragRect; }
     // Draws one row into the painter (viewport coordinates), clipped to clip.
     void DrawItem(QPainter& painter, int row, const QRect& clip);
-    // Draws rows in category mode. There is no category mode in this system; the place is kept for it.
+    // Draws a row in category mode: a category's header row on the category colour with a small raised
+    // box and the category's text, an item's row with its cells beside the empty first column; grid
+    // lines in dark grey.
     virtual void CategoryDrawItem(QPainter& painter, int row, const QRect& clip);
+
+    // ---- Sorting ----
+    // A click on a header item. With GFXS_SORTHEADER the rows are sorted by that column: unless the
+    // column's definition lacks GFXCOL_SORTABLE, the direction becomes the opposite of the column's
+    // ascending bit in the header (by column id) and is shown by the header's triangle, the rows are
+    // sorted (numerically for GFXCOL_NUMSORT, part by part for GFXCOL_DOTSORT, else by text without
+    // regard to case) and the first selected row is scrolled into view; in category mode the groups
+    // are taken out for the sort and built again after it. With m_ExternalSort only the direction is
+    // toggled and shown (not for column 0): the owner reorders its rows when it hears columnClicked.
+    // columnClicked is emitted in every case.
+    void OnColumnClick(int displayIndex);
+    // Puts the rows in a new order (new row i is old row order[i], a permutation of the rows) through
+    // the owner's data; selection and focus move with their rows. False (nothing moves) when the owner
+    // cannot reorder its rows. In category mode the owner's rows are reordered and grouped again.
+    bool ReorderItems(const std::vector<int>& order);
+    // Two sort commands: they take the focus and show the wait cursor while they look at the sort
+    // column, and sort nothing. Enabled with GFXS_SORTHEADER.
+    void OnSortAscending();
+    void OnSortDescending();
+    bool CanSortByCommand() const { return (m_GfxStyle & GFXS_SORTHEADER) != 0; }
+    // A header click only toggles and shows the direction; the owner reorders the rows.
+    bool m_ExternalSort = false;
+
+    // ---- Category mode ----
+    // On: a category manager is made when there is none, column 0 becomes 18 pixels wide when it is 0
+    // wide, and the manager groups the rows. Off: the groups are taken out, an 18-pixel column 0 goes
+    // back to 0 and the manager goes. Either way the list takes the focus.
+    void EnableCategoryView(bool enable);
+    CGfxCategoryManager* GetCategoryManager() const { return m_CategoryManager.get(); }
+    bool IsCategoryView() const { return m_CategoryManager != nullptr; }
+    // In category mode: whether a row is a category's header row, and the row's category (-1 none).
+    bool IsCategoryRow(int row) const;
+    int GetCategoryAt(int row) const;
+    // The owner's data row that a row shows: the row itself outside category mode, -1 for a header row.
+    int GetDataRow(int row) const;
+    // Opens or closes the category at a header row and repaints the rows from there on.
+    bool ToggleCategory(int row);
+    // InsertItem with the new row's item data set before anything else sees the row. In category mode
+    // the owner's new row goes after its other rows and is placed in its category; the result is the
+    // row that shows it, or -1 when it is in no open category.
+    int InsertItem(int row, const QString& text, quintptr itemData);
+
+    // ---- Background bitmap ----
+    // Tiles the list with a bitmap of the resources (rows drawn over it, from the first row's top-left
+    // corner); -1 removes it. False for an unknown resource (nothing changes).
+    bool SetBkImage(int resourceId);
+    bool HasBkImage() const { return !m_BkPixmap.isNull(); }
+    // With a background bitmap, selected rows blend it with the selection colour (otherwise they are
+    // filled with it).
+    bool m_BlendSelection = true;
+
+    // ---- Printing ----
+    // Sets up the print fonts ("Arial" 9 points), the row height (that of "XX") and the rows per page
+    // for the painter's device; returns the number of pages (at least 1).
+    int PreparePrint(QPainter& painter);
+    // Prints page 1, 2, ... of the rows within the margins: the header and the cells with grid lines,
+    // and by m_PrintFlags the title, the page number and the date. PreparePrint comes first.
+    void PrintList(QPainter& painter, int page);
+    // Prints every page on the printer (a PDF file when it has an output file name).
+    bool PrintList(QPrinter& printer);
+    int GetPrintRowsPerPage() const { return m_PrintRowsPerPage; }
+    QMargins m_PrintMargins;  // millimetres
+    unsigned m_PrintFlags = 0;
+    QString m_PrintTitle = QStringLiteral("Gfx list Control");
+
+    // ---- Helpers ----
+    // Inserts a column at a display index with the given flags, without the column manager; its id is
+    // the display index it is inserted at, and its flags set the masks of that id.
+    int InsertColumn(int displayIndex, const QString& heading, int align, int width, unsigned flags);
+    void DeleteAllColumns();
+    // Writes an image number into a cell of an image column; false for any other column.
+    bool SetItemImage(int row, int displayIndex, int image);
+    // Applies the GFXS_SCROLLBARS rule now.
+    void ApplyScrollBarRule();
+    // Copies rows to the clipboard as text, cells separated by tabs and rows by new lines: the selected
+    // rows, or the first 10 rows when none is selected. Returns the text copied.
+    QString CopyToClipboard();
+    // The list view's extended style bits (kept for owners; the drawing does not read them).
+    unsigned GetExtendedStyle() const { return m_ExtendedStyle; }
+    void ModifyExtendedStyle(unsigned remove, unsigned add, unsigned swpFlags = 0);
+    // Selecting a row from the keyboard's commands: the list takes the focus, the row is selected,
+    // focused and scrolled into view. Next and previous start from the first selected row and are
+    // possible only from a selected row before the last / after the first.
+    void SelectFirst();
+    void SelectLast();
+    void SelectNext();
+    void SelectPrev();
+    bool CanSelectNext() const;
+    bool CanSelectPrev() const;
+    // Reads the current column order and widths back from the header into the column manager; possible
+    // with a column manager and without m_ExternalSort.
+    bool ReadColumnSetFromHeader();
+    bool CanReadColumnSet() const { return m_ColumnManager && !m_ExternalSort; }
+    // The text cut at its end, with "...", so that it fits the width.
+    static QString MakeShortString(const QFontMetrics& metrics, const QString& text, int width);
 
     // The text shown in a list without rows.
     static const char* const kEmptyListText;
@@ -204,7 +358,7 @@ signals:
     void itemChanged(int row, unsigned oldState, unsigned newState);
     // Enter on a row whose current column has no editor, or a double click (in the list or its editor).
     void dblClickNotify(int idFrom);
-    // A header item was clicked (the place kept for sorting by a column).
+    // A header item was clicked (with GFXS_SORTHEADER), after the list's own sorting.
     void columnClicked(int displayIndex);
 
 protected:
@@ -222,7 +376,23 @@ protected:
 
 private:
     friend class CGfxInEdit;
+    friend class CGfxInCombo;
+    friend class CGfxCategoryManager;
     void EditorClosed(CGfxInEdit* editor);
+    void ComboClosed(CGfxInCombo* combo);
+    // Closes an open editor or combo without notice or commit (its cell is going away).
+    void DiscardEditors(int onlyRow = -1, int fromRow = -1);
+    // What the category manager works with: the owner's data rows and the rows shown over them.
+    int DataRowCount() const { return IsCategoryView() ? m_DataCount : m_ItemCount; }
+    quintptr DataItemData(int dataRow) const;
+    void SetCategoryRows(std::vector<CGfxCategoryRow> rows);
+    void InsertCategoryRows(int at, const std::vector<CGfxCategoryRow>& rows);
+    void RemoveCategoryRows(int at, int count);
+    // The selection, focus and selection mark after rows were inserted or removed at a row.
+    void ShiftRowStates(int at, int delta);
+    // Draws the cells of an ordinary row (DrawItem's work outside category mode).
+    void DrawPlainItem(QPainter& painter, int row, const QRect& clip, const QColor& gridColor, bool gutter);
+    void DrawBackground(QPainter& painter, const QRect& rect, bool selected);
     void UpdateScrollBars();
     void LayoutHeader();
     void SyncHeader();
@@ -247,6 +417,7 @@ private:
     int m_CtrlId;
     unsigned m_GfxStyle = GFXS_DEFAULT;
     bool m_ShowSelAlways = true;
+    bool m_SingleSelection = true;
     bool m_HeaderSubclassed = false;
     int m_RowHeight = 17;
     int m_ClientWidth = 0;
@@ -272,6 +443,16 @@ private:
     int m_SelectionMark = -1;
 
     QPointer<CGfxInEdit> m_InEdit;
+    QPointer<CGfxInCombo> m_InCombo;
+    std::unique_ptr<CGfxCategoryManager> m_CategoryManager;
+    std::vector<CGfxCategoryRow> m_CategoryRows;  // the rows shown in category mode
+    int m_DataCount = 0;                          // the owner's rows in category mode
+    unsigned m_ExtendedStyle = 0;
+    QPixmap m_BkPixmap;
+    // Printing: the fonts, the row height and the rows per page of the last PreparePrint.
+    QFont m_PrintFont, m_PrintBoldFont, m_PrintItalicFont, m_PrintUnderlineFont;
+    int m_PrintRowHeight = 0;
+    int m_PrintRowsPerPage = 1;
     QPoint m_LastClickPos;
     QRect m_HeaderDragRect;
 };

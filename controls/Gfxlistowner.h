@@ -104,6 +104,10 @@ public:
     virtual void OnDeleteAllRows() {}
     // The list's columns were replaced (a column set was applied).
     virtual void OnColumnsChanged() {}
+    // The rows are put in a new order: new row i holds what old row order[i] held, texts and item data
+    // alike (order is a permutation of the list's rows). An owner that cannot reorder its rows returns
+    // false, the default, and nothing moves; its list is then not sorted by a header click.
+    virtual bool ReorderRows(const std::vector<int>& order) { return false; }
 };
 
 // The owner of a list's finished edits.

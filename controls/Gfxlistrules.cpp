@@ -1,5 +1,7 @@
 #include "Gfxlistrules.h"
 
+#include <algorithm>
+
 namespace gfx {
 
 bool EditAcceptsChar(int displayColumn, char32_t ch) {
@@ -126,6 +128,118 @@ int DragTarget(const std::vector<int>& widths, int x) {
         left += widths[c];
     }
     return static_cast<int>(widths.size());
+}
+
+
+// ---- Sort keys ----
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+size_t SkipBlanks(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    return i;
+}
+
+// Whole numbers given as digits without leading zeros: the longer is the greater.
+int CompareWholeDigits(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    const int c = a.compare(b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+}  // namespace
+
+NumberKey MakeNumberKey(std::string_view text) {
+    const size_t n = text.size();
+    size_t i = SkipBlanks(text);
+    int sign = 1;
+    if (i < n && (text[i] == '+' || text[i] == '-')) sign = text[i++] == '-' ? -1 : 1;
+    std::string all;          // every mantissa digit, in order
+    long long wholeCount = 0;  // how many of them stand before the point
+    while (i < n && IsDigit(text[i])) {
+        all.push_back(text[i++]);
+        ++wholeCount;
+    }
+    if (i < n && text[i] == '.') {
+        ++i;
+        while (i < n && IsDigit(text[i])) all.push_back(text[i++]);
+    }
+    if (all.empty()) return {};
+    long long exponent = 0;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        size_t j = i + 1;
+        int expSign = 1;
+        if (j < n && (text[j] == '+' || text[j] == '-')) expSign = text[j++] == '-' ? -1 : 1;
+        // Far beyond any digit count a cell can hold; larger exponents are held at this bound.
+        constexpr long long kExponentBound = 1000000000;
+        while (j < n && IsDigit(text[j])) {
+            exponent = std::min(exponent * 10 + (text[j] - '0'), kExponentBound);
+            ++j;
+        }
+        exponent *= expSign;
+    }
+    size_t lead = 0;
+    while (lead < all.size() && all[lead] == '0') ++lead;
+    if (lead == all.size()) return {};
+    size_t end = all.size();
+    while (end > lead && all[end - 1] == '0') --end;
+    NumberKey key;
+    key.sign = sign;
+    key.digits = all.substr(lead, end - lead);
+    key.exponent = wholeCount - static_cast<long long>(lead) + exponent;
+    return key;
+}
+
+int CompareNumberKeys(const NumberKey& a, const NumberKey& b) {
+    if (a.sign != b.sign) return a.sign < b.sign ? -1 : 1;
+    if (a.sign == 0) return 0;
+    int magnitude = 0;
+    if (a.exponent != b.exponent) {
+        magnitude = a.exponent < b.exponent ? -1 : 1;
+    } else {
+        // Same exponent: the digits compare as the fractions 0.digits do.
+        const int c = a.digits.compare(b.digits);
+        magnitude = c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    return a.sign > 0 ? magnitude : -magnitude;
+}
+
+DotKey MakeDotKey(std::string_view text) {
+    const size_t n = text.size();
+    size_t i = SkipBlanks(text);
+    DotKey key;
+    if (i < n && (text[i] == '+' || text[i] == '-')) key.negative = text[i++] == '-';
+    key.parts.emplace_back();
+    bool anyDigit = false;
+    for (; i < n; ++i) {
+        const char c = text[i];
+        if (IsDigit(c)) {
+            std::string& part = key.parts.back();
+            if (!(part.empty() && c == '0')) part.push_back(c);
+            anyDigit = true;
+        } else if (c == '.') {
+            key.parts.emplace_back();
+        } else {
+            break;
+        }
+    }
+    if (!anyDigit) return DotKey{false, {std::string()}};
+    bool zero = true;
+    for (const std::string& part : key.parts) zero = zero && part.empty();
+    if (zero) key.negative = false;
+    return key;
+}
+
+int CompareDotKeys(const DotKey& a, const DotKey& b) {
+    if (a.negative != b.negative) return a.negative ? -1 : 1;
+    int magnitude = 0;
+    const size_t common = std::min(a.parts.size(), b.parts.size());
+    for (size_t k = 0; k < common && magnitude == 0; ++k) magnitude = CompareWholeDigits(a.parts[k], b.parts[k]);
+    if (magnitude == 0 && a.parts.size() != b.parts.size()) magnitude = a.parts.size() < b.parts.size() ? -1 : 1;
+    return a.negative ? -magnitude : magnitude;
 }
 
 }  // namespace gfx

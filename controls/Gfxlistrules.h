@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Style bits of CGfxListCtrl::m_GfxStyle.
@@ -137,5 +138,30 @@ int DragTarget(const std::vector<int>& widths, int x);
 constexpr bool TipNeeded(int cellWidth, int xOffset, int textWidth) {
     return xOffset + textWidth + 3 > cellWidth - xOffset;
 }
+
+
+// ---- Sort keys ----
+
+// The key of a numeric column's cell: the number the text starts with (after blanks: an optional sign,
+// digits with an optional '.', an optional exponent), held exactly as its decimal digits so that any
+// length of digits compares right. Text that does not start with a number keys as 0.
+struct NumberKey {
+    int sign = 0;            // -1, 0 (the value is zero) or 1
+    std::string digits;      // the significant digits, without leading or trailing zeros
+    long long exponent = 0;  // the value is sign * 0.digits * 10^exponent
+};
+NumberKey MakeNumberKey(std::string_view text);
+// -1, 0 or 1 as a is smaller than, equal to or greater than b.
+int CompareNumberKeys(const NumberKey& a, const NumberKey& b);
+
+// The key of a dot-numeric cell ("1.2.10"): the run of digits and dots the text starts with (after
+// blanks and an optional '-'), compared part by part as whole numbers, a shorter key before a longer
+// one that starts the same. Text that does not start so keys as 0; an empty part counts 0.
+struct DotKey {
+    bool negative = false;
+    std::vector<std::string> parts;  // each part's digits without leading zeros ("" for 0)
+};
+DotKey MakeDotKey(std::string_view text);
+int CompareDotKeys(const DotKey& a, const DotKey& b);
 
 }  // namespace gfx

@@ -37,3 +37,19 @@ void CGfxListTextData::OnDeleteAllRows() { m_Rows.clear(); }
 void CGfxListTextData::OnColumnsChanged() {
     for (Row& row : m_Rows) row.cells.clear();
 }
+
+bool CGfxListTextData::ReorderRows(const std::vector<int>& order) {
+    // Only a permutation of the rows is applied; anything else leaves every row where it is.
+    const int n = static_cast<int>(order.size());
+    std::vector<bool> used(n, false);
+    for (int from : order) {
+        if (from < 0 || from >= n || used[from]) return false;
+        used[from] = true;
+    }
+    if (RowCount() < n) m_Rows.resize(n);
+    std::vector<Row> rows(m_Rows.size());
+    for (int i = 0; i < n; ++i) rows[i] = std::move(m_Rows[order[i]]);
+    for (int i = n; i < RowCount(); ++i) rows[i] = std::move(m_Rows[i]);
+    m_Rows.swap(rows);
+    return true;
+}

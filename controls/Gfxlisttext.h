@@ -17,6 +17,7 @@ public:
     void OnDeleteRow(int row) override;
     void OnDeleteAllRows() override;
     void OnColumnsChanged() override;
+    bool ReorderRows(const std::vector<int>& order) override;
 
     int RowCount() const { return static_cast<int>(m_Rows.size()); }
 

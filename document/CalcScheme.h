@@ -33,6 +33,27 @@ struct CCalcScheme {
     int m_PetLimitErr = 0;     // nonzero: the coefficient is a fixed tolerance in mm
 };
 
+// The tolerance multiple a scheme accepts.
+inline constexpr int kLimitMin = 1;
+inline constexpr int kLimitMax = 5;
+
+// What 默认 sets: the values of a new scheme for both grades, both weightings, the instrument and
+// a-priori errors, the method, the iteration count, the tolerance multiple and the heighting. The two-way
+// choice, the side error, the levelling coefficient and 固定 keep their values.
+inline void SetSchemeDefaults(CCalcScheme& s) {
+    const CCalcScheme d;
+    s.m_Level = d.m_Level;
+    s.m_Level1 = d.m_Level1;
+    s.m_LevelMethod = d.m_LevelMethod;
+    s.m_DisMethod = d.m_DisMethod;
+    s.m_MR = d.m_MR;
+    s.m_MS = d.m_MS;
+    s.m_MO = d.m_MO;
+    s.m_Mothed = d.m_Mothed;
+    s.m_Degree = d.m_Degree;
+    s.m_Limit = d.m_Limit;
+    s.m_LevelorAngle = d.m_LevelorAngle;
+}
 // Writes the scheme to the profile section "obser" in the order "MR", "MS", "MO" (texts "%f"),
 // "Mothed", "Level", "Level1", "Degree", "Limit", "LevelorAngle", "MothedLevel" (integers), "DisError"
 // (text "%f"), "DisMethod", "LevelMethod", "PetLimitErr" (integers). The levelling coefficient is not

@@ -14,6 +14,7 @@
 #include <vector>
 
 struct CPrelimReductionOptions;
+struct CLsqWizardValues;
 
 enum class MsgIcon { None, Information, Exclamation, Stop, Question };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
@@ -55,6 +56,8 @@ public:
     // 选择概算 (the preliminary reduction command): which reductions, the ellipsoid, the reduction height
     // and the weather values.
     virtual bool PrelimReductionDialog(CPrelimReductionOptions& /*options*/) { return false; }
+    // 平差向导 (the adjustment wizard): the data file, header, scheme and reduction pages; true on 完成.
+    virtual bool LsqWizard(CLsqWizardValues& /*values*/) { return false; }
 
     // AfxMessageBox with the OK button.
     void Message(const std::string& text, MsgIcon icon = MsgIcon::Exclamation) {

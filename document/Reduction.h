@@ -34,6 +34,17 @@ struct CWeatherSettings {
 inline constexpr double kHpaPerMmHg = 1.3328;
 inline constexpr double kPaPerMmHg = 133.28;
 
+// n′ − n of the meteorological correction from the observed (P, T, e) to the reference (P0, T0, e0)
+// conditions: pressures and vapour pressures in millimetres of mercury, temperatures in °C, the carrier
+// wavelength lambda in µm. NaN when the values give no finite correction (lambda <= 0, a temperature at
+// or below −273.16 °C).
+double MeteoScale(double P, double T, double e, double lambda, double P0, double T0, double e0);
+
+// The messages of an ellipsoid that cannot be used and of weather values that give no correction.
+inline constexpr const char* kEllipsoidErrorText = "椭球参数错误,可能是你在选择椭球时输错了参数";
+inline constexpr const char* kMeteoErrorText =
+    "气象参数有误：测距仪波长必须大于0，气温必须高于-273.16℃，不能进行气象改正！";
+
 // Reads the seven weather keys (texts read as numbers; a missing key gives the default above).
 CWeatherSettings ReadWeatherSettings();
 

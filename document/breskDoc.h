@@ -111,6 +111,26 @@ struct CMisclosureRow {
 };
 inline constexpr int kNoMisclosureImage = -1;
 
+// The gross-error check of a closed or connecting traverse (CBreskDoc::PlaneErrorCheck): one entry per
+// traverse angle and one per side, each with a name and a check coefficient. The traverse is computed
+// forward and backward with the observed angles; an angle coefficient is the difference of the two north
+// coordinates of its station (m), and a side coefficient the acute angle between the side and the
+// direction of the coordinate misclosure (ddd.mmss, to the whole second). The smaller a coefficient, the
+// more likely its angle or side carries the gross error. A coefficient below 0 stands for none.
+struct CPlaneErrorCheck {
+    std::vector<std::string> m_AngleNames;  // station names
+    std::vector<double> m_AngleCoef;
+    std::vector<std::string> m_SideNames;   // "from-to"
+    std::vector<double> m_SideCoef;
+    // The entries shown: the first min(entries, 9) of each list. More than nine entries are sorted from
+    // the smallest coefficient; nine or fewer stay in the order of the computation.
+    int m_Rows = 0;
+    // Names of the smallest angle and side coefficient among the shown entries (the upper one of equal
+    // ones), empty when none is shown.
+    std::string m_WorstAngle, m_WorstSide;
+};
+inline constexpr int kPlaneErrorRows = 9;
+
 // π as every computation uses it, and seconds of arc per radian.
 inline constexpr double kPi = 3.141592653589793;
 inline constexpr double kRho = 206264.80624709636;
@@ -120,6 +140,8 @@ inline constexpr const char* kSoftwareName = "VeyracTolvane2002";
 
 struct CPrelimReductionOptions;
 struct CCalcScheme;
+struct CLsqWizardValues;
+struct CReportTables;
 
 class CBreskDoc {
 public:
@@ -143,6 +165,8 @@ public:
     // replaced, naming the field, the value and the default; empty when all are in range. The one check
     // for every place a scheme is read from outside (the profile, a project file).
     std::vector<std::string> CheckSchemeIndices();
+    // The same check of a scheme held outside the document (the adjustment wizard's pages).
+    static std::vector<std::string> CheckSchemeIndices(CCalcScheme& scheme);
     // The scheme as one value (CalcScheme.h), with the levelling coefficient of grade m_Level1; and back,
     // the coefficient going to the grade of the new m_Level1. Indices are taken as they are.
     CCalcScheme GetCalcScheme() const;
@@ -193,6 +217,20 @@ public:
     // Index of the target point of a station's observation (first point of that name), or -999 with a
     // message when no point has that name.
     int TargetIndex(int station, int observation) const;
+    // While one exists, the computations raise no message about a target name that names no point: a
+    // page that recomputes its condition for the screen stays quiet, and the commands that check the
+    // data report such names. Scopes nest.
+    class CQuietScope {
+    public:
+        explicit CQuietScope(const CBreskDoc& doc) : m_Doc(doc) { ++m_Doc.m_QuietDepth; }
+        ~CQuietScope() { --m_Doc.m_QuietDepth; }
+        CQuietScope(const CQuietScope&) = delete;
+        CQuietScope& operator=(const CQuietScope&) = delete;
+
+    private:
+        const CBreskDoc& m_Doc;
+    };
+    bool IsQuiet() const { return m_QuietDepth > 0; }
     // The clockwise angle at station s from the direction to b to the direction to a, radians in
     // [0, 2π), or -1 when it cannot be had. From coordinates when all three points have known plane
     // coordinates, otherwise from the reduced directions observed at s.
@@ -227,6 +265,18 @@ public:
     // document, reads, validates and counts, and computes approximate coordinates and heights. False when
     // the command stopped before the file was read (Cancel, or a file that cannot be read).
     bool OpenDataFile(const std::string& path);
+    // 文件/平差向导...: the wizard's pages (CDocUi::LsqWizard), preset by LsqWizardPreset; on 完成 the
+    // chosen file becomes the project with the pages' header and scheme, approximations are computed,
+    // the scheme and reduction settings are stored, the chosen reductions applied, the network adjusted
+    // and the project written back to the same file. Nothing changes on Cancel, when the pages' values
+    // cannot be used (message), or when the save question is cancelled or its save fails. Stops with the
+    // project loaded and marked modified (no adjustment, nothing written) when the file fails validation,
+    // the approximations leave m_ApproxReady 0, or the reductions cannot run.
+    void OnFileLsqWizard();
+    // What the wizard's pages start from: the document's scheme, the reduction settings (weather values
+    // converted to millimetres of mercury), 概算 off, an empty header with today's date and the software
+    // name, and no file.
+    CLsqWizardValues LsqWizardPreset() const;
 
     // ---- validation and counts ----
     // Refuses duplicate names, observations aimed at their own station or at no point, empty names, type
@@ -475,6 +525,25 @@ public:
     // Whether the coordinate export is enabled: while a plane or height result exists.
     bool OnUpdateResultExportCoordFile() const;
 
+    // ---- the adjustment report ----
+    // The report's row tables: the result view's, lent to the document for the view's lifetime (null
+    // without a view). The document never looks inside them; the builder below, which lives with the
+    // report (report/ReportBuilder.cpp), fills them.
+    CReportTables* m_ReportTables = nullptr;
+    // Empties the eight row tables and the rows of every user-defined table (their definitions stay).
+    void ClearReportTables();
+    // Turns the current results into the report's ready-formatted rows: observations with their
+    // corrections, point errors, height results, inter-point errors, control points and the rows of the
+    // user-defined tables. Run after each adjustment (at DocEvent::ReportChanged). Reports nothing and
+    // raises no box; a section whose result does not exist stays empty.
+    void BuildReportTables();
+    // m_TotalSide, m_MeanSide, m_MinSide, m_MaxSide (m) over the observed distances, and m_MinAngle,
+    // m_MaxAngle (ddd.mmss) over the angles between neighbouring directions of each station. A pair
+    // without an angle (a missing direction) is left out; with no angle both angles are 0 (an angle
+    // itself is never 0: RadToDms gives 360 for it). True when some observed distance is above 0; the
+    // four side values are 0 otherwise. Raises no box.
+    bool ComputeSideAngleStatistics();
+
 private:
     // Look-ups of one pass: the first point of each name, and for each counted point its rank among the
     // new points of the kind (1 plane, 2 height), -1 when known.
@@ -553,12 +622,25 @@ public:
     bool ClosedTraverseMisclosure();
     bool ConnectingTraverseMisclosure();
     bool NonOrientedTraverseMisclosure();
+    // Azimuth of the leg out of a traverse point, from the azimuth t of the leg into it and the angle beta
+    // there (clockwise from the back point to the forward point), radians in [0, 2π).
+    static double CarryAzimuth(double t, double beta);
     // Distance between points a and b (m): from the coordinates when both are plane-known, else the
     // reduced observed distance; below 0 when none is available (-999, or -1 for a zero reverse one).
     double StationDistance(int a, int b) const;
     // Height difference H(b) - H(a) (m): from the heights when both are height-known, else the raw
     // observed one (forward, else minus the reverse); -9999999 when none is available.
     double StationHeightDiff(int a, int b) const;
+    // The gross-error check of condition cond (0-based), a closed (kind 4) or connecting (kind 5)
+    // traverse. Computes the condition's coordinate misclosure again (m_Fx ... m_AvgSide), then the check
+    // entries. False, with *out emptied, for another kind, when the coordinate misclosure cannot be
+    // computed, or when an angle or a distance is missing. A traverse that closes exactly (fx = fy = 0)
+    // has no side coefficient.
+    bool PlaneErrorCheck(int cond, CPlaneErrorCheck* out);
+    // Orders one list of check entries as the page shows them: more than kPlaneErrorRows entries are
+    // sorted from the smallest coefficient, every entry taking part, equal ones keeping their order and
+    // entries without a coefficient (below 0) going last; fewer stay as they are.
+    static void OrderPlaneErrorEntries(std::vector<std::string>& names, std::vector<double>& coefs);
 
     // The row of condition cond (0-based) of the given kind and path length whose misclosure w and
     // tolerance t were computed: serial, misclosure (kinds 2 and 3 times 100000, whole; others to 0.1,
@@ -645,6 +727,7 @@ public:
     int m_Format = 0;  // the observation pane's format selection, filed as "Format"
 
 private:
+    mutable int m_QuietDepth = 0;  // open CQuietScope objects
     bool m_Modified = false;
     std::string m_PathName;
     std::vector<int> m_ReadProblems;

@@ -284,6 +284,8 @@ void CBreskDoc::OnCalcApproxCoord() {
     DocUi().Notify(DocEvent::FocusView);
     if (!CheckData()) return;
     CountPoints();
+    // The new points move: an adjustment result no longer describes them.
+    MarkResultsStale();
     // Old approximate values never survive: every new point starts from nothing.
     for (CStation& st : m_Stations) {
         if (!st.PlaneKnown()) st.m_Y = st.m_X = 0;

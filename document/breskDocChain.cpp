@@ -208,6 +208,7 @@ void CBreskDoc::OnCalcTriangleChain() {
     P2.m_Type = types[p2];
     Q.m_Type = types[q];
     showNewPoints();
+    MarkResultsStale();  // the new points moved: an adjustment result no longer describes them
     m_ApproxReady = 1;
 }
 
@@ -257,6 +258,7 @@ void CBreskDoc::OnCalcNonorientedTraverse() {
 
     // Second pass on the bearing that turns the traverse onto its chord; known points keep their place.
     az = r;
+    bool moved = false;
     for (int k = 0; k + 1 < n; ++k) {
         az = legAzimuth(k, az);
         CStation& next = m_Stations[k + 1];
@@ -264,7 +266,9 @@ void CBreskDoc::OnCalcNonorientedTraverse() {
         next.m_X = m_Stations[k].m_X + length[k] * std::cos(az);
         next.m_Y = m_Stations[k].m_Y + length[k] * std::sin(az);
         ShowPlaneCells(*this, k + 1);
+        moved = true;
     }
+    if (moved) MarkResultsStale();  // an adjustment result no longer describes the new points
     m_ApproxReady = 1;
     DocUi().Repaint();
     m_NonOriented = 1;

@@ -26,15 +26,6 @@ constexpr double kNoDistance = -999.0;
 constexpr double kNoHeightDiff = -9999999.0;
 constexpr int kPathLineBytes = 82;
 
-// Azimuth of the leg out of a traverse point, from the azimuth t of the leg into it and the angle beta
-// there (clockwise from the back point to the forward point), radians in [0, 2π).
-double CarryAzimuth(double t, double beta) {
-    double out = t + beta;
-    out = out > kPi ? out - kPi : out + kPi;
-    if (out >= 2 * kPi) out -= 2 * kPi;
-    return out;
-}
-
 std::string JoinPath(const std::vector<std::string>& path) {
     std::string p;
     for (size_t i = 0; i < path.size(); ++i) {
@@ -52,6 +43,13 @@ std::string Signed(const char* fmt, double v) {
 }
 
 }  // namespace
+
+double CBreskDoc::CarryAzimuth(double t, double beta) {
+    double out = t + beta;
+    out = out > kPi ? out - kPi : out + kPi;
+    if (out >= 2 * kPi) out -= 2 * kPi;
+    return out;
+}
 
 // ---- look-ups ----
 

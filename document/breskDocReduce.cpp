@@ -21,8 +21,6 @@ namespace {
 
 constexpr double kFalseEasting = 500000.0;
 
-const char* const kEllipsoidError = "椭球参数错误,可能是你在选择椭球时输错了参数";
-const char* const kMeteoError = "气象参数有误：测距仪波长必须大于0，气温必须高于-273.16℃，不能进行气象改正！";
 const char* const kRule = "-------------------------------------------------------------------------\n";
 const char* const kDirectionHeader = "测站           照准           角度(dms)      改正数(s)      改正后角度(m)\n";
 const char* const kDistanceHeader = "测站           照准           边长(m)        改正数(m)      改正后边长(m)\n";
@@ -47,7 +45,8 @@ std::string TableRow(const std::string& a, const std::string& b, const std::stri
            bresk::GbkPad(e, 15) + "\n";
 }
 
-// n′ − n of the meteorological correction, or NaN when the values give no finite correction.
+}  // namespace
+
 double MeteoScale(double P, double T, double e, double lambda, double P0, double T0, double e0) {
     if (!(lambda > 0)) return NAN;
     const double alpha = 1 / 273.16;
@@ -62,11 +61,9 @@ double MeteoScale(double P, double T, double e, double lambda, double P0, double
     return std::isfinite(scale) ? scale : NAN;
 }
 
-}  // namespace
-
 bool CBreskDoc::GetEllipsoid(int index, EllipsoidParams* out) const {
     const bool ok = index == 3 ? gauss::EllipsoidFromAxes(g_LR, g_SR, out) : gauss::TableEllipsoid(index, out);
-    if (!ok) DocUi().Message(kEllipsoidError);
+    if (!ok) DocUi().Message(kEllipsoidErrorText);
     return ok;
 }
 
@@ -212,7 +209,7 @@ std::string CBreskDoc::ReduceDistances(int makeTable) {
 bool CBreskDoc::ApplyMeteoCorrection(double P, double T, double e, double lambda, double P0, double T0, double e0) {
     const double scale = MeteoScale(P, T, e, lambda, P0, T0, e0);
     if (std::isnan(scale)) {
-        DocUi().Message(kMeteoError);
+        DocUi().Message(kMeteoErrorText);
         return false;
     }
     for (CStation& st : m_Stations)
@@ -237,7 +234,7 @@ void CBreskDoc::OnCalcPrelimReduction() {
     const double P = w.m_AriPressure / kHpaPerMmHg, E = w.m_Humidity / kPaPerMmHg;
     const double P0 = w.m_AriPressure0 / kHpaPerMmHg, E0 = w.m_Humidity0 / kPaPerMmHg;
     if (g_WeatherDie && std::isnan(MeteoScale(P, w.m_Temperature, E, w.m_WaveR, P0, w.m_Temperature0, E0))) {
-        DocUi().Message(kMeteoError);
+        DocUi().Message(kMeteoErrorText);
         SetPrelimReductionGlobals(before);
         return;
     }
@@ -248,6 +245,8 @@ void CBreskDoc::OnCalcPrelimReduction() {
         return;
     }
     ResetReducedValues();
+    // The observations the adjustment uses change.
+    MarkResultsStale();
 
     bresk::CTextWriter file;
     std::string path;

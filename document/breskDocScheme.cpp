@@ -7,7 +7,10 @@
 
 #include <iterator>
 
-std::vector<std::string> CBreskDoc::CheckSchemeIndices() {
+namespace {
+
+// The one rule for the four list indices, wherever they are held.
+std::vector<std::string> CheckIndices(int& level, int& level1, int& disMethod, int& levelMethod) {
     struct Index {
         int* member;
         const char* field;
@@ -15,10 +18,10 @@ std::vector<std::string> CBreskDoc::CheckSchemeIndices() {
         int count;
         int def;
     } const indices[] = {
-        {&m_Level, "平面网等级", kPlaneGradeNames, static_cast<int>(std::size(kPlaneGradeNames)), 2},
-        {&m_Level1, "水准网等级", kLevelGradeNames, static_cast<int>(std::size(kLevelGradeNames)), 2},
-        {&m_DisMethod, "边长定权方式", kDisMethodNames, static_cast<int>(std::size(kDisMethodNames)), 0},
-        {&m_LevelMethod, "水准测量定权方式", kLevelMethodNames, static_cast<int>(std::size(kLevelMethodNames)), 0},
+        {&level, "平面网等级", kPlaneGradeNames, static_cast<int>(std::size(kPlaneGradeNames)), 2},
+        {&level1, "水准网等级", kLevelGradeNames, static_cast<int>(std::size(kLevelGradeNames)), 2},
+        {&disMethod, "边长定权方式", kDisMethodNames, static_cast<int>(std::size(kDisMethodNames)), 0},
+        {&levelMethod, "水准测量定权方式", kLevelMethodNames, static_cast<int>(std::size(kLevelMethodNames)), 0},
     };
     std::vector<std::string> replaced;
     for (const Index& i : indices) {
@@ -28,6 +31,16 @@ std::vector<std::string> CBreskDoc::CheckSchemeIndices() {
         *i.member = i.def;
     }
     return replaced;
+}
+
+}  // namespace
+
+std::vector<std::string> CBreskDoc::CheckSchemeIndices() {
+    return CheckIndices(m_Level, m_Level1, m_DisMethod, m_LevelMethod);
+}
+
+std::vector<std::string> CBreskDoc::CheckSchemeIndices(CCalcScheme& s) {
+    return CheckIndices(s.m_Level, s.m_Level1, s.m_DisMethod, s.m_LevelMethod);
 }
 
 CCalcScheme CBreskDoc::GetCalcScheme() const {

@@ -79,7 +79,7 @@ const QImage& CDrawingSnapshot::Image(const CBreskDoc& doc, QSize size, qreal dp
     m_Image.setDevicePixelRatio(dpr);
     {
         QPainter p(&m_Image);
-        CPainterCanvas canvas(p, DrawingFont(), &m_Texts);
+        CPainterDrawCanvas canvas(p, DrawingFont(), &m_Texts);
         DrawNetwork(canvas, doc, CDrawSurface::Screen(size.width(), size.height()));
     }
     m_Key = key;
@@ -97,7 +97,7 @@ void PaintDrawingView(QPainter& painter, const QImage& snapshot, const CBreskDoc
         return;
     }
     painter.drawImage(QPoint(0, 0), snapshot);
-    CPainterCanvas canvas(painter, DrawingFont());
+    CPainterDrawCanvas canvas(painter, DrawingFont());
     DrawHighlight(canvas, doc, o.curStation, o.lastLoop, o.misclosureMode);
     if (o.rubberBand) {
         const int l = std::min(o.bandFrom.x, o.bandTo.x), r = std::max(o.bandFrom.x, o.bandTo.x);

@@ -97,7 +97,7 @@ void DrawRelativeEllipses(CDrawCanvas& dc, const CBreskDoc& doc, const CEllipseS
 // ---------------------------------------------------------------------------------------------------
 // The painter canvas
 
-CPainterCanvas::CPainterCanvas(QPainter& painter, const QFont& font, CDrawTextCache* texts)
+CPainterDrawCanvas::CPainterDrawCanvas(QPainter& painter, const QFont& font, CDrawTextCache* texts)
     : m_Painter(painter), m_Font(font), m_Scaled(painter.transform().isScaling()), m_Texts(texts ? texts : &m_OwnTexts) {
     m_Painter.setFont(m_Font);
     m_Painter.setRenderHint(QPainter::Antialiasing, false);
@@ -114,7 +114,7 @@ CPainterCanvas::CPainterCanvas(QPainter& painter, const QFont& font, CDrawTextCa
     }
 }
 
-void CPainterCanvas::SetLinePixels(int x1, int y1, int x2, int y2) {
+void CPainterDrawCanvas::SetLinePixels(int x1, int y1, int x2, int y2) {
     // The part of the line within the image (Liang-Barsky), then the pixels along it (Bresenham).
     const int w = m_Image->width(), h = m_Image->height();
     const double dx = static_cast<double>(x2) - x1, dy = static_cast<double>(y2) - y1;
@@ -147,13 +147,13 @@ void CPainterCanvas::SetLinePixels(int x1, int y1, int x2, int y2) {
     }
 }
 
-bool CPainterCanvas::DirectPen() const {
+bool CPainterDrawCanvas::DirectPen() const {
     return m_Image && m_HavePen && m_Pen.width == 1 && m_Pen.style == DrawPenStyle::Solid;
 }
 
-CPainterCanvas::~CPainterCanvas() { Flush(); }
+CPainterDrawCanvas::~CPainterDrawCanvas() { Flush(); }
 
-void CPainterCanvas::Flush() {
+void CPainterDrawCanvas::Flush() {
     if (m_Lines.empty()) return;
     if (DirectPen()) {
         for (const QLine& l : m_Lines) SetLinePixels(l.x1(), l.y1(), l.x2(), l.y2());
@@ -163,7 +163,7 @@ void CPainterCanvas::Flush() {
     m_Lines.clear();
 }
 
-void CPainterCanvas::UsePen(const CDrawPen& pen) {
+void CPainterDrawCanvas::UsePen(const CDrawPen& pen) {
     if (m_HavePen && pen == m_Pen) return;
     Flush();
     QPen p(bresk::ToQColor(pen.color), pen.width);
@@ -181,17 +181,17 @@ void CPainterCanvas::UsePen(const CDrawPen& pen) {
     m_LineRgb = 0xFF000000u | bresk::ToQColor(pen.color).rgb();
 }
 
-void CPainterCanvas::FillRect(int left, int top, int right, int bottom, COLORREF color) {
+void CPainterDrawCanvas::FillRect(int left, int top, int right, int bottom, COLORREF color) {
     Flush();
     m_Painter.fillRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), bresk::ToQColor(color));
 }
 
-void CPainterCanvas::Line(int x1, int y1, int x2, int y2, const CDrawPen& pen) {
+void CPainterDrawCanvas::Line(int x1, int y1, int x2, int y2, const CDrawPen& pen) {
     UsePen(pen);
     m_Lines.emplace_back(x1, y1, x2, y2);
 }
 
-void CPainterCanvas::Polyline(const std::vector<CDrawPoint>& points, const CDrawPen& pen) {
+void CPainterDrawCanvas::Polyline(const std::vector<CDrawPoint>& points, const CDrawPen& pen) {
     UsePen(pen);
     Flush();
     if (DirectPen()) {
@@ -204,7 +204,7 @@ void CPainterCanvas::Polyline(const std::vector<CDrawPoint>& points, const CDraw
     m_Painter.drawPolyline(m_Poly);
 }
 
-void CPainterCanvas::Polygon(const std::vector<CDrawPoint>& points, const CDrawPen& pen, COLORREF fill) {
+void CPainterDrawCanvas::Polygon(const std::vector<CDrawPoint>& points, const CDrawPen& pen, COLORREF fill) {
     UsePen(pen);
     Flush();
     QPolygon poly(static_cast<int>(points.size()));
@@ -214,7 +214,7 @@ void CPainterCanvas::Polygon(const std::vector<CDrawPoint>& points, const CDrawP
     m_Painter.setBrush(Qt::NoBrush);
 }
 
-void CPainterCanvas::Ellipse(int left, int top, int right, int bottom, const CDrawPen& pen, COLORREF fill) {
+void CPainterDrawCanvas::Ellipse(int left, int top, int right, int bottom, const CDrawPen& pen, COLORREF fill) {
     UsePen(pen);
     Flush();
     m_Painter.setBrush(bresk::ToQColor(fill));
@@ -224,12 +224,12 @@ void CPainterCanvas::Ellipse(int left, int top, int right, int bottom, const CDr
     m_Painter.setBrush(Qt::NoBrush);
 }
 
-void CPainterCanvas::SetPixel(int x, int y, COLORREF color) {
+void CPainterDrawCanvas::SetPixel(int x, int y, COLORREF color) {
     Flush();
     m_Painter.fillRect(QRect(x, y, 1, 1), bresk::ToQColor(color));
 }
 
-const QStaticText& CPainterCanvas::Laid(const std::string& text) {
+const QStaticText& CPainterDrawCanvas::Laid(const std::string& text) {
     auto it = m_Texts->find(text);
     if (it == m_Texts->end()) {
         // A kept cache lays out each name once; it is not let grow without end.
@@ -243,7 +243,7 @@ const QStaticText& CPainterCanvas::Laid(const std::string& text) {
     return it->second;
 }
 
-void CPainterCanvas::Text(int x, int y, const std::string& text, COLORREF color, bool opaque, COLORREF background) {
+void CPainterDrawCanvas::Text(int x, int y, const std::string& text, COLORREF color, bool opaque, COLORREF background) {
     Flush();
     const QStaticText& st = Laid(text);
     if (opaque) {

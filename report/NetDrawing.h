@@ -64,14 +64,14 @@ using CDrawTextCache = std::unordered_map<std::string, QStaticText>;
 
 // A canvas on a QPainter (the screen snapshot, an image, a printer page scaled to 0.01 inch). Runs of
 // lines in one pen are handed to the painter together.
-class CPainterCanvas : public CDrawCanvas {
+class CPainterDrawCanvas : public CDrawCanvas {
 public:
     // The texts use font; the painter's transform is left as it is (a uniform scale for a printer).
     // texts, when given, keeps the laid-out texts for later canvases of the same font and transform.
-    CPainterCanvas(QPainter& painter, const QFont& font, CDrawTextCache* texts = nullptr);
-    ~CPainterCanvas() override;
-    CPainterCanvas(const CPainterCanvas&) = delete;
-    CPainterCanvas& operator=(const CPainterCanvas&) = delete;
+    CPainterDrawCanvas(QPainter& painter, const QFont& font, CDrawTextCache* texts = nullptr);
+    ~CPainterDrawCanvas() override;
+    CPainterDrawCanvas(const CPainterDrawCanvas&) = delete;
+    CPainterDrawCanvas& operator=(const CPainterDrawCanvas&) = delete;
 
     void FillRect(int left, int top, int right, int bottom, COLORREF color) override;
     void Line(int x1, int y1, int x2, int y2, const CDrawPen& pen) override;

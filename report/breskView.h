@@ -1,15 +1,26 @@
-// The result view in the right pane: the network drawing or the paged adjustment report.
-//
-// For now the view holds its modes and paints an empty drawing area; the report pages and the network
-// drawing come with their own work.
+// The result view in the right pane: the network drawing or the paged adjustment report, switched by
+// m_DrawingMode. It owns the report's row tables and lends them to the document, which fills them after
+// each adjustment; it lays the report out on the default printer's paper and shows one page at a time,
+// zoomed to the width, to the height or by a percentage, scrolled by the keys, the scroll bars and the
+// mouse wheel.
 #pragma once
 #include "CmdTarget.h"
+#include "DrawingSnapshot.h"
+#include "ReportLayout.h"
+#include "ReportPage.h"
+#include "ReportTables.h"
 
-#include <QWidget>
+#include <QAbstractScrollArea>
+#include <QFont>
+#include <QPen>
+#include <functional>
+#include <memory>
 
 class CBreskDoc;
+class CPageMapper;
+class QPainter;
 
-class CBreskView : public QWidget, public bresk::CCmdTarget {
+class CBreskView : public QAbstractScrollArea, public bresk::CCmdTarget {
     Q_OBJECT
 public:
     explicit CBreskView(CBreskDoc* doc, QWidget* parent = nullptr);
@@ -20,20 +31,107 @@ public:
     void OnInitialUpdate();
     // The document was emptied: the view shows the drawing again.
     void OnContentsDeleted();
+    // The adjustment finished (DocEvent::ReportChanged): the report tables are built again from the
+    // results and the report starts at page 1.
+    void OnReportChanged();
+    // The results no longer describe the data (DocEvent::ResultsStale): a shown report gives way to the
+    // drawing.
+    void OnResultsStale();
 
+    // The window commands' effect on the view: the report (layout recomputed) or the drawing (no scroll
+    // range), then a repaint.
+    void ShowReport();
+    void ShowDrawing();
+    // The drawing settings changed: the network is drawn again.
+    void InvalidateDrawing();
+    // Where the drawing learns what to highlight: the station pane's current point and the condition
+    // last selected in its misclosure list (the frame sets it; the view asks at each paint).
+    std::function<void(CDrawingOverlay&)> m_HighlightSource;
+    // The kept picture of the network and the drag in progress.
+    const CDrawingSnapshot& Snapshot() const { return m_Snapshot; }
+    const CDrawingDrag& Drag() const { return m_Drag; }
+
+    // ---- report zoom commands (checked only while the report shows) ----
+    void OnReportFitHeight();
+    void OnReportFitWidth();
+    void OnReportZoom75();
+    void OnReportZoom100();
+    void OnReportZoom125();
+    void OnReportZoom150();
+
+    // ---- page geometry and pagination ----
+    // Reads the default printer's paper once; without a printer the A4 defaults of the mapping mode.
+    // True when a printer told its metrics.
+    bool ReadPrinterMetrics();
+    void SetDefaultPaperMetrics() { m_Geometry.SetDefaultPaperMetrics(); }
+    // The layout for the current client size and zoom, and the scroll ranges it gives.
+    void RecalcReportLayout();
+    // The paper, printable and margin rectangles relative to the printable area's top-left corner.
+    void GetPageRects(CPageRect* margins, CPageRect* paper, CPageRect* printable) const {
+        m_Geometry.GetPageRects(margins, paper, printable);
+    }
+    // The section of m_CurPage and its first row.
+    int GetPageSection(int* firstRow) const;
+    // What the report's pages are made of: the document, the tables and the printable area.
+    CReportContent ReportContent() const;
+    // Page `page` of the report as a display list; m_PageCount follows the report's current pages.
+    CReportPage BuildPage(int page);
+    // Paints page m_CurPage on a painter through the mapper (thin rules in thinColor).
+    void DrawReportPage(QPainter& painter, const CPageMapper& map, const QColor& thinColor = Qt::black);
+    // The mapper of the screen: page units to viewport pixels at the zoom and scroll position.
+    CPageMapper ScreenMapper() const;
+    // Pixels per logical unit on the screen at the current zoom.
+    double ScreenScale() const;
+
+    // ---- fields ----
+    int m_ClientCx = 0;  // client size, pixels
+    int m_ClientCy = 0;
+    int m_TableMargin = 500;  // left and right inset of the report tables, logical units
+    // The report's row tables and user-defined tables, lent to the document.
+    std::unique_ptr<CReportTables> m_Tables;
     int m_DrawingMode = 1;  // 1: the network drawing is shown, 0: the report
     int m_MouseTool = 0;    // 0 none, 1 pan, 2 window zoom, 3 locate a point
     int m_CurPage = 1;      // report page shown (1-based)
-    int m_PageCount = 1;    // report pages
-    int m_ClientCx = 0;     // client size, pixels
-    int m_ClientCy = 0;
+    int m_PageCount = 1;    // report pages, as the last page built found them
+    CReportGeometry m_Geometry;
+    QPen m_PagePen;              // the paper's outline on screen
+    int m_ZoomPercent = 100;     // 75, 100, 125 or 150
+    int m_FitMode = kFitWidth;   // kFitHeight, kFitWidth or kZoomPercent
+    QFont m_ReportFont;          // the report's face, 宋体
+
+    // Vertical line step of the report (pixels).
+    static constexpr int kLineStep = 20;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    // The drawing tools (m_MouseTool) on the left button.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
+    // The network drawing: its kept picture, shifted while a pan drag moves it, with the highlight or
+    // the rubber band over it.
+    void PaintDrawingArea(QPainter& painter, const QRect& area);
+    // The grey surround, the white paper with its outline and the page.
+    void PaintReport(QPainter& painter, const QRect& area);
+    // Scroll steps of the report: vertical by the view's own step, horizontal by the scroll bar's.
+    void VScroll(int action);
+    void HScroll(int action);
+    void SetZoom(int fitMode, int percent);
+    // Scroll ranges for the drawing: none.
+    void ClearScrollSizes();
+    void MapZoomCommands();
+    int DpiX() const;
+    int DpiY() const;
+
     CBreskDoc* m_Doc;
+    CDrawingSnapshot m_Snapshot;  // the network as last drawn
+    CDrawingDrag m_Drag;          // the left button's drag in the view
 };
 
 // The one result view, from its creation to its destruction; null otherwise.

@@ -8,6 +8,7 @@ CDocCommands::CDocCommands(CBreskDoc& doc) : m_Doc(doc) {
     OnCommand(ID_FILE_OPEN_DATA, [this] { m_Doc.OnFileOpenData(); });
     OnCommand(ID_FILE_SAVE_DATA, [this] { m_Doc.OnFileSaveData(); });
     OnCommand(ID_FILE_SAVE_AS_DATA, [this] { m_Doc.OnFileSaveAsData(); });
+    OnCommand(ID_FILE_LSQ_WIZARD, [this] { m_Doc.OnFileLsqWizard(); });
     OnCommand(ID_CALC_LSQ, [this] { m_Doc.OnCalcLsq(); });
     // The adjustment waits for approximate coordinates and heights.
     OnUpdate(ID_CALC_LSQ, [this](bresk::CCmdUI& ui) { ui.Enable(m_Doc.m_ApproxReady != 0); });

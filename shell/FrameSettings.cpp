@@ -5,17 +5,7 @@
 
 #include <algorithm>
 
-CCustomTableHead CustomTableHead(const CReportTemplate& tpl) {
-    CCustomTableHead t;
-    t.m_Title = tpl.m_Name;
-    t.m_Columns = LeadingColumns(tpl.m_Type);
-    t.m_Columns.insert(t.m_Columns.end(), tpl.m_Items.begin(), tpl.m_Items.end());
-    t.m_ColumnCount = static_cast<int>(t.m_Columns.size());
-    t.m_Type = tpl.m_Type;
-    return t;
-}
-
-CReportTemplate TemplateOfTable(const CCustomTableHead& table) {
+CReportTemplate TemplateOfTable(const CCustomReportTable& table) {
     CReportTemplate tpl;
     tpl.m_Name = table.m_Title;
     tpl.m_Type = table.m_Type;
@@ -24,7 +14,7 @@ CReportTemplate TemplateOfTable(const CCustomTableHead& table) {
     return tpl;
 }
 
-CReportPropOptions ReportPropOptionsIn(const CReportViewSettings& view) {
+CReportPropOptions ReportPropOptionsIn(int tableMargin, const CReportTables& tables) {
     CReportPropOptions o;
     o.m_Cllectchk = g_Cllectchk;
     o.m_Coorchk = g_Coorchk;
@@ -35,13 +25,14 @@ CReportPropOptions ReportPropOptionsIn(const CReportViewSettings& view) {
     o.m_DisFormat = g_DisFormat;
     o.m_AngleFormat = g_AngleFormat;
     o.m_HeightFormat = g_HeightFormat;
-    o.m_LeftMargin = o.m_RightMargin = view.m_TableMargin / 10;
-    o.m_CustomTable = view.m_ShowCustomTables ? 1 : 0;
-    for (const CCustomTableHead& t : view.m_CustomTables) o.m_Templates.push_back(TemplateOfTable(t));
+    o.m_LeftMargin = o.m_RightMargin = tableMargin / 10;
+    o.m_CustomTable = tables.m_ShowCustomTables ? 1 : 0;
+    for (const auto& t : tables.m_CustomTables)
+        if (t) o.m_Templates.push_back(TemplateOfTable(*t));
     return o;
 }
 
-void ApplyReportPropOptions(const CReportPropOptions& o, CReportViewSettings& view) {
+void ApplyReportPropOptions(const CReportPropOptions& o, int& tableMargin, CReportTables& tables) {
     g_Cllectchk = o.m_Cllectchk;
     g_Coorchk = o.m_Coorchk;
     g_Obserchk = o.m_Obserchk;
@@ -51,9 +42,9 @@ void ApplyReportPropOptions(const CReportPropOptions& o, CReportViewSettings& vi
     g_DisFormat = o.m_DisFormat;
     g_AngleFormat = o.m_AngleFormat;
     g_HeightFormat = o.m_HeightFormat;
-    view.m_TableMargin = o.m_LeftMargin * 10;
-    view.m_ShowCustomTables = o.m_CustomTable != 0;
-    if (!view.m_ShowCustomTables) return;
-    view.m_CustomTables.clear();
-    for (const CReportTemplate& tpl : o.m_Templates) view.m_CustomTables.push_back(CustomTableHead(tpl));
+    tableMargin = o.m_LeftMargin * 10;
+    tables.m_ShowCustomTables = o.m_CustomTable != 0;
+    if (!tables.m_ShowCustomTables) return;
+    tables.m_CustomTables.clear();
+    for (const CReportTemplate& tpl : o.m_Templates) tables.m_CustomTables.push_back(MakeCustomReportTable(tpl));
 }

@@ -193,6 +193,7 @@ void CMainFrame::MapCommands() {
     OnCommand(ID_HELP, [this] { OnHelpFinder(); });
     OnCommand(ID_CONTEXT_HELP, [this] { OnHelpFinder(); });
     OnCommand(ID_NEXT_PANE, [this] { OnNextPane(); });
+    MapToolCommands();
 
     // Show and hide bars. All three toolbars answered to the one bar id, so the command acts on the
     // standard bar.
@@ -214,6 +215,13 @@ void CMainFrame::MapCommands() {
     OnUpdate(ID_DRAWING_FULL_SCREEN, [this](bresk::CCmdUI& ui) { ui.SetCheck(m_Splitter->sizes().value(0) > 0); });
     OnCommand(ID_WINDOW_DRAWING, [this] { OnWindowDrawing(); });
     OnUpdate(ID_WINDOW_DRAWING, [this](bresk::CCmdUI& ui) { ui.SetCheck(m_View->m_DrawingMode != 0); });
+    // The report: shown while an adjustment result exists.
+    OnCommand(ID_WINDOW_REPORT, [this] { OnWindowReport(); });
+    OnUpdate(ID_WINDOW_REPORT, [this](bresk::CCmdUI& ui) {
+        const CBreskDoc& doc = GetDocument();
+        ui.Enable(doc.HasPlaneResult() || doc.HasHeightResult());
+        ui.SetCheck(m_View->m_DrawingMode == 0);
+    });
 
     // Report pages: only while the report is shown, within its pages.
     auto turn = [this](int page) {
@@ -270,6 +278,10 @@ void CMainFrame::OnDrawingTool(int tool) {
 
 void CMainFrame::OnWindowDrawing() {
     if (m_View->m_DrawingMode) return;
-    m_View->m_DrawingMode = 1;
-    m_View->update();
+    m_View->ShowDrawing();
+}
+
+void CMainFrame::OnWindowReport() {
+    GetDocument().ComputeSideAngleStatistics();
+    m_View->ShowReport();
 }

@@ -2,7 +2,6 @@
 // (station pane over observation pane on the left, the result view on the right), and the
 // process-wide drawing and report settings loaded when the frame is made.
 #pragma once
-#include "FrameSettings.h"
 #include "ReportSettings.h"
 #include "SDIFrameWnd.h"
 
@@ -75,10 +74,10 @@ private:
     void MapFrameCommands();
     // Tells the user that a confirmed dialog's settings could not be stored for the next start.
     void ProfileNotWritten();
-    // The report settings the result view works with.
-    CReportViewSettings m_ReportView;
     void BuildCommandTable();
     void BuildMenus();
     QToolBar* BuildToolBar(const char* objectName, const char* caption, const std::vector<int>& buttons);
     void MapCommands();
+    // The launchers of the surveying calculators (MainFrmTools.cpp).
+    void MapToolCommands();
 };

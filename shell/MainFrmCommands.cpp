@@ -1,10 +1,11 @@
-// The main frame's own commands: zoom of the drawing, the switch to the report, the settings dialogs
+// The main frame's own commands: zoom of the drawing, the settings dialogs
 // with their profile sections, the shape analysis, finding and deleting a point record.
 #include "MainFrm.h"
 
 #include "CalcScheme.h"
 #include "DocUi.h"
 #include "DrawingTools.h"
+#include "FrameSettings.h"
 #include "Gfxlistctrl.h"
 #include "NetDrawing.h"
 #include "NetDrawingPropDlg.h"
@@ -20,6 +21,14 @@
 #include "resource.h"
 
 void CMainFrame::MapFrameCommands() {
+    // The drawing highlights the station pane's current point in data entry and the condition last
+    // selected in its misclosure list in misclosure display.
+    m_View->m_HighlightSource = [](CDrawingOverlay& o) {
+        o.misclosureMode = g_MisclosureMode;
+        if (!g_StationView) return;
+        o.curStation = g_StationView->m_CurStation;
+        o.lastLoop = g_StationView->m_LastLoop;
+    };
     auto whileDrawing = [this](bresk::CCmdUI& ui) { ui.Enable(m_View->m_DrawingMode != 0); };
     OnCommand(ID_DRAWING_ZOOM_IN, [this] { OnDrawingZoomIn(); });
     OnUpdate(ID_DRAWING_ZOOM_IN, whileDrawing);
@@ -27,14 +36,6 @@ void CMainFrame::MapFrameCommands() {
     OnUpdate(ID_DRAWING_ZOOM_OUT, whileDrawing);
     OnCommand(ID_DRAWING_ZOOM_ALL, [this] { OnDrawingZoomAll(); });
     OnUpdate(ID_DRAWING_ZOOM_ALL, whileDrawing);
-
-    OnCommand(ID_WINDOW_REPORT, [this] { OnWindowReport(); });
-    // The report has something to show once an adjustment result exists.
-    OnUpdate(ID_WINDOW_REPORT, [this](bresk::CCmdUI& ui) {
-        const CBreskDoc& doc = GetDocument();
-        ui.Enable(doc.HasPlaneResult() || doc.HasHeightResult());
-        ui.SetCheck(m_View->m_DrawingMode == 0);
-    });
 
     OnCommand(ID_CALC_SCHEME, [this] { OnCalcScheme(); });
     OnCommand(ID_WINDOW_DRAWING_SETTING, [this] { OnWindowDrawingSetting(); });
@@ -51,22 +52,16 @@ void CMainFrame::ProfileNotWritten() {
 
 void CMainFrame::OnDrawingZoomIn() {
     ZoomViewAboutCentre(true, m_View->m_ClientCx, m_View->m_ClientCy);
-    m_View->update();
+    m_View->viewport()->update();
 }
 
 void CMainFrame::OnDrawingZoomOut() {
     ZoomViewAboutCentre(false, m_View->m_ClientCx, m_View->m_ClientCy);
-    m_View->update();
+    m_View->viewport()->update();
 }
 
 void CMainFrame::OnDrawingZoomAll() {
-    if (ZoomToAllPoints(GetDocument(), m_View->m_ClientCx, m_View->m_ClientCy)) m_View->update();
-}
-
-void CMainFrame::OnWindowReport() {
-    if (!m_View->m_DrawingMode) return;
-    m_View->m_DrawingMode = 0;
-    m_View->update();
+    if (ZoomToAllPoints(GetDocument(), m_View->m_ClientCx, m_View->m_ClientCy)) m_View->viewport()->update();
 }
 
 void CMainFrame::OnCalcScheme() {
@@ -84,16 +79,16 @@ void CMainFrame::OnWindowDrawingSetting() {
     const bool saved = SaveGridAttribute();
     // Relative error ellipses are drawn from the side table of the results.
     UpdateSideTableForDrawing(GetDocument());
-    m_View->update();
+    m_View->InvalidateDrawing();
     if (!saved) ProfileNotWritten();
 }
 
 void CMainFrame::OnWindowReportSetting() {
-    CReportPropOptions options = ReportPropOptionsIn(m_ReportView);
+    CReportPropOptions options = ReportPropOptionsIn(m_View->m_TableMargin, *m_View->m_Tables);
     if (!RunReportPropDlg(options, this)) return;
-    ApplyReportPropOptions(options, m_ReportView);
+    ApplyReportPropOptions(options, m_View->m_TableMargin, *m_View->m_Tables);
     const bool saved = SaveReportSetting();
-    if (!m_View->m_DrawingMode) m_View->update();
+    if (!m_View->m_DrawingMode) m_View->viewport()->update();
     if (!saved) ProfileNotWritten();
 }
 

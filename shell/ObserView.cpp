@@ -1,5 +1,7 @@
 #include "ObserView.h"
 
+#include "MisclosurePage.h"
+
 #include "DocUi.h"
 #include "Gfxcolumnmanager.h"
 #include "Gfxlistctrl.h"
@@ -107,6 +109,9 @@ CObserView::CObserView(CBreskDoc* doc, QWidget* parent) : QWidget(parent), m_Doc
     connect(m_FormatCombo, &QComboBox::currentIndexChanged, this, [this](int) { OnSelchangeFormat(); });
     m_Registration = new CGfxEditTargetRegistration(this, {kObserListId});
     layout->addWidget(m_ObserList, 1);
+    m_Page = new CMisclosurePage(doc, this);
+    m_Page->hide();
+    layout->addWidget(m_Page, 1);
 
     setFocusProxy(m_ObserList);
     g_ObserView = this;
@@ -221,13 +226,22 @@ void CObserView::FocusRow(int row) {
 
 void CObserView::OnContentsDeleted() {
     m_DrawMode = 0;
+    m_Page->SetDrawMode(0);
+    m_Page->SetSelectedLoop(0);
     ShowStation(-1);
 }
 
 void CObserView::ShowMode(int misclosureMode) {
     m_Header->setVisible(misclosureMode == 0);
     m_ObserList->setVisible(misclosureMode == 0);
+    if (misclosureMode != 0) m_Page->SetSelectedLoop(g_SelectedLoop);
+    m_Page->setVisible(misclosureMode != 0);
     update();
+}
+
+void CObserView::OnSelectedLoopChanged() {
+    m_Page->SetSelectedLoop(g_SelectedLoop);
+    m_Page->Refresh();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -389,7 +403,9 @@ QMenu* CObserView::CreateContextMenu(QWidget* parent) {
 
 void CObserView::contextMenuEvent(QContextMenuEvent* event) {
     // Only the pane's own area has the menu: in data entry the list covers it.
-    if (QWidget* child = childAt(event->pos()); child && child->isVisible()) {
+    QWidget* child = childAt(event->pos());
+    if (child && (child == m_Page || m_Page->isAncestorOf(child))) child = nullptr;
+    if (child && child->isVisible()) {
         event->ignore();
         return;
     }
@@ -400,10 +416,10 @@ void CObserView::contextMenuEvent(QContextMenuEvent* event) {
 
 void CObserView::OnObserPlaneErrorCheck() {
     m_DrawMode = 1;
-    update();
+    m_Page->SetDrawMode(1);
 }
 
 void CObserView::OnObserMisclosureInfo() {
     m_DrawMode = 0;
-    update();
+    m_Page->SetDrawMode(0);
 }

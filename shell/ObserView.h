@@ -23,6 +23,8 @@ class QLineEdit;
 class QMenu;
 class CObservation;
 
+class CMisclosurePage;
+
 class CObserView : public QWidget, public bresk::CCmdTarget, public CGfxListData, public CGfxEditTarget {
     Q_OBJECT
 public:
@@ -76,8 +78,11 @@ public:
 
     // The document was emptied: no current observation, the misclosure information page.
     void OnContentsDeleted();
-    // 0: the header line and the observation list are shown; 1: they are hidden.
+    // 0: the header line and the observation list are shown; 1: they are hidden and the page of the
+    // selected condition is shown.
     void ShowMode(int misclosureMode);
+    // The selected condition (g_SelectedLoop) or the conditions themselves changed: the page follows.
+    void OnSelectedLoopChanged();
 
     // CGfxListData
     QString GetCellText(int row, int displayIndex, int columnId) const override;
@@ -88,6 +93,7 @@ public:
     void OnEditTextChanged(int listId, int row, int displayColumn) override;
 
     unsigned char m_DrawMode = 0;  // misclosure mode: 0 misclosure information page, 1 plane gross-error check
+    CMisclosurePage* m_Page = nullptr;  // the misclosure information or gross-error check page
     unsigned char m_Created = 0;   // 1 once the controls are filled; edits are taken from then on
     QComboBox* m_FormatCombo = nullptr;  // 15006
     QLabel* m_FormatLabel = nullptr;     // "格式："

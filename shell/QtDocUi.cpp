@@ -1,6 +1,7 @@
 #include "QtDocUi.h"
 
 #include "ModalRunner.h"
+#include "MyPropertySheet.h"
 #include "ObserView.h"
 #include "Resources.h"
 #include "StationView.h"
@@ -118,15 +119,18 @@ void CQtDocUi::Notify(DocEvent event) {
         if (g_BreskView) {
             if (const CBreskDoc* doc = g_BreskView->GetDocument())
                 ZoomToAllPoints(*doc, g_BreskView->m_ClientCx, g_BreskView->m_ClientCy);
-            g_BreskView->update();
+            g_BreskView->viewport()->update();
         }
         break;
     case DocEvent::ReportChanged:
+        if (g_BreskView) g_BreskView->OnReportChanged();
+        break;
     case DocEvent::ResultsStale:
-        if (g_BreskView) g_BreskView->update();
+        if (g_BreskView) g_BreskView->OnResultsStale();
         break;
     case DocEvent::MisclosureListChanged:
         if (g_StationView && g_BreskDoc) g_StationView->FillMisclosureList(g_BreskDoc->m_MisclosureRows);
+        if (g_ObserView) g_ObserView->OnSelectedLoopChanged();
         break;
     case DocEvent::FocusView:
         if (g_BreskView) g_BreskView->setFocus(Qt::OtherFocusReason);
@@ -152,3 +156,5 @@ void CQtDocUi::SetWaitCursor(bool on) {
 bool CQtDocUi::PrelimReductionDialog(CPrelimReductionOptions& options) {
     return RunPrelimReductionDlg(options, m_Parent);
 }
+
+bool CQtDocUi::LsqWizard(CLsqWizardValues& values) { return RunLsqWizard(values, m_Parent); }

@@ -30,6 +30,7 @@ public:
     void Repaint() override;
     void SetWaitCursor(bool on) override;
     bool PrelimReductionDialog(CPrelimReductionOptions& options) override;
+    bool LsqWizard(CLsqWizardValues& values) override;
 
     // "文本文件(*.txt)|*.txt|所有文件(*.*)|*.*||" -> the file dialog's name filters. "*.*" means every
     // file, also one without an extension.

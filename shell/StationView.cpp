@@ -204,7 +204,7 @@ void CStationView::OnItemchangingMisclosureList(int row) {
     const QTableWidgetItem* item = m_MisclosureList->item(row, 0);
     if (!item || item->data(Qt::UserRole).value<quintptr>() == 0) return;
     g_SelectedLoop = row + 1;
-    if (g_ObserView) g_ObserView->update();
+    if (g_ObserView) g_ObserView->OnSelectedLoopChanged();
     OnClickMisclosureList(row);
     m_LastLoop = row + 1;
 }
@@ -215,7 +215,7 @@ void CStationView::OnClickMisclosureList(int row) {
     g_SelectedLoop = row + 1;
     // The drawing outlines the selected condition; the observation pane shows its page.
     if (g_BreskView && g_BreskView->m_DrawingMode) g_BreskView->update();
-    if (g_ObserView) g_ObserView->update();
+    if (g_ObserView) g_ObserView->OnSelectedLoopChanged();
     m_LastLoop = g_SelectedLoop;
 }
 

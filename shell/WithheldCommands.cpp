@@ -3,19 +3,16 @@
 #include "resource.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace shell {
 
 namespace {
 
-// Commands of the right pane, which for now does not show the report pages.
-// (A command that no target handles is disabled anyway; these have handlers or soon will.)
-constexpr int kWithheld[] = {
-    // The report: the switch to it, its page turning and its zoom.
-    ID_WINDOW_REPORT, ID_PAGE_FIRST, ID_PAGE_PREV, ID_PAGE_NEXT, ID_PAGE_LAST, ID_REPORT_FIT_HEIGHT,
-    ID_REPORT_FIT_WIDTH, ID_REPORT_ZOOM_75, ID_REPORT_ZOOM_100, ID_REPORT_ZOOM_125, ID_REPORT_ZOOM_150,
-};
+// Commands present in the menus and on the toolbars whose work is not part of the application yet; none
+// at present. (A command that no target handles is disabled anyway.)
+constexpr std::array<int, 0> kWithheld{};
 
 }  // namespace
 

@@ -168,7 +168,7 @@ CCalcSchemeDlg::CCalcSchemeDlg(QWidget* parent) : QDialog(parent) {
         {kMS, "测距仪固定误差(mm)", &m_MS, nullptr, 1, 0},
         {kMO, "验前单位权中误差 (s)", &m_MO, nullptr, 1, 0},
         {kDegree, "迭代次数", nullptr, &m_Degree, 1, 0},
-        {kLimit, "角度闭合差限差倍数", nullptr, &m_Limit, 1, 5},
+        {kLimit, "角度闭合差限差倍数", nullptr, &m_Limit, kLimitMin, kLimitMax},
         {kDisError, "边长中误差(mm)", &m_DisError, nullptr, 1, 0},
         {kHeightLimitCoef, "高差闭合差", nullptr, &m_HeightLimitCoef, 1, 0},
     };
@@ -327,21 +327,13 @@ void CCalcSchemeDlg::OnFixedLimit() {
 void CCalcSchemeDlg::OnDefaults() {
     // The two-way choice, the side error, the coefficient and 固定 keep what the user gave them.
     TakeTyped();
-    m_Level = 2;
-    m_Level1 = 2;
-    m_LevelMethod = 0;
-    m_DisMethod = 0;
-    m_MR = 5.0;
-    m_MS = 5.0;
-    m_MO = 2.5;
-    m_Mothed = 1;
-    m_Degree = 1;
-    m_Limit = 2;
-    m_LevelorAngle = 0;
-    Combo(kPlaneGrade)->setCurrentIndex(2);
-    Combo(kLevelGrade)->setCurrentIndex(2);
-    Combo(kDisMethod)->setCurrentIndex(0);
-    Combo(kLevelMethod)->setCurrentIndex(0);
+    CCalcScheme s = Scheme();
+    SetSchemeDefaults(s);
+    SetScheme(s);
+    Combo(kPlaneGrade)->setCurrentIndex(m_Level);
+    Combo(kLevelGrade)->setCurrentIndex(m_Level1);
+    Combo(kDisMethod)->setCurrentIndex(m_DisMethod);
+    Combo(kLevelMethod)->setCurrentIndex(m_LevelMethod);
     for (int id : {kMR, kMS, kMO, kDegree, kLimit}) ShowField(id);
     bresk::SetRadio(m_MothedGroup, m_Mothed);
     bresk::SetRadio(m_LevelorAngleGroup, m_LevelorAngle);

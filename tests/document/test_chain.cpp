@@ -84,9 +84,11 @@ TEST(TriangleChain, ExactChainComesBackToItsCoordinates) {
     CBreskDoc doc;
     doc.DeleteContents();
     Chain(doc);
+    doc.m_PlaneM0 = 0.8;  // an adjustment of the points before the command
     doc.OnCalcTriangleChain();
     EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
     EXPECT_EQ(doc.m_ApproxReady, 1);
+    EXPECT_FALSE(doc.HasPlaneResult());  // the points moved: the result is gone
     for (const CStation& st : doc.m_Stations) {
         SCOPED_TRACE(st.m_Name);
         EXPECT_NEAR(st.m_Y, kChainTruth.at(st.m_Name).y, 1e-6);
@@ -172,10 +174,12 @@ TEST(TriangleChain, ChainThatCannotBeComputedChangesNothing) {
         c.build(doc);
         doc.m_ApproxReady = 1;
         const Snapshot before = Take(doc);
+        doc.m_PlaneM0 = 0.8;
         doc.OnCalcTriangleChain();
         EXPECT_EQ(ui.Texts(), c.messages);
         EXPECT_EQ(doc.m_ApproxReady, c.ready);
         EXPECT_EQ(Take(doc), before);
+        EXPECT_TRUE(doc.HasPlaneResult());  // nothing moved, the result stands
         for (const auto& [cell, text] : ui.cells) {
             const CStation& st = doc.m_Stations[cell.first];
             EXPECT_EQ(text, bresk::Format("%.4f", cell.second == 3 ? st.m_X : st.m_Y));
@@ -227,9 +231,11 @@ TEST(NonorientedTraverse, ExactTraverseLandsOnItsPoints) {
         CBreskDoc doc;
         doc.DeleteContents();
         Traverse(doc, truth);
+        doc.m_PlaneM0 = 0.8;
         doc.OnCalcNonorientedTraverse();
         EXPECT_TRUE(ui.boxes.empty());
         EXPECT_EQ(doc.m_ApproxReady, 1);
+        EXPECT_FALSE(doc.HasPlaneResult());
         EXPECT_EQ(doc.m_NonOriented, 1);
         for (size_t k = 0; k < truth.size(); ++k) {
             EXPECT_NEAR(doc.m_Stations[k].m_Y, truth[k].y, 1e-6) << truth[k].name;
@@ -265,8 +271,10 @@ TEST(NonorientedTraverse, MissingDataChangesNothing) {
         Traverse(doc, kBent);
         c.spoil(doc);
         doc.m_ApproxReady = 1;
+        doc.m_PlaneM0 = 0.8;
         const Snapshot before = Take(doc);
         doc.OnCalcNonorientedTraverse();
+        EXPECT_TRUE(doc.HasPlaneResult());
         EXPECT_EQ(ui.Texts(), std::vector<std::string>{kTraverseFailed});
         EXPECT_EQ(doc.m_ApproxReady, 0);
         EXPECT_EQ(doc.m_NonOriented, 0);
@@ -280,7 +288,9 @@ TEST(NonorientedTraverse, SinglePointChangesNothing) {
     CBreskDoc doc;
     doc.DeleteContents();
     doc.m_Stations = {Point("A", 10, 5, 6)};
+    doc.m_PlaneM0 = 0.8;
     doc.OnCalcNonorientedTraverse();
+    EXPECT_TRUE(doc.HasPlaneResult());
     EXPECT_TRUE(ui.boxes.empty());
     EXPECT_EQ(doc.m_ApproxReady, 1);
     EXPECT_EQ(Take(doc), (Snapshot{{"A", 10, 5, 6}}));

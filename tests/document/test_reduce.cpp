@@ -417,10 +417,12 @@ TEST(ReduceSeam, ADialogNotShownIsCancelled) {
 TEST_F(Reduce, CommandCancelAndValidation) {
     Network();
     doc.m_Stations[0].m_Obs[1].m_RedDistance = 123;
+    doc.m_PlaneM0 = 0.8;  // an adjustment from before
     Dialog(Options(1, 1, 1, 0), false);
     doc.OnCalcPrelimReduction();
     ASSERT_EQ(DialogRuns(), 1u);
     EXPECT_EQ(doc.m_Stations[0].m_Obs[1].m_RedDistance, 123);
+    EXPECT_TRUE(doc.HasPlaneResult());  // cancelled: the observations and the result stand
     EXPECT_FALSE(profile_.Has("BudgetarySetting", "CenterCure"));
 
     // The dialog was preset from the settings: the globals and the weather keys' defaults.
@@ -456,8 +458,10 @@ TEST_F(Reduce, CommandResetsBeforeEveryRunAndStoresTheSettings) {
     // Reduced values left from somewhere else must not survive into the result.
     for (CStation& s : doc.m_Stations)
         for (CObservation& ob : s.m_Obs) ob.m_RedDistance = ob.m_RedDirection = 77;
+    doc.m_PlaneM0 = 0.8;  // an adjustment from before
     doc.OnCalcPrelimReduction();
     const std::vector<double> first = Reduced();
+    EXPECT_FALSE(doc.HasPlaneResult());  // the observations changed: the result is gone
 
     // A second run from the same raw values gives the same reduced values: nothing accumulates.
     doc.OnCalcPrelimReduction();

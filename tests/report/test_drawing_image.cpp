@@ -52,7 +52,7 @@ protected:
         QImage image(400, 300, QImage::Format_RGB32);
         QPainter p(&image);
         if (clipped) p.setClipRect(QRect(0, 0, 400, 300));
-        CPainterCanvas canvas(p, DrawingFont());
+        CPainterDrawCanvas canvas(p, DrawingFont());
         DrawNetwork(canvas, doc, CDrawSurface::Screen(400, 300));
         return image;
     }

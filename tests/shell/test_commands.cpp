@@ -113,31 +113,30 @@ TEST_F(ShellTest, CommandsNotBuiltYetArePresentAndDisabled) {
     CMainFrame* frame = Start();
     frame->resize(1280, 800);
     QCoreApplication::processEvents();
-    for (int id : {ID_CALC_LSQ, ID_FILE_LSQ_WIZARD, ID_FILE_PRINT, ID_RESULT_EXPORT_WORD, ID_TOOL_GAUSS_PROJECTION,
-                   ID_WINDOW_REPORT, ID_EDIT_COPY, ID_WINDOW_SPLIT}) {
+    for (int id : {ID_CALC_LSQ, ID_FILE_PRINT, ID_RESULT_EXPORT_WORD, ID_WINDOW_REPORT, ID_EDIT_COPY, ID_WINDOW_SPLIT}) {
         ASSERT_NE(Action(id), nullptr) << id;
         EXPECT_FALSE(Action(id)->isEnabled()) << Action(id)->text().toStdString();
     }
     EXPECT_FALSE(Action(ID_WINDOW_REPORT)->isChecked());
 
-    // The report's commands are held back although the frame handles them and its own rules would
-    // enable them: disabled, and they do nothing.
-    g_BreskView->m_DrawingMode = 0;
+    // The page commands are disabled by their own rule while the drawing shows, and do nothing.
+    ASSERT_EQ(g_BreskView->m_DrawingMode, 1);
     g_BreskView->m_PageCount = 3;
     g_BreskView->m_CurPage = 2;
-    frame->Commands().UpdateAll();
     for (int id : {ID_PAGE_FIRST, ID_PAGE_PREV, ID_PAGE_NEXT, ID_PAGE_LAST}) {
         ASSERT_TRUE(frame->HasCommand(id)) << id;
         EXPECT_FALSE(Action(id)->isEnabled()) << Action(id)->text().toStdString();
         EXPECT_FALSE(Run(id)) << Action(id)->text().toStdString();
     }
+    EXPECT_EQ(g_BreskView->m_MouseTool, 0);
     EXPECT_EQ(g_BreskView->m_CurPage, 2);
     // The check marks still tell the state: the drawing is shown, the lists are shown.
     g_BreskView->m_DrawingMode = 1;
     frame->Commands().UpdateAll();
     EXPECT_TRUE(Action(ID_WINDOW_DRAWING)->isChecked());
     EXPECT_TRUE(Action(ID_DRAWING_FULL_SCREEN)->isChecked());
-    for (int id : {ID_FILE_NEW_DATA, ID_FILE_OPEN_DATA, ID_FILE_SAVE_DATA, ID_FILE_SAVE_AS_DATA, ID_FILE_PRINT_SETUP,
+    for (int id : {ID_FILE_NEW_DATA, ID_FILE_OPEN_DATA, ID_FILE_SAVE_DATA, ID_FILE_SAVE_AS_DATA, ID_FILE_LSQ_WIZARD,
+                   ID_FILE_PRINT_SETUP,
                    ID_CALC_APPROX_COORD, ID_CALC_PRELIM_REDUCTION, ID_CALC_MISCLOSURE, ID_CALC_TRIANGLE_CHAIN,
                    ID_CALC_NONORIENTED_TRAVERSE, ID_CALC_SCHEME, ID_DRAWING_ZOOM_IN, ID_DRAWING_ZOOM_OUT,
                    ID_DRAWING_ZOOM_ALL, ID_DRAWING_PAN, ID_DRAWING_ZOOM_WINDOW, ID_DRAWING_MARK_POINT,
@@ -242,4 +241,44 @@ TEST_F(ShellTest, ReductionCommandRunsItsDialogAndReducesTheDistances) {
     g_DisCure = oldDisCure;
     g_GaoSiCure = oldGaoSi;
     g_CenterCure = oldCenter;
+}
+
+// The report window after an adjustment: shown from the window menu with its zoom checked, its pages
+// turned, and given up for the drawing as soon as the data change.
+TEST_F(ShellTest, ReportWindowAfterTheAdjustment) {
+    CMainFrame* frame = Start({QString::fromStdString(testutil::SourcePath("examples/traverse.txt"))});
+    frame->showNormal();
+    frame->resize(1280, 800);
+    QCoreApplication::processEvents();
+    frame->Commands().UpdateAll();
+    EXPECT_FALSE(Action(ID_WINDOW_REPORT)->isEnabled());  // no result yet
+    ASSERT_TRUE(Run(ID_CALC_LSQ));
+    EXPECT_FALSE(g_BreskView->m_Tables->m_DirectionRows.empty());
+    EXPECT_TRUE(Action(ID_WINDOW_REPORT)->isEnabled());
+    EXPECT_FALSE(Action(ID_REPORT_FIT_WIDTH)->isChecked());
+
+    ASSERT_TRUE(Run(ID_WINDOW_REPORT));
+    EXPECT_EQ(g_BreskView->m_DrawingMode, 0);
+    EXPECT_TRUE(Action(ID_WINDOW_REPORT)->isChecked());
+    EXPECT_FALSE(Action(ID_WINDOW_DRAWING)->isChecked());
+    EXPECT_TRUE(Action(ID_REPORT_FIT_WIDTH)->isChecked());
+    EXPECT_GT(theApp.Document()->m_TotalSide, 0);  // the network statistics
+    QCoreApplication::processEvents();
+    EXPECT_GT(g_BreskView->m_PageCount, 3);
+    EXPECT_TRUE(Run(ID_PAGE_NEXT));
+    EXPECT_EQ(g_BreskView->m_CurPage, 2);
+    EXPECT_TRUE(Run(ID_REPORT_ZOOM_150));
+    EXPECT_TRUE(Action(ID_REPORT_ZOOM_150)->isChecked());
+    EXPECT_FALSE(Action(ID_REPORT_FIT_WIDTH)->isChecked());
+    QCoreApplication::processEvents();
+    const QByteArray out = qgetenv("BRESK_REPORT_SCREENSHOT");
+    if (!out.isEmpty()) frame->grab().save(QString::fromLocal8Bit(out), "PNG");
+
+    // An edit makes the results stale: the drawing comes back and the report waits for an adjustment.
+    theApp.Document()->NoteDataEdited();
+    EXPECT_EQ(g_BreskView->m_DrawingMode, 1);
+    frame->Commands().UpdateAll();
+    EXPECT_FALSE(Action(ID_WINDOW_REPORT)->isEnabled());
+    EXPECT_FALSE(Action(ID_REPORT_ZOOM_150)->isChecked());
+    EXPECT_TRUE(Run(ID_WINDOW_DRAWING));
 }

@@ -3,7 +3,7 @@
 // report settings' margin and table heads, zoom, and deleting a point record.
 #include "CalcScheme.h"
 #include "DocUi.h"
-#include "FrameSettings.h"
+#include "ReportTables.h"
 #include "Gfxlistctrl.h"
 #include "NetFixture.h"
 #include "Numbers.h"
@@ -196,48 +196,63 @@ TEST_F(FrameCommandTest, DrawingSettingsAreWrittenBackInKeyOrder) {
     EXPECT_NE(boxes[0].find("未能保存"), std::string::npos);
 }
 
-TEST(ReportSettingsValues, MarginAndTableHeads) {
-    CReportViewSettings view;
-    view.m_TableMargin = 505;
-    view.m_ShowCustomTables = true;
-    view.m_CustomTables = {CustomTableHead({"坐标表", 0, {"坐标X", "坐标Y"}}),
-                           CustomTableHead({"边长表", 1, {"边长观测值m"}})};
-    // The leading point columns by kind.
-    EXPECT_EQ(view.m_CustomTables[0].m_Columns, (std::vector<std::string>{"点名", "坐标X", "坐标Y"}));
-    EXPECT_EQ(view.m_CustomTables[1].m_Columns, (std::vector<std::string>{"起点", "止点", "边长观测值m"}));
-    EXPECT_EQ(view.m_CustomTables[1].m_ColumnCount, 3);
-
+TEST_F(FrameCommandTest, ReportSettingsMarginAndTables) {
+    CReportTables& tables = *g_BreskView->m_Tables;
+    g_BreskView->m_TableMargin = 505;
+    tables.m_ShowCustomTables = true;
+    tables.m_CustomTables.clear();
+    tables.m_CustomTables.push_back(MakeCustomReportTable({"坐标表", 0, {"坐标X", "坐标Y"}}));
+    tables.m_CustomTables.push_back(MakeCustomReportTable({"边长表", 1, {"边长观测值m"}}));
     g_Errorchk = 1;
     g_AngleFormat = 6;
-    CReportPropOptions o = ReportPropOptionsIn(view);
-    EXPECT_EQ(o.m_LeftMargin, 50);  // the inset / 10, whole
-    EXPECT_EQ(o.m_RightMargin, 50);
-    EXPECT_EQ(o.m_CustomTable, 1);
-    EXPECT_EQ(o.m_AngleFormat, 6);
-    ASSERT_EQ(o.m_Templates.size(), 2u);
-    EXPECT_EQ(o.m_Templates[1].m_Items, std::vector<std::string>{"边长观测值m"});  // without the point columns
-    EXPECT_EQ(o.m_Templates[1].m_Type, 1);
-
-    o.m_LeftMargin = 30;
-    o.m_RightMargin = 99;
-    o.m_Errorchk = 0;
-    o.m_Templates = {{"水准", 2, {"测段高差m", "测段距离m"}}, {"点", 0, {}}, {"边", 1, {"方位角"}}};
-    ApplyReportPropOptions(o, view);
-    EXPECT_EQ(view.m_TableMargin, 300);
+    CReportPropOptions shown;
+    CReportPropOptions answer;
+    fill = [&](QDialog& d) {
+        auto& dlg = static_cast<CReportPropDlg&>(d);
+        shown = dlg.Options();
+        dlg.SetOptions(answer);
+        // The list of templates as the user leaves it.
+        dlg.m_TemplateColumns.clear();
+        dlg.m_TemplateTypes.clear();
+        for (const CReportTemplate& t : answer.m_Templates) {
+            dlg.m_TemplateColumns.push_back({t.m_Name});
+            dlg.m_TemplateColumns.back().insert(dlg.m_TemplateColumns.back().end(), t.m_Items.begin(), t.m_Items.end());
+            dlg.m_TemplateTypes.push_back(t.m_Type);
+        }
+        return int(QDialog::Accepted);
+    };
+    answer.m_LeftMargin = 30;
+    answer.m_RightMargin = 99;
+    answer.m_Errorchk = 0;
+    answer.m_CustomTable = 1;
+    answer.m_Templates = {{"水准", 2, {"测段高差m", "测段距离m"}}, {"点", 0, {}}, {"边", 1, {"方位角"}}};
+    EXPECT_TRUE(Run(ID_WINDOW_REPORT_SETTING));
+    // In: the inset / 10 (whole) in both fields, the tables without their point columns.
+    EXPECT_EQ(shown.m_LeftMargin, 50);
+    EXPECT_EQ(shown.m_RightMargin, 50);
+    EXPECT_EQ(shown.m_CustomTable, 1);
+    EXPECT_EQ(shown.m_AngleFormat, 6);
+    ASSERT_EQ(shown.m_Templates.size(), 2u);
+    EXPECT_EQ(shown.m_Templates[0].m_Items, (std::vector<std::string>{"坐标X", "坐标Y"}));
+    EXPECT_EQ(shown.m_Templates[1].m_Items, std::vector<std::string>{"边长观测值m"});
+    EXPECT_EQ(shown.m_Templates[1].m_Type, 1);
+    // Out: the left margin × 10; the tables made anew with their point columns by kind.
+    EXPECT_EQ(g_BreskView->m_TableMargin, 300);
     EXPECT_EQ(g_Errorchk, 0);
-    ASSERT_EQ(view.m_CustomTables.size(), 3u);
-    EXPECT_EQ(view.m_CustomTables[0].m_Title, "水准");
-    EXPECT_EQ(view.m_CustomTables[0].m_Columns, (std::vector<std::string>{"点名", "测段高差m", "测段距离m"}));
-    EXPECT_EQ(view.m_CustomTables[0].m_Type, 2);
-    EXPECT_EQ(view.m_CustomTables[1].m_ColumnCount, 1);
-    EXPECT_EQ(view.m_CustomTables[2].m_Columns, (std::vector<std::string>{"起点", "止点", "方位角"}));
+    ASSERT_EQ(tables.m_CustomTables.size(), 3u);
+    EXPECT_EQ(tables.m_CustomTables[0]->m_Title, "水准");
+    EXPECT_EQ(tables.m_CustomTables[0]->m_Columns, (std::vector<std::string>{"点名", "测段高差m", "测段距离m"}));
+    EXPECT_EQ(tables.m_CustomTables[0]->m_Type, 2);
+    EXPECT_EQ(tables.m_CustomTables[1]->m_ColumnCount, 1);
+    EXPECT_EQ(tables.m_CustomTables[2]->m_Columns, (std::vector<std::string>{"起点", "止点", "方位角"}));
+    EXPECT_EQ(tables.m_CustomTables[2]->m_ColumnCount, 3);
 
-    // Custom tables off: the list stays as it was.
-    o.m_CustomTable = 0;
-    o.m_Templates.clear();
-    ApplyReportPropOptions(o, view);
-    EXPECT_FALSE(view.m_ShowCustomTables);
-    EXPECT_EQ(view.m_CustomTables.size(), 3u);
+    // Custom tables switched off: the list stays as it was.
+    answer.m_CustomTable = 0;
+    answer.m_Templates.clear();
+    EXPECT_TRUE(Run(ID_WINDOW_REPORT_SETTING));
+    EXPECT_FALSE(tables.m_ShowCustomTables);
+    EXPECT_EQ(tables.m_CustomTables.size(), 3u);
 }
 
 TEST_F(FrameCommandTest, ReportSettingsAreWrittenBackAndKeptToTheNextStart) {

@@ -7,6 +7,7 @@
 #include "Gfxinedit.h"
 #include "ObserView.h"
 #include "ShellFixture.h"
+#include "MisclosurePage.h"
 #include "StationView.h"
 #include "ViewTransform.h"
 #include "breskView.h"
@@ -666,8 +667,23 @@ TEST_F(PaneTest, MisclosureCommandFillsTheList) {
         EXPECT_EQ(list->item(r, 0)->icon().isNull(), rows[r].m_Image < 0) << r;
     }
     EXPECT_TRUE(list->isVisible());
+
+    // Selecting a row shows that condition's page in the observation pane; the pane's menu switches
+    // the page to the gross-error check of the same condition.
+    CMisclosurePage* page = g_ObserView->m_Page;
+    EXPECT_TRUE(page->isVisible());
+    list->selectRow(0);
+    EXPECT_EQ(g_SelectedLoop, 1);
+    EXPECT_EQ(page->SelectedLoop(), 1);
+    g_ObserView->OnObserPlaneErrorCheck();
+    EXPECT_EQ(page->DrawMode(), 1);
+    g_ObserView->OnObserMisclosureInfo();
+    EXPECT_EQ(page->DrawMode(), 0);
+
     ASSERT_TRUE(Run(ID_FILE_NEW_DATA));
     EXPECT_EQ(list->rowCount(), 0);
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_EQ(page->SelectedLoop(), 0);
 }
 
 TEST_F(PaneTest, PaneMenuSwitchesTheConditionPage) {
@@ -716,6 +732,17 @@ TEST_F(PaneTest, Snapshots) {
     Flush();
     g_StationView->grab().save(folder + "/panes-misclosure.png");
     DocUi().Notify(DocEvent::DataEntryMode);
+
+    // The main window after F2 on the traverse, with the connecting traverse's page and its check.
+    ASSERT_TRUE(doc->OpenDataFile(testutil::SourcePath("examples/traverse.txt")));
+    doc->OnCalcMisclosure();
+    g_StationView->m_MisclosureList->selectRow(0);
+    Flush();
+    frame->grab().save(folder + "/panes-misclosure-info.png");
+    g_ObserView->OnObserPlaneErrorCheck();
+    Flush();
+    frame->grab().save(folder + "/panes-misclosure-check.png");
+    g_ObserView->OnObserMisclosureInfo();
 }
 
 }  // namespace

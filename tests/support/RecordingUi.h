@@ -2,6 +2,7 @@
 // and answers questions, file dialogs and the commands' dialogs from a script.
 #pragma once
 #include "DocUi.h"
+#include "LsqWizard.h"
 #include "Reduction.h"
 
 #include <deque>
@@ -54,6 +55,7 @@ public:
     void Repaint() override { ++repaints; }
     void SetWaitCursor(bool on) override { waitCursorChanges.push_back(on); }
     bool PrelimReductionDialog(CPrelimReductionOptions& options) override { return prelimReduction.Run(options); }
+    bool LsqWizard(CLsqWizardValues& values) override { return lsqWizard.Run(values); }
 
     // Answers for the next questions, in order; when none is left, Yes (or OK) is given.
     std::deque<MsgResult> answers;
@@ -67,6 +69,7 @@ public:
     std::vector<FileAsk> fileAsks;
     // The commands' dialogs.
     CDialogScript<CPrelimReductionOptions> prelimReduction;
+    CDialogScript<CLsqWizardValues> lsqWizard;
     // Called with every event as it is sent, so a test can look at the document at that moment.
     std::function<void(DocEvent)> onEvent;
 

@@ -1,0 +1,99 @@
+// The adjustment report of a generated network (tests/support/GeneratedNetwork.h): building its row
+// tables from the results and counting its pages, and painting one page on the screen at 150 %.
+#include "DocUi.h"
+#include "GeneratedNetwork.h"
+#include "ReportLayout.h"
+#include "ReportPainter.h"
+#include "ReportTables.h"
+#include "breskDoc.h"
+#include "breskView.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+
+namespace {
+
+class CQuietUi : public CDocUi {
+public:
+    MsgResult MessageBox(const std::string&, const std::string&, MsgButtons, MsgIcon) override { return MsgResult::Ok; }
+    bool FileDialog(bool, const std::string&, const std::string&, const std::string&, std::string&) override {
+        return false;
+    }
+    void SetStationCell(int, int, const std::string&) override {}
+    void SelectStationRow(int) override {}
+    void Notify(DocEvent) override {}
+    void Repaint() override {}
+    void SetWaitCursor(bool) override {}
+};
+
+// A plane network of n points, adjusted: the report holds directions, distances, point errors,
+// inter-point errors and control points.
+struct CAdjusted {
+    CQuietUi ui;
+    CDocUi* previous;
+    CBreskDoc doc;
+    explicit CAdjusted(int n) : previous(SetDocUi(&ui)) {
+        gen::Network net = gen::Make(n, 1);
+        doc.DeleteContents();
+        doc.m_Stations = net.stations;
+        doc.ResetReducedValues();
+        doc.OnCalcLsq();
+    }
+    ~CAdjusted() { SetDocUi(previous); }
+};
+
+void BM_BuildAndPaginate(benchmark::State& state) {
+    CAdjusted a(static_cast<int>(state.range(0)));
+    CReportTables tables;
+    a.doc.m_ReportTables = &tables;
+    CReportContent content;
+    content.doc = &a.doc;
+    content.tables = &tables;
+    int pages = 0;
+    for (auto _ : state) {
+        a.doc.BuildReportTables();
+        pages = ReportPageCount(SectionPageCounts(content));
+        benchmark::DoNotOptimize(pages);
+    }
+    size_t observations = 0;
+    for (const CStation& st : a.doc.m_Stations) observations += st.m_Obs.size();
+    state.counters["observations"] = static_cast<double>(observations);
+    state.counters["pages"] = pages;
+    state.counters["m0"] = a.doc.m_PlaneM0;
+    a.doc.m_ReportTables = nullptr;
+}
+BENCHMARK(BM_BuildAndPaginate)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// One page of 37 direction rows painted as the view paints it, on a 1600 x 1000 window at 150 %: the
+// page's display list built, then drawn.
+void BM_PaintPage150(benchmark::State& state) {
+    CAdjusted a(2000);
+    CBreskView view(&a.doc);
+    view.resize(1600, 1000);
+    view.OnReportChanged();
+    view.OnReportZoom150();
+    view.ShowReport();
+    view.m_CurPage = static_cast<int>(state.range(0));
+    QImage image(1600, 1000, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter p(&image);
+        p.fillRect(image.rect(), kReportSurround);
+        view.DrawReportPage(p, view.ScreenMapper(), kReportOutline);
+    }
+    state.counters["pages"] = view.m_PageCount;
+}
+BENCHMARK(BM_PaintPage150)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

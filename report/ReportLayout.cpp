@@ -1,0 +1,289 @@
+#include "ReportLayout.h"
+
+#include "Numbers.h"
+#include "ReportItems.h"
+#include "ReportSettings.h"
+#include "ReportTables.h"
+#include "breskDoc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+using bresk::Format;
+
+int LogicalUnitsPerInch(int mapMode) {
+    switch (mapMode) {
+    case kMapLoMetric: return 254;
+    case kMapHiEnglish: return 1000;
+    default: return 1440;
+    }
+}
+
+int MulDivRound(int a, int b, int c) {
+    if (c == 0) return 0;
+    const std::int64_t p = static_cast<std::int64_t>(a) * b;
+    const std::int64_t q = std::llabs(p), d = std::llabs(static_cast<std::int64_t>(c));
+    const std::int64_t r = (q + d / 2) / d;
+    return static_cast<int>((p < 0) != (c < 0) ? -r : r);
+}
+
+CReportGeometry::CReportGeometry(int mapMode) : m_MapMode(mapMode) {
+    switch (mapMode) {
+    case kMapTwips: m_Margins = {244, 244, 244, 302}; break;
+    case kMapLoMetric: m_Margins = {254, 254, 254, 254}; break;
+    case kMapHiEnglish: m_Margins = {1000, 1000, 1000, 1000}; break;
+    default: break;
+    }
+    SetDefaultPaperMetrics();
+}
+
+void CReportGeometry::SetDefaultPaperMetrics() {
+    switch (m_MapMode) {
+    case kMapTwips:
+        m_PaperSize = {11904, 16834};
+        m_PrintableOffset = {168, -96};
+        m_PrintableSize = {11520, 16032};
+        break;
+    case kMapHiEnglish:
+        m_PaperSize = {8503, 11003};
+        m_PrintableOffset = {117, -117};
+        m_PrintableSize = {8267, 10333};
+        break;
+    case kMapLoMetric:
+        m_PaperSize = {2160, 2795};
+        m_PrintableOffset = {30, -30};
+        m_PrintableSize = {2100, 2625};
+        break;
+    default: break;
+    }
+}
+
+void CReportGeometry::SetPrinterMetrics(double paperWidthPt, double paperHeightPt, double leftPt, double topPt,
+                                        double rightPt, double bottomPt, int resolution) {
+    const double upi = LogicalUnitsPerInch(m_MapMode);
+    auto logical = [&](double pt) { return static_cast<int>(std::lround(pt * upi / 72.0)); };
+    auto device = [&](double pt) { return static_cast<int>(std::lround(pt * resolution / 72.0)); };
+    const double w = paperWidthPt - leftPt - rightPt, h = paperHeightPt - topPt - bottomPt;
+    m_PaperSize = {logical(paperWidthPt), logical(paperHeightPt)};
+    m_PrintableOffset = {logical(leftPt), -logical(topPt)};
+    m_PrintableSize = {logical(w), logical(h)};
+    m_PhysicalOffset = {device(leftPt), device(topPt)};
+    m_PrintableSizeDev = {device(w), device(h)};
+}
+
+void CReportGeometry::Layout(int clientWidthPx, int clientHeightPx, int dpiX, int dpiY) {
+    const int upi = LogicalUnitsPerInch(m_MapMode);
+    m_ClientRect = {0, 0, clientWidthPx, clientHeightPx};
+    m_ClientRectLP = {0, 0, MulDivRound(clientWidthPx, upi, dpiX), -MulDivRound(clientHeightPx, upi, dpiY)};
+    // 1 cm in logical units.
+    const int gap = MulDivRound(1000, upi, 2540);
+    m_PageGap = {gap, gap};
+    m_HalfGapY = m_PageGap.cy / 2;
+    m_HalfGapX = m_PageGap.cx / 2;
+    m_LayoutRect = {m_ClientRectLP.left, m_ClientRectLP.top, m_PaperSize.cx, m_PaperSize.cy};
+    CalcPageRects();
+}
+
+void CReportGeometry::CalcPageRects() {
+    const int PW = m_LayoutRect.right, PH = m_LayoutRect.bottom;
+    const int hx = m_HalfGapX, hy = m_HalfGapY;
+    const int ox = m_PrintableOffset.x, oy = m_PrintableOffset.y;
+    const int sw = m_PrintableSize.cx, sh = m_PrintableSize.cy;
+    m_PageExtent = {m_LayoutRect.left, m_LayoutRect.top, PW + m_PageGap.cx, -PH - m_PageGap.cy};
+    m_PaperRect = {hx, -hy, PW + hx, -PH - hy};
+    m_PrintableRect = {hx + ox, oy - hy, hx + ox + sw, oy - hy - sh};
+    m_WindowOrg = {-(hx + ox), -(oy - hy)};
+}
+
+void CReportGeometry::GetPageRects(CPageRect* margins, CPageRect* paper, CPageRect* printable) const {
+    const int a = m_PrintableRect.left, b = m_PrintableRect.top;
+    CPageRect p = m_PaperRect;
+    p.Offset(-a, -b);
+    CPageRect q = m_PrintableRect;
+    q.Offset(-a, -b);
+    if (paper) *paper = p;
+    if (printable) *printable = q;
+    if (margins)
+        *margins = {p.left + m_Margins.left, p.top - m_Margins.top, p.right - m_Margins.right,
+                    p.bottom + m_Margins.bottom};
+}
+
+CPageSize CReportGeometry::ScrollTotal(int fitMode, int zoomPercent) const {
+    const int W = m_PageExtent.right, H = m_PageExtent.bottom;
+    const int CW = m_ClientRectLP.right, CH = m_ClientRectLP.bottom;
+    CPageSize total;
+    switch (fitMode) {
+    case kFitWidth: total = {CW, MulDivRound(H, CW, W)}; break;
+    case kFitHeight: total = {MulDivRound(W, CH, H), CH}; break;
+    default: total = {MulDivRound(W, zoomPercent, 100), MulDivRound(H, zoomPercent, 100)}; break;
+    }
+    total.cx = std::abs(total.cx);
+    total.cy = std::abs(total.cy);
+    return total;
+}
+
+double CReportGeometry::PixelsPerUnit(int fitMode, int zoomPercent, int clientWidthPx, int clientHeightPx,
+                                      int dpi) const {
+    const double W = m_PageExtent.right, H = std::abs(m_PageExtent.bottom);
+    switch (fitMode) {
+    case kFitWidth: return W > 0 ? clientWidthPx / W : 0;
+    case kFitHeight: return H > 0 ? clientHeightPx / H : 0;
+    default: return static_cast<double>(dpi) / LogicalUnitsPerInch(m_MapMode) * zoomPercent / 100.0;
+    }
+}
+
+// ---- pagination ----
+
+namespace {
+
+int PagesOf(int rows) { return rows > 0 ? (rows + kReportRowsPerPage - 1) / kReportRowsPerPage : 0; }
+
+const CCustomReportTable* CustomTable(const CReportContent& c, int t) {
+    if (!c.tables || t < 0 || t >= kMaxReportCustomTables || t >= static_cast<int>(c.tables->m_CustomTables.size()))
+        return nullptr;
+    return c.tables->m_CustomTables[t].get();
+}
+
+int CustomTableCount(const CReportContent& c) {
+    if (!c.tables || !c.tables->m_ShowCustomTables) return 0;
+    return std::min<int>(kMaxReportCustomTables, static_cast<int>(c.tables->m_CustomTables.size()));
+}
+
+// Rows of 300 units the known heights can use on a page from y = -top down to the footer rule.
+int HeightRowsFrom(const CReportContent& c, int top) {
+    return std::max(0, (-c.printableHeight - 500 - top) / 300);
+}
+
+}  // namespace
+
+bool ClosingBlockFits(const CReportContent& c, int rowsOnPage) {
+    // Its lowest text ends 3600 below the grid's top plus the rows; the footer rule stands 500 above the
+    // printable area's bottom.
+    return -3600 - 350 * rowsOnPage >= c.printableHeight + 500;
+}
+
+std::vector<std::string> OverviewResultLines(const CBreskDoc& doc) {
+    const bool plane = doc.HasPlaneResult(), height = doc.HasHeightResult();
+    const char* none = "无多余观测";
+    std::vector<std::string> lines;
+    const std::string planeGrade = Format("平面控制网等级：%s，验前单位权中误差：%.1f(s)",
+                                          GradeName(g_PlaneGradeNames, doc.m_Level), doc.m_MO);
+    const std::string heightGrade = Format("高程控制网等级：%s", GradeName(g_HeightGradeNames, doc.m_Level1));
+    if (plane && !height) lines.push_back(planeGrade);
+    else if (height && !plane) lines.push_back(heightGrade);
+    else lines.push_back(planeGrade), lines.push_back(heightGrade);
+    if (plane) {
+        const bool m0 = doc.m_PlaneM0 >= 0;
+        lines.push_back("控制网中最大误差情况");
+        if (!m0) lines.push_back(std::string("最大点位误差 = ") + none);
+        else if (doc.m_MaxPointError > 1e10) lines.push_back("最大点位误差 = +∞");
+        else lines.push_back(Format("最大点位误差 = %.4f (m)", doc.m_MaxPointError));
+        lines.push_back(m0 ? Format("最大点间误差 = %.4f(m)", doc.m_MaxInterPointError) : std::string("最大点间误差 = ") + none);
+        lines.push_back(m0 ? Format("最大边长比例误差 = %.f", doc.m_MaxSideRatioError)
+                           : std::string("最大边长比例误差 = ") + none);
+        lines.push_back(m0 ? Format("平面网验后单位权中误差 = %.2f (s)", doc.m_PlaneM0)
+                           : std::string("平面网验后单位权中误差 = ") + none);
+    }
+    if (height) {
+        const char* label = doc.m_LevelMethod ? "每测站高差中误差 = " : "每公里高差中误差 = ";
+        lines.push_back(doc.m_HeightM0 >= 0 ? label + Format("%.2f (mm)", doc.m_HeightM0 * 1000) : label + std::string(none));
+    }
+    return lines;
+}
+
+COverviewLayout LayoutOverview(const CReportContent& c) {
+    COverviewLayout o;
+    const CBreskDoc& doc = *c.doc;
+    o.lines = static_cast<int>(OverviewResultLines(doc).size());
+    if (doc.HasHeightResult()) {
+        const int n = std::min<int>(doc.m_PointCount, static_cast<int>(doc.m_Stations.size()));
+        for (int i = 0; i < n; ++i)
+            if (doc.m_Stations[i].HeightKnown()) ++o.knownHeights;
+    }
+    // Three heights to a row, below a heading row and a rule of "=": on the title page below its
+    // lines, on each further page from the top of the text.
+    const int firstRows = HeightRowsFrom(c, 7200 + 600 * o.lines) - 2;
+    int placed = std::min(o.knownHeights, std::max(0, firstRows) * 3);
+    o.firstHeight.push_back(0);
+    o.heightCount.push_back(placed);
+    const int perPage = std::max(1, HeightRowsFrom(c, 1800) - 2) * 3;
+    while (placed < o.knownHeights) {
+        const int count = std::min(perPage, o.knownHeights - placed);
+        o.firstHeight.push_back(placed);
+        o.heightCount.push_back(count);
+        placed += count;
+    }
+    return o;
+}
+
+int SectionRows(const CReportContent& c, int kind) {
+    const CReportTables* t = c.tables;
+    switch (kind) {
+    case SECTION_DIRECTIONS: return t ? static_cast<int>(t->m_DirectionRows.size()) : 0;
+    case SECTION_DISTANCES: return t ? static_cast<int>(t->m_DistanceRows.size()) : 0;
+    case SECTION_TRIG_HEIGHTS: return t ? static_cast<int>(t->m_TrigHeightRows.size()) : 0;
+    case SECTION_LEVELLING: return t ? static_cast<int>(t->m_LevelRows.size()) : 0;
+    case SECTION_POINT_ERRORS: return t ? static_cast<int>(t->m_PointErrorRows.size()) : 0;
+    case SECTION_HEIGHT_RESULTS: return t ? static_cast<int>(t->m_HeightResultRows.size()) : 0;
+    case SECTION_RELATIVE_ERRORS: return t ? static_cast<int>(t->m_RelativeErrorRows.size()) : 0;
+    case SECTION_CONTROL_POINTS: return t ? static_cast<int>(t->m_ControlPointRows.size()) : 0;
+    case SECTION_CLOSURE: return c.doc ? static_cast<int>(c.doc->m_ClosureLines.size()) : 0;
+    default: break;
+    }
+    const CCustomReportTable* table = CustomTable(c, kind - SECTION_CUSTOM);
+    return table ? static_cast<int>(table->m_Rows.size()) : 0;
+}
+
+std::vector<int> SectionPageCounts(const CReportContent& c) {
+    const int custom = CustomTableCount(c);
+    std::vector<int> q(10 + static_cast<size_t>(custom), 0);
+    q[0] = g_Cllectchk ? LayoutOverview(c).Pages() : 0;
+    for (int kind = SECTION_DIRECTIONS; kind <= SECTION_CLOSURE; ++kind) q[kind - 1] = PagesOf(SectionRows(c, kind));
+    if (!g_Obserchk) q[1] = q[2] = q[3] = q[4] = 0;
+    if (!g_Precisionchk) q[5] = q[6] = q[7] = 0;
+    if (!g_Coorchk) q[8] = 0;
+    if (!g_Errorchk) q[9] = 0;
+    for (int t = 0; t < custom; ++t) {
+        const int rows = SectionRows(c, SECTION_CUSTOM + t);
+        int pages = PagesOf(rows);
+        // A levelling table ends with its closing block below the last row; when that does not fit
+        // above the footer it stands on a page of its own.
+        const CCustomReportTable* table = CustomTable(c, t);
+        if (pages > 0 && table->m_Type == kLevellingTable &&
+            !ClosingBlockFits(c, rows - (pages - 1) * kReportRowsPerPage))
+            ++pages;
+        q[10 + t] = pages;
+    }
+    return q;
+}
+
+int ReportPageCount(const std::vector<int>& counts) {
+    int n = 0;
+    for (int q : counts) n += q;
+    return n;
+}
+
+CPageSection LocatePage(const CReportContent& c, const std::vector<int>& counts, int page, int previousFirstRow) {
+    CPageSection s;
+    int start = 1;  // first page of section i
+    for (size_t i = 0; i < counts.size(); ++i) {
+        if (page >= start && page < start + counts[i]) {
+            const int offset = page - start;
+            if (i == 0) {
+                s.kind = SECTION_OVERVIEW;
+                s.overviewPage = offset;
+                s.firstRow = 0;
+            } else {
+                s.kind = static_cast<int>(i) + 1;
+                // A page after the last row holds a levelling table's closing block alone.
+                s.firstRow = std::min(offset * kReportRowsPerPage, SectionRows(c, s.kind));
+            }
+            return s;
+        }
+        start += counts[i];
+    }
+    s.kind = SECTION_OVERVIEW;
+    s.firstRow = previousFirstRow;
+    return s;
+}

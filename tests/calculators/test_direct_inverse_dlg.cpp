@@ -1,0 +1,166 @@
+// The coordinate direct and inverse dialog: the two modes through their fields, the echoed names,
+// fields without a number, 提取坐标 and 写入坐标.
+#include "CalcFixture.h"
+#include "CoordDirectInverseDlg.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+using Dlg = CCoordDirectInverseDlg;
+
+void SetValues(Dlg& dlg, const char* v1, const char* v2, const char* v3, const char* v4) {
+    dlg.Edit(Dlg::kValue1)->setText(QString::fromUtf8(v1));
+    dlg.Edit(Dlg::kValue2)->setText(QString::fromUtf8(v2));
+    dlg.Edit(Dlg::kValue3)->setText(QString::fromUtf8(v3));
+    dlg.Edit(Dlg::kValue4)->setText(QString::fromUtf8(v4));
+}
+
+void Click(Dlg& dlg, int id) { static_cast<QAbstractButton*>(dlg.Control(id))->click(); }
+
+std::string Text(const Dlg& dlg, int id) { return dlg.Text(id).toStdString(); }
+
+}  // namespace
+
+using DirectInverseDialog = CalcTest;
+
+TEST_F(DirectInverseDialog, BothModesThroughTheirFields) {
+    struct Case {
+        bool coord;
+        const char* v[4];
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {true, {"1000", "2000", "90.0000", "100"}, "1000.0000", "2100.0000"},
+        {false, {"0", "0", "0", "100"}, "90.000000", "100.0000"},
+        {false, {"0", "0", "-100", "0"}, "180.000000", "100.0000"},
+        {false, {"0", "0", "100", "0"}, "360.000000", "100.0000"},  // due north, as every azimuth shows
+    };
+    Dlg dlg;
+    for (const Case& c : cases) {
+        Click(dlg, c.coord ? Dlg::kModeCoord : Dlg::kModeAzimuth);
+        SetValues(dlg, c.v[0], c.v[1], c.v[2], c.v[3]);
+        Click(dlg, Dlg::kCompute);
+        EXPECT_EQ(Text(dlg, Dlg::kResult1), c.first);
+        EXPECT_EQ(Text(dlg, Dlg::kResult2), c.second);
+    }
+    EXPECT_TRUE(ui.boxes.empty());
+    // The labels follow the mode.
+    EXPECT_EQ(Text(dlg, Dlg::kLabelXB), "X值");
+    EXPECT_EQ(Text(dlg, Dlg::kLabelResult1), "方位角");
+    EXPECT_TRUE(dlg.Edit(Dlg::kNameB)->isEnabled());
+    EXPECT_FALSE(dlg.Edit(Dlg::kTargetName)->isEnabled());
+    Click(dlg, Dlg::kModeCoord);
+    EXPECT_EQ(Text(dlg, Dlg::kLabelXB), "方位角");
+    EXPECT_EQ(Text(dlg, Dlg::kLabelYB), "距离");
+    EXPECT_EQ(Text(dlg, Dlg::kLabelResult2), "Y值");
+    EXPECT_FALSE(dlg.Edit(Dlg::kNameB)->isEnabled());
+}
+
+// Typed names are echoed into the disabled field; a value field holding no number stays quiet until a
+// button reads it.
+TEST_F(DirectInverseDialog, NamesAreEchoedWithoutReadingTheValues) {
+    Dlg dlg;
+    dlg.Edit(Dlg::kValue3)->setText(QStringLiteral("12a"));
+    QTest::keyClicks(dlg.Edit(Dlg::kNameA), QStringLiteral("K1"));
+    QTest::keyClicks(dlg.Edit(Dlg::kTargetName), QStringLiteral("N7"));
+    EXPECT_EQ(Text(dlg, Dlg::kNameB), "K1->N7");
+    Click(dlg, Dlg::kModeAzimuth);
+    dlg.Edit(Dlg::kNameB)->clear();
+    QTest::keyClicks(dlg.Edit(Dlg::kNameB), QStringLiteral("K2"));
+    EXPECT_EQ(Text(dlg, Dlg::kTargetName), "K1->K2");
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(DirectInverseDialog, AFieldWithoutANumberStopsEveryButton) {
+    for (const char* bad : {"", "12a", "nan"}) {
+        Dlg dlg;
+        SetValues(dlg, "1000", "2000", bad, "100");
+        dlg.Edit(Dlg::kTargetName)->setText(QStringLiteral("K2"));
+        dlg.Edit(Dlg::kNameA)->setText(QStringLiteral("K1"));
+        for (int button : {Dlg::kCompute, Dlg::kFetchCoord, Dlg::kWriteCoord}) {
+            ui.boxes.clear();
+            Click(dlg, button);
+            EXPECT_EQ(ui.Texts(), std::vector<std::string>{"请键入一个数。"}) << bad << " " << button;
+        }
+        EXPECT_EQ(Text(dlg, Dlg::kResult1), "");
+        EXPECT_EQ(Text(dlg, Dlg::kValue1), "1000") << "nothing fetched";
+        EXPECT_EQ(doc.m_Stations[1].m_X, 3400.12345) << "nothing written";
+        EXPECT_FALSE(doc.IsModified());
+    }
+}
+
+TEST_F(DirectInverseDialog, FetchTakesTheLastPointOfEachName) {
+    AddPoint("K1", 3100.00004, 5100.00006);  // a second K1: the last one wins
+    Dlg dlg;
+    Click(dlg, Dlg::kModeAzimuth);
+    dlg.Edit(Dlg::kNameA)->setText(QStringLiteral("K1"));
+    dlg.Edit(Dlg::kNameB)->setText(QStringLiteral("K2"));
+    Click(dlg, Dlg::kFetchCoord);
+    EXPECT_EQ(Text(dlg, Dlg::kValue1), "3100.0000");
+    EXPECT_EQ(Text(dlg, Dlg::kValue2), "5100.0001");
+    EXPECT_EQ(Text(dlg, Dlg::kValue3), "3400.1235");
+    EXPECT_EQ(Text(dlg, Dlg::kValue4), "5900.5000");
+    // In 反算坐标 the azimuth and distance are not replaced by B's coordinates.
+    Click(dlg, Dlg::kModeCoord);
+    SetValues(dlg, "0", "0", "45.0000", "10");
+    Click(dlg, Dlg::kFetchCoord);
+    EXPECT_EQ(Text(dlg, Dlg::kValue1), "3100.0000");
+    EXPECT_EQ(Text(dlg, Dlg::kValue3), "45.0000");
+}
+
+// 写入坐标 writes what the fields give now: inputs edited after 计算 are computed again first.
+TEST_F(DirectInverseDialog, WriteComputesAgainAndIsAnEditOfTheProject) {
+    doc.m_Stations[1].m_H = 55.5;
+    doc.m_ApproxReady = 1;
+    Dlg dlg;
+    dlg.Edit(Dlg::kNameA)->setText(QStringLiteral("K1"));
+    dlg.Edit(Dlg::kTargetName)->setText(QStringLiteral("K2"));
+    SetValues(dlg, "1000", "2000", "90.0000", "100");
+    Click(dlg, Dlg::kCompute);
+    ASSERT_EQ(Text(dlg, Dlg::kResult2), "2100.0000");
+    dlg.Edit(Dlg::kValue4)->setText(QStringLiteral("250.25"));  // edited, 计算 not pressed again
+    Click(dlg, Dlg::kWriteCoord);
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(Text(dlg, Dlg::kResult2), "2250.2500");
+    const CStation& k2 = doc.m_Stations[1];
+    EXPECT_EQ(k2.m_X, 1000.0);
+    EXPECT_EQ(k2.m_Y, 2250.25);
+    EXPECT_EQ(k2.m_Type, 10);
+    EXPECT_EQ(k2.m_H, 55.5);
+    EXPECT_EQ(ui.cells[std::make_pair(1, 3)], "1000.0000");
+    EXPECT_EQ(ui.cells[std::make_pair(1, 4)], "2250.2500");
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.m_ApproxReady, 0);
+}
+
+TEST_F(DirectInverseDialog, WriteRefusesUnknownAndUnfitNamesAndTheAzimuthMode) {
+    struct Case {
+        const char* name;
+        bool azimuthMode;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"K9", false, {"找不到点K9，写入坐标失败"}},
+        {"", false, {"找不到点，写入坐标失败"}},
+        {"K2,", false, {"名称中不能含有逗号“,”！"}},
+        {"K2", true, {}},  // 反算方位角 computes no point to write
+    };
+    for (const Case& c : cases) {
+        ui.boxes.clear();
+        Dlg dlg;
+        SetValues(dlg, "1000", "2000", "90.0000", "100");
+        dlg.Edit(Dlg::kTargetName)->setText(QString::fromUtf8(c.name));
+        if (c.azimuthMode) Click(dlg, Dlg::kModeAzimuth);
+        Click(dlg, Dlg::kWriteCoord);
+        EXPECT_EQ(ui.Texts(), c.messages) << c.name;
+        EXPECT_EQ(doc.m_Stations[1].m_X, 3400.12345);
+        EXPECT_TRUE(ui.cells.empty());
+        EXPECT_FALSE(doc.IsModified());
+    }
+}

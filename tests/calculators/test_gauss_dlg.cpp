@@ -1,0 +1,145 @@
+// The Gauss projection dialog: 计算 through its lists, the mode switch, the lists' rules, 清空 and the
+// exchange file through 保存 and 打开.
+#include "CalcFixture.h"
+#include "GaussProjectionDlg.h"
+#include "Numbers.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+using Dlg = CGaussProjectionDlg;
+
+void Click(Dlg& dlg, int id) { static_cast<QAbstractButton*>(dlg.Control(id))->click(); }
+
+double Number(const CCalcTable& t, int row, int column) {
+    double v = 0;
+    EXPECT_TRUE(bresk::ParseDouble(t.Utf8(row, column), v)) << t.Utf8(row, column);
+    return v;
+}
+
+std::vector<std::string> Headings(const CCalcTable& t) {
+    std::vector<std::string> h;
+    for (int c = 0; c < t.List()->GetColumnCount(); ++c) h.push_back(t.List()->GetColumnHeading(c).toStdString());
+    return h;
+}
+
+}  // namespace
+
+using GaussDialog = CalcTest;
+
+TEST_F(GaussDialog, StartsAsTheCalculatorAlwaysHas) {
+    Dlg dlg;
+    EXPECT_EQ(static_cast<QComboBox*>(dlg.Control(Dlg::kCoorSys))->currentText().toStdString(), "北京54坐标系");
+    EXPECT_EQ(static_cast<QComboBox*>(dlg.Control(Dlg::kZone))->currentText().toStdString(), "3度带");
+    EXPECT_EQ(dlg.Mode(), 0);
+    EXPECT_FALSE(dlg.Control(Dlg::kMeridianFrom)->isEnabled());
+    EXPECT_FALSE(dlg.Control(Dlg::kMeridianTo)->isEnabled());
+    EXPECT_EQ(Headings(dlg.KnownTable()), (std::vector<std::string>{"序号", "点名", "纬度B(dms)", "经度L(dms)"}));
+    EXPECT_EQ(Column(dlg.KnownTable(), 0), std::vector<std::string>{"001"});
+    EXPECT_EQ(Column(dlg.ResultTable(), 0), std::vector<std::string>{"001"});
+}
+
+// 国家80, 3° zones: a point on the central meridian 117° lies at the meridian arc of its latitude; the
+// first point that cannot be computed ends the run, and the points before it keep their results.
+TEST_F(GaussDialog, ComputeFillsTheResultsUpToTheFirstBadPoint) {
+    Dlg dlg;
+    static_cast<QComboBox*>(dlg.Control(Dlg::kCoorSys))->setCurrentIndex(2);
+    Click(dlg, Dlg::kYWith);
+    Fill(dlg.KnownTable(), {{"P1", "30.0000", "117.0000"}, {"P2", "91", "117"}, {"P3", "31", "117"}});
+    Click(dlg, Dlg::kCompute);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"大地纬度不能超过90度"});
+    EXPECT_EQ(Column(dlg.ResultTable(), 0), (std::vector<std::string>{"001", "002"}));
+    EXPECT_EQ(Column(dlg.ResultTable(), 1), (std::vector<std::string>{"P1", ""}));
+    EXPECT_NEAR(Number(dlg.ResultTable(), 0, 2), 3320114.944994, 2e-6);
+    EXPECT_NEAR(Number(dlg.ResultTable(), 0, 3), 500000, 1e-5);
+
+    // A known list of its entry row alone computes nothing and leaves the results.
+    ui.boxes.clear();
+    Click(dlg, Dlg::kClear);
+    Fill(dlg.ResultTable(), {{"old", "1", "2"}});
+    Click(dlg, Dlg::kCompute);
+    EXPECT_EQ(dlg.ResultTable().Utf8(0, 1), "old");
+    EXPECT_TRUE(ui.boxes.empty());
+
+    // A meridian that is not a number stops before the first point, with a message naming the field.
+    Click(dlg, Dlg::kModeInverse);
+    static_cast<QLineEdit*>(dlg.Control(Dlg::kMeridianFrom))->setText(QStringLiteral("117x"));
+    Fill(dlg.KnownTable(), {{"Q1", "3320114.9", "0"}});
+    Click(dlg, Dlg::kCompute);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("117x"), std::string::npos);
+    EXPECT_EQ(Column(dlg.ResultTable(), 1), std::vector<std::string>{""});
+}
+
+// A mode switch keeps each row's number and name and the values of every column still shown; the
+// columns that change meaning start empty.
+TEST_F(GaussDialog, ModeSwitchKeepsNamesAndTheValuesOfColumnsThatStay) {
+    Dlg dlg;
+    Fill(dlg.KnownTable(), {{"P1", "30.0000", "117.0000"}, {"P2", "31.0000", "118.0000"}});
+    Click(dlg, Dlg::kCompute);
+    ASSERT_EQ(Column(dlg.ResultTable(), 1), (std::vector<std::string>{"P1", "P2", ""}));
+    const std::string x1 = dlg.ResultTable().Utf8(0, 2);
+
+    Click(dlg, Dlg::kModeInverse);
+    EXPECT_EQ(Headings(dlg.KnownTable()), (std::vector<std::string>{"序号", "点名", "X(m)", "Y(m)"}));
+    EXPECT_EQ(Headings(dlg.ResultTable()), (std::vector<std::string>{"序号", "点名", "纬度B(dms)", "经度L(dms)"}));
+    EXPECT_EQ(Column(dlg.KnownTable(), 0), (std::vector<std::string>{"001", "002", "003"}));
+    EXPECT_EQ(Column(dlg.KnownTable(), 1), (std::vector<std::string>{"P1", "P2", ""}));
+    EXPECT_EQ(Column(dlg.KnownTable(), 2), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(Column(dlg.ResultTable(), 1), (std::vector<std::string>{"P1", "P2", ""}));
+    EXPECT_EQ(Column(dlg.ResultTable(), 2), (std::vector<std::string>{"", "", ""}));
+    EXPECT_TRUE(dlg.Control(Dlg::kMeridianFrom)->isEnabled());
+    EXPECT_FALSE(dlg.Control(Dlg::kLabelFrom)->isVisibleTo(&dlg));
+
+    // Inverse to zone change: the known X and Y stay (the same columns), the results become X and Y.
+    dlg.KnownTable().SetText(0, 2, QString::fromStdString(x1));
+    Click(dlg, Dlg::kModeZoneChange);
+    EXPECT_EQ(dlg.KnownTable().Utf8(0, 2), x1);
+    EXPECT_EQ(Headings(dlg.ResultTable()), (std::vector<std::string>{"序号", "点名", "X(m)", "Y(m)"}));
+    EXPECT_EQ(Column(dlg.ResultTable(), 1), (std::vector<std::string>{"P1", "P2", ""}));
+    EXPECT_TRUE(dlg.Control(Dlg::kMeridianTo)->isEnabled());
+    EXPECT_FALSE(dlg.Control(Dlg::kZone)->isEnabled());
+}
+
+TEST_F(GaussDialog, OnlyTheKnownListFollowsTheEntryRowRules) {
+    Dlg dlg;
+    dlg.show();
+    Type(dlg.KnownTable(), 0, 1, QStringLiteral("P1"));
+    EXPECT_EQ(Column(dlg.KnownTable(), 0), (std::vector<std::string>{"001", "002"}));
+    Type(dlg.KnownTable(), 1, 2, QStringLiteral("30"));
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"点名不能为空，数据未被接受！"});
+    EXPECT_EQ(dlg.KnownTable().Utf8(1, 2), "");
+    // The result list takes what is typed.
+    Type(dlg.ResultTable(), 0, 2, QStringLiteral("12"));
+    EXPECT_EQ(dlg.ResultTable().Utf8(0, 2), "12");
+    EXPECT_EQ(dlg.ResultTable().RowCount(), 1);
+    EXPECT_EQ(ui.boxes.size(), 1u);
+}
+
+TEST_F(GaussDialog, ExchangeFileSavedAndOpenedAgain) {
+    const std::string path = dir.File("g.txt");
+    {
+        Dlg dlg;
+        Fill(dlg.KnownTable(), {{"P1", "30.1", "117.2"}});
+        Fill(dlg.ResultTable(), {{"P1", "3330000.1", "19000.2"}});
+        ui.files = {path};
+        Click(dlg, Dlg::kSave);
+    }
+    EXPECT_EQ(testutil::ReadBytes(path), "[EARTHKNOWNDATA]\r\nP1,30.1,117.2,\r\n[EARTHUNKNOWNDATA]\r\nP1,3330000.1,19000.2,");
+
+    // A file from elsewhere: GBK with CR LF, a lower-case header, a line with more pieces than columns.
+    testutil::WriteGbkText(dir.File("w.txt"), "[earthknowndata]\n甲1,30.1,117.2,9,9,\n乙2,31,118,\n[EARTHUNKNOWNDATA]\n");
+    Dlg dlg;
+    ui.files = {dir.File("w.txt"), path};
+    Click(dlg, Dlg::kOpen);
+    EXPECT_EQ(Column(dlg.KnownTable(), 1), (std::vector<std::string>{"甲1", "乙2", ""}));
+    EXPECT_EQ(Column(dlg.KnownTable(), 3), (std::vector<std::string>{"117.2", "118", ""}));
+    EXPECT_EQ(Column(dlg.ResultTable(), 0), std::vector<std::string>{"001"});
+    Click(dlg, Dlg::kOpen);
+    EXPECT_EQ(Column(dlg.KnownTable(), 1), (std::vector<std::string>{"P1", ""}));
+    EXPECT_EQ(Column(dlg.ResultTable(), 2), (std::vector<std::string>{"3330000.1", ""}));
+}

@@ -1,0 +1,128 @@
+// The coordinate transformation dialog: 转换 through its lists, the edit rules of the lists, 提取坐标,
+// and the exchange file through 保存 and 打开.
+#include "CalcFixture.h"
+#include "CoordTransformDlg.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+void Click(CCoordTransformDlg& dlg, int id) { static_cast<QPushButton*>(dlg.Control(id))->click(); }
+
+}  // namespace
+
+using TransformDialog = CalcTest;
+
+// Two common points fix the four parameters: they come out exactly, and a lower row at an old point
+// lands on its new coordinates. Here new = old turned by 90° and shifted by (100, 200).
+TEST_F(TransformDialog, ConvertShowsTheParametersAndFillsTheLowerList) {
+    CCoordTransformDlg dlg;
+    Fill(dlg.CommonTable(), {{"G1", "0", "0", "100", "200"}, {"G2", "10", "0", "100", "210"}});
+    Fill(dlg.TransformTable(), {{"T1", "10", "0"}, {"T2", "0", "-20"}});
+    Click(dlg, CCoordTransformDlg::kConvert);
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(Column(dlg.TransformTable(), 4), (std::vector<std::string>{"100.0000", "120.0000", ""}));
+    EXPECT_EQ(Column(dlg.TransformTable(), 5), (std::vector<std::string>{"210.0000", "200.0000", ""}));
+    const QStringList p = dlg.ParameterTexts();
+    EXPECT_EQ(p[0].toStdString(), "平移Xo=100.000");
+    EXPECT_EQ(p[1].toStdString(), "平移Yo=200.000");
+    EXPECT_EQ(p[3].toStdString(), "尺度K=1.000000000000000") << "the scale of a 90° turn";
+}
+
+TEST_F(TransformDialog, TooFewCommonPointsChangeNothing) {
+    CCoordTransformDlg dlg;
+    Fill(dlg.TransformTable(), {{"T1", "10", "0"}});
+    for (const std::vector<calc::Row>& common :
+         {std::vector<calc::Row>{}, std::vector<calc::Row>{{"G1", "0", "0", "1", "1"}},
+          std::vector<calc::Row>{{"G1", "5", "5", "1", "1"}, {"G2", "5", "5", "2", "2"}}}) {
+        ui.boxes.clear();
+        Fill(dlg.CommonTable(), common);
+        Click(dlg, CCoordTransformDlg::kConvert);
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{"公共点太少,不能转换!"}) << common.size();
+        EXPECT_EQ(dlg.ParameterTexts()[0].toStdString(), "平移Xo:");
+        EXPECT_EQ(dlg.TransformTable().Utf8(0, 4), "");
+    }
+}
+
+// The rules of both lists, as the user meets them while typing.
+TEST_F(TransformDialog, EditRulesOfTheLists) {
+    CCoordTransformDlg dlg;
+    dlg.show();
+    for (CCalcTable* table : {&dlg.CommonTable(), &dlg.TransformTable()}) {
+        ui.boxes.clear();
+        // A name typed into the entry row makes a point and a new entry row.
+        for (const char* name : {"A", "B", "C"}) Type(*table, table->RowCount() - 1, 1, QString::fromUtf8(name));
+        EXPECT_EQ(Column(*table, 0), (std::vector<std::string>{"001", "002", "003", "004"}));
+        // A value typed into a row without a name is refused.
+        Type(*table, 3, 2, QStringLiteral("12.5"));
+        EXPECT_EQ(table->Utf8(3, 2), "");
+        EXPECT_EQ(table->List()->GetFocusedItem(), 3);
+        // Clearing a name asks; No keeps the row, Yes deletes it and the rows after it are numbered again.
+        ui.answers = {MsgResult::No, MsgResult::Yes};
+        Type(*table, 1, 1, QString());
+        EXPECT_EQ(table->Utf8(1, 1), "B");
+        Type(*table, 1, 1, QString());
+        EXPECT_EQ(Column(*table, 1), (std::vector<std::string>{"A", "C", ""}));
+        EXPECT_EQ(Column(*table, 0), (std::vector<std::string>{"001", "002", "003"}));
+        // A name the exchange file could not hold is refused and the old one stays.
+        Type(*table, 0, 1, QStringLiteral("A,1"));
+        EXPECT_EQ(table->Utf8(0, 1), "A");
+        EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"点名不能为空，数据未被接受！", "确实要删除这行数据吗？",
+                                                        "确实要删除这行数据吗？", "名称中不能含有逗号“,”！"}));
+    }
+}
+
+TEST_F(TransformDialog, FetchFillsOldCoordinatesInBothLists) {
+    CCoordTransformDlg dlg;
+    Fill(dlg.CommonTable(), {{"K2", "", "", "1", "2"}, {"X9", "7", "8"}});
+    Fill(dlg.TransformTable(), {{"K1"}});
+    Click(dlg, CCoordTransformDlg::kFetchCoord);
+    EXPECT_EQ(Column(dlg.CommonTable(), 2), (std::vector<std::string>{"3400.1235", "7", ""}));
+    EXPECT_EQ(Column(dlg.CommonTable(), 4), (std::vector<std::string>{"1", "", ""}));
+    EXPECT_EQ(Column(dlg.TransformTable(), 3), (std::vector<std::string>{"5000.0000", ""}));
+}
+
+TEST_F(TransformDialog, ExchangeFileSavedAndOpenedAgain) {
+    const std::string path = dir.File("t.txt");
+    {
+        CCoordTransformDlg dlg;
+        Fill(dlg.CommonTable(), {{"G1", "0", "0", "100", "200"}, {"G2", "10", "0", "100", "210"}});
+        Fill(dlg.TransformTable(), {{"T1", "10", "0", "100.0000", "210.0000"}});
+        ui.files = {path};
+        Click(dlg, CCoordTransformDlg::kSave);
+    }
+    EXPECT_EQ(testutil::ReadBytes(path),
+              "[COMMONALITY]\r\nG1,0,0,100,200,\r\nG2,10,0,100,210,\r\n[TRANSFORM]\r\nT1,10,0,100.0000,210.0000,");
+    CCoordTransformDlg dlg;
+    ui.files = {path};
+    Click(dlg, CCoordTransformDlg::kOpen);
+    EXPECT_EQ(Column(dlg.CommonTable(), 1), (std::vector<std::string>{"G1", "G2", ""}));
+    EXPECT_EQ(Column(dlg.CommonTable(), 5), (std::vector<std::string>{"200", "210", ""}));
+    EXPECT_EQ(Column(dlg.TransformTable(), 0), (std::vector<std::string>{"001", "002"}));
+    EXPECT_EQ(dlg.TransformTable().Utf8(0, 4), "100.0000");
+    // An empty file, a file of another kind and a file that is not there change nothing; only the
+    // last is reported.
+    testutil::WriteBytes(dir.File("empty.txt"), "");
+    testutil::WriteBytes(dir.File("other.txt"), "[EARTHKNOWNDATA]\r\nP1,30,117,\r\n");
+    ui.files = {dir.File("empty.txt"), dir.File("other.txt"), dir.File("missing.txt")};
+    for (int i = 0; i < 3; ++i) Click(dlg, CCoordTransformDlg::kOpen);
+    EXPECT_EQ(Column(dlg.CommonTable(), 1), (std::vector<std::string>{"G1", "G2", ""}));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("无法打开文件"), std::string::npos);
+}
+
+// A calculator closed with a cell still being edited goes without a crash and without a message.
+TEST_F(TransformDialog, ClosedWhileACellIsEdited) {
+    for (int list = 0; list < 2; ++list) {
+        auto dlg = std::make_unique<CCoordTransformDlg>();
+        dlg->show();
+        CCalcTable& table = list == 0 ? dlg->CommonTable() : dlg->TransformTable();
+        ASSERT_NE(StartTyping(table, 0, 1, QStringLiteral("G1")), nullptr);
+        static_cast<QPushButton*>(dlg->Control(CCoordTransformDlg::kReturn))->click();
+        dlg.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(ui.boxes.empty());
+}

@@ -1,0 +1,439 @@
+// The report's page geometry, its pagination, the display lists of its pages and their painting.
+#include "ReportFixture.h"
+#include "ReportItems.h"
+#include "ReportLayout.h"
+#include "ReportPage.h"
+#include "ReportPainter.h"
+
+#include <QDir>
+#include <QImage>
+#include <algorithm>
+#include <cstdlib>
+
+using netfix::Obs;
+using netfix::Point;
+
+// ---- geometry ----
+
+TEST(ReportGeometry, DefaultPaperAndPageRects) {
+    CReportGeometry g;  // twips, no printer: A4
+    g.Layout(800, 600, 96, 96);
+    EXPECT_EQ(g.m_PageGap.cx, 567);  // 1 cm
+    EXPECT_EQ(g.m_HalfGapX, 283);
+    EXPECT_EQ(g.m_PrintableRect, (CPageRect{451, -379, 11971, -16411}));
+    EXPECT_EQ(g.m_WindowOrg.x, -451);
+    EXPECT_EQ(g.m_WindowOrg.y, 379);
+    EXPECT_EQ(g.m_PageExtent, (CPageRect{0, 0, 12471, -17401}));
+    CPageRect margins, paper, printable;
+    g.GetPageRects(&margins, &paper, &printable);
+    EXPECT_EQ(printable, (CPageRect{0, 0, 11520, -16032}));
+    EXPECT_EQ(paper, (CPageRect{-168, 96, 11736, -16738}));
+    EXPECT_EQ(margins, (CPageRect{76, -148, 11492, -16436}));
+    EXPECT_EQ(CReportGeometry().PaperOnPage(), paper);
+
+    // The other mapping modes' A4 and margins.
+    CReportGeometry lo(kMapLoMetric), hi(kMapHiEnglish);
+    EXPECT_EQ(lo.m_PaperSize.cx, 2160);
+    EXPECT_EQ(lo.m_PrintableOffset.y, -30);
+    EXPECT_EQ(lo.m_Margins, (CPageRect{254, 254, 254, 254}));
+    EXPECT_EQ(hi.m_PrintableSize.cy, 10333);
+    EXPECT_EQ(hi.m_Margins, (CPageRect{1000, 1000, 1000, 1000}));
+
+    // A printer's A4 with 12 pt margins, at 600 dpi.
+    g.SetPrinterMetrics(595.28, 841.89, 12, 12, 12, 12, 600);
+    EXPECT_EQ(g.m_PaperSize.cx, 11906);
+    EXPECT_EQ(g.m_PaperSize.cy, 16838);
+    EXPECT_EQ(g.m_PrintableOffset.x, 240);
+    EXPECT_EQ(g.m_PrintableOffset.y, -240);
+    EXPECT_EQ(g.m_PrintableSize.cx, 11426);
+    EXPECT_EQ(g.m_PhysicalOffset.x, 100);
+    EXPECT_EQ(g.m_PrintableSizeDev.cx, 4761);
+}
+
+// The scroll totals of the zoom modes for an 800 x 600 client at 96 dpi, rounded as MulDiv rounds.
+TEST(ReportGeometry, ScrollTotalsByZoom) {
+    CReportGeometry g;
+    g.Layout(800, 600, 96, 96);
+    struct Case {
+        int fit, percent, cx, cy;
+    } cases[] = {
+        {kZoomPercent, 75, 9353, 13051}, {kZoomPercent, 150, 18707, 26102}, {kZoomPercent, 100, 12471, 17401},
+        {kFitWidth, 0, 12000, 16744},    {kFitHeight, 0, 6450, 9000},
+    };
+    for (const Case& c : cases) {
+        const CPageSize t = g.ScrollTotal(c.fit, c.percent);
+        EXPECT_EQ(t.cx, c.cx) << c.fit << " " << c.percent;
+        EXPECT_EQ(t.cy, c.cy) << c.fit << " " << c.percent;
+    }
+    // A very wide window fitted to the height: the width follows from the page, the height is the client's.
+    g.Layout(3000, 600, 96, 96);
+    EXPECT_EQ(g.ScrollTotal(kFitHeight, 0).cx, 6450);
+    EXPECT_EQ(g.ScrollTotal(kFitHeight, 0).cy, 9000);
+    EXPECT_EQ(MulDivRound(-7, 1, 2), -4);
+    EXPECT_EQ(MulDivRound(7, 1, 0), 0);
+}
+
+// ---- pagination ----
+
+namespace {
+
+class PagesTest : public ReportTest {
+protected:
+    CReportContent Content() {
+        CReportContent c;
+        c.doc = &doc;
+        c.tables = &tables;
+        return c;
+    }
+    std::pair<int, int> Section(int page, int previous = -5) {
+        const CReportContent c = Content();
+        const CPageSection s = LocatePage(c, SectionPageCounts(c), page, previous);
+        return {s.kind, s.firstRow};
+    }
+    int PageCount() { return ReportPageCount(SectionPageCounts(Content())); }
+    CReportPage Page(int page) { return BuildReportPage(Content(), page); }
+    void AddCustom(int kind, std::vector<std::string> items, int rows) {
+        CReportTemplate tpl{"水准测量记录", kind, std::move(items)};
+        tables.m_CustomTables.push_back(MakeCustomReportTable(tpl));
+        for (int r = 0; r < rows; ++r) {
+            Cells row(tables.m_CustomTables.back()->m_Columns.size(), std::to_string(r));
+            row[0] = "P" + std::to_string(r);
+            tables.m_CustomTables.back()->m_Rows.push_back(row);
+        }
+        tables.m_ShowCustomTables = true;
+    }
+};
+
+const CPageText* FindText(const CReportPage& p, const std::string& text) {
+    for (const CPageText& t : p.texts)
+        if (t.text == text) return &t;
+    return nullptr;
+}
+std::vector<const CPageRule*> RulesAt(const CReportPage& p, int y) {
+    std::vector<const CPageRule*> out;
+    for (const CPageRule& r : p.rules)
+        if (r.y1 == y && r.y2 == y) out.push_back(&r);
+    return out;
+}
+// Everything drawn stays above the footer rule, except the footer itself.
+void ExpectAboveFooter(const CReportPage& p, int Hp = -16032) {
+    const std::string footer = "第 " + std::to_string(p.page) + " 页,共 " + std::to_string(p.pageCount) + " 页";
+    for (const CPageText& t : p.texts)
+        if (t.text != footer) {
+            EXPECT_GE(t.rect.bottom, Hp + 500) << "page " << p.page << ": " << t.text;
+        }
+    for (const CPageRule& r : p.rules) EXPECT_GE(std::min(r.y1, r.y2), Hp + 500) << "page " << p.page;
+}
+
+}  // namespace
+
+// Pages of 37 rows: 37 rows take one page, 38 two; the user tables follow; beyond the end the overview
+// kind with the first row left as it was.
+TEST_F(PagesTest, PageSections) {
+    tables.m_DirectionRows.resize(37);
+    tables.m_DistanceRows.resize(38);
+    AddCustom(kOnePointTable, {"坐标X"}, 1);
+    AddCustom(kOnePointTable, {"坐标Y"}, 1);
+    SetPoints({Point("A", 10)});
+    const std::pair<int, int> expected[] = {{1, 0}, {2, 0}, {3, 0}, {3, 37}, {11, 0}, {12, 0}, {1, -5}};
+    for (int p = 1; p <= 7; ++p) EXPECT_EQ(Section(p), expected[p - 1]) << "page " << p;
+    EXPECT_EQ(PageCount(), 6);
+
+    // The observation tables switched off.
+    g_Obserchk = 0;
+    EXPECT_EQ(Section(2), (std::pair<int, int>{11, 0}));
+    EXPECT_EQ(PageCount(), 3);
+    // The user tables switched off.
+    tables.m_ShowCustomTables = false;
+    EXPECT_EQ(PageCount(), 1);
+    // No title page and nothing else: no page at all, page 1 shows the overview kind.
+    g_Cllectchk = 0;
+    EXPECT_EQ(PageCount(), 0);
+    EXPECT_EQ(Section(1).first, SECTION_OVERVIEW);
+    // The closure report counts its lines.
+    g_Errorchk = 1;
+    doc.m_ClosureLines.assign(40, "line");
+    EXPECT_EQ(PageCount(), 2);
+    EXPECT_EQ(Section(2), (std::pair<int, int>{10, 37}));
+}
+
+// A table page: the header row and a grid of 37 body rows, whatever the rows on the page; outer rules
+// thick; the rows' cells inset 50 from their column's left; the footer.
+TEST_F(PagesTest, TablePageGrid) {
+    SetPoints({Point("A", 10)});
+    for (int i = 0; i < 5; ++i) tables.m_DirectionRows.push_back({"A", "B" + std::to_string(i), "1.000000", "0.50", "1.000050", ""});
+    const CReportPage p = Page(2);
+    EXPECT_EQ(p.section.kind, SECTION_DIRECTIONS);
+    EXPECT_EQ(p.pageCount, 2);
+    const int M = 500, Wi = 11520 - 1000;
+    for (int z = 0; z <= 38; ++z) {
+        const auto rules = RulesAt(p, -1800 - 350 * z);
+        ASSERT_EQ(rules.size(), 1u) << z;
+        EXPECT_EQ(rules[0]->x1, M);
+        EXPECT_EQ(rules[0]->x2, 11520 - M);
+        EXPECT_EQ(rules[0]->width, z == 0 || z == 38 ? kThickRule : 0) << z;
+    }
+    int verticals = 0;
+    for (const CPageRule& r : p.rules)
+        if (r.x1 == r.x2) {
+            ++verticals;
+            EXPECT_EQ(r.y1, -1800);
+            EXPECT_EQ(r.y2, -1800 - 350 * 38);
+            EXPECT_EQ(r.width, r.x1 == M || r.x1 == 11520 - M ? kThickRule : 0) << r.x1;
+        }
+    EXPECT_EQ(verticals, 7);
+    const CPageText* cell = FindText(p, "B4");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->rect, (CPageRect{M + Wi / 6 + 50, -2150 - 350 * 4, M + Wi * 2 / 6 + 50, -2500 - 350 * 4}));
+    EXPECT_EQ(cell->flags, kTextLine);
+    const CPageText* header = FindText(p, "方向值(dms)");
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->rect, (CPageRect{M + 3506, -1800, M + 5260, -2150}));
+    EXPECT_EQ(header->font, kFontHeader);
+    ASSERT_NE(FindText(p, "[方向观测成果表]"), nullptr);
+    const CPageText* footer = FindText(p, "第 2 页,共 2 页");
+    ASSERT_NE(footer, nullptr);
+    EXPECT_EQ(footer->rect, (CPageRect{0, -15632, 11520, -16032}));
+    EXPECT_EQ(RulesAt(p, -15532).size(), 1u);
+    ExpectAboveFooter(p);
+}
+
+// The height results: the correction and corrected difference stand half a row above the target row,
+// and the rules of their columns are raised by half a row too.
+TEST_F(PagesTest, HeightResultPageHalfRows) {
+    SetPoints({Point("H1", 1)});
+    tables.m_HeightResultRows = {{"H1", "", "", "0.0000", "10.0000", "已知点"},
+                                 {"P2", "0.0010", "1.0010", "0.0040", "11.0000", ""},
+                                 {},
+                                 {"P2", "", "", "0.0040", "11.0000", ""},
+                                 {"P3", "-0.0020", "0.9980", "0.0080", "12.0000", ""}};
+    const CReportPage p = Page(2);
+    ASSERT_EQ(p.section.kind, SECTION_HEIGHT_RESULTS);
+    const int M = 500, Wi = 10520;
+    EXPECT_EQ(FindText(p, "P2")->rect.top, -2150 - 350);
+    EXPECT_EQ(FindText(p, "0.0010")->rect.top, -350 - 2000);   // row 1, half a row up
+    EXPECT_EQ(FindText(p, "-0.0020")->rect.top, -350 * 4 - 2000);
+    EXPECT_EQ(FindText(p, "0.0080")->rect.top, -2150 - 350 * 4);  // not a raised column
+    for (int z = 1; z <= 37; ++z) {
+        const int y = -1800 - 350 * z;
+        const int mid = z < 2 ? y : y + 175;
+        bool left = false, right = false, middle = false;
+        for (const CPageRule& r : p.rules) {
+            if (r.y1 != r.y2) continue;
+            left |= r.y1 == y && r.x1 == M && r.x2 == M + Wi / 6;
+            right |= r.y1 == y && r.x1 == M + Wi / 2 && r.x2 == 11520 - M;
+            middle |= r.y1 == mid && r.x1 == M + Wi / 6 && r.x2 == M + Wi / 2;
+        }
+        EXPECT_TRUE(left && right && middle) << z;
+    }
+    // Row 0 of the raised columns stays below the header row.
+    tables.m_HeightResultRows[0].m_Correction = "x";
+    EXPECT_EQ(FindText(Page(2), "x")->rect.top, -2050);
+}
+
+// A levelling notebook: below the last row the end heights, the misclosure and length lines and the
+// signatures in a thick box; when the last page is too full for it, the block stands on a further page,
+// which the page count includes.
+TEST_F(PagesTest, LevellingClosingBlock) {
+    SetPoints({Point("BM1", 1, 0, 0, 10.5), Point("P1", 0), Point("BM2", 1, 0, 0, 12.25)});
+    doc.m_NetProperty.m_Computer = "郑秀兰";
+    doc.m_NetProperty.m_Recorder = "马晓东";
+    doc.m_NetProperty.m_Remark = "四等,A-07,1-12";
+    doc.m_ClosureLines = {"1、几何条件:符合水准", "路径：[BM1-P1-BM2]", "高差闭合差=3.2(mm),限差=20.0(mm)",
+                          "路线长度=2.400(km)", "====="};
+    const std::vector<std::string> items = {"测段距离m", "测段高差m", "高差改正数m", "高差平差值m", "高程H"};
+    struct Case {
+        int rows;
+        int pages;          // pages of the table
+        int blockZ;         // rows above the block on its page
+    } cases[] = {{30, 1, 30}, {34, 1, 34}, {35, 2, 0}, {36, 2, 0}, {37, 2, 0}, {73, 3, 0}, {38, 2, 1}};
+    for (const Case& c : cases) {
+        tables.m_CustomTables.clear();
+        AddCustom(kLevellingTable, items, c.rows);
+        // The title page and the closure report come first.
+        ASSERT_EQ(PageCount(), 2 + c.pages) << c.rows;
+        const int last = 2 + c.pages;
+        const CReportPage p = Page(last);
+        EXPECT_EQ(p.section.kind, SECTION_CUSTOM);
+        const int d = 350 * c.blockZ;
+        const CPageText* start = FindText(p, "起点高程 BM1 = 10.5000(m)");
+        ASSERT_NE(start, nullptr) << c.rows;
+        EXPECT_EQ(start->rect.top, -2200 - d) << c.rows;
+        ASSERT_NE(FindText(p, "终点高程 BM2 = 12.2500(m)"), nullptr);
+        ASSERT_NE(FindText(p, "高差闭合差=3.2(mm),限差=20.0(mm)"), nullptr);
+        ASSERT_NE(FindText(p, "路线长度=2.400(km)"), nullptr);
+        EXPECT_EQ(FindText(p, "计算者：郑秀兰")->rect.bottom, -3600 - d);
+        ASSERT_NE(FindText(p, "检查者：马晓东"), nullptr);
+        EXPECT_EQ(RulesAt(p, -3200 - d).size(), 1u);
+        EXPECT_EQ(RulesAt(p, -3200 - d)[0]->width, kThickRule);
+        // The grid stops at the last row; nothing passes the footer rule on any page.
+        for (const CPageRule& r : p.rules)
+            if (r.x1 == r.x2 && r.x1 != 500 && r.x1 != 11020) {
+                EXPECT_EQ(r.y2, -2150 - d) << c.rows;
+            }
+        for (int page = 3; page <= last; ++page) ExpectAboveFooter(Page(page));
+        // The notebook's header from the remark.
+        ASSERT_NE(FindText(p, "等级:四等"), nullptr);
+        ASSERT_NE(FindText(p, "手簿编号:A-07"), nullptr);
+        ASSERT_NE(FindText(p, "起止页数:1-12"), nullptr);
+        ASSERT_NE(FindText(p, "水准测量记录"), nullptr);
+        if (c.pages > 1 && c.blockZ == 0) {
+            // The page before holds rows up to the last and no block.
+            const CReportPage before = Page(last - 1);
+            EXPECT_EQ(FindText(before, "计算者：郑秀兰"), nullptr) << c.rows;
+            EXPECT_NE(FindText(before, "P" + std::to_string(c.rows - 1)), nullptr) << c.rows;
+        }
+    }
+    // With three closure lines or fewer the lines are not looked for.
+    doc.m_ClosureLines.resize(3);
+    const CReportPage last = Page(PageCount());
+    EXPECT_NE(FindText(last, "计算者：郑秀兰"), nullptr);
+    EXPECT_EQ(FindText(last, "高差闭合差=3.2(mm),限差=20.0(mm)"), nullptr);
+}
+
+// The title page: the header fields, the result lines of the results that exist, and the known heights
+// three to a row, continued on further overview pages when they do not fit.
+TEST_F(PagesTest, TitlePage) {
+    std::vector<CStation> points;
+    for (int i = 0; i < 40; ++i) points.push_back(Point(("BM" + std::to_string(i + 1)).c_str(), 11, 0, 0, 100 + i));
+    points.push_back(Point("N1", 0));
+    SetPoints(points);
+    doc.m_NetProperty.m_Name = "城西控制网";
+    doc.m_NetProperty.m_Date = 1700000000;  // 2023-11-14 or 15 by the time zone
+    doc.m_PlaneM0 = 1.23;
+    doc.m_HeightM0 = 0.0045;
+    doc.m_MaxPointError = 0.0123;
+    doc.m_MaxInterPointError = 0.015;
+    doc.m_MaxSideRatioError = 45000;
+    ASSERT_EQ(PageCount(), 2);
+    const CReportPage first = Page(1), second = Page(2);
+    EXPECT_EQ(first.section.overviewPage, 0);
+    EXPECT_EQ(second.section.overviewPage, 1);
+    EXPECT_EQ(FindText(first, "控 制 网 平 差 报 告")->font, kFontTitle);
+    EXPECT_EQ(FindText(first, "网名：城西控制网")->rect, (CPageRect{500, -3000, 11520, -3600}));
+    ASSERT_NE(FindText(first, "计算软件：VeyracTolvane2002"), nullptr);
+    const std::string lines[] = {"平面控制网等级：国家四等，验前单位权中误差：2.5(s)", "高程控制网等级：国家四等",
+                                 "控制网中最大误差情况", "最大点位误差 = 0.0123 (m)", "最大点间误差 = 0.0150(m)",
+                                 "最大边长比例误差 = 45000", "平面网验后单位权中误差 = 1.23 (s)",
+                                 "每公里高差中误差 = 4.50 (mm)"};
+    for (int q = 0; q < 8; ++q) {
+        const CPageText* t = FindText(first, lines[q]);
+        ASSERT_NE(t, nullptr) << lines[q];
+        EXPECT_EQ(t->rect.top, -7200 - 600 * q) << lines[q];
+    }
+    // The known heights: every one once, on the first page below the lines, then from the top.
+    EXPECT_EQ(FindText(first, "起始点高程")->rect.top, -12000);
+    EXPECT_EQ(FindText(second, "起始点高程")->rect.top, -1800);
+    EXPECT_EQ(FindText(first, "BM1 = 100.0000(m)")->rect, (CPageRect{500, -12600, 500 + 3840, -12900}));
+    EXPECT_EQ(FindText(first, "BM2 = 101.0000(m)")->rect.left, 500 + 3840);
+    for (int i = 0; i < 40; ++i) {
+        const std::string h = "BM" + std::to_string(i + 1) + " = " + std::to_string(100 + i) + ".0000(m)";
+        EXPECT_EQ((FindText(first, h) != nullptr) + (FindText(second, h) != nullptr), 1) << h;
+    }
+    ExpectAboveFooter(first);
+    ExpectAboveFooter(second);
+    EXPECT_NE(FindText(second, "第 2 页,共 2 页"), nullptr);
+
+    // A height result only: the height grade line, the error per set-up, no plane lines.
+    doc.m_PlaneM0 = -1;
+    doc.m_LevelMethod = 1;
+    const CReportPage heights = Page(1);
+    EXPECT_EQ(FindText(heights, "高程控制网等级：国家四等")->rect.top, -7200);
+    EXPECT_EQ(FindText(heights, "每测站高差中误差 = 4.50 (mm)")->rect.top, -7800);
+    EXPECT_EQ(FindText(heights, "控制网中最大误差情况"), nullptr);
+    EXPECT_EQ(PageCount(), 1);  // 40 heights fit below two lines
+    // A plane result only, with an unbounded point error: no known heights.
+    doc.m_PlaneM0 = 1;
+    doc.m_HeightM0 = -1;
+    doc.m_MaxPointError = 2e10;
+    const CReportPage plane = Page(1);
+    EXPECT_NE(FindText(plane, "最大点位误差 = +∞"), nullptr);
+    EXPECT_EQ(FindText(plane, "高程控制网等级：国家四等"), nullptr);
+    EXPECT_EQ(FindText(plane, "起始点高程"), nullptr);
+}
+
+// The closure report: its title and lines, no grid, the footer.
+TEST_F(PagesTest, ClosurePage) {
+    SetPoints({Point("A", 10)});
+    g_Cllectchk = 0;
+    doc.m_ClosureLines = {"1、几何条件:闭合导线", "角度闭合差=-6.0(s)"};
+    const CReportPage p = Page(1);
+    EXPECT_EQ(p.section.kind, SECTION_CLOSURE);
+    EXPECT_EQ(FindText(p, "闭合差统计报告")->rect, (CPageRect{500, -1200, 11020, -1500}));
+    EXPECT_EQ(FindText(p, "角度闭合差=-6.0(s)")->rect, (CPageRect{500, -2500, 11020, -2850}));
+    EXPECT_EQ(p.rules.size(), 1u);  // the footer rule
+    EXPECT_NE(FindText(p, "第 1 页,共 1 页"), nullptr);
+}
+
+// ---- painting ----
+
+namespace {
+
+// The pixel row of a page y on an image of the paper at 144 dpi (10 twips a pixel).
+int PixelY(int y) { return static_cast<int>((96 - y) / 10.0); }
+int PixelX(int x) { return static_cast<int>((x + 168) / 10.0); }
+bool Dark(const QImage& img, int x, int y) { return QColor(img.pixel(x, y)).lightness() < 96; }
+bool DarkNear(const QImage& img, int x, int y) {
+    for (int dy = -2; dy <= 2; ++dy)
+        if (Dark(img, x, y + dy)) return true;
+    return false;
+}
+
+// Saves the page when BRESK_REPORT_PNG names a folder, to be looked at.
+void Keep(const QImage& img, const char* name) {
+    const QByteArray dir = qgetenv("BRESK_REPORT_PNG");
+    if (!dir.isEmpty()) img.save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name)), "PNG");
+}
+
+}  // namespace
+
+// Pages painted on images of the paper at 144 dpi: the rules where the display list puts them, white
+// paper between them.
+TEST_F(PagesTest, PagesPaintedAt144Dpi) {
+    SetPoints({Point("南塔", 11, 500, 500, 86.4127), Point("北塔", 11, 600, 500, 213.5846), Point("石桥", 0)});
+    doc.m_NetProperty.m_Name = "石桥水库首级控制网";
+    doc.m_NetProperty.m_Obser = "黄志远";
+    doc.m_PlaneM0 = 1.1;
+    doc.m_HeightM0 = 0.004;
+    for (int i = 0; i < 45; ++i)
+        tables.m_DirectionRows.push_back({"南塔", "石桥", "92.451480", i % 2 ? "-1.25" : "0.73", "92.451553", ""});
+    tables.m_DistanceRows = {{"南塔", "石桥", "631.6529", "0.0031", "631.6560", "92.451553", ""}};
+    tables.m_TrigHeightRows = {{"南塔", "石桥", "631.6529", "1.392590", "1.4520", "1.8000"}};
+    tables.m_LevelRows = {{"南塔", "石桥", "631.6529", "1.3926", ""}};
+    tables.m_PointErrorRows = {{"石桥", "0.0052", "0.0031", "47.281530", "0.0061", ""}};
+    tables.m_HeightResultRows = {{"南塔", "", "", "0.0000", "86.4127", "已知点"},
+                                 {"石桥", "0.0012", "1.3938", "0.0031", "87.8077", ""}};
+    tables.m_RelativeErrorRows = {{"南塔", "石桥", "0.0061", "0.0032", "197391", "92.451553", "631.6560", ""}};
+    tables.m_ControlPointRows = {{"南塔", "3421012.4371", "467318.2694", "86.4127", "已知点"},
+                                 {"石桥", "3421007.1183", "467949.8875", "87.8077", ""}};
+    doc.m_ClosureLines = {"1、几何条件:闭合导线", "路径：[南塔-石桥-北塔]", "角度闭合差=-6.0(s),限差=20.0(s)"};
+    AddCustom(kLevellingTable, {"测段距离m", "测段高差m", "高差改正数m", "高差平差值m", "高程H"}, 12);
+    AddCustom(kOnePointTable, {"坐标X", "坐标Y", "高程H", "坐标中误差", "备注"}, 3);
+    CReportGeometry g;
+    std::vector<int> kinds;
+    for (int page = 1; page <= PageCount(); ++page) {
+        const CReportPage p = Page(page);
+        const int kind = p.section.kind;
+        kinds.push_back(kind);
+        const QImage img = RenderReportPageImage(p, g, 144);
+        const std::string file = "report-" + std::to_string(page) + "-kind" + std::to_string(kind) + ".png";
+        Keep(img, file.c_str());
+        ASSERT_EQ(img.width(), 1190);
+        ASSERT_EQ(img.height(), 1683);
+        // The paper's margin is white; the footer rule is dark.
+        EXPECT_FALSE(Dark(img, 5, 5));
+        EXPECT_FALSE(Dark(img, PixelX(200), PixelY(-8000)));
+        EXPECT_TRUE(DarkNear(img, PixelX(5000), PixelY(-15532))) << file;
+        if (kind == SECTION_OVERVIEW || kind == SECTION_CLOSURE) continue;
+        // The grid's outer rules and a body rule, sampled right of the texts; no rule between the rows.
+        const int x = PixelX(9400);
+        EXPECT_TRUE(DarkNear(img, x, PixelY(-1800))) << file;
+        EXPECT_TRUE(DarkNear(img, x, PixelY(-1800 - 350 * 5))) << file;
+        EXPECT_FALSE(Dark(img, x, PixelY(-1800 - 350 * 30 - 175))) << file;
+        EXPECT_TRUE(DarkNear(img, PixelX(500), PixelY(-5000))) << file;  // the left outer rule
+        if (kind != SECTION_CUSTOM) {
+            EXPECT_TRUE(DarkNear(img, x, PixelY(-1800 - 350 * 38))) << file;
+        }
+    }
+    EXPECT_EQ(kinds, (std::vector<int>{1, 2, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+}

@@ -1,0 +1,370 @@
+// The observation pane's misclosure pages: the information page and the plane gross-error check page
+// as models at a pane of 250 x 500 pixels (u = 20, x0 = 10, W/3 = 83, W/2 = 125, 2W/3 = 166, r = 35),
+// and the widget that paints them.
+#include "MisclosurePage.h"
+#include "MisclosurePageModel.h"
+#include "Numbers.h"
+#include "RecordingUi.h"
+#include "TestUtil.h"
+#include "TraverseFixture.h"
+#include "breskDoc.h"
+
+#include <QDir>
+#include <QImage>
+#include <array>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+using bresk::Format;
+using Kind = CPageItem::Kind;
+using travfix::AddTraverse;
+
+constexpr int W = 250, H = 500;
+
+// The texts placed by their top-left corner, as "text@x,y", in drawing order.
+std::vector<std::string> Placed(const CPageModel& page) {
+    std::vector<std::string> out;
+    for (const CPageItem& i : page.m_Items)
+        if (i.m_Kind == Kind::Text) out.push_back(i.m_Text + "@" + std::to_string(i.m_X1) + "," + std::to_string(i.m_Y1));
+    return out;
+}
+
+// The boxed texts as "text@x1,y1-x2,y2" (centred ones marked with a leading '^').
+std::vector<std::string> Boxed(const CPageModel& page) {
+    std::vector<std::string> out;
+    for (const CPageItem& i : page.m_Items)
+        if (i.m_Kind == Kind::BoxText || i.m_Kind == Kind::CentredText)
+            out.push_back((i.m_Kind == Kind::CentredText ? "^" : "") + i.m_Text + "@" + std::to_string(i.m_X1) + "," +
+                          std::to_string(i.m_Y1) + "-" + std::to_string(i.m_X2) + "," + std::to_string(i.m_Y2));
+    return out;
+}
+
+int Lines(const CPageModel& page) {
+    int n = 0;
+    for (const CPageItem& i : page.m_Items) n += i.m_Kind == Kind::Line;
+    return n;
+}
+
+using Texts = std::vector<std::string>;
+
+// Whether text is prefix, a number within 0.0005 of value, then suffix.
+bool Near(const std::string& text, const std::string& prefix, double value, const std::string& suffix) {
+    if (text.rfind(prefix, 0) != 0 || text.size() < prefix.size() + suffix.size() ||
+        text.compare(text.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    double v = 0;
+    return bresk::ParseDouble(text.substr(prefix.size(), text.size() - prefix.size() - suffix.size()), v) &&
+           std::fabs(v - value) <= 0.0005;
+}
+
+// ---- misclosure information page ----
+
+TEST(MisclosureInfoPage, NothingWithoutAConditionOrForALeftoverSelection) {
+    CBreskDoc doc;
+    doc.m_Conditions.push_back({2, {"A", "B", "C", "D"}});
+    doc.m_MisclosureRows.resize(1);
+    for (int loop : {0, 2, -1}) {
+        EXPECT_TRUE(BuildMisclosureInfoPage(doc, loop, W, H).Empty()) << loop;
+        EXPECT_TRUE(BuildPlaneErrorCheckPage(doc, loop, W, H).Empty()) << loop;
+    }
+}
+
+// The pole conditions show the list's text as it stands, its leading blank included; a kind without
+// lines of its own shows the title and the serial.
+TEST(MisclosureInfoPage, PoleConditionsShowTheListText) {
+    CBreskDoc doc;
+    doc.m_Conditions = {{2, {"A", "B", "C", "D"}}, {3, {"A", "B", "C", "Z"}}, {7, {"A"}}};
+    doc.m_MisclosureRows.resize(3);
+    doc.m_MisclosureRows[0].m_Text[1] = " 12";
+    doc.m_MisclosureRows[1].m_Text[1] = "-3";
+    EXPECT_EQ(Placed(BuildMisclosureInfoPage(doc, 1, W, H)),
+              (Texts{"序号：<1>@10,100", "几何条件：大地四边形@83,100", "A-B-C-D@10,180", "闭合差： 12@10,260"}));
+    EXPECT_EQ(Boxed(BuildMisclosureInfoPage(doc, 1, W, H)), (Texts{"^闭合差信息如下@0,20-250,80"}));
+    EXPECT_EQ(Placed(BuildMisclosureInfoPage(doc, 2, W, H)),
+              (Texts{"序号：<2>@10,100", "几何条件：中点多边形@83,100", "A-B-C-Z@10,180", "极条件闭合差：-3@10,260"}));
+    EXPECT_EQ(Placed(BuildMisclosureInfoPage(doc, 3, W, H)), (Texts{"序号：<3>@10,100"}));
+}
+
+// A closed traverse with known coordinates and heights: the coordinate block of the traverse (its [s]
+// the traverse length, not the levelling weight sum computed after it), then the levelling kind line
+// drawn over the traverse one and the height misclosure beside the angle misclosure.
+TEST(MisclosureInfoPage, ClosedTraverseAndLevellingLoop) {
+    CBreskDoc doc;
+    const auto pts = travfix::ClosedSix();
+    AddTraverse(doc, pts, true, {{{"P2", 20}}, {}});
+    doc.m_Stations[0].m_Type = 11;
+    doc.m_Stations[0].m_H = 50;
+    const double dh[6] = {1.0, 2.0, -0.5, -1.5, 0.7, -1.694};  // closes by +6 mm
+    for (int k = 0; k < 6; ++k) doc.m_Stations[k].m_Obs[1].m_HeightDiff = dh[k];
+    doc.CountPoints();
+    ASSERT_EQ(doc.m_MisclosureRows[0].m_Text[1], " 20.0");
+
+    double perimeter = 0;
+    for (int k = 0; k < 6; ++k)
+        perimeter += std::hypot(pts[(k + 1) % 6].y - pts[k].y, pts[(k + 1) % 6].x - pts[k].x);
+    const CPageModel page = BuildMisclosureInfoPage(doc, 1, W, H);
+    const Texts t = Placed(page);
+    ASSERT_EQ(t.size(), 12u);
+    EXPECT_EQ(t[1], "几何条件：闭合导线@83,100");
+    EXPECT_EQ(t[2], "P0-P1-P2-P3-P4-P5@10,180");
+    EXPECT_EQ(t[3], "角度闭合差： 20.0(s)@10,480");
+    EXPECT_EQ(t[4].substr(0, 3), "fx=");
+    EXPECT_EQ(t[4].substr(t[4].size() - 7), "@10,260");
+    EXPECT_EQ(t[5].substr(t[5].size() - 7), "@83,260");
+    EXPECT_EQ(t[6].substr(t[6].size() - 8), "@166,260");
+    EXPECT_EQ(t[7], Format("[s]=%.3f(m)@10,340", perimeter));
+    EXPECT_EQ(t[8].substr(0, 4), "k=1/");
+    EXPECT_EQ(t[8].substr(t[8].size() - 8), "@125,340");
+    EXPECT_EQ(t[9], Format("平均边长=%.3f(m)@10,420", perimeter / 6));
+    EXPECT_EQ(t[10], "几何条件：闭合导线、闭合水准@83,100");
+    EXPECT_EQ(t[11], "高差闭合差：6.0(mm)@125,480");
+    EXPECT_EQ(t.back(), t[11]);
+}
+
+// A loop without known coordinates but with known heights: the levelling lines only.
+TEST(MisclosureInfoPage, LevellingLoopWithoutKnownCoordinates) {
+    CBreskDoc doc;
+    doc.m_Stations = {netfix::Point("L0", 1, 0, 0, 50), netfix::Point("L1", 0), netfix::Point("L2", 0)};
+    doc.m_Stations[0].m_Obs.push_back(netfix::Obs("L1", 0, 1000, 1.000));
+    doc.m_Stations[1].m_Obs.push_back(netfix::Obs("L2", 0, 1000, 2.000));
+    doc.m_Stations[2].m_Obs.push_back(netfix::Obs("L0", 0, 1000, -2.994));
+    doc.CountPoints();
+    doc.m_Conditions.push_back({4, {"L0", "L1", "L2"}});
+    double w = 0, t = 0;
+    ASSERT_TRUE(doc.LevellingLoopMisclosure(0, &w, &t));
+    doc.m_MisclosureRows = {CBreskDoc::FormatMisclosureRow(0, 4, 3, w, t)};
+    EXPECT_EQ(Placed(BuildMisclosureInfoPage(doc, 1, W, H)),
+              (Texts{"序号：<1>@10,100", "几何条件：闭合导线@83,100", "L0-L1-L2@10,180", "几何条件：闭合水准@83,100",
+                     "高差闭合差：6.0(mm)@10,260"}));
+}
+
+// A connecting traverse oriented at its start only: its angle misclosure failed (an empty list text),
+// its coordinate misclosure still stands. A target that names no point raises no message for the page.
+TEST(MisclosureInfoPage, ConnectingTraverseWithAnErrorRowShowsTheEmptyAngleLineAndTheBlock) {
+    CRecordingUi ui;
+    CBreskDoc doc;
+    AddTraverse(doc, travfix::ConnectingSeven(), false);
+    doc.m_Conditions[0].m_Path.back() = "P5";
+    double w = 0, t = 0;
+    ASSERT_FALSE(doc.ConnectingTraverseAngleMisclosure(0, &w, &t));
+    doc.m_MisclosureRows[0] = CMisclosureRow();
+    doc.m_MisclosureRows[0].m_Text[0] = "error";
+    doc.m_Stations[3].m_Obs.push_back(netfix::Obs("无此点", 10.0));
+    const Texts page = Placed(BuildMisclosureInfoPage(doc, 1, W, H));
+    ASSERT_EQ(page.size(), 10u);
+    EXPECT_EQ(page[1], "几何条件：附合导线@83,100");
+    EXPECT_EQ(page[2], "P0-P1-P2-P3-P4-P5-P5@10,180");
+    EXPECT_EQ(page[3], "角度闭合差：(s)@10,480");
+    EXPECT_TRUE(Near(page[4], "fx=", 0, "(m)@10,260"));  // observed without error
+    EXPECT_EQ(page[9].rfind("平均边长=", 0), 0u);
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST(MisclosureInfoPage, NonOrientedTraverseWithoutKnownHeights) {
+    CBreskDoc doc;
+    doc.m_Stations = {netfix::Point("K1", 10, 0, 0), netfix::Point("N1", 0), netfix::Point("N2", 0),
+                      netfix::Point("K2", 10, 760, 40)};
+    const travfix::TruePoint k1{"K1", 0, 0}, n1{"N1", 250, 120}, n2{"N2", 480, -60}, k2{"K2", 760, 40};
+    doc.m_Stations[0].m_Obs.push_back(travfix::Sight(k1, n1, 0, std::hypot(250, 120)));
+    doc.m_Stations[1].m_Obs = {travfix::Sight(n1, k1, 0, 0), travfix::Sight(n1, n2, 0, std::hypot(230, 180))};
+    doc.m_Stations[2].m_Obs = {travfix::Sight(n2, n1, 0, 0), travfix::Sight(n2, k2, 0, std::hypot(280, 100))};
+    doc.CountPoints();
+    doc.m_Conditions.push_back({6, {"K1", "N1", "N2", "K2"}});
+    doc.m_MisclosureRows.resize(1);
+    const Texts page = Placed(BuildMisclosureInfoPage(doc, 1, W, H));
+    ASSERT_EQ(page.size(), 9u);
+    EXPECT_EQ(page[1], "几何条件：不定向导线@83,100");
+    EXPECT_EQ(page[2], "K1-N1-N2-K2@10,180");
+    EXPECT_TRUE(Near(page[3], "fx=", 0, "(m)@10,260"));
+    EXPECT_EQ(page[6], Format("[s]=%.3f(m)@10,340", std::hypot(250, 120) + std::hypot(230, 180) + std::hypot(280, 100)));
+}
+
+// The layout of what the computations gave: the angle line and the height line of a closed traverse
+// never stand on each other, and an exact closure reads k=1/10000000000.
+TEST(MisclosureInfoPage, LayoutKeepsTheAngleAndHeightLinesApart) {
+    CMisclosureInfo info;
+    info.m_Loop = 4;
+    info.m_Kind = 4;
+    info.m_Path = "A-B-C";
+    info.m_Misclosure = " 3.2";
+    info.m_Height = -4.25;
+    struct Case {
+        bool angle, height;
+        Texts lines;  // after serial, kind and path
+    };
+    const Case cases[] = {
+        {true, true, {"角度闭合差： 3.2(s)@10,260", "几何条件：闭合水准@83,100", "高差闭合差：-4.2(mm)@10,300"}},
+        {false, true, {"几何条件：闭合水准@83,100", "高差闭合差：-4.2(mm)@10,260"}},
+        {true, false, {"角度闭合差： 3.2(s)@10,260"}},
+    };
+    for (const Case& c : cases) {
+        info.m_AngleOk = c.angle;
+        info.m_HeightOk = c.height;
+        Texts t = Placed(LayoutMisclosureInfo(info, W, H));
+        t.erase(t.begin(), t.begin() + 3);
+        EXPECT_EQ(t, c.lines) << c.angle << c.height;
+    }
+
+    CMisclosureInfo closed;
+    closed.m_Loop = 1;
+    closed.m_Kind = 4;
+    closed.m_KnownPlane = true;
+    closed.m_TraverseOk = true;
+    closed.m_Traverse.m_K = 1e10;
+    const Texts t = Placed(LayoutMisclosureInfo(closed, W, H));
+    EXPECT_NE(std::find(t.begin(), t.end(), "k=1/10000000000@125,340"), t.end());
+    EXPECT_NE(std::find(t.begin(), t.end(), "fd=0.000(m)@166,260"), t.end());
+}
+
+// ---- plane gross-error check page ----
+
+TEST(PlaneErrorCheckPage, GridHeadersRowsAndBottomLine) {
+    CBreskDoc doc;
+    const int loop = AddTraverse(doc, travfix::ConnectingSeven(), false, {{{"P3", 60}}, {}});
+    const CPageModel page = BuildPlaneErrorCheckPage(doc, loop, W, H);
+    CPlaneErrorCheck check;
+    ASSERT_TRUE(doc.PlaneErrorCheck(loop - 1, &check));
+
+    // Eleven rules across both grids from y = 2r to 12r, six uprights.
+    ASSERT_EQ(Lines(page), 28);
+    std::vector<std::array<int, 4>> lines;
+    for (const CPageItem& i : page.m_Items)
+        if (i.m_Kind == Kind::Line) lines.push_back({i.m_X1, i.m_Y1, i.m_X2, i.m_Y2});
+    EXPECT_EQ(lines[0], (std::array<int, 4>{10, 70, 115, 70}));
+    EXPECT_EQ(lines[1], (std::array<int, 4>{125, 70, 240, 70}));
+    EXPECT_EQ(lines[21], (std::array<int, 4>{125, 420, 240, 420}));
+    const int uprights[] = {10, 62, 115, 125, 182, 240};
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(lines[22 + k], (std::array<int, 4>{uprights[k], 70, uprights[k], 420}));
+
+    const Texts boxed = Boxed(page);
+    const Texts head = {"^平面角度、边长查错信息@0,20-250,80", "^角@10,71-62,105", "^角检系数@62,71-115,105",
+                        "^边@125,71-182,105", "^边检系数@182,71-240,105"};
+    EXPECT_EQ(Texts(boxed.begin(), boxed.begin() + 5), head);
+    // Row 0: angle name, side name, both coefficients; row 4 has no side: its name cell is drawn empty.
+    EXPECT_EQ(boxed[5], "P5@11,106-62,140");
+    EXPECT_EQ(boxed[6], "P1-P2@126,106-182,140");
+    EXPECT_EQ(boxed[7], Format("%.3f@63,106-115,140", check.m_AngleCoef[0]));
+    EXPECT_EQ(boxed[8], Format("%.4f@183,106-240,140", check.m_SideCoef[0]));
+    const Texts last = {"P1@11,246-62,280", "@126,246-182,280", Format("%.3f@63,246-115,280", check.m_AngleCoef[4])};
+    EXPECT_EQ(Texts(boxed.begin() + 5 + 4 * 4, boxed.begin() + 5 + 4 * 4 + 3), last);
+    EXPECT_EQ(boxed.back(), "最大误差角：P3 最大误差边：" + check.m_WorstSide + "@10,455-240,490");
+    EXPECT_EQ(boxed.size(), 5u + 4 * 4 + 3 + 1);
+}
+
+TEST(PlaneErrorCheckPage, OtherKindsAndFailuresShowTheGridOnly) {
+    CBreskDoc doc;
+    AddTraverse(doc, travfix::ConnectingSeven(), false);
+    doc.m_Conditions.push_back({3, {"P1", "P2", "P3", "P4"}});
+    doc.m_MisclosureRows.resize(2);
+    const CPageModel quad = BuildPlaneErrorCheckPage(doc, 2, W, H);
+    EXPECT_EQ(Lines(quad), 28);
+    EXPECT_EQ(Boxed(quad).size(), 5u);
+    doc.m_Stations[3].m_Obs.erase(doc.m_Stations[3].m_Obs.begin());  // P3 loses its back direction
+    const CPageModel failed = BuildPlaneErrorCheckPage(doc, 1, W, H);
+    EXPECT_EQ(Lines(failed), 28);
+    EXPECT_EQ(Boxed(failed).size(), 5u);
+}
+
+// ---- the widget ----
+
+struct PageOnExample : ::testing::Test {
+    CRecordingUi ui;
+    CBreskDoc doc;
+    void Open(const char* example) {
+        ASSERT_TRUE(doc.OpenDataFile(testutil::SourcePath(std::string("examples/") + example)));
+        doc.OnCalcMisclosure();
+        ASSERT_FALSE(doc.m_Conditions.empty());
+        ui.boxes.clear();
+    }
+    int Condition(short kind) const {
+        for (size_t i = 0; i < doc.m_Conditions.size(); ++i)
+            if (doc.m_Conditions[i].m_Type == kind && doc.m_MisclosureRows[i].m_Text[0] != "error") return static_cast<int>(i) + 1;
+        return 0;
+    }
+};
+
+// Dark pixels in a band of the picture: something was drawn there.
+int Ink(const QImage& image, int top, int bottom) {
+    int n = 0;
+    for (int y = std::max(0, top); y < std::min(image.height(), bottom); ++y)
+        for (int x = 0; x < image.width(); ++x) n += qGray(image.pixel(x, y)) < 128;
+    return n;
+}
+
+void Save(const QImage& image, const char* name) {
+    const QString folder = qEnvironmentVariable("BRESK_SNAPSHOT_DIR");
+    if (folder.isEmpty()) return;
+    QDir().mkpath(folder);
+    image.save(folder + "/" + name + ".png");
+}
+
+// Both pages of the example traverse, grabbed as a person sees them; the page is computed when told,
+// never while it paints.
+TEST_F(PageOnExample, TraverseExampleBothPages) {
+    Open("traverse.txt");
+    const int loop = Condition(5);
+    ASSERT_GT(loop, 0);
+    CMisclosurePage page(&doc);
+    page.resize(350, 560);
+    page.show();
+    page.SetSelectedLoop(loop);
+    EXPECT_EQ(page.SelectedLoop(), loop);
+    ASSERT_FALSE(page.Model().Empty());
+    EXPECT_EQ(page.Model().m_Items.front().m_Text, "闭合差信息如下");
+    const QImage info = page.grab().toImage();
+    EXPECT_GT(Ink(info, 22, 88), 50);            // title (u = 22)
+    EXPECT_GT(Ink(info, 9 * 22, 10 * 22), 50);   // path
+    EXPECT_GT(Ink(info, 24 * 22, 25 * 22), 50);  // angle misclosure
+    Save(info, "misclosure-info-connecting");
+
+    // Painting leaves the document alone; a new size computes the page again.
+    doc.m_Fx = 777;
+    page.repaint();
+    page.grab();
+    EXPECT_EQ(doc.m_Fx, 777);
+    page.resize(350, 561);
+    EXPECT_NE(doc.m_Fx, 777);
+
+    page.SetDrawMode(1);
+    EXPECT_EQ(page.DrawMode(), 1);
+    EXPECT_EQ(page.Model().m_Items.front().m_Text, "平面角度、边长查错信息");
+    const QImage check = page.grab().toImage();
+    const int r = 561 / 14;
+    EXPECT_GT(Ink(check, 3 * r + 2, 4 * r - 1), 50);    // first row
+    EXPECT_GT(Ink(check, 13 * r + 1, 14 * r - 1), 50);  // bottom line
+    Save(check, "plane-error-check-connecting");
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(PageOnExample, CombinedExampleClosedTraverseAndLevellingLoop) {
+    Open("combined.txt");
+    const int loop = Condition(4);
+    ASSERT_GT(loop, 0);
+    CMisclosurePage page(&doc);
+    page.resize(350, 560);
+    page.show();
+    page.SetSelectedLoop(loop);
+    const Texts t = Placed(page.Model());
+    EXPECT_NE(std::find(t.begin(), t.end(), "几何条件：闭合导线、闭合水准@116,110"), t.end());
+    Save(page.grab().toImage(), "misclosure-info-closed");
+    page.SetDrawMode(1);
+    Save(page.grab().toImage(), "plane-error-check-closed");
+    page.SetSelectedLoop(0);
+    EXPECT_TRUE(page.Model().Empty());
+    EXPECT_EQ(Ink(page.grab().toImage(), 0, 560), 0);
+}
+
+// A hidden page computes nothing until it is shown.
+TEST_F(PageOnExample, HiddenPageComputesWhenShown) {
+    Open("traverse.txt");
+    CMisclosurePage page(&doc);
+    page.resize(300, 500);
+    page.SetSelectedLoop(1);
+    EXPECT_TRUE(page.Model().Empty());
+    page.show();
+    EXPECT_FALSE(page.Model().Empty());
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include "CalcTable.h"
+
+#include "DocUi.h"
+#include "ExchangeFiles.h"
+#include "Gfxcolumnmanager.h"
+#include "breskDoc.h"
+
+#include <QScrollBar>
+#include <QStyle>
+#include <map>
+
+CCalcTable::CCalcTable(QWidget* parent, int listId) : m_List(new CGfxListCtrl(parent, listId)) {}
+
+CCalcTable::~CCalcTable() {
+    // The list may outlive this store for a moment (it is a child of the dialog).
+    m_List->SetListData(nullptr);
+}
+
+void CCalcTable::Define(const std::vector<ColumnDef>& columns, const std::vector<int>& shownIds) {
+    m_Columns = columns;
+    CGfxColumnManager* manager = m_List->CreateColumnManager();
+    for (const ColumnDef& c : columns)
+        manager->AddColumn(c.id, QString::fromUtf8(c.title), QString(), GfxAlignLeft, c.width,
+                           c.id == 0 ? GFXCOL_ROWNUMBER : GFXCOL_DATA);
+    manager->SetCurrentColumns(shownIds);
+    m_List->SubclassHeader();
+    m_List->ModifyGfxStyle(0, GFXS_OWNERBITS);
+    m_List->ApplyColumnManager();
+    m_List->SetListData(this);
+    m_List->SetRowHeight(17);
+}
+
+void CCalcTable::ShowColumns(const std::vector<int>& ids) {
+    // The texts by column id, taken before the columns (and with them the texts) are replaced.
+    std::map<int, std::vector<QString>> kept;
+    const int rows = RowCount();
+    for (int d = 0; d < m_List->GetColumnCount(); ++d) {
+        std::vector<QString>& texts = kept[m_List->GetColumnId(d)];
+        for (int r = 0; r < rows; ++r) texts.push_back(Text(r, d));
+    }
+    m_List->GetColumnManager()->SetCurrentColumns(ids);
+    m_List->ApplyColumnManager();
+    for (int d = 0; d < m_List->GetColumnCount(); ++d) {
+        auto it = kept.find(m_List->GetColumnId(d));
+        if (it == kept.end()) continue;
+        for (int r = 0; r < rows; ++r) SetText(r, d, it->second[r]);
+    }
+    m_List->viewport()->update();
+}
+
+int CCalcTable::ColumnsWidth() const {
+    int width = 0;
+    for (const CGfxListCtrl::Column& c : m_List->GetColumns()) width += c.width;
+    const int scrollBar = m_List->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_List);
+    return width + 2 * m_List->frameWidth() + scrollBar + 2;
+}
+
+std::vector<calc::Row> CCalcTable::Rows(int count) const {
+    const int n = count < 0 ? RowCount() : std::min(count, RowCount());
+    std::vector<calc::Row> rows;
+    for (int r = 0; r < n; ++r) {
+        calc::Row row;
+        for (int d = 0; d < m_List->GetColumnCount(); ++d) row.push_back(Utf8(r, d));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+int CCalcTable::AppendRow(const QString& label) {
+    const int row = m_List->InsertItem(RowCount());
+    SetText(row, 0, label);
+    return row;
+}
+
+int CCalcTable::AppendNumberedRow() { return AppendRow(QString::asprintf("%3.3d", RowCount() + 1)); }
+
+void CCalcTable::Reset() {
+    m_List->DeleteAllItems();
+    AppendNumberedRow();
+}
+
+void CCalcTable::Renumber(int first) {
+    for (int r = std::max(first, 0); r < RowCount(); ++r) SetText(r, 0, QString::asprintf("%3.3d", r + 1));
+}
+
+void CCalcTable::ApplyEntryRules(int row, int column, const QString& oldText) {
+    if (row < 0 || row >= RowCount()) return;
+    const QString name = Text(row, 1);
+    if (!name.isEmpty()) {
+        std::string why;
+        if (column == 1 && !CBreskDoc::IsFileSafeText(name.toStdString(), &why)) {
+            DocUi().Message(why);
+            SetText(row, column, oldText);
+            return;
+        }
+        if (IsEntryRow(row)) AppendNumberedRow();
+        return;
+    }
+    if (column == 1 && !IsEntryRow(row)) {
+        if (DocUi().MessageBox("确实要删除这行数据吗？", std::string(), MsgButtons::YesNo, MsgIcon::Question) ==
+            MsgResult::Yes) {
+            m_List->DeleteItem(row);
+            Renumber(row);
+        } else {
+            SetText(row, column, oldText);
+        }
+        return;
+    }
+    if (!Text(row, column).isEmpty()) {
+        DocUi().Message("点名不能为空，数据未被接受！");
+        SetText(row, column, QString());
+        m_List->TakeFocus();
+        m_List->SetItemState(row, GFXIS_SELECTED | GFXIS_FOCUSED, GFXIS_SELECTED | GFXIS_FOCUSED);
+    }
+}
+
+std::vector<calc::Row> CCalcTable::NamedRows() const {
+    std::vector<calc::Row> rows;
+    for (int r = 0; r + 1 < RowCount(); ++r) {
+        calc::Row row;
+        for (int d = 1; d < m_List->GetColumnCount(); ++d) row.push_back(Utf8(r, d));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void CCalcTable::Load(const std::vector<calc::Row>& rows) {
+    m_List->DeleteAllItems();
+    const int columns = m_List->GetColumnCount();
+    for (const calc::Row& cells : rows) {
+        const int r = AppendNumberedRow();
+        for (size_t i = 0; i < cells.size() && static_cast<int>(i) + 1 < columns; ++i)
+            SetText(r, static_cast<int>(i) + 1, cells[i]);
+    }
+    AppendNumberedRow();
+}
+
+namespace {
+constexpr const char* kExchangeFilter = "文本文件(*.txt)|*.txt|所有文件(*.*)|*.*||";
+}
+
+void SaveExchangeFile(const exchange::Format& format, const CCalcTable& first, const CCalcTable& second) {
+    std::string path;
+    if (!DocUi().FileDialog(false, kExchangeFilter, "*.txt", std::string(), path)) return;
+    exchange::Tables tables{first.NamedRows(), second.NamedRows()};
+    bool lossy = false;
+    if (!exchange::WriteExchangeFile(path, format, tables, &lossy)) {
+        DocUi().Message("无法写入文件“" + path + "”，数据没有保存。\n请检查路径、磁盘空间和写入权限。", MsgIcon::Stop);
+        return;
+    }
+    if (lossy) DocUi().Message("文件“" + path + "”中有GBK编码不能表示的字符，已写为“?”。");
+}
+
+bool OpenExchangeFile(const exchange::Format& format, CCalcTable& first, CCalcTable& second) {
+    std::string path;
+    if (!DocUi().FileDialog(true, kExchangeFilter, "*.txt", std::string(), path)) return false;
+    exchange::Tables tables;
+    switch (exchange::ReadExchangeFile(path, format, &tables)) {
+    case exchange::ReadStatus::CannotOpen:
+        DocUi().Message("无法打开文件“" + path + "”。\n请检查文件是否存在以及是否有读取权限。", MsgIcon::Stop);
+        return false;
+    case exchange::ReadStatus::NotThisKind: return false;
+    case exchange::ReadStatus::Ok: break;
+    }
+    first.Load(tables.first);
+    second.Load(tables.second);
+    return true;
+}
