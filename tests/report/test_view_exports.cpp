@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QUrl>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 
@@ -138,11 +139,26 @@ TEST(WordReportPath, NetworkNameInTheProjectFolder) {
     }
 }
 
+// Whether a pixel lies on the frame's lines (3 pixels wide at 10 pixels in), or at least 3 pixels away
+// from them, in a client area of w x h.
+bool OnFrame(int x, int y, int w, int h) {
+    const bool across = x >= 9 && x <= w - 9, down = y >= 9 && y <= h - 9;
+    return (across && (std::abs(y - 10) <= 1 || std::abs(y - (h - 10)) <= 1)) ||
+           (down && (std::abs(x - 10) <= 1 || std::abs(x - (w - 10)) <= 1));
+}
+bool OffFrame(int x, int y, int w, int h) {
+    const bool across = x >= 7 && x <= w - 7, down = y >= 7 && y <= h - 7;
+    return !((across && (std::abs(y - 10) <= 2 || std::abs(y - (h - 10)) <= 2)) ||
+             (down && (std::abs(x - 10) <= 2 || std::abs(x - (w - 10)) <= 2)));
+}
+
 // The drawing's client area of 101 x 50 pixels: a 24-bit file of 54 + 304 x 50 bytes with the header's
-// fields, the black frame 10 pixels in, white elsewhere; the view itself never shows the frame.
+// fields; the picture is the drawing as shown with the black frame over it; the view itself never shows
+// the frame.
 TEST_F(ExportTest, SketchOfTheDrawing) {
     Size(101, 50);
     ASSERT_EQ(view.m_DrawingMode, 1);
+    const QImage before = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const std::string path = dir.File("略图.bmp");
     ui.files = {path};
     view.SaveNetworkBitmap();
@@ -167,16 +183,26 @@ TEST_F(ExportTest, SketchOfTheDrawing) {
     QImage image;
     ASSERT_TRUE(image.load(QString::fromStdString(path)));
     ASSERT_EQ(image.size(), QSize(101, 50));
-    // The four sides at their lines and across the pen's 3 pixels, and the corners.
-    for (QPoint p : {QPoint(10, 10), QPoint(50, 9), QPoint(50, 11), QPoint(10, 25), QPoint(91, 25), QPoint(92, 25),
-                     QPoint(50, 40), QPoint(50, 39), QPoint(91, 40), QPoint(9, 40)})
-        EXPECT_EQ(image.pixel(p) & 0xFFFFFF, 0x000000u) << p.x() << "," << p.y();
-    for (QPoint p : {QPoint(5, 5), QPoint(14, 14), QPoint(50, 25), QPoint(86, 35), QPoint(96, 45), QPoint(50, 7)})
-        EXPECT_EQ(image.pixel(p) & 0xFFFFFF, 0xFFFFFFu) << p.x() << "," << p.y();
+    int onFrame = 0, offFrame = 0, drawn = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 101; ++x) {
+            const QRgb p = image.pixel(x, y) & 0xFFFFFF;
+            if (OnFrame(x, y, 101, 50)) {
+                EXPECT_EQ(p, 0u) << x << "," << y;
+                ++onFrame;
+            } else if (OffFrame(x, y, 101, 50)) {
+                EXPECT_EQ(p, before.pixel(x, y) & 0xFFFFFF) << x << "," << y;
+                ++offFrame;
+                drawn += p != (before.pixel(0, 0) & 0xFFFFFF);
+            }
+        }
+    EXPECT_GT(onFrame, 600);
+    EXPECT_GT(offFrame, 2000);
+    EXPECT_GT(drawn, 0);  // the network's drawing is in the picture
 
-    const QImage shown = view.viewport()->grab().toImage();
-    EXPECT_EQ(shown.pixel(10, 10) & 0xFFFFFF, 0xFFFFFFu);
-    EXPECT_EQ(shown.pixel(50, 40) & 0xFFFFFF, 0xFFFFFFu);
+    // The view is as it was: no frame on the screen.
+    const QImage after = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(after, before);
 }
 
 // With the report shown the page is saved as shown (grey surround, white paper), framed.

@@ -88,31 +88,43 @@ TEST_F(ShellTest, ResultCommandsThroughAProject) {
     };
     EXPECT_TRUE(Run(ID_RESULT_PRECISION_STAT));
     EXPECT_EQ(dialogs, std::vector<std::string>{"精度统计"});
+
+    // 输出平差略图 of the drawing: a 24-bit picture of the view's client area, framed.
+    auto saveAs = [&](const std::string& path) {
+        onDialog = [path](QDialog& d) {
+            auto* fd = qobject_cast<QFileDialog*>(&d);
+            if (!fd) return int(QDialog::Rejected);
+            fd->selectFile(QString::fromStdString(path));
+            return int(QDialog::Accepted);
+        };
+    };
+    const std::string drawing = dir.File("drawing.bmp");
+    saveAs(drawing);
+    EXPECT_TRUE(Run(ID_RESULT_EXPORT_SKETCH));
+    QImage sketch;
+    ASSERT_TRUE(sketch.load(QString::fromStdString(drawing)));
+    EXPECT_EQ(sketch.size(), g_BreskView->viewport()->size());
+    EXPECT_EQ(sketch.pixel(10, 10) & 0xFFFFFF, 0u);
+    EXPECT_EQ(sketch.pixel(sketch.width() - 10, sketch.height() / 2) & 0xFFFFFF, 0u);
+    {
+        const QByteArray keep = qgetenv("BRESK_GRAB_DIR");
+        if (!keep.isEmpty()) sketch.save(QString::fromLocal8Bit(keep) + QStringLiteral("/sketch-drawing.png"));
+    }
+
     ASSERT_TRUE(Run(ID_WINDOW_REPORT));
     EXPECT_TRUE(Action(ID_WINDOW_REPORT)->isChecked());
 
     // 输出到WORD: the file picked in the dialog, then handed to the desktop.
     const std::string odt = dir.File("report.odt");
-    onDialog = [&](QDialog& d) {
-        auto* fd = qobject_cast<QFileDialog*>(&d);
-        if (!fd) return int(QDialog::Rejected);
-        fd->selectFile(QString::fromStdString(odt));
-        return int(QDialog::Accepted);
-    };
+    saveAs(odt);
     EXPECT_TRUE(Run(ID_RESULT_EXPORT_WORD));
     EXPECT_GT(testutil::ReadBytes(odt).size(), 1000u);
     EXPECT_EQ(urls, std::vector<QUrl>{QUrl::fromLocalFile(QString::fromStdString(odt))});
 
-    // 输出平差略图 of the report as shown: a 24-bit picture of the view's client area.
-    const std::string bmp = dir.File("sketch.bmp");
-    onDialog = [&](QDialog& d) {
-        auto* fd = qobject_cast<QFileDialog*>(&d);
-        if (!fd) return int(QDialog::Rejected);
-        fd->selectFile(QString::fromStdString(bmp));
-        return int(QDialog::Accepted);
-    };
+    // The sketch of the report as shown.
+    const std::string bmp = dir.File("report.bmp");
+    saveAs(bmp);
     EXPECT_TRUE(Run(ID_RESULT_EXPORT_SKETCH));
-    QImage sketch;
     ASSERT_TRUE(sketch.load(QString::fromStdString(bmp)));
     EXPECT_EQ(sketch.size(), g_BreskView->viewport()->size());
     EXPECT_EQ(sketch.pixel(10, 10) & 0xFFFFFF, 0u);
