@@ -5,10 +5,16 @@
 #include "ReportLayout.h"
 #include "ReportPainter.h"
 #include "ReportTables.h"
+#include "WordReport.h"
 #include "breskDoc.h"
 #include "breskView.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextDocument>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -86,6 +92,37 @@ void BM_PaintPage150(benchmark::State& state) {
     state.counters["pages"] = view.m_PageCount;
 }
 BENCHMARK(BM_PaintPage150)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The report of an adjusted network as an OpenDocument text file: the document built with its
+// tables, then written.
+void BM_WordReport(benchmark::State& state) {
+    CAdjusted a(static_cast<int>(state.range(0)));
+    CReportTables tables;
+    a.doc.m_ReportTables = &tables;
+    a.doc.BuildReportTables();
+    const std::string path = (QDir::tempPath() + QStringLiteral("/bench-word-report.odt")).toStdString();
+    size_t rows = 0;
+    double buildMs = 0, writeMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QTextDocument report;
+        BuildWordReport(report, a.doc, tables);
+        buildMs += clock.nsecsElapsed() / 1e6;
+        clock.restart();
+        if (!WriteOdfFile(report, path)) state.SkipWithError("the file was not written");
+        writeMs += clock.nsecsElapsed() / 1e6;
+    }
+    state.counters["build ms"] = buildMs / static_cast<double>(state.iterations());
+    state.counters["write ms"] = writeMs / static_cast<double>(state.iterations());
+    rows = tables.m_DirectionRows.size() + tables.m_DistanceRows.size() + tables.m_PointErrorRows.size() +
+           tables.m_RelativeErrorRows.size() + tables.m_ControlPointRows.size();
+    state.counters["table rows"] = static_cast<double>(rows);
+    state.counters["file KB"] = static_cast<double>(QFileInfo(QString::fromStdString(path)).size()) / 1024;
+    QFile::remove(QString::fromStdString(path));
+    a.doc.m_ReportTables = nullptr;
+}
+BENCHMARK(BM_WordReport)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -15,6 +15,8 @@
 
 struct CPrelimReductionOptions;
 struct CLsqWizardValues;
+class CNetProperty;
+class CBreskDoc;
 
 enum class MsgIcon { None, Information, Exclamation, Stop, Question };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
@@ -58,6 +60,11 @@ public:
     virtual bool PrelimReductionDialog(CPrelimReductionOptions& /*options*/) { return false; }
     // 平差向导 (the adjustment wizard): the data file, header, scheme and reduction pages; true on 完成.
     virtual bool LsqWizard(CLsqWizardValues& /*values*/) { return false; }
+    // 控制网属性 (the network properties command): the project header's eight fields.
+    virtual bool NetPropertyDialog(CNetProperty& /*property*/) { return false; }
+    // 精度统计 (the precision statistics command): the chart of the point errors of the document's plane
+    // result. It only shows, so nothing comes back.
+    virtual void PrecisionStatDialog(CBreskDoc& /*doc*/) {}
 
     // AfxMessageBox with the OK button.
     void Message(const std::string& text, MsgIcon icon = MsgIcon::Exclamation) {

@@ -525,6 +525,33 @@ public:
     // Whether the coordinate export is enabled: while a plane or height result exists.
     bool OnUpdateResultExportCoordFile() const;
 
+    // ---- result and window commands ----
+    // 平差/控制网属性: the header's eight fields in the network properties dialog (CDocUi::NetPropertyDialog);
+    // on OK they are taken back, and the project is marked modified when any of them changed.
+    void OnCalcNetProperty();
+    // 成果/精度统计: the precision statistics dialog (CDocUi::PrecisionStatDialog) on the plane result;
+    // without points or without a plane result the user is asked to adjust first, and a plane result
+    // without redundant observations (no unit-weight error, so no point errors) is named as such.
+    void OnResultPrecisionStat();
+    // 平差/显示闭合差: switches the panes between data entry and the misclosure display. Nothing is
+    // computed again; the misclosure list keeps the rows of the last misclosure command.
+    void OnCalcShowMisclosure();
+    // The control-import placeholder: one message, nothing else.
+    void OnFileImportControl();
+    static constexpr const char* kImportControlText = "控制精灵将在近期推出，详细情况请联系Veyrac总部！";
+    // Enable rules of the commands above and of the report window:
+    // 精度统计 while some point is known (plane or height);
+    bool OnUpdateResultPrecisionStat() const { return m_KnownPlane != 0 || m_KnownHeight != 0; }
+    // 输出到WORD while a plane or height result exists;
+    bool OnUpdateResultExportWord() const { return HasPlaneResult() || HasHeightResult(); }
+    // 显示闭合差 while the last misclosure command found conditions (checked in misclosure display);
+    bool OnUpdateCalcShowMisclosure() const { return !m_Conditions.empty(); }
+    // 窗口/平差报告 once a result exists and each part of the network that can be adjusted has its
+    // result: the plane part when some points have known plane coordinates and some have not, the height
+    // part when some heights are known and some are not. A part whose points are all known (or none) has
+    // nothing to adjust and is not waited for. Counts as CountPoints left them.
+    bool OnUpdateWindowReport() const;
+
     // ---- the adjustment report ----
     // The report's row tables: the result view's, lent to the document for the view's lifetime (null
     // without a view). The document never looks inside them; the builder below, which lives with the

@@ -12,6 +12,7 @@
 
 #include <QAbstractScrollArea>
 #include <QFont>
+#include <QImage>
 #include <QPen>
 #include <functional>
 #include <memory>
@@ -82,6 +83,20 @@ public:
     CPageMapper ScreenMapper() const;
     // Pixels per logical unit on the screen at the current zoom.
     double ScreenScale() const;
+
+    // ---- exports ----
+    // 成果/输出到WORD: the report as an OpenDocument text file (WordReport.h) at a path the user picks
+    // (offered: the network name in the project's folder), written under the wait cursor and then opened
+    // in the desktop's word processor. A file that cannot be written is named in a message and nothing
+    // is opened; when no program opens it the user is told where it was saved.
+    void ExportReportToWord();
+    // 成果/输出平差略图: what the view shows (drawing or report page) with a black frame of 3 pixels, 10
+    // pixels in from the edges, saved as a 24-bit bitmap file the user picks. The frame is drawn on the
+    // picture only; the view is painted again afterwards. A file that cannot be written is named in a
+    // message, and no partial file is left.
+    void SaveNetworkBitmap();
+    // The picture SaveNetworkBitmap saves: the client area as shown, with the frame.
+    QImage NetworkSketch();
 
     // ---- fields ----
     int m_ClientCx = 0;  // client size, pixels

@@ -5,7 +5,8 @@ pkgs=(cmake ninja-build g++ pkg-config
       qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       fonts-wqy-microhei fonts-liberation2 proj-bin poppler-utils
-      qt6-translations-l10n libeigen3-dev libmetis-dev)
+      qt6-translations-l10n libeigen3-dev libmetis-dev
+      unzip libxml2-utils)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

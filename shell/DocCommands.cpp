@@ -1,6 +1,7 @@
 #include "DocCommands.h"
 
 #include "breskDoc.h"
+#include "breskView.h"
 #include "resource.h"
 
 CDocCommands::CDocCommands(CBreskDoc& doc) : m_Doc(doc) {
@@ -22,4 +23,29 @@ CDocCommands::CDocCommands(CBreskDoc& doc) : m_Doc(doc) {
     OnCommand(ID_RESULT_EXPORT_COORD_FILE, [this] { m_Doc.OnResultExportCoordFile(); });
     OnUpdate(ID_RESULT_EXPORT_COORD_FILE,
              [this](bresk::CCmdUI& ui) { ui.Enable(m_Doc.OnUpdateResultExportCoordFile()); });
+
+    // Result and window commands.
+    OnCommand(ID_CALC_NET_PROPERTY, [this] { m_Doc.OnCalcNetProperty(); });
+    OnCommand(ID_RESULT_PRECISION_STAT, [this] { m_Doc.OnResultPrecisionStat(); });
+    OnUpdate(ID_RESULT_PRECISION_STAT, [this](bresk::CCmdUI& ui) { ui.Enable(m_Doc.OnUpdateResultPrecisionStat()); });
+    // The two exports of what the view holds are the view's work.
+    OnCommand(ID_RESULT_EXPORT_WORD, [] {
+        if (g_BreskView) g_BreskView->ExportReportToWord();
+    });
+    for (int id : {ID_RESULT_EXPORT_WORD, ID_RESULT_WORD_REPORT})
+        OnUpdate(id, [this](bresk::CCmdUI& ui) { ui.Enable(m_Doc.OnUpdateResultExportWord()); });
+    OnCommand(ID_RESULT_EXPORT_SKETCH, [] {
+        if (g_BreskView) g_BreskView->SaveNetworkBitmap();
+    });
+    OnCommand(ID_CALC_SHOW_MISCLOSURE, [this] { m_Doc.OnCalcShowMisclosure(); });
+    OnUpdate(ID_CALC_SHOW_MISCLOSURE, [this](bresk::CCmdUI& ui) {
+        ui.Enable(m_Doc.OnUpdateCalcShowMisclosure());
+        ui.SetCheck(g_MisclosureMode != 0);
+    });
+    OnCommand(ID_FILE_IMPORT_CONTROL, [this] { m_Doc.OnFileImportControl(); });
+    // The report window's state while the document takes part in the routing; the frame runs the command.
+    OnUpdate(ID_WINDOW_REPORT, [this](bresk::CCmdUI& ui) {
+        ui.Enable(m_Doc.OnUpdateWindowReport());
+        ui.SetCheck(g_BreskView && g_BreskView->m_DrawingMode == 0);
+    });
 }

@@ -3,12 +3,14 @@
 #include "ModalRunner.h"
 #include "MyPropertySheet.h"
 #include "ObserView.h"
+#include "PrecisionStatDlg.h"
 #include "Resources.h"
 #include "StationView.h"
 #include "ViewTransform.h"
 #include "breskDoc.h"
 #include "breskView.h"
 #include "dialog.h"
+#include "dialogNetProp.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -158,3 +160,7 @@ bool CQtDocUi::PrelimReductionDialog(CPrelimReductionOptions& options) {
 }
 
 bool CQtDocUi::LsqWizard(CLsqWizardValues& values) { return RunLsqWizard(values, m_Parent); }
+
+bool CQtDocUi::NetPropertyDialog(CNetProperty& property) { return RunNetPropDlg(property, m_Parent); }
+
+void CQtDocUi::PrecisionStatDialog(CBreskDoc& doc) { RunPrecisionStatDlg(doc, m_Parent); }

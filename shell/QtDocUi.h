@@ -31,6 +31,8 @@ public:
     void SetWaitCursor(bool on) override;
     bool PrelimReductionDialog(CPrelimReductionOptions& options) override;
     bool LsqWizard(CLsqWizardValues& values) override;
+    bool NetPropertyDialog(CNetProperty& property) override;
+    void PrecisionStatDialog(CBreskDoc& doc) override;
 
     // "文本文件(*.txt)|*.txt|所有文件(*.*)|*.*||" -> the file dialog's name filters. "*.*" means every
     // file, also one without an extension.

@@ -113,11 +113,10 @@ TEST_F(ShellTest, CommandsNotBuiltYetArePresentAndDisabled) {
     CMainFrame* frame = Start();
     frame->resize(1280, 800);
     QCoreApplication::processEvents();
-    for (int id : {ID_CALC_LSQ, ID_FILE_PRINT, ID_RESULT_EXPORT_WORD, ID_WINDOW_REPORT, ID_EDIT_COPY, ID_WINDOW_SPLIT}) {
+    for (int id : {ID_CALC_LSQ, ID_FILE_PRINT, ID_EDIT_COPY, ID_WINDOW_SPLIT}) {
         ASSERT_NE(Action(id), nullptr) << id;
         EXPECT_FALSE(Action(id)->isEnabled()) << Action(id)->text().toStdString();
     }
-    EXPECT_FALSE(Action(ID_WINDOW_REPORT)->isChecked());
 
     // The page commands are disabled by their own rule while the drawing shows, and do nothing.
     ASSERT_EQ(g_BreskView->m_DrawingMode, 1);
@@ -142,6 +141,7 @@ TEST_F(ShellTest, CommandsNotBuiltYetArePresentAndDisabled) {
                    ID_DRAWING_ZOOM_ALL, ID_DRAWING_PAN, ID_DRAWING_ZOOM_WINDOW, ID_DRAWING_MARK_POINT,
                    ID_DRAWING_FULL_SCREEN, ID_WINDOW_DRAWING, ID_WINDOW_DRAWING_SETTING, ID_WINDOW_REPORT_SETTING,
                    ID_RESULT_NET_SHAPE, ID_EDIT_FIND_RECORD, ID_EDIT_DELETE_RECORD,
+                   ID_CALC_NET_PROPERTY, ID_RESULT_EXPORT_SKETCH, ID_FILE_IMPORT_CONTROL,
                    ID_APP_EXIT, ID_APP_ABOUT, ID_HELP_FINDER, ID_NEXT_PANE, ID_VIEW_TOOLBAR})
         EXPECT_TRUE(Action(id)->isEnabled()) << Action(id)->text().toStdString();
     // The second menu entry of the open command follows its state.

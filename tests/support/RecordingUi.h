@@ -4,6 +4,7 @@
 #include "DocUi.h"
 #include "LsqWizard.h"
 #include "Reduction.h"
+#include "breskDoc.h"
 
 #include <deque>
 #include <functional>
@@ -56,20 +57,26 @@ public:
     void SetWaitCursor(bool on) override { waitCursorChanges.push_back(on); }
     bool PrelimReductionDialog(CPrelimReductionOptions& options) override { return prelimReduction.Run(options); }
     bool LsqWizard(CLsqWizardValues& values) override { return lsqWizard.Run(values); }
+    bool NetPropertyDialog(CNetProperty& property) override { return netProperty.Run(property); }
+    void PrecisionStatDialog(CBreskDoc& doc) override { precisionStat.push_back(&doc); }
 
     // Answers for the next questions, in order; when none is left, Yes (or OK) is given.
     std::deque<MsgResult> answers;
     // Paths for the next file dialogs, in order; an empty string cancels. When none is left, cancel.
     std::deque<std::string> files;
-    // Every file dialog asked for: open or save, filter and default extension.
+    // Every file dialog asked for: open or save, filter, default extension and the file offered.
     struct FileAsk {
         bool open;
         std::string filter, defaultExt;
+        std::string initialPath;
     };
     std::vector<FileAsk> fileAsks;
     // The commands' dialogs.
     CDialogScript<CPrelimReductionOptions> prelimReduction;
     CDialogScript<CLsqWizardValues> lsqWizard;
+    CDialogScript<CNetProperty> netProperty;
+    // The documents the precision statistics dialog was shown on, in order.
+    std::vector<const CBreskDoc*> precisionStat;
     // Called with every event as it is sent, so a test can look at the document at that moment.
     std::function<void(DocEvent)> onEvent;
 

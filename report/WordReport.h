@@ -1,0 +1,46 @@
+// The adjustment report as a word-processor document (成果/输出到WORD).
+//
+// The document is built with a text cursor in the order a surveyor reads the report: the centred bold
+// title, the overview of the network (header fields, grade lines, side and angle statistics, maximum
+// errors, the height unit-weight error and the known heights), the closure report, then every table of
+// the report that is switched on and has rows, each with its caption, bordered, with fixed column widths
+// in points and a bold centred header row, and last the user-defined tables. The switches of the report
+// settings decide what is written. The result is saved as OpenDocument text, which every desktop word
+// processor opens.
+#pragma once
+#include <string>
+#include <vector>
+
+class CBreskDoc;
+struct CReportTables;
+class QTextDocument;
+
+// The closure report's lines as the document's paragraphs, in order. A separator line (beginning with
+// "=====") is left out. A path wrapped over several lines (from a line beginning "路径：[" that does not
+// end with "]" to the next line that does) becomes one paragraph of its pieces without their leading and
+// trailing blanks, joined without separators; a path still open when a separator or the last line comes
+// is written as it stands. Any other line ending with "]" (blanks after it aside) is written without its
+// leading and trailing blanks. A line beginning with "几何条件" gets an empty paragraph before it. Every other line, the
+// braced quadrilateral's one-line "路径:" among them, is written unchanged.
+std::vector<std::string> ClosureParagraphs(const std::vector<std::string>& lines);
+
+// Widths of the columns of a report table in the document, in points. kind is a report section kind
+// (SECTION_DIRECTIONS .. SECTION_CONTROL_POINTS).
+std::vector<double> WordTableWidths(int kind);
+// Widths of a user-defined table: 450 points shared equally by its columns.
+std::vector<double> WordCustomTableWidths(int columns);
+
+// Writes the report into `out` (emptied first) from the document and the report's row tables. When a
+// plane result exists the network's side and angle statistics are computed first
+// (CBreskDoc::ComputeSideAngleStatistics). The default font is a Chinese face; a line feed inside a
+// paragraph's text is a line break within the paragraph.
+void BuildWordReport(QTextDocument& out, CBreskDoc& doc, const CReportTables& tables);
+
+// Writes the document as an OpenDocument text file. The file is written complete beside the target
+// and then takes its place, so a failure leaves no partial file and an older file unchanged. False,
+// with *why a sentence for the user, when the file cannot be written.
+bool WriteOdfFile(QTextDocument& report, const std::string& path, std::string* why = nullptr);
+
+// The file the save dialog offers: the network name (or else the project file's name, or else
+// "平差报告") with ".odt", in the project file's folder. Characters a file name cannot hold become "_".
+std::string DefaultWordReportPath(const CBreskDoc& doc);

@@ -1,0 +1,81 @@
+// The view's exports: the report as a word-processor document and what the view shows as a bitmap.
+#include "Bitmap.h"
+#include "Desktop.h"
+#include "DocUi.h"
+#include "WordReport.h"
+#include "breskDoc.h"
+#include "breskView.h"
+
+#include <QPainter>
+#include <QTextDocument>
+#include <QUrl>
+
+namespace {
+
+const char* const kWordReportFilter = "OpenDocument文本(*.odt)|*.odt||";
+const char* const kWordReportExt = "*.odt";
+const char* const kSketchFilter = "图象文件(*.bmp)|*.bmp|图象文件(*.*)|*.bmp||";
+const char* const kSketchExt = "*.bmp";
+// Every viewer opens a 24-bit file, whatever the depth of the screen the picture came from.
+constexpr int kSketchDepth = 24;
+// The frame: a black line of 3 pixels, 10 pixels in from each edge.
+constexpr int kFrameInset = 10;
+constexpr int kFrameWidth = 3;
+
+}  // namespace
+
+void CBreskView::ExportReportToWord() {
+    if (!m_Doc) return;
+    std::string path;
+    if (!DocUi().FileDialog(false, kWordReportFilter, kWordReportExt, DefaultWordReportPath(*m_Doc), path)) return;
+    std::string why;
+    bool written = false;
+    {
+        CWaitCursor wait;
+        QTextDocument report;
+        BuildWordReport(report, *m_Doc, *m_Tables);
+        written = WriteOdfFile(report, path, &why);
+    }
+    if (!written) {
+        DocUi().MessageBox("无法写入文件“" + path + "”。" + (why.empty() ? std::string() : "\n" + why), std::string(),
+                           MsgButtons::Ok, MsgIcon::Stop);
+        return;
+    }
+    if (!bresk::OpenUrl(QUrl::fromLocalFile(QString::fromStdString(path))))
+        DocUi().MessageBox("文件已保存到“" + path + "”，但系统中没有可以打开它的程序。", std::string(), MsgButtons::Ok,
+                           MsgIcon::Information);
+}
+
+QImage CBreskView::NetworkSketch() {
+    QWidget* client = viewport();
+    QImage image(client->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    client->render(&image);
+    const int w = image.width(), h = image.height();
+    QPainter p(&image);
+    p.setPen(QPen(Qt::black, kFrameWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    const int a = kFrameInset;
+    p.drawLine(a, a, w - a, a);
+    p.drawLine(a, a, a, h - a);
+    p.drawLine(a, h - a, w - a, h - a);
+    p.drawLine(w - a, a, w - a, h - a);
+    return image;
+}
+
+void CBreskView::SaveNetworkBitmap() {
+    // The picture is taken before the file dialog can cover the view.
+    const QImage image = NetworkSketch();
+    std::string path;
+    if (DocUi().FileDialog(false, kSketchFilter, kSketchExt, std::string(), path)) {
+        bresk::CPixelRows rows;
+        rows.width = image.width();
+        rows.height = image.height();
+        rows.pixels = reinterpret_cast<const std::uint32_t*>(image.constBits());
+        rows.stride = image.bytesPerLine() / 4;
+        std::string why;
+        if (!bresk::WriteBitmapFile(path, rows, &why, kSketchDepth))
+            DocUi().MessageBox("无法写入文件“" + path + "”，略图没有输出。" + (why.empty() ? std::string() : "\n" + why),
+                               std::string(), MsgButtons::Ok, MsgIcon::Stop);
+    }
+    viewport()->update();
+}

@@ -1,0 +1,249 @@
+// The view's exports as the commands run them: the word-processor document with its file dialog, the
+// opener and the failures; the bitmap sketch of what the view shows, with its frame, header and failures.
+#include "Desktop.h"
+#include "ReportFixture.h"
+#include "ReportPainter.h"
+#include "TestUtil.h"
+#include "WordReport.h"
+#include "breskView.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QUrl>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+
+namespace {
+
+using netfix::Point;
+
+std::vector<std::string> Files(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::uint32_t U32(const std::string& b, size_t at) {
+    return static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1]) << 8 |
+           static_cast<std::uint8_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 3])) << 24;
+}
+std::uint16_t U16(const std::string& b, size_t at) {
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1]) << 8);
+}
+
+class ExportTest : public ReportTest {
+protected:
+    ExportTest() : view(&doc) {
+        previousOpener = bresk::SetUrlOpener([this](const QUrl& u) {
+            urls.push_back(u);
+            return openerWorks;
+        });
+        SetPoints({Point("K1", 10, 500000, 3000000), Point("N1", 0, 500400, 3000300)});
+        doc.m_NetProperty.m_Name = "城西控制网";
+        doc.SetPathName(dir.File("net.txt"));
+        doc.m_PlaneM0 = 1.1;
+        view.m_Tables->m_ControlPointRows = {{"K1", "3000000.0000", "500000.0000", "0.0000", "已知点"}};
+        view.show();
+    }
+    ~ExportTest() override { bresk::SetUrlOpener(previousOpener); }
+
+    // The view with a client area of w x h pixels.
+    void Size(int w, int h) {
+        view.resize(w, h);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(view.viewport()->size(), QSize(w, h));
+    }
+
+    testutil::TempDir dir;
+    CBreskView view;
+    bresk::UrlOpener previousOpener;
+    std::vector<QUrl> urls;
+    bool openerWorks = true;
+};
+
+}  // namespace
+
+// The file offered is the network name in the project's folder; the document is written under the wait
+// cursor and handed to the desktop. Cancel does nothing.
+TEST_F(ExportTest, WordReportWrittenAndOpened) {
+    view.ExportReportToWord();  // no answer: cancelled
+    ASSERT_EQ(ui.fileAsks.size(), 1u);
+    EXPECT_FALSE(ui.fileAsks[0].open);
+    EXPECT_EQ(ui.fileAsks[0].filter, "OpenDocument文本(*.odt)|*.odt||");
+    EXPECT_EQ(ui.fileAsks[0].defaultExt, "*.odt");
+    EXPECT_EQ(ui.fileAsks[0].initialPath, dir.File("城西控制网.odt"));
+    EXPECT_EQ(Files(dir.Path()), std::vector<std::string>{});
+    EXPECT_TRUE(ui.waitCursorChanges.empty());
+    EXPECT_TRUE(urls.empty());
+
+    const std::string path = dir.File("报告.odt");
+    ui.files = {path};
+    view.ExportReportToWord();
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(ui.waitCursorChanges, (std::vector<bool>{true, false}));
+    const std::string bytes = testutil::ReadBytes(path);
+    // An OpenDocument package: a zip whose first entry is the uncompressed "mimetype".
+    ASSERT_GT(bytes.size(), 100u);
+    EXPECT_EQ(bytes.substr(0, 2), "PK");
+    EXPECT_EQ(bytes.substr(30, 8), "mimetype");
+    EXPECT_EQ(bytes.substr(38, 39), "application/vnd.oasis.opendocument.text");
+    EXPECT_EQ(urls, std::vector<QUrl>{QUrl::fromLocalFile(QString::fromStdString(path))});
+    EXPECT_EQ(Files(dir.Path()), std::vector<std::string>{"报告.odt"});
+
+    // Saved, but nothing on the desktop opens it: the user is told where the file is.
+    openerWorks = false;
+    ui.files = {path};
+    view.ExportReportToWord();
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"文件已保存到“" + path + "”，但系统中没有可以打开它的程序。"});
+}
+
+// A file that cannot be written is named, nothing is opened and nothing is left behind.
+TEST_F(ExportTest, WordReportUnwritablePaths) {
+    std::filesystem::create_directory(dir.File("folder"));
+    const std::string paths[] = {dir.File("missing/report.odt"), dir.File("folder")};
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        ui.boxes.clear();
+        ui.files = {path};
+        view.ExportReportToWord();
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].text.rfind("无法写入文件“" + path + "”。\n", 0), 0u) << ui.boxes[0].text;
+        EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Stop);
+        EXPECT_TRUE(urls.empty());
+        EXPECT_EQ(Files(dir.Path()), std::vector<std::string>{"folder"});
+        EXPECT_TRUE(std::filesystem::is_empty(dir.File("folder")));
+    }
+}
+
+TEST(WordReportPath, NetworkNameInTheProjectFolder) {
+    struct Case {
+        const char* name;
+        const char* project;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"城西控制网", "/data/网/net.txt", "/data/网/城西控制网.odt"},
+        {"", "/data/网/net.old.txt", "/data/网/net.old.odt"},
+        {"  ", "net.txt", "net.odt"},
+        {"", "", "平差报告.odt"},
+        {"a/b\\c", "/p/q.txt", "/p/a_b_c.odt"},
+        {"..", "", "平差报告.odt"},
+    };
+    for (const Case& c : cases) {
+        CBreskDoc doc;
+        doc.m_NetProperty.m_Name = c.name;
+        doc.SetPathName(c.project);
+        EXPECT_EQ(DefaultWordReportPath(doc), c.path) << c.name << " " << c.project;
+    }
+}
+
+// Whether a pixel lies on the frame's lines (3 pixels wide at 10 pixels in), or at least 3 pixels away
+// from them, in a client area of w x h.
+bool OnFrame(int x, int y, int w, int h) {
+    const bool across = x >= 9 && x <= w - 9, down = y >= 9 && y <= h - 9;
+    return (across && (std::abs(y - 10) <= 1 || std::abs(y - (h - 10)) <= 1)) ||
+           (down && (std::abs(x - 10) <= 1 || std::abs(x - (w - 10)) <= 1));
+}
+bool OffFrame(int x, int y, int w, int h) {
+    const bool across = x >= 7 && x <= w - 7, down = y >= 7 && y <= h - 7;
+    return !((across && (std::abs(y - 10) <= 2 || std::abs(y - (h - 10)) <= 2)) ||
+             (down && (std::abs(x - 10) <= 2 || std::abs(x - (w - 10)) <= 2)));
+}
+
+// The drawing's client area of 101 x 50 pixels: a 24-bit file of 54 + 304 x 50 bytes with the header's
+// fields; the picture is the drawing as shown with the black frame over it; the view itself never shows
+// the frame.
+TEST_F(ExportTest, SketchOfTheDrawing) {
+    Size(101, 50);
+    ASSERT_EQ(view.m_DrawingMode, 1);
+    const QImage before = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const std::string path = dir.File("略图.bmp");
+    ui.files = {path};
+    view.SaveNetworkBitmap();
+    EXPECT_TRUE(ui.boxes.empty());
+    ASSERT_EQ(ui.fileAsks.size(), 1u);
+    EXPECT_FALSE(ui.fileAsks[0].open);
+    EXPECT_EQ(ui.fileAsks[0].filter, "图象文件(*.bmp)|*.bmp|图象文件(*.*)|*.bmp||");
+    EXPECT_EQ(ui.fileAsks[0].defaultExt, "*.bmp");
+
+    const std::string b = testutil::ReadBytes(path);
+    ASSERT_EQ(b.size(), 15254u);
+    EXPECT_EQ(b.substr(0, 2), "BM");
+    EXPECT_EQ(U32(b, 2), 15254u);
+    EXPECT_EQ(U32(b, 10), 54u);
+    EXPECT_EQ(U32(b, 14), 40u);
+    EXPECT_EQ(U32(b, 18), 101u);
+    EXPECT_EQ(U32(b, 22), 50u);
+    EXPECT_EQ(U16(b, 26), 1u);
+    EXPECT_EQ(U16(b, 28), 24u);
+    for (size_t at : {30, 34, 38, 42, 46, 50}) EXPECT_EQ(U32(b, at), 0u) << at;
+
+    QImage image;
+    ASSERT_TRUE(image.load(QString::fromStdString(path)));
+    ASSERT_EQ(image.size(), QSize(101, 50));
+    int onFrame = 0, offFrame = 0, drawn = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 101; ++x) {
+            const QRgb p = image.pixel(x, y) & 0xFFFFFF;
+            if (OnFrame(x, y, 101, 50)) {
+                EXPECT_EQ(p, 0u) << x << "," << y;
+                ++onFrame;
+            } else if (OffFrame(x, y, 101, 50)) {
+                EXPECT_EQ(p, before.pixel(x, y) & 0xFFFFFF) << x << "," << y;
+                ++offFrame;
+                drawn += p != (before.pixel(0, 0) & 0xFFFFFF);
+            }
+        }
+    EXPECT_GT(onFrame, 600);
+    EXPECT_GT(offFrame, 2000);
+    EXPECT_GT(drawn, 0);  // the network's drawing is in the picture
+
+    // The view is as it was: no frame on the screen.
+    const QImage after = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(after, before);
+}
+
+// With the report shown the page is saved as shown (grey surround, white paper), framed.
+TEST_F(ExportTest, SketchOfTheReport) {
+    Size(300, 200);
+    view.ShowReport();
+    QCoreApplication::processEvents();
+    const std::string path = dir.File("report.bmp");
+    ui.files = {path};
+    view.SaveNetworkBitmap();
+    QImage image;
+    ASSERT_TRUE(image.load(QString::fromStdString(path)));
+    ASSERT_EQ(image.size(), view.viewport()->size());
+    EXPECT_EQ(QColor(image.pixel(3, 3)), kReportSurround);
+    EXPECT_EQ(image.pixel(10, 10) & 0xFFFFFF, 0u);
+    EXPECT_EQ(image.pixel(image.width() / 2, image.height() - 10) & 0xFFFFFF, 0u);
+    // Paper inside the frame, as on the screen.
+    const QImage shown = view.viewport()->grab().toImage();
+    EXPECT_EQ(image.pixel(image.width() / 2, 60), shown.pixel(shown.width() / 2, 60));
+    EXPECT_NE(shown.pixel(10, 10) & 0xFFFFFF, 0u);
+    const QByteArray keep = qgetenv("BRESK_GRAB_DIR");
+    if (!keep.isEmpty()) image.save(QString::fromLocal8Bit(keep) + QStringLiteral("/sketch-report.png"));
+}
+
+// A file that cannot be written is named and nothing is left; Cancel writes nothing and says nothing.
+TEST_F(ExportTest, SketchUnwritablePathsAndCancel) {
+    Size(120, 80);
+    std::filesystem::create_directory(dir.File("folder"));
+    const std::string paths[] = {dir.File("missing/a.bmp"), dir.File("folder")};
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        ui.boxes.clear();
+        ui.files = {path};
+        view.SaveNetworkBitmap();
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].text.rfind("无法写入文件“" + path + "”，略图没有输出。\n", 0), 0u) << ui.boxes[0].text;
+        EXPECT_EQ(Files(dir.Path()), std::vector<std::string>{"folder"});
+        EXPECT_TRUE(std::filesystem::is_empty(dir.File("folder")));
+    }
+    ui.boxes.clear();
+    view.SaveNetworkBitmap();
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(Files(dir.Path()), std::vector<std::string>{"folder"});
+}

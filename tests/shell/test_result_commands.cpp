@@ -1,0 +1,172 @@
+// The document's result and window commands run from the menus of the started application: their
+// states through a project's life, the network properties and precision statistics dialogs (grabbed to
+// BRESK_GRAB_DIR when set), the misclosure display switch and the two exports of the view.
+#include "ObserView.h"
+#include "PrecisionStatDlg.h"
+#include "ShellFixture.h"
+#include "StationView.h"
+#include "breskView.h"
+#include "dialogNetProp.h"
+#include "resource.h"
+
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTableWidget>
+
+namespace {
+
+void Keep(QWidget& w, const char* file) {
+    const QByteArray dir = qgetenv("BRESK_GRAB_DIR");
+    if (!dir.isEmpty()) EXPECT_TRUE(w.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromUtf8(file))));
+}
+
+}  // namespace
+
+TEST_F(ShellTest, ResultCommandsThroughAProject) {
+    CMainFrame* frame = Start({QString::fromStdString(testutil::SourcePath("examples/traverse.txt"))});
+    frame->resize(1280, 800);
+    QCoreApplication::processEvents();
+    CBreskDoc* doc = theApp.Document();
+    ASSERT_GT(doc->m_KnownPlane, 0);
+    std::vector<std::string> messages;
+    auto answerBoxes = [&](QDialog& d) {
+        if (auto* box = qobject_cast<QMessageBox*>(&d)) messages.push_back(box->text().toStdString());
+        return int(QMessageBox::Ok);
+    };
+
+    // Opened, not adjusted: the statistics are offered (points are known) and refuse.
+    frame->Commands().UpdateAll();
+    EXPECT_TRUE(Action(ID_RESULT_PRECISION_STAT)->isEnabled());
+    EXPECT_FALSE(Action(ID_RESULT_EXPORT_WORD)->isEnabled());
+    EXPECT_FALSE(Action(ID_RESULT_WORD_REPORT)->isEnabled());
+    EXPECT_FALSE(Action(ID_WINDOW_REPORT)->isEnabled());
+    EXPECT_FALSE(Action(ID_CALC_SHOW_MISCLOSURE)->isEnabled());
+    onDialog = answerBoxes;
+    EXPECT_TRUE(Run(ID_RESULT_PRECISION_STAT));
+    EXPECT_TRUE(Run(ID_FILE_IMPORT_CONTROL));
+    EXPECT_EQ(messages, (std::vector<std::string>{"请先进行平差，再使用此功能！",
+                                                  "控制精灵将在近期推出，详细情况请联系Veyrac总部！"}));
+
+    // The misclosure display, switched twice: the lists swap and come back, the rows stay.
+    ASSERT_TRUE(Run(ID_CALC_MISCLOSURE));
+    const size_t rows = doc->m_MisclosureRows.size();
+    ASSERT_GT(rows, 0u);
+    EXPECT_TRUE(Action(ID_CALC_SHOW_MISCLOSURE)->isEnabled());
+    EXPECT_TRUE(Action(ID_CALC_SHOW_MISCLOSURE)->isChecked());
+    EXPECT_TRUE(g_StationView->m_MisclosureList->isVisible());
+    EXPECT_TRUE(Run(ID_CALC_SHOW_MISCLOSURE));
+    EXPECT_FALSE(Action(ID_CALC_SHOW_MISCLOSURE)->isChecked());
+    EXPECT_FALSE(g_StationView->m_MisclosureList->isVisible());
+    EXPECT_TRUE(g_StationView->m_StationList->isVisible());
+    EXPECT_TRUE(g_ObserView->m_ObserList->isVisible());
+    EXPECT_TRUE(Run(ID_CALC_SHOW_MISCLOSURE));
+    EXPECT_TRUE(Action(ID_CALC_SHOW_MISCLOSURE)->isChecked());
+    EXPECT_TRUE(g_StationView->m_MisclosureList->isVisible());
+    EXPECT_FALSE(g_StationView->m_StationList->isVisible());
+    EXPECT_FALSE(g_ObserView->m_ObserList->isVisible());
+    EXPECT_EQ(doc->m_MisclosureRows.size(), rows);
+    EXPECT_EQ(g_StationView->m_MisclosureList->rowCount(), static_cast<int>(rows));
+
+    // Adjusted: the report and its exports come alive; the statistics dialog opens.
+    ASSERT_TRUE(Run(ID_CALC_LSQ));
+    EXPECT_TRUE(Action(ID_RESULT_EXPORT_WORD)->isEnabled());
+    EXPECT_TRUE(Action(ID_RESULT_WORD_REPORT)->isEnabled());
+    EXPECT_TRUE(Action(ID_WINDOW_REPORT)->isEnabled());
+    EXPECT_FALSE(Action(ID_WINDOW_REPORT)->isChecked());
+    dialogs.clear();
+    onDialog = [&](QDialog& d) {
+        auto* dlg = qobject_cast<CPrecisionStatDlg*>(&d);
+        EXPECT_NE(dlg, nullptr);
+        if (!dlg) return int(QDialog::Rejected);
+        d.show();
+        dlg->OnHistogram();
+        QCoreApplication::processEvents();
+        Keep(d, "precision-stat-from-menu.png");
+        return int(QDialog::Rejected);
+    };
+    EXPECT_TRUE(Run(ID_RESULT_PRECISION_STAT));
+    EXPECT_EQ(dialogs, std::vector<std::string>{"精度统计"});
+
+    // 输出平差略图 of the drawing: a 24-bit picture of the view's client area, framed.
+    auto saveAs = [&](const std::string& path) {
+        onDialog = [path](QDialog& d) {
+            auto* fd = qobject_cast<QFileDialog*>(&d);
+            if (!fd) return int(QDialog::Rejected);
+            fd->selectFile(QString::fromStdString(path));
+            return int(QDialog::Accepted);
+        };
+    };
+    const std::string drawing = dir.File("drawing.bmp");
+    saveAs(drawing);
+    EXPECT_TRUE(Run(ID_RESULT_EXPORT_SKETCH));
+    QImage sketch;
+    ASSERT_TRUE(sketch.load(QString::fromStdString(drawing)));
+    EXPECT_EQ(sketch.size(), g_BreskView->viewport()->size());
+    EXPECT_EQ(sketch.pixel(10, 10) & 0xFFFFFF, 0u);
+    EXPECT_EQ(sketch.pixel(sketch.width() - 10, sketch.height() / 2) & 0xFFFFFF, 0u);
+    {
+        const QByteArray keep = qgetenv("BRESK_GRAB_DIR");
+        if (!keep.isEmpty()) sketch.save(QString::fromLocal8Bit(keep) + QStringLiteral("/sketch-drawing.png"));
+    }
+
+    ASSERT_TRUE(Run(ID_WINDOW_REPORT));
+    EXPECT_TRUE(Action(ID_WINDOW_REPORT)->isChecked());
+
+    // 输出到WORD: the file picked in the dialog, then handed to the desktop.
+    const std::string odt = dir.File("report.odt");
+    saveAs(odt);
+    EXPECT_TRUE(Run(ID_RESULT_EXPORT_WORD));
+    EXPECT_GT(testutil::ReadBytes(odt).size(), 1000u);
+    EXPECT_EQ(urls, std::vector<QUrl>{QUrl::fromLocalFile(QString::fromStdString(odt))});
+
+    // The sketch of the report as shown.
+    const std::string bmp = dir.File("report.bmp");
+    saveAs(bmp);
+    EXPECT_TRUE(Run(ID_RESULT_EXPORT_SKETCH));
+    ASSERT_TRUE(sketch.load(QString::fromStdString(bmp)));
+    EXPECT_EQ(sketch.size(), g_BreskView->viewport()->size());
+    EXPECT_EQ(sketch.pixel(10, 10) & 0xFFFFFF, 0u);
+
+    // An edit: the results are stale and the report and its exports wait again.
+    doc->NoteDataEdited();
+    frame->Commands().UpdateAll();
+    EXPECT_FALSE(Action(ID_WINDOW_REPORT)->isEnabled());
+    EXPECT_FALSE(Action(ID_RESULT_EXPORT_WORD)->isEnabled());
+}
+
+// 控制网属性 from the menu: the dialog shows the project's header; a changed field confirmed with OK is
+// the project's and marks it modified.
+TEST_F(ShellTest, NetworkPropertiesFromTheMenu) {
+    const std::string path = dir.File("net.txt");
+    testutil::WriteGbkText(path, SampleProject());
+    Start({QString::fromStdString(path)});
+    CBreskDoc* doc = theApp.Document();
+    ASSERT_EQ(doc->m_NetProperty.m_Name, "城西控制网");
+    ASSERT_FALSE(doc->IsModified());
+    onDialog = [&](QDialog& d) {
+        auto* dlg = qobject_cast<CNetPropDlg*>(&d);
+        EXPECT_NE(dlg, nullptr);
+        if (!dlg) return int(QDialog::Rejected);
+        d.show();
+        QCoreApplication::processEvents();
+        Keep(d, "net-property-from-menu.png");
+        EXPECT_EQ(qobject_cast<QLineEdit*>(dlg->Control(1074))->text(), QStringLiteral("城西控制网"));
+        EXPECT_EQ(qobject_cast<QLineEdit*>(dlg->Control(1076))->text(), QStringLiteral("王工"));
+        qobject_cast<QLineEdit*>(dlg->Control(1076))->setText(QStringLiteral("赵工"));
+        return dlg->OnOK() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+    EXPECT_TRUE(Run(ID_CALC_NET_PROPERTY));
+    EXPECT_EQ(dialogs, std::vector<std::string>{"控制网属性"});
+    EXPECT_EQ(doc->m_NetProperty.m_Obser, "赵工");
+    EXPECT_EQ(doc->m_NetProperty.m_Name, "城西控制网");
+    EXPECT_TRUE(doc->IsModified());
+
+    // Cancel changes nothing.
+    doc->SetModifiedFlag(false);
+    onDialog = [](QDialog&) { return int(QDialog::Rejected); };
+    EXPECT_TRUE(Run(ID_CALC_NET_PROPERTY));
+    EXPECT_EQ(doc->m_NetProperty.m_Obser, "赵工");
+    EXPECT_FALSE(doc->IsModified());
+}
