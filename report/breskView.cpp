@@ -35,6 +35,7 @@ CBreskView::CBreskView(CBreskDoc* doc, QWidget* parent)
     ReadPrinterMetrics();
     ClearScrollSizes();
     MapZoomCommands();
+    MapPrintCommands();
 }
 
 CBreskView::~CBreskView() {

@@ -14,9 +14,9 @@ MsgResult CRecordingUi::MessageBox(const std::string& text, const std::string& c
     return r;
 }
 
-bool CRecordingUi::FileDialog(bool open, const std::string& filter, const std::string& defaultExt, const std::string&,
-                              std::string& chosenPath) {
-    fileAsks.push_back({open, filter, defaultExt});
+bool CRecordingUi::FileDialog(bool open, const std::string& filter, const std::string& defaultExt,
+                              const std::string& initialPath, std::string& chosenPath) {
+    fileAsks.push_back({open, filter, defaultExt, initialPath});
     if (files.empty()) return false;
     std::string f = files.front();
     files.pop_front();

@@ -61,10 +61,11 @@ public:
     std::deque<MsgResult> answers;
     // Paths for the next file dialogs, in order; an empty string cancels. When none is left, cancel.
     std::deque<std::string> files;
-    // Every file dialog asked for: open or save, filter and default extension.
+    // Every file dialog asked for: open or save, filter, default extension and the path it starts at.
     struct FileAsk {
         bool open;
         std::string filter, defaultExt;
+        std::string initialPath;
     };
     std::vector<FileAsk> fileAsks;
     // The commands' dialogs.
