@@ -11,13 +11,13 @@
 #include "resource.h"
 
 #include "CoordTransformDlg.h"
-#include "IntersectionDlg.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -83,6 +83,15 @@ std::string Numbered(const char* prefix, int i) {
     std::string s = prefix;
     s += std::to_string(i);
     return s;
+}
+
+// 20 common points and 40 points to transform.
+void FillTransform(CCoordTransformDlg& transform) {
+    std::vector<calc::Row> common, points;
+    for (int i = 1; i <= 20; ++i) common.push_back({Numbered("G", i), "3000.0000", "5000.0000", "3100.0000", "4900.0000"});
+    for (int i = 1; i <= 40; ++i) points.push_back({Numbered("P", i), "3010.0000", "5010.0000"});
+    transform.CommonTable().Load(common);
+    transform.TransformTable().Load(points);
 }
 
 bool Dark(const QImage& img, int x, int y) { return x >= 0 && y >= 0 && x < img.width() && y < img.height() && qGray(img.pixel(x, y)) < 128; }
@@ -320,11 +329,7 @@ TEST_F(PrintViewTest, CalculatorJobsGoToTheirRoutines) {
     g_BreskDoc = &doc;
     {
         CCoordTransformDlg transform(nullptr, &doc);
-        std::vector<calc::Row> common, points;
-        for (int i = 1; i <= 20; ++i) common.push_back({Numbered("G", i), "3000.0000", "5000.0000", "3100.0000", "4900.0000"});
-        for (int i = 1; i <= 40; ++i) points.push_back({Numbered("P", i), "3010.0000", "5010.0000"});
-        transform.CommonTable().Load(common);
-        transform.TransformTable().Load(points);
+        FillTransform(transform);
         g_PrintMode = kPrintTransform;
         const int expected = CalcPrintPageCount(kPrintTransform);
         ASSERT_GE(expected, 2);
@@ -378,4 +383,134 @@ TEST_F(PrintViewTest, PrintedPagesAsTheViewDrawsThem) {
     EXPECT_FALSE(Dark(table, x, px(96 + 1800 + 350 * 30 + 175)));
     EXPECT_TRUE(DarkNear(first, px(168 + 5000), px(96 + 15532)));  // the footer rule
     EXPECT_FALSE(Dark(first, 5, 5));
+}
+
+namespace {
+
+// A page of the printed drawing on an image at 100 dpi: one unit of 0.01 inch is one pixel.
+QImage PrintedDrawing(CBreskView& view) {
+    QImage image(kDrawingPageWidth, kDrawingPageHeight, QImage::Format_RGB32);
+    image.setDotsPerMeterX(3937);  // 100 dpi
+    image.setDotsPerMeterY(3937);
+    image.fill(QColor(128, 128, 128));  // what the page leaves unpainted
+    QPainter p(&image);
+    view.OnPrint(p, QRectF(0, 0, kDrawingPageWidth, kDrawingPageHeight), 1);
+    return image;
+}
+
+// The pixels of a colour within a rectangle.
+int CountColour(const QImage& img, const QRect& r, QRgb colour) {
+    int n = 0;
+    for (int y = std::max(0, r.top()); y <= std::min(img.height() - 1, r.bottom()); ++y)
+        for (int x = std::max(0, r.left()); x <= std::min(img.width() - 1, r.right()); ++x)
+            if ((img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) ++n;
+    return n;
+}
+
+class DrawingPrintTest : public PrintViewTest {
+protected:
+    DrawingPrintTest() { savedBack = g_BackColor; }
+    ~DrawingPrintTest() override { g_BackColor = savedBack; }
+    // Points spanning 6800 m east and 5000 m north.
+    void Network() {
+        SetPoints({Point("K1", 10, 2000, 1000), Point("K2", 10, 8800, 6000), Point("N1", 0, 5000, 3000),
+                   Point("N2", 0, 4000, 2500)});
+        doc.m_NetProperty.m_Name = "石桥水库首级控制网";
+        view.ShowDrawing();
+    }
+    COLORREF savedBack = 0;
+};
+
+}  // namespace
+
+// The drawing is fitted to its page (scale 10 m per unit for 6800 × 5000 m), the fit stays on the screen
+// afterwards with the view before kept as the previous one; the network's name stands centred on top
+// in the complement of the background.
+TEST_F(DrawingPrintTest, FittedPageWithTheNameOnTop) {
+    Network();
+    g_BackColor = bresk::MakeColorRef(0, 0, 128);
+    g_ViewScale = 0.5f, g_ViewLeft = 7, g_ViewTop = 9;
+    const QImage page = PrintedDrawing(view);
+    EXPECT_EQ(g_ViewScale, 10.0f);
+    EXPECT_DOUBLE_EQ(g_ViewLeft, 5400 - 3900);
+    EXPECT_DOUBLE_EQ(g_ViewTop, 3500 + 5595);
+    EXPECT_EQ(g_PrevViewScale, 0.5f);
+    EXPECT_EQ(g_PrevViewLeft, 7);
+    EXPECT_EQ(g_PrevViewTop, 9);
+
+    const QRgb back = qRgb(0, 0, 128), name = qRgb(255, 255, 127);
+    EXPECT_EQ(page.pixel(5, 1100), back);
+    EXPECT_EQ(page.pixel(775, 600), back);
+    // The name: in the top 30 units, around the middle, nowhere else on the page.
+    const int inName = CountColour(page, QRect(0, 0, 780, 30), name);
+    EXPECT_GT(inName, 50);
+    EXPECT_EQ(CountColour(page, QRect(0, 0, 240, 30), name), 0);
+    EXPECT_EQ(CountColour(page, QRect(540, 0, 240, 30), name), 0);
+    EXPECT_EQ(CountColour(page, QRect(0, 31, 780, 1088), name), 0);
+
+    // Through the print command: one A4 page with the drawing's page in its middle, the name as text.
+    g_BackColor = bresk::MakeColorRef(255, 255, 255);
+    Run(ID_FILE_PRINT_DIRECT);
+    ASSERT_EQ(PdfPages(pdf), 1);
+    EXPECT_EQ(MediaBoxes(pdf), std::vector<std::string>{"0 0 595 842"});
+    EXPECT_TRUE(PdfPageText(pdf, 1).contains(QStringLiteral("石桥水库首级控制网")));
+    const QImage sheet = RenderPdfPage(pdf, 1, 100, QStringLiteral("print-drawing.png"));
+    // (827 − 780) / 2 and (1169 − 1119) / 2 pixels from the sheet's corner; the name's text in the top 30.
+    int top = sheet.height(), bottom = -1;
+    for (int y = 0; y < sheet.height(); ++y)
+        for (int x = 300; x < 530; ++x)
+            if (Dark(sheet, x, y)) top = std::min(top, y), bottom = std::max(bottom, y);
+    EXPECT_GE(top, 25);
+    EXPECT_LE(bottom, 25 + 30);
+}
+
+// An empty project prints a blank page and leaves the view as it was.
+TEST_F(DrawingPrintTest, EmptyProjectGivesABlankPage) {
+    view.ShowDrawing();
+    g_ViewScale = 0.5f, g_ViewLeft = 7, g_ViewTop = 9;
+    const QImage page = PrintedDrawing(view);
+    EXPECT_EQ(CountColour(page, page.rect(), qRgb(128, 128, 128)), page.width() * page.height());
+    EXPECT_EQ(g_ViewScale, 0.5f);
+    EXPECT_EQ(g_ViewLeft, 7);
+    Run(ID_FILE_PRINT_DIRECT);
+    EXPECT_EQ(PdfPages(pdf), 1);
+    EXPECT_TRUE(PdfPageText(pdf, 1).trimmed().isEmpty());
+}
+
+// A report zoom command given while the drawing shows does not change the printed drawing: the page
+// is in units of 0.01 inch whatever the report's zoom.
+TEST_F(DrawingPrintTest, ReportZoomDoesNotReachThePrintedDrawing) {
+    Network();
+    const QImage before = PrintedDrawing(view);
+    for (int id : {ID_REPORT_ZOOM_150, ID_REPORT_ZOOM_75, ID_REPORT_FIT_HEIGHT}) {
+        Run(id);
+        EXPECT_TRUE(PrintedDrawing(view) == before) << id;
+    }
+}
+
+// The preview of the drawing shows one page; of a calculator's job, the calculator's pages.
+TEST_F(DrawingPrintTest, PreviewPageCounts) {
+    Network();
+    std::vector<int> pages;
+    onDialog = [&](QDialog& d) {
+        if (auto* preview = d.findChild<QPrintPreviewWidget*>()) {
+            preview->updatePreview();
+            pages.push_back(preview->pageCount());
+        }
+        return int(QDialog::Rejected);
+    };
+    Run(ID_FILE_PRINT_PREVIEW);
+    CBreskDoc* previousDoc = g_BreskDoc;
+    g_BreskDoc = &doc;
+    int calculatorPages = 0;
+    {
+        CCoordTransformDlg transform(nullptr, &doc);
+        FillTransform(transform);
+        g_PrintMode = kPrintTransform;
+        calculatorPages = CalcPrintPageCount(kPrintTransform);
+        Run(ID_FILE_PRINT_PREVIEW);
+    }
+    g_BreskDoc = previousDoc;
+    EXPECT_EQ(pages, (std::vector<int>{1, calculatorPages}));
+    EXPECT_GE(calculatorPages, 2);
 }
