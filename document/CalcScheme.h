@@ -54,3 +54,8 @@ inline void SetSchemeDefaults(CCalcScheme& s) {
     s.m_Limit = d.m_Limit;
     s.m_LevelorAngle = d.m_LevelorAngle;
 }
+// Writes the scheme to the profile section "obser" in the order "MR", "MS", "MO" (texts "%f"),
+// "Mothed", "Level", "Level1", "Degree", "Limit", "LevelorAngle", "MothedLevel" (integers), "DisError"
+// (text "%f"), "DisMethod", "LevelMethod", "PetLimitErr" (integers). The levelling coefficient is not
+// written. False when the profile did not take every key.
+bool WriteCalcSchemeProfile(const CCalcScheme& scheme);

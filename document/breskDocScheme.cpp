@@ -3,6 +3,7 @@
 #include "breskDoc.h"
 
 #include "Numbers.h"
+#include "Profile.h"
 
 #include <iterator>
 
@@ -78,4 +79,26 @@ void CBreskDoc::SetCalcScheme(const CCalcScheme& s) {
     m_LevelMethod = s.m_LevelMethod;
     if (m_Level1 >= 0 && m_Level1 < 4) m_HeightLimitCoef[m_Level1] = s.m_HeightLimitCoef;
     m_PetLimitErr = s.m_PetLimitErr;
+}
+
+bool WriteCalcSchemeProfile(const CCalcScheme& s) {
+    using bresk::Format;
+    using bresk::WriteProfileInt;
+    using bresk::WriteProfileString;
+    const std::string section = "obser";
+    bool ok = WriteProfileString(section, "MR", Format("%f", s.m_MR));
+    ok &= WriteProfileString(section, "MS", Format("%f", s.m_MS));
+    ok &= WriteProfileString(section, "MO", Format("%f", s.m_MO));
+    ok &= WriteProfileInt(section, "Mothed", s.m_Mothed);
+    ok &= WriteProfileInt(section, "Level", s.m_Level);
+    ok &= WriteProfileInt(section, "Level1", s.m_Level1);
+    ok &= WriteProfileInt(section, "Degree", s.m_Degree);
+    ok &= WriteProfileInt(section, "Limit", s.m_Limit);
+    ok &= WriteProfileInt(section, "LevelorAngle", s.m_LevelorAngle);
+    ok &= WriteProfileInt(section, "MothedLevel", s.m_MothedLevel);
+    ok &= WriteProfileString(section, "DisError", Format("%f", s.m_DisError));
+    ok &= WriteProfileInt(section, "DisMethod", s.m_DisMethod);
+    ok &= WriteProfileInt(section, "LevelMethod", s.m_LevelMethod);
+    ok &= WriteProfileInt(section, "PetLimitErr", s.m_PetLimitErr);
+    return ok;
 }

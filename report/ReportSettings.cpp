@@ -48,3 +48,32 @@ void LoadReportSetting() {
     g_AngleFormat = GetProfileInt(s, "AngleFormat", 6);
     g_HeightFormat = GetProfileInt(s, "HeightFormat", 4);
 }
+
+bool SaveGridAttribute() {
+    using bresk::WriteProfileInt;
+    const std::string s = "GridAttribute";
+    bool ok = WriteProfileInt(s, "m_ShowGrid", g_ShowGrid);
+    ok &= WriteProfileInt(s, "m_ShowRato", g_ShowRato);
+    ok &= WriteProfileInt(s, "m_ShowWC", g_ShowWC);
+    ok &= WriteProfileInt(s, "m_ElipseColor", static_cast<int>(g_ElipseColor));
+    ok &= WriteProfileInt(s, "m_BackColor", static_cast<int>(g_BackColor));
+    ok &= WriteProfileInt(s, "m_AbserveColor", static_cast<int>(g_AbserveColor));
+    ok &= WriteProfileInt(s, "m_StationColor", static_cast<int>(g_StationColor));
+    ok &= WriteProfileInt(s, "BkScale", g_BkScale);
+    return ok;
+}
+
+bool SaveReportSetting() {
+    using bresk::WriteProfileInt;
+    const std::string s = "ReportSetting";
+    bool ok = WriteProfileInt(s, "Cllectchk", g_Cllectchk);
+    ok &= WriteProfileInt(s, "Coorchk", g_Coorchk);
+    ok &= WriteProfileInt(s, "Obserchk", g_Obserchk);
+    ok &= WriteProfileInt(s, "Precisionchk", g_Precisionchk);
+    ok &= WriteProfileInt(s, "Errorchk", g_Errorchk);
+    ok &= WriteProfileInt(s, "CoordFormat", g_CoordFormat);
+    ok &= WriteProfileInt(s, "DisFormat", g_DisFormat);
+    ok &= WriteProfileInt(s, "AngleFormat", g_AngleFormat);
+    ok &= WriteProfileInt(s, "HeightFormat", g_HeightFormat);
+    return ok;
+}

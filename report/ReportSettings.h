@@ -28,3 +28,10 @@ extern int g_HeightFormat;        // "HeightFormat": decimals of heights and hei
 // Nothing is written.
 void LoadGridAttribute();
 void LoadReportSetting();
+
+// Write the globals above into their section, in the order of the keys above for "GridAttribute"
+// ("m_ShowGrid" ... "BkScale") and in the order "Cllectchk", "Coorchk", "Obserchk", "Precisionchk",
+// "Errorchk", "CoordFormat", "DisFormat", "AngleFormat", "HeightFormat" for "ReportSetting"; every
+// value an integer, the colours as 0x00BBGGRR. False when the profile did not take every key.
+bool SaveGridAttribute();
+bool SaveReportSetting();

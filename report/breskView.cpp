@@ -1,11 +1,15 @@
 #include "breskView.h"
 
+#include "DocUi.h"
+#include "NetDrawing.h"
+#include "ReportSettings.h"
 #include "ViewTransform.h"
 #include "ReportPainter.h"
 #include "breskDoc.h"
 #include "resource.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -63,6 +67,7 @@ void CBreskView::MapZoomCommands() {
 void CBreskView::OnInitialUpdate() { viewport()->update(); }
 
 void CBreskView::OnContentsDeleted() {
+    m_Snapshot.Invalidate();
     m_DrawingMode = 1;
     m_CurPage = 1;
     ClearScrollSizes();
@@ -70,7 +75,12 @@ void CBreskView::OnContentsDeleted() {
 }
 
 void CBreskView::OnReportChanged() {
-    if (m_Doc) m_Doc->BuildReportTables();
+    if (m_Doc) {
+        m_Doc->BuildReportTables();
+        // New results: the relative ellipses' side table follows them, the drawing is drawn again.
+        UpdateSideTableForDrawing(*m_Doc);
+    }
+    m_Snapshot.Invalidate();
     m_CurPage = 1;
     m_PageCount = 1;
     if (!m_DrawingMode) RecalcReportLayout();
@@ -78,7 +88,14 @@ void CBreskView::OnReportChanged() {
 }
 
 void CBreskView::OnResultsStale() {
+    m_Snapshot.Invalidate();
     if (!m_DrawingMode) ShowDrawing();
+    else viewport()->update();
+}
+
+void CBreskView::InvalidateDrawing() {
+    m_Snapshot.Invalidate();
+    viewport()->update();
 }
 
 void CBreskView::ShowReport() {
@@ -219,7 +236,25 @@ void CBreskView::paintEvent(QPaintEvent* event) {
     else PaintReport(p, area);
 }
 
-void CBreskView::PaintDrawingArea(QPainter& painter, const QRect& area) { painter.fillRect(area, Qt::white); }
+void CBreskView::PaintDrawingArea(QPainter& painter, const QRect& area) {
+    const QSize client = viewport()->size();
+    if (!m_Doc) {
+        painter.fillRect(area, bresk::ToQColor(g_BackColor));
+        return;
+    }
+    CDrawingOverlay o;
+    if (m_HighlightSource) m_HighlightSource(o);
+    if (m_Drag.Dragging() && m_MouseTool == kToolPan) {
+        o.panning = true;
+        o.panOffset = {m_Drag.LastPoint().x - m_Drag.DownPoint().x, m_Drag.LastPoint().y - m_Drag.DownPoint().y};
+    } else if (m_Drag.Dragging() && m_MouseTool == kToolZoomWindow) {
+        o.rubberBand = true;
+        o.bandFrom = m_Drag.DownPoint();
+        o.bandTo = m_Drag.LastPoint();
+    }
+    const QImage& picture = m_Snapshot.Image(*m_Doc, client, viewport()->devicePixelRatioF());
+    PaintDrawingView(painter, picture, *m_Doc, client, o);
+}
 
 void CBreskView::PaintReport(QPainter& p, const QRect& area) {
     p.fillRect(area, kReportSurround);
@@ -286,6 +321,49 @@ void CBreskView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down: VScroll(QAbstractSlider::SliderSingleStepAdd); break;
     default: QWidget::keyPressEvent(event); return;
     }
+    event->accept();
+}
+
+// ---- the drawing's mouse tools ----
+
+void CBreskView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !m_Doc) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    const QPoint p = event->position().toPoint();
+    // The locate tool selects the point's row in the station list, which makes it the current point.
+    const int hit = m_Drag.Press(m_MouseTool, {p.x(), p.y()}, *m_Doc);
+    if (hit >= 0) DocUi().SelectStationRow(hit);
+    if (m_MouseTool == kToolPan && m_DrawingMode) viewport()->setCursor(Qt::ClosedHandCursor);
+    event->accept();
+}
+
+void CBreskView::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_Drag.Dragging()) {
+        QAbstractScrollArea::mouseMoveEvent(event);
+        return;
+    }
+    const QPoint p = event->position().toPoint();
+    const CClientPoint last = m_Drag.LastPoint();
+    m_Drag.Move({p.x(), p.y()});
+    // The picture follows a pan; the rubber band follows a window zoom.
+    if (m_DrawingMode && (m_MouseTool == kToolPan || m_MouseTool == kToolZoomWindow) && !(last == m_Drag.LastPoint()))
+        viewport()->update();
+    event->accept();
+}
+
+void CBreskView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseReleaseEvent(event);
+        return;
+    }
+    const QPoint p = event->position().toPoint();
+    const bool wasDragging = m_Drag.Dragging();
+    m_Drag.Release(m_MouseTool, {p.x(), p.y()}, m_DrawingMode != 0, viewport()->width(), viewport()->height());
+    viewport()->unsetCursor();
+    // A changed view, or the end of a drag that showed something moving, is painted from the state.
+    if (wasDragging && m_DrawingMode) viewport()->update();
     event->accept();
 }
 

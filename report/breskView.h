@@ -5,6 +5,7 @@
 // mouse wheel.
 #pragma once
 #include "CmdTarget.h"
+#include "DrawingSnapshot.h"
 #include "ReportLayout.h"
 #include "ReportPage.h"
 #include "ReportTables.h"
@@ -13,6 +14,7 @@
 #include <QFont>
 #include <QPen>
 #include <QRectF>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,6 +45,14 @@ public:
     // range), then a repaint.
     void ShowReport();
     void ShowDrawing();
+    // The drawing settings changed: the network is drawn again.
+    void InvalidateDrawing();
+    // Where the drawing learns what to highlight: the station pane's current point and the condition
+    // last selected in its misclosure list (the frame sets it; the view asks at each paint).
+    std::function<void(CDrawingOverlay&)> m_HighlightSource;
+    // The kept picture of the network and the drag in progress.
+    const CDrawingSnapshot& Snapshot() const { return m_Snapshot; }
+    const CDrawingDrag& Drag() const { return m_Drag; }
 
     // ---- report zoom commands (checked only while the report shows) ----
     void OnReportFitHeight();
@@ -131,10 +141,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // The drawing tools (m_MouseTool) on the left button.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    // The drawing area as it stands until the network drawing paints there.
+    // The network drawing: its kept picture, shifted while a pan drag moves it, with the highlight or
+    // the rubber band over it.
     void PaintDrawingArea(QPainter& painter, const QRect& area);
     // The grey surround, the white paper with its outline and the page.
     void PaintReport(QPainter& painter, const QRect& area);
@@ -160,6 +175,8 @@ private:
     int DpiY() const;
 
     CBreskDoc* m_Doc;
+    CDrawingSnapshot m_Snapshot;  // the network as last drawn
+    CDrawingDrag m_Drag;          // the left button's drag in the view
 };
 
 // The one result view, from its creation to its destruction; null otherwise.

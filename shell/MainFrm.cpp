@@ -243,6 +243,7 @@ void CMainFrame::MapCommands() {
         OnUpdate(id, [this](bresk::CCmdUI& ui) {
             ui.Enable(m_View->m_CurPage != m_View->m_PageCount && !m_View->m_DrawingMode);
         });
+    MapFrameCommands();
 }
 
 void CMainFrame::OnHelpFinder() {

@@ -54,9 +54,26 @@ public:
     void OnDrawingFullScreen();
     void OnDrawingTool(int tool);
     void OnWindowDrawing();
+    // Zoom in or out about the centre of the drawing, zoom to all points.
+    void OnDrawingZoomIn();
+    void OnDrawingZoomOut();
+    void OnDrawingZoomAll();
+    // The right pane shows the report.
     void OnWindowReport();
+    // The settings dialogs: each writes its profile section only after OK.
+    void OnCalcScheme();
+    void OnWindowDrawingSetting();
+    void OnWindowReportSetting();
+    void OnResultNetShape();
+    void OnEditFindRecord();
+    // Deletes the point of the station list's selected row, when the user confirms.
+    void OnEditDeleteRecord();
 
 private:
+    // The commands above with their update rules.
+    void MapFrameCommands();
+    // Tells the user that a confirmed dialog's settings could not be stored for the next start.
+    void ProfileNotWritten();
     void BuildCommandTable();
     void BuildMenus();
     QToolBar* BuildToolBar(const char* objectName, const char* caption, const std::vector<int>& buttons);

@@ -140,7 +140,7 @@ void CQtDocUi::Notify(DocEvent event) {
 }
 
 void CQtDocUi::Repaint() {
-    if (g_BreskView) g_BreskView->update();
+    if (g_BreskView) g_BreskView->viewport()->update();
 }
 
 void CQtDocUi::SetWaitCursor(bool on) {

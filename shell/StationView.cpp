@@ -196,7 +196,7 @@ void CStationView::OnItemchangedStationList() {
     m_CurStation = row >= 0 && row < PointCount() ? row : -1;
     FillObserList();
     // The drawing shows the current station highlighted.
-    if (g_BreskView && g_BreskView->m_DrawingMode) g_BreskView->update();
+    if (g_BreskView && g_BreskView->m_DrawingMode) g_BreskView->viewport()->update();
 }
 
 void CStationView::OnItemchangingMisclosureList(int row) {
@@ -214,7 +214,7 @@ void CStationView::OnClickMisclosureList(int row) {
     if (row + 1 == m_LastLoop) return;
     g_SelectedLoop = row + 1;
     // The drawing outlines the selected condition; the observation pane shows its page.
-    if (g_BreskView && g_BreskView->m_DrawingMode) g_BreskView->update();
+    if (g_BreskView && g_BreskView->m_DrawingMode) g_BreskView->viewport()->update();
     if (g_ObserView) g_ObserView->OnSelectedLoopChanged();
     m_LastLoop = g_SelectedLoop;
 }
@@ -306,7 +306,7 @@ bool CStationView::DeleteStationRow(int row) {
     m_CurStation = selected >= 0 && selected < PointCount() ? selected : -1;
     FillObserList();
     m_Doc->NoteDataEdited();
-    if (g_BreskView && g_BreskView->m_DrawingMode) g_BreskView->update();
+    if (g_BreskView && g_BreskView->m_DrawingMode) g_BreskView->viewport()->update();
     return true;
 }
 
@@ -395,6 +395,6 @@ void CStationView::OnEndCellEdit(int, int item, int column, const QString& oldTe
     }
     if (DropUnnamedObservations(station) && station == m_CurStation) FillObserList();
     m_Doc->NoteDataEdited();
-    if (g_BreskView && g_BreskView->m_DrawingMode) g_BreskView->update();
+    if (g_BreskView && g_BreskView->m_DrawingMode) g_BreskView->viewport()->update();
     redraw();
 }

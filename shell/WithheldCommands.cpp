@@ -3,19 +3,16 @@
 #include "resource.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace shell {
 
 namespace {
 
-// Commands of the right pane's network drawing, which for now is an empty area.
-// (A command that no target handles is disabled anyway; these have handlers or soon will.)
-constexpr int kWithheld[] = {
-    // The drawing: zoom, the mouse tools, the lists hidden for a full-screen drawing.
-    ID_DRAWING_ZOOM_IN, ID_DRAWING_ZOOM_OUT, ID_DRAWING_PAN, ID_DRAWING_ZOOM_WINDOW, ID_DRAWING_ZOOM_ALL,
-    ID_DRAWING_MARK_POINT, ID_DRAWING_FULL_SCREEN,
-};
+// Commands present in the menus and on the toolbars whose work is not part of the application yet; none
+// at present. (A command that no target handles is disabled anyway.)
+constexpr std::array<int, 0> kWithheld{};
 
 }  // namespace
 

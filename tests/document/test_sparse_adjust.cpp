@@ -19,17 +19,22 @@
 using namespace indep;
 
 TEST(SparseNormals, SelectedInverseMatchesTheDenseInverse) {
-    // Random sparse symmetric positive definite matrices of points with one and with two unknowns.
-    for (int blockSize : {1, 2}) {
-        SCOPED_TRACE(blockSize);
-        std::mt19937 gen(11u + blockSize);
+    // Random sparse symmetric positive definite matrices of points with one and with two unknowns, and
+    // one of two unconnected parts (a factor whose tree has two roots).
+    struct Case {
+        int blockSize, parts;
+    } cases[] = {{1, 1}, {2, 1}, {2, 2}};
+    for (const Case& cs : cases) {
+        const int blockSize = cs.blockSize;
+        SCOPED_TRACE(testing::Message() << blockSize << " " << cs.parts);
+        std::mt19937 gen(11u + blockSize + 7u * cs.parts);
         std::uniform_real_distribution<double> u(-1, 1);
-        const int blocks = 240 / blockSize, n = blocks * blockSize;
+        const int blocks = 240 / blockSize, n = blocks * blockSize, part = blocks / cs.parts;
         std::vector<std::vector<int>> links(blocks);
         std::set<std::pair<int, int>> edges;
         for (int b = 0; b < blocks; ++b)
             for (int k = 0; k < 3; ++k) {
-                const int o = static_cast<int>(gen() % blocks);
+                const int o = b / part * part + static_cast<int>(gen() % part);
                 if (o != b) links[b].push_back(o), edges.insert({std::min(b, o), std::max(b, o)});
             }
         CSparseNormals N;

@@ -113,31 +113,23 @@ TEST_F(ShellTest, CommandsNotBuiltYetArePresentAndDisabled) {
     CMainFrame* frame = Start();
     frame->resize(1280, 800);
     QCoreApplication::processEvents();
-    for (int id : {ID_CALC_LSQ, ID_CALC_SCHEME,
-                   ID_RESULT_EXPORT_WORD,
-                   ID_DRAWING_ZOOM_IN, ID_DRAWING_ZOOM_OUT, ID_DRAWING_ZOOM_ALL, ID_WINDOW_REPORT, ID_EDIT_COPY,
-                   ID_WINDOW_SPLIT}) {
+    for (int id : {ID_CALC_LSQ, ID_RESULT_EXPORT_WORD, ID_WINDOW_REPORT, ID_EDIT_COPY, ID_WINDOW_SPLIT}) {
         ASSERT_NE(Action(id), nullptr) << id;
         EXPECT_FALSE(Action(id)->isEnabled()) << Action(id)->text().toStdString();
     }
     EXPECT_FALSE(Action(ID_WINDOW_REPORT)->isChecked());
 
-    // The drawing's commands are held back although the frame handles them and, with the drawing
-    // shown, its own rules would enable them: disabled, and they do nothing. The page commands are
-    // disabled by their own rule while the drawing shows.
+    // The page commands are disabled by their own rule while the drawing shows, and do nothing.
     ASSERT_EQ(g_BreskView->m_DrawingMode, 1);
     g_BreskView->m_PageCount = 3;
     g_BreskView->m_CurPage = 2;
-    const QList<int> columns = frame->m_Splitter->sizes();
-    for (int id : {ID_DRAWING_PAN, ID_DRAWING_ZOOM_WINDOW, ID_DRAWING_MARK_POINT, ID_DRAWING_FULL_SCREEN,
-                   ID_PAGE_FIRST, ID_PAGE_PREV, ID_PAGE_NEXT, ID_PAGE_LAST}) {
+    for (int id : {ID_PAGE_FIRST, ID_PAGE_PREV, ID_PAGE_NEXT, ID_PAGE_LAST}) {
         ASSERT_TRUE(frame->HasCommand(id)) << id;
         EXPECT_FALSE(Action(id)->isEnabled()) << Action(id)->text().toStdString();
         EXPECT_FALSE(Run(id)) << Action(id)->text().toStdString();
     }
     EXPECT_EQ(g_BreskView->m_MouseTool, 0);
     EXPECT_EQ(g_BreskView->m_CurPage, 2);
-    EXPECT_EQ(frame->m_Splitter->sizes(), columns);
     // The check marks still tell the state: the drawing is shown, the lists are shown.
     g_BreskView->m_DrawingMode = 1;
     frame->Commands().UpdateAll();
@@ -146,7 +138,10 @@ TEST_F(ShellTest, CommandsNotBuiltYetArePresentAndDisabled) {
     for (int id : {ID_FILE_NEW_DATA, ID_FILE_OPEN_DATA, ID_FILE_SAVE_DATA, ID_FILE_SAVE_AS_DATA, ID_FILE_LSQ_WIZARD,
                    ID_FILE_PRINT_SETUP, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
                    ID_CALC_APPROX_COORD, ID_CALC_PRELIM_REDUCTION, ID_CALC_MISCLOSURE, ID_CALC_TRIANGLE_CHAIN,
-                   ID_CALC_NONORIENTED_TRAVERSE,
+                   ID_CALC_NONORIENTED_TRAVERSE, ID_CALC_SCHEME, ID_DRAWING_ZOOM_IN, ID_DRAWING_ZOOM_OUT,
+                   ID_DRAWING_ZOOM_ALL, ID_DRAWING_PAN, ID_DRAWING_ZOOM_WINDOW, ID_DRAWING_MARK_POINT,
+                   ID_DRAWING_FULL_SCREEN, ID_WINDOW_DRAWING, ID_WINDOW_DRAWING_SETTING, ID_WINDOW_REPORT_SETTING,
+                   ID_RESULT_NET_SHAPE, ID_EDIT_FIND_RECORD, ID_EDIT_DELETE_RECORD,
                    ID_APP_EXIT, ID_APP_ABOUT, ID_HELP_FINDER, ID_NEXT_PANE, ID_VIEW_TOOLBAR})
         EXPECT_TRUE(Action(id)->isEnabled()) << Action(id)->text().toStdString();
     // The second menu entry of the open command follows its state.

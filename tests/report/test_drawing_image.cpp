@@ -1,0 +1,235 @@
+// The drawing painted on images: key pixels of lines, symbols and ellipses (the same whether the lines
+// are set directly or by the painter), the kept picture drawn again only when what it shows changed,
+// and the view's repaint over it (flag, pan offset, rubber band).
+#include "DrawingSnapshot.h"
+#include "NetDrawing.h"
+#include "NetFixture.h"
+#include "TestUtil.h"
+#include "ReportSettings.h"
+#include "ViewTransform.h"
+#include "breskDoc.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+using netfix::Obs;
+using netfix::Point;
+
+constexpr COLORREF kEllipse = 0x0000C000;  // green
+constexpr COLORREF kObserve = 0x00FF0000;  // blue
+constexpr COLORREF kStation = 0x00000080;  // dark red
+constexpr COLORREF kBack = 0x00FFFFFF;
+
+QRgb Rgb(COLORREF c) { return bresk::ToQColor(c).rgb(); }
+
+class DrawingImage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_ShowGrid = 0;
+        g_ShowRato = 0;
+        g_ShowWC = 1;
+        g_ElipseColor = kEllipse;
+        g_BackColor = kBack;
+        g_AbserveColor = kObserve;
+        g_StationColor = kStation;
+        g_BkScale = 10;
+        g_ViewScale = 1.0f;
+        g_ViewLeft = 0;
+        g_ViewTop = 0;
+        // K1 (known) at pixel (50, 100), K2 (known) at (250, 100), N1 (new) at (150, 200).
+        doc.m_Stations = {Point("K1", 10, 50, -100), Point("K2", 10, 250, -100), Point("N1", 0, 150, -200)};
+        doc.m_Stations[0].m_Obs = {Obs("K2", 0)};
+        doc.m_Stations[2].m_Obs = {Obs("K1", 0)};
+        doc.m_PlaneM0 = 1;
+        doc.m_PointCount = 3;
+        doc.m_QPlane.SetDense(2, {9, 0, 0, 1});  // E = 3 m east: 30 pixels
+    }
+    // The network on an image, the painter clipped or not (a clip sends every line through the painter).
+    QImage Paint(bool clipped) {
+        QImage image(400, 300, QImage::Format_RGB32);
+        QPainter p(&image);
+        if (clipped) p.setClipRect(QRect(0, 0, 400, 300));
+        CPainterDrawCanvas canvas(p, DrawingFont());
+        DrawNetwork(canvas, doc, CDrawSurface::Screen(400, 300));
+        return image;
+    }
+    CBreskDoc doc;
+};
+
+TEST_F(DrawingImage, KeyPixelsWhicheverWayLinesAreSet) {
+    for (bool clipped : {false, true}) {
+        SCOPED_TRACE(clipped ? "painter" : "direct");
+        const QImage im = Paint(clipped);
+        EXPECT_EQ(im.pixel(0, 0), Rgb(kBack));
+        // The double line K1-K2 at 2 pixels either side, nothing along the side.
+        EXPECT_EQ(im.pixel(150, 98), Rgb(kObserve));
+        EXPECT_EQ(im.pixel(150, 102), Rgb(kObserve));
+        EXPECT_EQ(im.pixel(150, 100), Rgb(kBack));
+        // The single line N1-K1 through its middle (100, 150).
+        EXPECT_EQ(im.pixel(100, 150), Rgb(kObserve));
+        // The ellipse of N1: the ends of its major axis 30 pixels east and west, its minor axis 10.
+        EXPECT_EQ(im.pixel(180, 200), Rgb(kEllipse));
+        EXPECT_EQ(im.pixel(120, 200), Rgb(kEllipse));
+        EXPECT_EQ(im.pixel(150, 190), Rgb(kEllipse));
+        EXPECT_EQ(im.pixel(165, 200), Rgb(kEllipse));  // on the axis
+        EXPECT_EQ(im.pixel(150, 185), Rgb(kBack));     // beyond the minor axis
+        // K1's triangle: apex 8 above, base 5 below, filled with the background; the black pixel.
+        EXPECT_EQ(im.pixel(50, 92), Rgb(kStation));
+        EXPECT_EQ(im.pixel(50, 105), Rgb(kStation));
+        EXPECT_EQ(im.pixel(50, 100), qRgb(0, 0, 0));
+        EXPECT_EQ(im.pixel(50, 102), Rgb(kBack));
+        // N1's circle of 5 pixels.
+        EXPECT_EQ(im.pixel(148, 200), Rgb(kStation));
+        EXPECT_EQ(im.pixel(152, 200), Rgb(kStation));
+    }
+    // A line to a point far beyond the image is cut at the image's edge, without a walk to the point.
+    doc.m_Stations[2].m_Y = 1e12;
+    const QImage im = Paint(false);
+    EXPECT_EQ(im.pixel(300, 100), Rgb(kObserve));
+    EXPECT_EQ(im.pixel(399, 100), Rgb(kObserve));
+}
+
+TEST_F(DrawingImage, KeptPictureIsDrawnAgainOnlyWhenWhatItShowsChanged) {
+    CDrawingSnapshot snap;
+    const QSize size(400, 300);
+    snap.Image(doc, size);
+    EXPECT_EQ(snap.DrawCount(), 1);
+    snap.Image(doc, size);
+    EXPECT_EQ(snap.DrawCount(), 1);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool redraw;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}, false},
+        {"flag or outline state", [] { g_SelectedLoop = 3; }, false},
+        {"a point moved", [this] { doc.m_Stations[2].m_X -= 1; }, true},
+        {"a point renamed", [this] { doc.m_Stations[0].m_Name = "K9"; }, true},
+        {"a point's type", [this] { doc.m_Stations[2].m_Type = 1; }, true},
+        {"an observation's target", [this] { doc.m_Stations[0].m_Obs[0].m_Target = "N1"; }, true},
+        {"the results", [this] { doc.m_PlaneM0 = -1; }, true},
+        {"the side table", [this] { doc.m_SidePrecision = CResultTable(1, 5); }, true},
+        {"the scale", [] { g_ViewScale = 2; }, true},
+        {"the left edge", [] { g_ViewLeft = 5; }, true},
+        {"the top edge", [] { g_ViewTop = 5; }, true},
+        {"the grid", [] { g_ShowGrid = 1; }, true},
+        {"the background", [] { g_BackColor = 0x00EEEEEE; }, true},
+        {"the ellipse scale", [] { g_BkScale = 20; }, true},
+        {"the ellipses", [] { g_ShowWC = 2; }, true},
+        {"invalidated", [&snap] { snap.Invalidate(); }, true},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        const int before = snap.DrawCount();
+        c.apply();
+        snap.Image(doc, size);
+        EXPECT_EQ(snap.DrawCount(), before + (c.redraw ? 1 : 0));
+    }
+    const int before = snap.DrawCount();
+    EXPECT_EQ(snap.Image(doc, QSize(401, 300)).size(), QSize(401, 300));
+    EXPECT_EQ(snap.DrawCount(), before + 1);
+    g_SelectedLoop = 0;
+}
+
+TEST_F(DrawingImage, RepaintOverTheKeptPicture) {
+    CDrawingSnapshot snap;
+    const QSize size(400, 300);
+    const QImage& picture = snap.Image(doc, size);
+    QImage screen(size, QImage::Format_RGB32);
+    auto paint = [&](const CDrawingOverlay& o) {
+        screen.fill(Qt::magenta);
+        QPainter p(&screen);
+        PaintDrawingView(p, picture, doc, size, o);
+    };
+    // The flag of N1 (150, 200): a red pole up to (150, 180); the kept picture has none.
+    CDrawingOverlay flag;
+    flag.curStation = 2;
+    paint(flag);
+    EXPECT_EQ(screen.pixel(150, 185), qRgb(255, 0, 0));
+    EXPECT_EQ(picture.pixel(150, 185), Rgb(kBack));
+
+    // Panning 40 right and 30 down: the picture follows, the uncovered strips show the background.
+    CDrawingOverlay pan;
+    pan.panning = true;
+    pan.curStation = 2;
+    pan.panOffset = {40, 30};
+    paint(pan);
+    EXPECT_EQ(screen.pixel(10, 10), Rgb(kBack));
+    EXPECT_EQ(screen.pixel(220, 230), Rgb(kEllipse));  // the east end of the ellipse axis, moved
+    EXPECT_EQ(screen.pixel(190, 215), Rgb(kBack));     // no flag while panning
+
+    // The rubber band in the complement of the background.
+    CDrawingOverlay band;
+    band.rubberBand = true;
+    band.bandFrom = {300, 250};
+    band.bandTo = {20, 30};
+    paint(band);
+    EXPECT_EQ(screen.pixel(20, 100), qRgb(0, 0, 0));
+    EXPECT_EQ(screen.pixel(200, 250), qRgb(0, 0, 0));
+    EXPECT_EQ(screen.pixel(200, 251), Rgb(kBack));
+}
+
+}  // namespace
+
+namespace {
+
+// Each sample project adjusted and drawn as the view shows it, with point ellipses; with relative
+// ellipses and the grid; with the outline of a condition after the misclosure command. Written to
+// BRESK_SNAPSHOT_DIR when it names a folder, for a person to look at.
+TEST(DrawingPictures, Examples) {
+    const QString folder = qEnvironmentVariable("BRESK_SNAPSHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "BRESK_SNAPSHOT_DIR not set";
+    const QSize size(1000, 700);
+    for (const char* name : {"triangulation", "traverse", "combined", "levelling"}) {
+        SCOPED_TRACE(name);
+        CBreskDoc doc;
+        doc.DeleteContents();
+        ASSERT_TRUE(doc.OpenDataFile(testutil::SourcePath(std::string("examples/") + name + ".txt")));
+        doc.OnCalcLsq();
+        ZoomToAllPoints(doc, size.width(), size.height());
+        g_ShowGrid = 0;
+        g_ShowRato = 1;
+        g_ShowWC = 1;
+        g_BkScale = 2000;
+        g_ElipseColor = 0x000000FF;
+        g_AbserveColor = 0x00804000;
+        g_StationColor = 0;
+        g_BackColor = 0x00FFFFFF;
+        auto save = [&](const char* suffix, const CDrawingOverlay& o) {
+            CDrawingSnapshot snap;
+            QImage screen(size, QImage::Format_RGB32);
+            QPainter p(&screen);
+            PaintDrawingView(p, snap.Image(doc, size), doc, size, o);
+            p.end();
+            EXPECT_TRUE(screen.save(folder + "/drawing-" + name + suffix + ".png"));
+        };
+        CDrawingOverlay flag;
+        flag.curStation = static_cast<int>(doc.m_Stations.size()) / 2;
+        save("", flag);
+        g_ShowWC = 2;
+        g_ShowGrid = 1;
+        UpdateSideTableForDrawing(doc);
+        save("-relative-grid", flag);
+        g_ShowWC = 1;
+        g_ShowGrid = 0;
+        doc.OnCalcMisclosure();
+        if (!doc.m_Conditions.empty()) {
+            CDrawingOverlay outline;
+            outline.misclosureMode = 1;
+            outline.lastLoop = 1;
+            // The condition with the most points shows best.
+            for (size_t i = 0; i < doc.m_Conditions.size(); ++i)
+                if (doc.m_Conditions[i].m_Path.size() > doc.m_Conditions[outline.lastLoop - 1].m_Path.size())
+                    outline.lastLoop = static_cast<int>(i) + 1;
+            save("-outline", outline);
+        }
+        g_MisclosureMode = 0;
+    }
+}
+
+}  // namespace
