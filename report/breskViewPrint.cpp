@@ -4,6 +4,7 @@
 
 #include "DocUi.h"
 #include "ModalRunner.h"
+#include "NetDrawing.h"
 #include "Printer.h"
 #include "ReportPainter.h"
 #include "ReportSettings.h"
@@ -122,8 +123,16 @@ void CBreskView::PrintDrawing(QPainter& painter, const QRectF& area) {
     if (kDrawingPageWidth * s > area.width() + 1 || kDrawingPageHeight * s > area.height() + 1)
         s = std::min(area.width() / kDrawingPageWidth, area.height() / kDrawingPageHeight);
     const QRectF page(area.topLeft(), QSizeF(kDrawingPageWidth * s, kDrawingPageHeight * s));
+    // The network on the page, in its units with y downward: a uniform scale, never a mirrored one.
     painter.save();
-    painter.fillRect(page, bresk::ToQColor(g_BackColor));
+    painter.translate(area.topLeft());
+    painter.scale(s, s);
+    {
+        CPainterDrawCanvas canvas(painter, DrawingFont());
+        DrawNetwork(canvas, *m_Doc, CDrawSurface::PrinterPage());
+    }
+    painter.restore();
+    painter.save();
     // The network's name centred on top, in the complement of the background.
     painter.setPen(bresk::ToQColor(0xFFFFFF - (g_BackColor & 0xFFFFFF)));
     painter.setBackgroundMode(Qt::TransparentMode);

@@ -411,10 +411,16 @@ class DrawingPrintTest : public PrintViewTest {
 protected:
     DrawingPrintTest() { savedBack = g_BackColor; }
     ~DrawingPrintTest() override { g_BackColor = savedBack; }
-    // Points spanning 6800 m east and 5000 m north.
+    // Points spanning 6800 m east and 5000 m north, with a few sides.
     void Network() {
         SetPoints({Point("K1", 10, 2000, 1000), Point("K2", 10, 8800, 6000), Point("N1", 0, 5000, 3000),
                    Point("N2", 0, 4000, 2500)});
+        const std::pair<int, const char*> sides[] = {{0, "K2"}, {0, "N2"}, {3, "N1"}, {2, "K2"}};
+        for (const auto& [from, to] : sides) {
+            CObservation o;
+            o.m_Target = to;
+            doc.m_Stations[from].m_Obs.push_back(o);
+        }
         doc.m_NetProperty.m_Name = "石桥水库首级控制网";
         view.ShowDrawing();
     }
@@ -438,15 +444,23 @@ TEST_F(DrawingPrintTest, FittedPageWithTheNameOnTop) {
     EXPECT_EQ(g_PrevViewLeft, 7);
     EXPECT_EQ(g_PrevViewTop, 9);
 
-    const QRgb back = qRgb(0, 0, 128), name = qRgb(255, 255, 127);
+    const QRgb back = qRgb(0, 0, 128), name = qRgb(255, 255, 127), black = qRgb(0, 0, 0);
     EXPECT_EQ(page.pixel(5, 1100), back);
     EXPECT_EQ(page.pixel(775, 600), back);
-    // The name: in the top 30 units, around the middle, nowhere else on the page.
+    // The points where the fit puts them, a unit being a pixel: K1 at ((2000 − 1500) / 10, (9095 − 1000)
+    // / 10) = (50, 809), K2 at (730, 309), N1's circle around (350, 609).
+    EXPECT_EQ(page.pixel(50, 809), black);
+    EXPECT_EQ(page.pixel(730, 309), black);
+    EXPECT_EQ(page.pixel(350, 609), back);
+    EXPECT_GT(CountColour(page, QRect(347, 606, 8, 8), black), 4);
+    // The scale bar at the page's corner, in the complement of the background: 100 units are 1000 m.
+    EXPECT_EQ(page.pixel(690, 1079), name);
+    // The name: in the top 30 units, around the middle, nowhere else above the scale bar.
     const int inName = CountColour(page, QRect(0, 0, 780, 30), name);
     EXPECT_GT(inName, 50);
     EXPECT_EQ(CountColour(page, QRect(0, 0, 240, 30), name), 0);
     EXPECT_EQ(CountColour(page, QRect(540, 0, 240, 30), name), 0);
-    EXPECT_EQ(CountColour(page, QRect(0, 31, 780, 1088), name), 0);
+    EXPECT_EQ(CountColour(page, QRect(0, 31, 780, 1010), name), 0);
 
     // Through the print command: one A4 page with the drawing's page in its middle, the name as text.
     g_BackColor = bresk::MakeColorRef(255, 255, 255);
@@ -457,11 +471,17 @@ TEST_F(DrawingPrintTest, FittedPageWithTheNameOnTop) {
     const QImage sheet = RenderPdfPage(pdf, 1, 100, QStringLiteral("print-drawing.png"));
     // (827 − 780) / 2 and (1169 − 1119) / 2 pixels from the sheet's corner; the name's text in the top 30.
     int top = sheet.height(), bottom = -1;
-    for (int y = 0; y < sheet.height(); ++y)
+    for (int y = 0; y < 200; ++y)
         for (int x = 300; x < 530; ++x)
             if (Dark(sheet, x, y)) top = std::min(top, y), bottom = std::max(bottom, y);
     EXPECT_GE(top, 25);
     EXPECT_LE(bottom, 25 + 30);
+    // K1's triangle, from 8 units above the point to 5 below it, 5 either side: (50, 809) on the page.
+    int triangle = 0;
+    for (int y = 25 + 801; y <= 25 + 814; ++y)
+        for (int x = 23 + 45; x <= 24 + 55; ++x) triangle += Dark(sheet, x, y);
+    EXPECT_GT(triangle, 5);
+    EXPECT_FALSE(Dark(sheet, 24 + 50, 25 + 780));
 }
 
 // An empty project prints a blank page and leaves the view as it was.
