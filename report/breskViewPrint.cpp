@@ -102,6 +102,7 @@ void CBreskView::OnPrint(QPainter& painter, const QRectF& area, int page) {
         PrintDrawing(painter, area);
         return;
     }
+    if (!m_Doc) return;
     m_CurPage = page;
     const double dpi = painter.device() ? painter.device()->logicalDpiY() : 1440;
     DrawReportPage(painter, CPageMapper(dpi / LogicalUnitsPerInch(m_Geometry.m_MapMode), area.topLeft()), Qt::black);
