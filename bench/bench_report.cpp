@@ -1,5 +1,6 @@
 // The adjustment report of a generated network (tests/support/GeneratedNetwork.h): building its row
-// tables from the results and counting its pages, and painting one page on the screen at 150 %.
+// tables from the results and counting its pages, painting one page on the screen at 150 %, and
+// printing the whole report to a PDF file.
 #include "DocUi.h"
 #include "GeneratedNetwork.h"
 #include "ReportLayout.h"
@@ -17,6 +18,8 @@
 #include <QTextDocument>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 
@@ -123,6 +126,25 @@ void BM_WordReport(benchmark::State& state) {
     a.doc.m_ReportTables = nullptr;
 }
 BENCHMARK(BM_WordReport)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The whole report printed to a PDF file at the printer's high resolution, as 打印 writes it without a
+// printer installed (through a temporary file, then put in place).
+void BM_PrintReportToPdf(benchmark::State& state) {
+    CAdjusted a(static_cast<int>(state.range(0)));
+    CBreskView view(&a.doc);
+    view.resize(1200, 900);
+    view.OnReportChanged();
+    view.ShowReport();
+    QTemporaryDir folder;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath(QStringLiteral("report.pdf")));
+    view.SetPrintPageLayout(printer);
+    for (auto _ : state) benchmark::DoNotOptimize(view.PrintJob(printer));
+    state.counters["pages"] = view.m_PageCount;
+    state.counters["MB"] = QFileInfo(printer.outputFileName()).size() / 1e6;
+}
+BENCHMARK(BM_PrintReportToPdf)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

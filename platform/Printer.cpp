@@ -45,4 +45,22 @@ bool RunPrintSetup(QWidget* parent) {
     return RunModal(dialog) == QDialog::Accepted;
 }
 
+namespace {
+PrinterProbe& Probe() {
+    static PrinterProbe probe;
+    return probe;
+}
+}  // namespace
+
+bool PrinterInstalled() {
+    if (Probe()) return Probe()();
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+PrinterProbe SetPrinterProbe(PrinterProbe probe) {
+    PrinterProbe old = std::move(Probe());
+    Probe() = std::move(probe);
+    return old;
+}
+
 }  // namespace bresk

@@ -1,6 +1,7 @@
 // The application's printer: the printer and page settings that print setup changes and that every
 // print and preview starts from, kept for the life of the process.
 #pragma once
+#include <functional>
 
 class QPrinter;
 class QPrintDialog;
@@ -18,5 +19,12 @@ void PreparePrintSetup(QPrintDialog& dialog);
 // Runs print setup modally over parent; the choices are kept in the application's printer on OK.
 // Returns whether the user confirmed.
 bool RunPrintSetup(QWidget* parent);
+
+// Whether the system has a printer installed (with none, printouts go to PDF files).
+bool PrinterInstalled();
+// Lets tests answer PrinterInstalled in place of the system; an empty probe asks the system again.
+// Returns the previous probe.
+using PrinterProbe = std::function<bool()>;
+PrinterProbe SetPrinterProbe(PrinterProbe probe);
 
 }  // namespace bresk

@@ -14,21 +14,27 @@ QFont ReportFontFace() {
     return f;
 }
 
-QFont ReportFont(int font, const CPageMapper& map) {
+QFont FontOfCellHeight(double pixels) {
     QFont f = ReportFontFace();
+    // The em that gives the face's ascent plus descent the height asked for.
+    QFont probe = f;
+    probe.setPixelSize(100);
+    const QFontMetricsF fm(probe);
+    const double cell = fm.ascent() + fm.descent();
+    const double em = cell > 0 ? pixels * 100 / cell : pixels;
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(em))));
+    return f;
+}
+
+QFont ReportFont(int font, const CPageMapper& map) {
     // Heights of the report's font in logical units: a character height (the em) for the header font,
     // a cell height (ascent plus descent) for the others.
-    const double height = font == kFontTitle ? 270 : 216;
-    double em = height;
-    if (font != kFontHeader) {
-        QFont probe = f;
-        probe.setPixelSize(100);
-        const QFontMetricsF fm(probe);
-        const double cell = fm.ascent() + fm.descent();
-        if (cell > 0) em = height * 100 / cell;
+    if (font == kFontHeader) {
+        QFont f = ReportFontFace();
+        f.setPixelSize(std::max(1, static_cast<int>(std::lround(map.Length(216)))));
+        return f;
     }
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(map.Length(em)))));
-    return f;
+    return FontOfCellHeight(map.Length(font == kFontTitle ? 270 : 216));
 }
 
 namespace {

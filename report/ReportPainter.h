@@ -33,6 +33,9 @@ private:
 
 // The report's face, 宋体, with the Chinese faces that stand in for it where it is not installed.
 QFont ReportFontFace();
+// The report's face with a cell height (ascent plus descent, as a font's positive height gives it) of
+// the given pixels.
+QFont FontOfCellHeight(double pixels);
 // A report font (kFontPage, kFontHeader, kFontTitle) at the mapper's scale.
 QFont ReportFont(int font, const CPageMapper& map);
 

@@ -21,10 +21,24 @@ int ToPixel(double q) {
     return static_cast<int>(q);
 }
 
-// extent / side in single precision, with the side less the margins when there is room for them.
-float FitQuotient(double extent, int side, int margins) {
-    const int usable = side - margins > 0 ? side - margins : side;
-    return static_cast<float>(extent / usable);
+// The usable length of a client side: the side less the margins when there is room for them.
+int UsableSide(int side, int margins) { return side - margins > 0 ? side - margins : side; }
+
+// Fits an extent into a view usableW × usableH units large, its centre at (centreX, centreY) units from
+// the top-left corner. The transform is saved first. The scale is the larger of east extent / usableW
+// and north extent / usableH, each quotient in single precision; a scale that is not a finite number
+// above 0 (one point, all points on one spot, an empty area) is not taken: the previous scale stays.
+void FitExtent(const CPointExtent& e, double usableW, double usableH, double centreX, double centreY) {
+    SaveViewTransform();
+    const float byEast = static_cast<float>((e.maxY - e.minY) / usableW);
+    const float byNorth = static_cast<float>((e.maxX - e.minX) / usableH);
+    // The larger quotient; a NaN (an empty extent over an empty side) never wins.
+    float scale = byEast;
+    if (std::isnan(scale) || byNorth > scale) scale = byNorth;
+    g_ViewScale = std::isfinite(scale) && scale > 0 ? scale : g_PrevViewScale;
+    const double s = g_ViewScale;
+    g_ViewLeft = (e.minY + e.maxY) / 2 - centreX * s;
+    g_ViewTop = (e.minX + e.maxX) / 2 + centreY * s;
 }
 
 }  // namespace
@@ -75,17 +89,13 @@ CPointExtent PointsExtent(const CBreskDoc& doc) {
 bool ZoomToAllPoints(const CBreskDoc& doc, int clientCx, int clientCy) {
     const CPointExtent e = PointsExtent(doc);
     if (!e.valid) return false;
-    SaveViewTransform();
-    const float byEast = FitQuotient(e.maxY - e.minY, clientCx, 100);
-    const float byNorth = FitQuotient(e.maxX - e.minX, clientCy, 100);
-    // The larger quotient; a NaN (an empty extent over an empty side) never wins.
-    float scale = byEast;
-    if (std::isnan(scale) || byNorth > scale) scale = byNorth;
-    // A degenerate extent gives 0, an empty client area an infinite or NaN quotient: the saved scale
-    // stays, so the scale is always a finite number above 0.
-    g_ViewScale = std::isfinite(scale) && scale > 0 ? scale : g_PrevViewScale;
-    const double s = g_ViewScale;
-    g_ViewLeft = (e.minY + e.maxY) / 2 - (clientCx / 2) * s;
-    g_ViewTop = (e.minX + e.maxX) / 2 + (clientCy / 2) * s;
+    FitExtent(e, UsableSide(clientCx, 100), UsableSide(clientCy, 100), clientCx / 2, clientCy / 2);
+    return true;
+}
+
+bool FitToPrintPage(const CBreskDoc& doc) {
+    const CPointExtent e = PointsExtent(doc);
+    if (!e.valid) return false;
+    FitExtent(e, kDrawingPageWidth - 100, kDrawingPageHeight - 100, kDrawingPageWidth / 2.0, kDrawingPageHeight / 2.0);
     return true;
 }

@@ -53,3 +53,15 @@ CPointExtent PointsExtent(const CBreskDoc& doc);
 // not taken: the previous scale stays and the points are still centred. Nothing at all happens, and
 // false is returned, when the document has no point with finite coordinates.
 bool ZoomToAllPoints(const CBreskDoc& doc, int clientCx, int clientCy);
+
+// The printed drawing's page: 780 × 1119 units of 0.01 inch (7.80 × 11.19 inches), in which one unit
+// plays the part of one client pixel.
+inline constexpr int kDrawingPageWidth = 780;
+inline constexpr int kDrawingPageHeight = 1119;
+
+// Fits every point into the printed drawing's page: the transform is saved, then the scale is the larger
+// of the east extent / 680 and the north extent / 1019 (50 units free on every side of the tighter
+// direction), and the points' centre lands at (390, 559.5), the middle of the page. A scale that is not
+// above 0 (all points on one spot) keeps the saved one. Nothing happens, and false is returned, when
+// the document has no point with finite coordinates.
+bool FitToPrintPage(const CBreskDoc& doc);

@@ -39,6 +39,7 @@ CBreskView::CBreskView(CBreskDoc* doc, QWidget* parent)
     ReadPrinterMetrics();
     ClearScrollSizes();
     MapZoomCommands();
+    MapPrintCommands();
 }
 
 CBreskView::~CBreskView() {

@@ -14,12 +14,15 @@
 #include <QFont>
 #include <QImage>
 #include <QPen>
+#include <QRectF>
 #include <functional>
 #include <memory>
+#include <string>
 
 class CBreskDoc;
 class CPageMapper;
 class QPainter;
+class QPrinter;
 
 class CBreskView : public QAbstractScrollArea, public bresk::CCmdTarget {
     Q_OBJECT
@@ -97,6 +100,36 @@ public:
     void SaveNetworkBitmap();
     // The picture SaveNetworkBitmap saves: the client area as shown, with the frame.
     QImage NetworkSketch();
+    // ---- printing ----
+    // What is printed: with g_PrintMode 0 the report pages when the report shows, else the whole network
+    // fitted to one page; with g_PrintMode 1, 2 or 3 the calculator's table.
+    //
+    // 文件/打印: the print dialog on the application's printer, then the pages chosen there. With no printer
+    // installed the save dialog asks for a PDF file instead (the project's name with ".pdf"), and every
+    // page goes there.
+    void OnFilePrint();
+    // Every page on the application's printer as it is set, without the print dialog (with no printer
+    // installed, to a PDF file as above).
+    void OnFilePrintDirect();
+    // 文件/打印预览: the pages in a modal preview on the application's printer, printable from its tool bar.
+    void OnFilePrintPreview();
+    // The print job's last page, computed now: the report's pages (m_PageCount) from its current content,
+    // the calculator table's pages, or 1 for the drawing.
+    int OnBeginPrinting();
+    // Page `page` (1-based) of the job on a painter whose printable area is `area` (device coordinates).
+    // A report page is painted as the screen shows it, in the report's logical units from the printable
+    // corner, without the paper's outline, the surround or the zoom, and m_CurPage becomes the page. The
+    // drawing is painted in units of 0.01 inch whatever the report's zoom.
+    void OnPrint(QPainter& painter, const QRectF& area, int page);
+    // The job or preview ended: the report shows page 1 again.
+    void OnEndPrinting();
+    // The page a job prints on: the report's paper with its printable area, the drawing's page centred
+    // on that paper, or the calculators' page.
+    void SetPrintPageLayout(QPrinter& printer) const;
+    // The print loop on a printer: the pages of its range (all without one), each after a new page. A
+    // PDF printer writes its file through a temporary one, so that a failed job leaves an existing file
+    // as it was. False, after a message naming the file or the printer, when nothing could be printed.
+    bool PrintJob(QPrinter& printer);
 
     // ---- fields ----
     int m_ClientCx = 0;  // client size, pixels
@@ -141,6 +174,17 @@ private:
     // Scroll ranges for the drawing: none.
     void ClearScrollSizes();
     void MapZoomCommands();
+    void MapPrintCommands();
+    // The job's page layout on the printer, its whole range and its document name.
+    void PreparePrinting(QPrinter& printer);
+    // The pages of the printer's range, painted page after page; false when the printer did not start.
+    bool RunPrintLoop(QPrinter& printer);
+    // The pages to a PDF file through a temporary file; false after a message naming the file.
+    bool WritePdf(QPrinter& printer, const std::string& path);
+    // Asks for a PDF file through the save dialog and prints every page there.
+    void PrintToPdfFile();
+    // The network fitted to the page, then the network name on top.
+    void PrintDrawing(QPainter& painter, const QRectF& area);
     int DpiX() const;
     int DpiY() const;
 

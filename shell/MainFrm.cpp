@@ -194,6 +194,11 @@ void CMainFrame::MapCommands() {
     OnCommand(ID_CONTEXT_HELP, [this] { OnHelpFinder(); });
     OnCommand(ID_NEXT_PANE, [this] { OnNextPane(); });
     MapToolCommands();
+    // Printing belongs to the result view; while a pane has the focus the frame passes it on, so that
+    // 打印 and 打印预览 never depend on where the focus sits.
+    OnCommand(ID_FILE_PRINT, [this] { m_View->OnFilePrint(); });
+    OnCommand(ID_FILE_PRINT_DIRECT, [this] { m_View->OnFilePrintDirect(); });
+    OnCommand(ID_FILE_PRINT_PREVIEW, [this] { m_View->OnFilePrintPreview(); });
 
     // Show and hide bars. All three toolbars answered to the one bar id, so the command acts on the
     // standard bar.

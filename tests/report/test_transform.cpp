@@ -124,6 +124,45 @@ TEST(ViewTransform, ZoomToAllPoints) {
     EXPECT_EQ(g_PrevViewScale, 9);
 }
 
+// The printed drawing's fit: the extent into 680 × 1019 units of the 780 × 1119 page, its centre at
+// (390, 559.5); the view before is kept as the previous one.
+TEST(ViewTransform, FitToPrintPage) {
+    struct Case {
+        const char* what;
+        std::vector<Pt> points;
+        float before;
+        double scale, left, top;
+    };
+    const Case cases[] = {
+        // 6800 m east, 5000 m north: max(6800 / 680, 5000 / 1019) = 10 m per unit.
+        {"6800 x 5000", {{1000, 2000}, {6000, 8800}, {3000, 5000}}, 2.0f, 10, 5400 - 3900, 3500 + 5595},
+        // North decides: 5000 / 1019 in single precision.
+        {"north", {{0, 0}, {5000, 1000}}, 2.0f, 4.906771183013916, 500 - 390 * 4.906771183013916,
+         2500 + 559.5 * 4.906771183013916},
+        // All points on one spot: the scale in force stays, the spot in the middle of the page.
+        {"one spot", {{300, 200}, {300, 200}}, 0.25f, 0.25, 200 - 97.5, 300 + 139.875},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetView(c.before, 11, 22);
+        ASSERT_TRUE(FitToPrintPage(Doc(c.points)));
+        EXPECT_EQ(static_cast<double>(g_ViewScale), c.scale);
+        EXPECT_NEAR(g_ViewLeft, c.left, 1e-9);
+        EXPECT_NEAR(g_ViewTop, c.top, 1e-9);
+        EXPECT_EQ(g_PrevViewScale, c.before);
+        EXPECT_EQ(g_PrevViewLeft, 11);
+        EXPECT_EQ(g_PrevViewTop, 22);
+    }
+    // An empty project: nothing changes.
+    SetView(0.75f, 1, 2);
+    g_PrevViewScale = 9;
+    EXPECT_FALSE(FitToPrintPage(Doc({})));
+    EXPECT_EQ(g_ViewScale, 0.75f);
+    EXPECT_EQ(g_ViewLeft, 1);
+    EXPECT_EQ(g_ViewTop, 2);
+    EXPECT_EQ(g_PrevViewScale, 9);
+}
+
 TEST(ViewTransform, FittedPointsLieInsideTheMargins) {
     // After the fit every point maps inside the client area with 50 pixels free on each side.
     SetView(0.5f, 0, 0);

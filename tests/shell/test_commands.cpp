@@ -113,7 +113,7 @@ TEST_F(ShellTest, CommandsNotBuiltYetArePresentAndDisabled) {
     CMainFrame* frame = Start();
     frame->resize(1280, 800);
     QCoreApplication::processEvents();
-    for (int id : {ID_CALC_LSQ, ID_FILE_PRINT, ID_EDIT_COPY, ID_WINDOW_SPLIT}) {
+    for (int id : {ID_CALC_LSQ, ID_EDIT_COPY, ID_WINDOW_SPLIT}) {
         ASSERT_NE(Action(id), nullptr) << id;
         EXPECT_FALSE(Action(id)->isEnabled()) << Action(id)->text().toStdString();
     }
@@ -135,7 +135,7 @@ TEST_F(ShellTest, CommandsNotBuiltYetArePresentAndDisabled) {
     EXPECT_TRUE(Action(ID_WINDOW_DRAWING)->isChecked());
     EXPECT_TRUE(Action(ID_DRAWING_FULL_SCREEN)->isChecked());
     for (int id : {ID_FILE_NEW_DATA, ID_FILE_OPEN_DATA, ID_FILE_SAVE_DATA, ID_FILE_SAVE_AS_DATA, ID_FILE_LSQ_WIZARD,
-                   ID_FILE_PRINT_SETUP,
+                   ID_FILE_PRINT_SETUP, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
                    ID_CALC_APPROX_COORD, ID_CALC_PRELIM_REDUCTION, ID_CALC_MISCLOSURE, ID_CALC_TRIANGLE_CHAIN,
                    ID_CALC_NONORIENTED_TRAVERSE, ID_CALC_SCHEME, ID_DRAWING_ZOOM_IN, ID_DRAWING_ZOOM_OUT,
                    ID_DRAWING_ZOOM_ALL, ID_DRAWING_PAN, ID_DRAWING_ZOOM_WINDOW, ID_DRAWING_MARK_POINT,
@@ -149,6 +149,27 @@ TEST_F(ShellTest, CommandsNotBuiltYetArePresentAndDisabled) {
     QAction* import = file->actions().at(5);
     EXPECT_EQ(import->text(), "导入控制精灵...");
     EXPECT_TRUE(import->isEnabled());
+}
+
+// 打印预览 reaches the result view whichever pane has the focus, and the preview stands over the
+// main window.
+TEST_F(ShellTest, PrintingWhereverTheFocusIs) {
+    CMainFrame* frame = Start();
+    QWidget* parent = nullptr;
+    onDialog = [&](QDialog& d) {
+        parent = d.parentWidget();
+        return int(QDialog::Rejected);
+    };
+    for (bresk::CCmdTarget* active : {static_cast<bresk::CCmdTarget*>(frame->m_StationPane),
+                                      static_cast<bresk::CCmdTarget*>(frame->m_View)}) {
+        frame->SetActiveView(active);
+        frame->Commands().UpdateAll();
+        EXPECT_TRUE(Action(ID_FILE_PRINT)->isEnabled());
+        dialogs.clear();
+        EXPECT_TRUE(Run(ID_FILE_PRINT_PREVIEW));
+        EXPECT_EQ(dialogs, std::vector<std::string>{"打印预览"});
+        EXPECT_EQ(parent, frame);
+    }
 }
 
 TEST_F(ShellTest, CoordinateExportWaitsForAResult) {

@@ -1,0 +1,272 @@
+// Printing of the result view: the report pages, the network drawing and, while a calculator's print job
+// is selected, the calculator's table; the print dialog, direct printing, the preview and PDF files.
+#include "breskView.h"
+
+#include "DocUi.h"
+#include "ModalRunner.h"
+#include "NetDrawing.h"
+#include "Printer.h"
+#include "ReportPainter.h"
+#include "ReportSettings.h"
+#include "Resources.h"
+#include "TextFile.h"
+#include "ViewPrintPreview.h"
+#include "ViewTransform.h"
+#include "breskDoc.h"
+#include "resource.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kPdfFilter = "PDF文件(*.pdf)|*.pdf|所有文件(*.*)|*.*||";
+
+// Points (1/72 inch) in one unit of 0.01 inch.
+constexpr double kPointsPerDrawingUnit = 0.72;
+
+}  // namespace
+
+void CBreskView::MapPrintCommands() {
+    OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
+    OnCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrintDirect(); });
+    OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+}
+
+// ---- the job ----
+
+void CBreskView::SetPrintPageLayout(QPrinter& printer) const {
+    printer.setFullPage(false);
+    if (g_PrintMode != kPrintReport) {
+        PrepareCalcPrinter(printer);
+        return;
+    }
+    // The report's paper: the default printer's when the view read one, else A4.
+    const double pt = 72.0 / LogicalUnitsPerInch(m_Geometry.m_MapMode);
+    const double paperW = m_Geometry.m_PaperSize.cx * pt, paperH = m_Geometry.m_PaperSize.cy * pt;
+    QMarginsF margins;
+    if (m_DrawingMode) {
+        // The drawing's 7.80 × 11.19 inches in the middle of the paper.
+        const double l = std::max(0.0, (paperW - kDrawingPageWidth * kPointsPerDrawingUnit) / 2);
+        const double t = std::max(0.0, (paperH - kDrawingPageHeight * kPointsPerDrawingUnit) / 2);
+        margins = QMarginsF(l, t, l, t);
+    } else {
+        // The printable area where the layout puts it, so that the page prints as the screen shows it.
+        const double l = m_Geometry.m_PrintableOffset.x * pt, t = -m_Geometry.m_PrintableOffset.y * pt;
+        margins = QMarginsF(l, t, std::max(0.0, paperW - l - m_Geometry.m_PrintableSize.cx * pt),
+                            std::max(0.0, paperH - t - m_Geometry.m_PrintableSize.cy * pt));
+    }
+    const QPageLayout layout(QPageSize(QSizeF(paperW, paperH), QPageSize::Point, QString(), QPageSize::FuzzyMatch),
+                             QPageLayout::Portrait, margins, QPageLayout::Point);
+    if (!printer.setPageLayout(layout)) {
+        // A printer that cannot keep these margins keeps its own, on the same paper.
+        printer.setPageSize(layout.pageSize());
+        printer.setPageOrientation(QPageLayout::Portrait);
+    }
+}
+
+void CBreskView::PreparePrinting(QPrinter& printer) {
+    SetPrintPageLayout(printer);
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(0, 0);
+    const std::string& path = m_Doc ? m_Doc->GetPathName() : std::string();
+    printer.setDocName(path.empty() ? QString::fromUtf8(res::kUntitled)
+                                    : QFileInfo(QString::fromStdString(path)).fileName());
+}
+
+int CBreskView::OnBeginPrinting() {
+    if (g_PrintMode != kPrintReport) return std::max(1, CalcPrintPageCount(g_PrintMode));
+    if (m_DrawingMode || !m_Doc) return 1;
+    // Counted from the report as it stands now: settings or results may have changed since the screen
+    // last drew a page.
+    m_PageCount = ReportPageCount(SectionPageCounts(ReportContent()));
+    return std::max(1, m_PageCount);
+}
+
+void CBreskView::OnPrint(QPainter& painter, const QRectF& area, int page) {
+    if (g_PrintMode != kPrintReport) {
+        // A job without a routine prints nothing.
+        PrintCalcPage(g_PrintMode, painter, page, area);
+        return;
+    }
+    if (m_DrawingMode) {
+        PrintDrawing(painter, area);
+        return;
+    }
+    if (!m_Doc) return;
+    m_CurPage = page;
+    const double dpi = painter.device() ? painter.device()->logicalDpiY() : 1440;
+    DrawReportPage(painter, CPageMapper(dpi / LogicalUnitsPerInch(m_Geometry.m_MapMode), area.topLeft()), Qt::black);
+}
+
+void CBreskView::OnEndPrinting() {
+    m_CurPage = 1;
+    viewport()->update();
+}
+
+void CBreskView::PrintDrawing(QPainter& painter, const QRectF& area) {
+    // No point: a blank page, the view as it was.
+    if (!m_Doc || !FitToPrintPage(*m_Doc)) return;
+    // The fit stays in force: the screen shows it from its next paint on.
+    viewport()->update();
+    // Units of 0.01 inch; a printable area smaller than the page shrinks it evenly.
+    const QPaintDevice* device = painter.device();
+    double s = (device ? device->logicalDpiX() : 100) / 100.0;
+    if (kDrawingPageWidth * s > area.width() + 1 || kDrawingPageHeight * s > area.height() + 1)
+        s = std::min(area.width() / kDrawingPageWidth, area.height() / kDrawingPageHeight);
+    const QRectF page(area.topLeft(), QSizeF(kDrawingPageWidth * s, kDrawingPageHeight * s));
+    // The network on the page, in its units with y downward: a uniform scale, never a mirrored one.
+    painter.save();
+    painter.translate(area.topLeft());
+    painter.scale(s, s);
+    {
+        CPainterDrawCanvas canvas(painter, DrawingFont());
+        DrawNetwork(canvas, *m_Doc, CDrawSurface::PrinterPage());
+    }
+    painter.restore();
+    painter.save();
+    // The network's name centred on top, in the complement of the background.
+    painter.setPen(bresk::ToQColor(0xFFFFFF - (g_BackColor & 0xFFFFFF)));
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setFont(FontOfCellHeight(30 * s));
+    painter.drawText(QRectF(page.left(), page.top(), page.width(), 30 * s), Qt::AlignHCenter | Qt::AlignTop,
+                     QString::fromStdString(m_Doc->m_NetProperty.m_Name));
+    painter.restore();
+}
+
+bool CBreskView::RunPrintLoop(QPrinter& printer) {
+    const int last = OnBeginPrinting();
+    int from = 1, to = last;
+    if (printer.printRange() == QPrinter::PageRange) {
+        if (printer.fromPage() > 0) from = std::max(from, printer.fromPage());
+        if (printer.toPage() > 0) to = std::min(to, printer.toPage());
+    }
+    if (from > to) {
+        OnEndPrinting();
+        return true;
+    }
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        OnEndPrinting();
+        return false;
+    }
+    const QRectF area(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size());
+    for (int page = from; page <= to; ++page) {
+        if (page > from && !printer.newPage()) break;
+        if (printer.printerState() == QPrinter::Aborted) break;
+        OnPrint(painter, area, page);
+    }
+    painter.end();
+    OnEndPrinting();
+    return true;
+}
+
+bool CBreskView::WritePdf(QPrinter& printer, const std::string& path) {
+    // The file is written whole or not at all: the job goes to a temporary file first.
+    bresk::CTextWriter out;
+    if (out.Open(path)) {
+        QTemporaryDir folder;
+        if (folder.isValid()) {
+            const QString file = folder.filePath(QStringLiteral("print.pdf"));
+            const QString target = printer.outputFileName();
+            printer.setOutputFileName(file);
+            const bool printed = RunPrintLoop(printer);
+            printer.setOutputFileName(target);
+            QFile pdf(file);
+            if (printed && !pdf.exists()) {
+                out.Discard();  // an empty range: nothing to write
+                return true;
+            }
+            if (printed && pdf.open(QIODevice::ReadOnly)) {
+                const QByteArray bytes = pdf.readAll();
+                out.WriteBytes(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+                if (out.Commit()) return true;
+            }
+        }
+    }
+    std::string text = "无法写入文件“";
+    text += path;
+    text += "”，打印结果没有输出。";
+    if (!out.ErrorText().empty()) text += '\n' + out.ErrorText();
+    DocUi().MessageBox(text, std::string(), MsgButtons::Ok, MsgIcon::Stop);
+    return false;
+}
+
+bool CBreskView::PrintJob(QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return WritePdf(printer, printer.outputFileName().toStdString());
+    if (RunPrintLoop(printer)) return true;
+    DocUi().MessageBox("打印机“" + printer.printerName().toStdString() + "”不能开始打印，没有打印任何内容。",
+                       std::string(), MsgButtons::Ok, MsgIcon::Stop);
+    return false;
+}
+
+void CBreskView::PrintToPdfFile() {
+    // The project's name with ".pdf", beside the project file.
+    std::string initial;
+    const std::string& project = m_Doc ? m_Doc->GetPathName() : std::string();
+    if (project.empty()) {
+        initial = std::string(res::kUntitled) + ".pdf";
+    } else {
+        const QFileInfo info(QString::fromStdString(project));
+        initial = info.dir().filePath(info.completeBaseName() + QStringLiteral(".pdf")).toStdString();
+    }
+    std::string path;
+    if (!DocUi().FileDialog(false, kPdfFilter, "pdf", initial, path)) return;
+    QPrinter& printer = bresk::AppPrinter();
+    PreparePrinting(printer);
+    WritePdf(printer, path);
+}
+
+// ---- the commands ----
+
+void CBreskView::OnFilePrint() {
+    if (!bresk::PrinterInstalled()) {
+        PrintToPdfFile();
+        return;
+    }
+    QPrinter& printer = bresk::AppPrinter();
+    PreparePrinting(printer);
+    const int last = OnBeginPrinting();
+    QPrintDialog dialog(&printer, window());
+    dialog.setWindowTitle(QStringLiteral("打印"));
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setMinMax(1, last);
+    if (bresk::RunModal(dialog) != QDialog::Accepted) return;
+    PrintJob(printer);
+}
+
+void CBreskView::OnFilePrintDirect() {
+    if (!bresk::PrinterInstalled()) {
+        PrintToPdfFile();
+        return;
+    }
+    QPrinter& printer = bresk::AppPrinter();
+    PreparePrinting(printer);
+    PrintJob(printer);
+}
+
+void CBreskView::OnFilePrintPreview() {
+    QPrinter& printer = bresk::AppPrinter();
+    PreparePrinting(printer);
+    QPrintPreviewDialog preview(&printer, window());
+    preview.setWindowTitle(QStringLiteral("打印预览"));
+    preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
+    // Run for every repaint of the preview and for printing from its tool bar.
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [this](QPrinter* p) { RunPrintLoop(*p); });
+    bresk::RunModal(preview);
+    OnEndPrinting();
+}
