@@ -599,6 +599,9 @@ private:
     std::unordered_map<std::string, int> m_PointIndex;
     mutable std::unordered_map<std::string, int> m_NameIndex;  // PointIndex's table
     mutable size_t m_NameIndexSize = 0;                         // points it covers
+    void IndexUnknownOrder() const;
+    mutable std::unordered_map<std::string, int> m_UnknownIndex;  // UnknownIndex's table
+    mutable size_t m_UnknownIndexSize = 0;                        // entries of m_UnknownOrder it covers
     std::vector<int> m_NewRank;
     int m_IndexKind = 0;
     int m_IndexNew = 0;

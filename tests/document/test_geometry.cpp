@@ -121,6 +121,13 @@ TEST(Geometry, ConnectionKnownFlagsAndOrderOfUnknowns) {
     EXPECT_EQ(doc.UnknownIndex("nobody"), -1);
     doc.BuildUnknownOrder(2);
     EXPECT_EQ(doc.m_UnknownOrder, (std::vector<std::string>{"P3", "P2", "P1", "P4"}));
+    EXPECT_EQ(doc.UnknownIndex("P1"), 2);
+    doc.m_PointCount = 3;  // only the counted points' positions are answered
+    EXPECT_EQ(doc.UnknownIndex("P4"), -1);
+    doc.m_PointCount = 4;
+    doc.m_UnknownOrder = {"P4", "P3"};  // an order set by hand is answered as it stands
+    EXPECT_EQ(doc.UnknownIndex("P4"), 0);
+    EXPECT_EQ(doc.UnknownIndex("P1"), -1);
     doc.BuildUnknownOrder(3);
     EXPECT_TRUE(doc.m_UnknownOrder.empty());
     EXPECT_TRUE(ui.boxes.empty());
