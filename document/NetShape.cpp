@@ -1,5 +1,6 @@
 #include "NetShape.h"
 
+#include "AngleText.h"
 #include "DocUi.h"
 #include "Numbers.h"
 #include "breskDoc.h"
@@ -10,6 +11,10 @@
 using bresk::Format;
 
 namespace {
+
+// The dialog shows the angles with up to 15 significant digits; they are rounded to a millionth of a
+// second first, which drops the conversion's noise and carries 59.999999…" into the minute.
+constexpr int kShapeAngleDecimals = 10;
 
 // Installs the silent seam for its lifetime: AngleAtStation looks up every target of the station and
 // names one that is no point in a message, once per look-up. The shape figures are information only and
@@ -30,23 +35,6 @@ std::string WeakText(bool result, bool withM0, const std::string& name, double e
     if (!result) return Format("(%.3fm)", 0.0);
     if (!withM0) return name;
     return name + Format("(%.3fm)", error);
-}
-
-// RadToDms keeps an angle a rounding error below a whole minute as the lower minute and almost 60
-// seconds: 45° computed as the difference of two directions becomes 44.595999999999997, which reads as
-// 44°59'60". The figures carry seconds within 1e-6" of 60 into the minute (and 60 minutes into the
-// degree); any other value stays as RadToDms gives it.
-double CarryWholeMinute(double dms) {
-    double d = std::trunc(dms);
-    const double f = (dms - d) * 100;
-    double m = std::trunc(f);
-    const double sec = (f - m) * 100;
-    if (sec < 60 - 1e-6) return dms;
-    if (++m >= 60) {
-        m = 0;
-        ++d;
-    }
-    return d + m / 100;
 }
 
 }  // namespace
@@ -123,7 +111,7 @@ bool AnalyseNetShape(CBreskDoc& doc, CNetShape& out) {
         out.m_MaxSide = longest;
         out.m_MeanSide = bresk::AtoF(Format("%.3f", total / count));
     }
-    out.m_MinAngle = CarryWholeMinute(CBreskDoc::RadToDms(smallest));
-    out.m_MaxAngle = CarryWholeMinute(CBreskDoc::RadToDms(largest));
+    out.m_MinAngle = RoundDms(CBreskDoc::RadToDms(smallest), kShapeAngleDecimals);
+    out.m_MaxAngle = RoundDms(CBreskDoc::RadToDms(largest), kShapeAngleDecimals);
     return true;
 }

@@ -19,7 +19,7 @@ struct CNetShape {
     // error the name alone, since its error does not exist.
     std::string m_WeakSide;
     std::string m_WeakPoint;
-    // Angles in ddd.mmss, with seconds a rounding error below 60 carried into the minute.
+    // Angles in ddd.mmss, rounded to a millionth of a second with the seconds carried at 60 (RoundDms).
     double m_MaxAngle = 0;   // largest angle between successive directions of a station, ddd.mmss
     double m_MinAngle = 0;   // smallest such angle, ddd.mmss
     double m_MaxSide = 0;    // longest observed distance, m

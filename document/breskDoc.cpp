@@ -80,6 +80,8 @@ void CBreskDoc::DeleteContents() {
     m_Weight = 1.0;
     m_PlaneM0 = m_HeightM0 = -1;
     m_UnknownOrder.clear();
+    m_WeakestSideError = 0;
+    m_WeakestSide.clear();
     m_Stations.clear();
     m_Conditions.clear();
     m_MisclosureRows.clear();

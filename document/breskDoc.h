@@ -449,10 +449,12 @@ public:
     // Largest point error m0·sqrt(Qxx + Qyy) of the new plane points (m); 0 without a plane-known point or
     // without m0.
     double MaxPointError() const;
-    // Largest relative point error M of the side table (m); 0 without a plane-known point.
-    double MaxInterPointError();
-    // Smallest S / mS of the side table; 0 without a plane-known point or without a side that has one.
-    double MaxSideRatioError();
+    // Largest relative point error M of the side table as ComputeSidePrecision left it (m); 0 without a
+    // plane-known point.
+    double MaxInterPointError() const;
+    // Smallest S / mS of the side table as ComputeSidePrecision left it; 0 without a plane-known point or
+    // without a side that has one.
+    double MaxSideRatioError() const;
     // Whether any counted point has an observation with a raw direction (kind 1), distance (kind 2) or
     // height difference (kind 3) whose absolute value is above 0.
     bool HasObservations(int kind) const;
@@ -599,6 +601,9 @@ private:
     std::unordered_map<std::string, int> m_PointIndex;
     mutable std::unordered_map<std::string, int> m_NameIndex;  // PointIndex's table
     mutable size_t m_NameIndexSize = 0;                         // points it covers
+    void IndexUnknownOrder() const;
+    mutable std::unordered_map<std::string, int> m_UnknownIndex;  // UnknownIndex's table
+    mutable size_t m_UnknownIndexSize = 0;                        // entries of m_UnknownOrder it covers
     std::vector<int> m_NewRank;
     int m_IndexKind = 0;
     int m_IndexNew = 0;

@@ -15,8 +15,8 @@ using bresk::Format;
 
 namespace {
 
-// An intersection whose rays meet at less than this sine (about 0.2 seconds of arc), or a triangle whose
-// angle at the new point is this flat, cannot place a point: the result would be far off or not finite.
+// A triangle whose angle at the new point is flatter than this sine (about 0.2 seconds of arc) cannot
+// place a point: the result would be far off or not finite. Forward intersection uses the same bound.
 constexpr double kMinSine = 1e-6;
 
 const char* const kNotEnoughDirections = "已知条件不够，近似坐标至少有一个点无法推算！";
@@ -53,23 +53,6 @@ void SymmetricConnection(CBreskDoc& doc) {
     doc.m_Connection.Symmetrise();
 }
 
-// Forward intersection: the new point w seen from p under alpha, the clockwise angle at p from a to w,
-// and from a under beta, the clockwise angle at a from w to p (radians). With angles below π the point
-// lies to the right of the line from p to a. False when the rays run (nearly) along the base or parallel
-// to each other, where no usable point exists.
-bool ForwardIntersection(const CStation& p, const CStation& a, double alpha, double beta, double& y, double& x) {
-    if (std::fabs(std::sin(alpha)) < kMinSine || std::fabs(std::sin(beta)) < kMinSine ||
-        std::fabs(std::sin(alpha + beta)) < kMinSine)
-        return false;
-    const double ca = 1 / std::tan(alpha), cb = 1 / std::tan(beta);
-    const double yw = (a.m_Y * ca + p.m_Y * cb - p.m_X + a.m_X) / (ca + cb);
-    const double xw = (a.m_X * ca + p.m_X * cb + p.m_Y - a.m_Y) / (ca + cb);
-    if (!std::isfinite(yw) || !std::isfinite(xw)) return false;
-    y = yw;
-    x = xw;
-    return true;
-}
-
 enum class Meet { Placed, NoTriangle, Degenerate };
 
 // Intersection of two distances: A at sAB from B and sAC from C (metres), on the right of the line from
@@ -96,7 +79,8 @@ Meet DistanceIntersection(const CStation& B, const CStation& C, double sAB, doub
 }
 
 // Tries the forward intersection of new point w from its observation j (toward the known point p) and
-// each later observation toward a point a that has coordinates. The first pair that meets places w.
+// each later observation toward a point a that has coordinates: w seen from p under the clockwise angle
+// from a to w, and from a under the clockwise angle from w to p. The first pair that meets places w.
 bool IntersectFrom(CBreskDoc& doc, int w, size_t j, int p) {
     CStation& W = doc.m_Stations[w];
     for (size_t k = j + 1; k < W.m_Obs.size(); ++k) {
@@ -108,7 +92,7 @@ bool IntersectFrom(CBreskDoc& doc, int w, size_t j, int p) {
         const double beta = doc.AngleAtStation(a, p, w);
         if (alpha < 0 || beta < 0) continue;
         double y = 0, x = 0;
-        if (!ForwardIntersection(doc.m_Stations[p], A, alpha, beta, y, x)) continue;
+        if (!CBreskDoc::IntersectDirections(doc.m_Stations[p], A, alpha, beta, &y, &x)) continue;
         W.m_Y = y;
         W.m_X = x;
         Place(doc, w);

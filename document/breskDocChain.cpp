@@ -40,15 +40,6 @@ bool Flagged(const CBreskDoc& doc, int i) {
     return i >= 0 && static_cast<size_t>(i) < doc.m_Known.size() && doc.m_Known[i] == 1;
 }
 
-// Carries an azimuth (radians) over the angle beta measured clockwise from the back point to the forward
-// point: the azimuth of the next leg, in [0, 2π).
-double CarryAzimuth(double az, double beta) {
-    az += beta;
-    az = az > kPi ? az - kPi : az + kPi;
-    if (az >= 2 * kPi) az -= 2 * kPi;
-    return az;
-}
-
 }  // namespace
 
 bool CBreskDoc::IntersectDirections(const CStation& e, const CStation& l, double alpha, double beta, double* y,

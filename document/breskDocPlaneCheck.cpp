@@ -7,6 +7,8 @@
 // X is north and Y east (metres); angles in radians; side coefficients are ddd.mmss numbers.
 #include "breskDoc.h"
 
+#include "AngleText.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -22,12 +24,8 @@ double AcuteAngle(double dX1, double dY1, double dX2, double dY2) {
 }
 
 // An angle of 0 to 90° (radians) as a ddd.mmss number to the whole second: the value sorted and named is
-// the value the page shows with "%.4f" (no 59.6" shown as 60").
-double WholeSecondDms(double rad) {
-    const long long s = std::llround(rad * kRho);
-    return static_cast<double>(s / 3600) + static_cast<double>(s / 60 % 60) / 100 +
-           static_cast<double>(s % 60) / 10000;
-}
+// the value the page shows (FormatDms with 4 decimals). 0 stays 0 (RadToDms would give 360).
+double WholeSecondDms(double rad) { return rad == 0 ? 0.0 : RoundDms(CBreskDoc::RadToDms(rad), 4); }
 
 // Side coefficient of a side (dX, dY) against the misclosure (fx, fy); -1 for a side of no length.
 double SideCoefficient(double fx, double fy, double dX, double dY) {

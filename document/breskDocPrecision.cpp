@@ -320,17 +320,15 @@ double CBreskDoc::MaxPointError() const {
     return largest;
 }
 
-double CBreskDoc::MaxInterPointError() {
+double CBreskDoc::MaxInterPointError() const {
     if (m_KnownPlane == 0) return 0;
-    ComputeSidePrecision();
     double largest = 0;
     for (size_t r = 1; r <= m_SidePrecision.GetRows(); ++r) largest = std::max(largest, m_SidePrecision.GetValue(r, 1));
     return largest;
 }
 
-double CBreskDoc::MaxSideRatioError() {
+double CBreskDoc::MaxSideRatioError() const {
     if (m_KnownPlane == 0) return 0;
-    ComputeSidePrecision();
     double smallest = 1e20;
     for (size_t r = 1; r <= m_SidePrecision.GetRows(); ++r) {
         const double ratio = m_SidePrecision.GetValue(r, 3);

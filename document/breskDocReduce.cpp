@@ -7,6 +7,7 @@
 // command resets the reduced values to the raw ones before it reduces, so runs never accumulate.
 #include "breskDoc.h"
 
+#include "AngleText.h"
 #include "DocUi.h"
 #include "Gbk.h"
 #include "Numbers.h"
@@ -163,8 +164,8 @@ std::string CBreskDoc::ReduceDirections(int makeTable) {
             if (!std::isfinite(reduced)) continue;
             const double dms = RadToDms(reduced);
             if (makeTable)
-                text += TableRow(st.m_Name, ob.m_Target, Format("%.6f", ob.m_RedDirection),
-                                 Format("%.2f", (delta[j] - delta[0]) * kRho), Format("%.6f", dms));
+                text += TableRow(st.m_Name, ob.m_Target, FormatDms(ob.m_RedDirection, 6),
+                                 Format("%.2f", (delta[j] - delta[0]) * kRho), FormatDms(dms, 6));
             ob.m_RedDirection = dms;
         }
     }

@@ -21,27 +21,6 @@ std::string FormatDecimals(double value, int decimals) {
     return Format("%.*f", ClampReportDecimals(decimals), value);
 }
 
-std::string FormatDms(double dms, int decimals) {
-    const int n = ClampReportDecimals(decimals);
-    if (!std::isfinite(dms)) return Format("%.*f", n, dms);
-    // Rounded as seconds, so that 39°59'59.9999" shows as 40.000000 and never as 39.596000 (60"): the
-    // last digit shown counts degrees, tens of minutes, minutes, tens of seconds, seconds or a fraction
-    // of a second.
-    static constexpr double kUnit[] = {3600, 600, 60, 10, 1};
-    const double unit = n < 4 ? kUnit[n] : std::pow(10.0, 4 - n);
-    // Moved a hair away from zero as the conversion to radians does, so that a number stored just below
-    // its decimal text (45.3 as 45.29999...) keeps its minutes.
-    const double a = std::fabs(dms) + 1e-11;
-    const double d = std::trunc(a), f = (a - d) * 100, m = std::trunc(f);
-    double s = d * 3600 + m * 60 + (f - m) * 100;
-    s = std::round(s / unit) * unit;
-    const double dd = std::floor(s / 3600 + 1e-12);
-    s -= dd * 3600;
-    const double mm = std::floor(s / 60 + 1e-12);
-    s = std::max(0.0, s - mm * 60);
-    return Format("%.*f", n, (dms < 0 ? -1 : 1) * (dd + mm / 100 + s / 10000));
-}
-
 std::unique_ptr<CCustomReportTable> MakeCustomReportTable(const CReportTemplate& tpl) {
     auto t = std::make_unique<CCustomReportTable>();
     t->m_Title = tpl.m_Name;

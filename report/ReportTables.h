@@ -4,6 +4,7 @@
 // The result view owns one CReportTables and lends it to the document (CBreskDoc::m_ReportTables);
 // CBreskDoc::BuildReportTables fills it. Plain C++ without Qt.
 #pragma once
+#include "AngleText.h"
 #include "ReportTemplate.h"
 
 #include <memory>
@@ -111,5 +112,4 @@ struct CReportTables {
 // ("%.*f" in the C locale), the decimals clamped to 0..10 whatever the profile holds.
 std::string FormatDecimals(double value, int decimals);
 int ClampReportDecimals(int decimals);
-// A ddd.mmss angle with the decimals of a report setting, minutes and seconds carried at 60.
-std::string FormatDms(double dms, int decimals);
+// A ddd.mmss angle with the decimals of a report setting: FormatDms (AngleText.h).

@@ -180,7 +180,8 @@ void TypeOverview(CTyper& w, CBreskDoc& doc) {
             w.Paragraphs();
         }
         if (doc.m_MaxAngle > 0) {
-            w.Text(Format("   [角度统计结果]控制网中最小角度：%.4f,最大角度：%.4f", doc.m_MinAngle, doc.m_MaxAngle));
+            w.Text("   [角度统计结果]控制网中最小角度：" + FormatDms(doc.m_MinAngle, 4) + ",最大角度：" +
+                   FormatDms(doc.m_MaxAngle, 4));
             w.Paragraphs();
         }
         w.Text("3、控制网中最大误差情况\n");

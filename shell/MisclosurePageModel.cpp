@@ -1,5 +1,6 @@
 #include "MisclosurePageModel.h"
 
+#include "AngleText.h"
 #include "Numbers.h"
 #include "breskDoc.h"
 
@@ -183,7 +184,7 @@ CPageModel BuildPlaneErrorCheckPage(CBreskDoc& doc, int loop, int W, int H) {
         if (check.m_AngleCoef[F] >= 0)
             Boxed(page, Kind::BoxText, Format("%.3f", check.m_AngleCoef[F]), angleCoefLeft + 1, top, W / 2 - x0, bottom);
         if (check.m_SideCoef[F] >= 0)
-            Boxed(page, Kind::BoxText, Format("%.4f", check.m_SideCoef[F]), sideCoefLeft + 1, top, W - x0, bottom);
+            Boxed(page, Kind::BoxText, FormatDms(check.m_SideCoef[F], 4), sideCoefLeft + 1, top, W - x0, bottom);
     }
     Boxed(page, Kind::BoxText, "最大误差角：" + check.m_WorstAngle + " 最大误差边：" + check.m_WorstSide, x0, 13 * r,
           W - x0, 14 * r);

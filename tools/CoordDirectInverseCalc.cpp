@@ -1,5 +1,6 @@
 #include "CoordDirectInverseCalc.h"
 
+#include "AngleText.h"
 #include "DocUi.h"
 #include "Numbers.h"
 #include "breskDoc.h"
@@ -15,7 +16,7 @@ CoordinateTexts ComputeCoordinates(double xA, double yA, double azimuthDms, doub
 
 AzimuthTexts ComputeAzimuthDistance(double xA, double yA, double xB, double yB) {
     const double az = CBreskDoc::Azimuth(yB - yA, xB - xA);
-    return {bresk::Format("%.6f", CBreskDoc::RadToDms(az)), bresk::Format("%.4f", std::hypot(xA - xB, yA - yB))};
+    return {FormatDms(CBreskDoc::RadToDms(az), 6), bresk::Format("%.4f", std::hypot(xA - xB, yA - yB))};
 }
 
 std::string EchoName(const std::string& from, const std::string& to) { return from + "->" + to; }

@@ -1,8 +1,8 @@
 // The computations of the coordinate direct and inverse calculator (plain C++).
 //
 // x north and y east in metres; azimuths clockwise from north, typed and shown as ddd.mmss (converted by
-// CBreskDoc::DmsToRad and CBreskDoc::RadToDms, so a due-north azimuth shows as 360.000000, as everywhere
-// in the program).
+// CBreskDoc::DmsToRad and CBreskDoc::RadToDms and shown through FormatDms, so a due-north azimuth shows
+// as 360.000000, as everywhere in the program, and seconds never show as 60).
 #pragma once
 #include <string>
 
@@ -17,7 +17,8 @@ struct CoordinateTexts {
 };
 CoordinateTexts ComputeCoordinates(double xA, double yA, double azimuthDms, double distance);
 
-// 反算方位角: azimuth A→B as ddd.mmss "%.6f" (coincident points give 360.000000) and the distance "%.4f".
+// 反算方位角: azimuth A→B as ddd.mmss with 6 decimals (FormatDms; coincident points give 360.000000) and
+// the distance "%.4f".
 struct AzimuthTexts {
     std::string azimuth, distance;
 };

@@ -1,5 +1,6 @@
 #include "GaussCalc.h"
 
+#include "AngleText.h"
 #include "Numbers.h"
 #include "breskDoc.h"
 
@@ -168,8 +169,8 @@ Run Compute(const Settings& settings, const std::vector<calc::Row>& knownRows) {
         case Mode::Inverse: {
             double B = 0, L = 0;
             s = Inverse(P, Q - offset, from, e, &B, &L);
-            first = bresk::Format("%.8f", LatitudeToDms(B));
-            second = bresk::Format("%.8f", CBreskDoc::RadToDms(L));
+            first = FormatDms(LatitudeToDms(B), 8);
+            second = FormatDms(CBreskDoc::RadToDms(L), 8);
             break;
         }
         case Mode::ZoneChange: {

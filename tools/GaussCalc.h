@@ -104,7 +104,8 @@ ValueColumns ResultColumns(Mode mode);
 // What 计算 does with the known list's rows (without the entry row; each row: number, name, first value,
 // second value, by display column). ran is false when there is nothing to compute (the result list
 // then stays as it is). Otherwise results holds one row (name, first value, second value) per point
-// computed, in order: x and y "%.6f" (forward, zone change) or B and L as ddd.mmss "%.8f" (inverse).
+// computed, in order: x and y "%.6f" (forward, zone change) or B and L as ddd.mmss with 8 decimals
+// (FormatDms) (inverse).
 // The first row that cannot be computed ends the run with its message; the rows before it stand. A
 // meridian field that is not a number stops before the first row.
 struct Run {

@@ -1,3 +1,4 @@
+#include "AngleText.h"
 #include "NetFixture.h"
 #include "RecordingUi.h"
 #include "breskDoc.h"
@@ -35,6 +36,30 @@ TEST(Geometry, RadToDms) {
     for (double dms : {30.1600, 359.5959, 0.0001, 123.4556789, 180.0})
         EXPECT_NEAR(CBreskDoc::RadToDms(CBreskDoc::DmsToRad(dms)), dms, 1e-9) << dms;
     EXPECT_NEAR(CBreskDoc::RadToDms(-kPi / 2), 270, 1e-9);
+}
+
+// RadToDms leaves 30° and 60° a hair below the whole minute (29.596, 59.596); what is shown, and the
+// rounded values the shape figures and the gross-error page keep, carry them, and whole values come out
+// exactly whole.
+TEST(Geometry, ShownAnglesCarryAtSixtySeconds) {
+    ASSERT_LT(CBreskDoc::RadToDms(kPi / 6), 30 - 0.003);
+    EXPECT_EQ(FormatDms(CBreskDoc::RadToDms(kPi / 6), 6), "30.000000");
+    EXPECT_EQ(FormatDms(CBreskDoc::RadToDms(kPi / 3), 4), "60.0000");
+    struct Case {
+        double dms;
+        int decimals;
+        double rounded;
+    } cases[] = {
+        {CBreskDoc::RadToDms(kPi / 6), 10, 30},  {CBreskDoc::RadToDms(kPi / 3), 4, 60},
+        {360, 10, 360},                           {CBreskDoc::RadToDms(0), 4, 360},
+        {-30.5959999999, 6, -31},                 {0, 10, 0},
+        {12.3459999, 4, 12.35},                   {59.59595, 10, 59.59595},
+    };
+    for (const Case& c : cases) {
+        if (c.rounded == std::trunc(c.rounded)) EXPECT_EQ(RoundDms(c.dms, c.decimals), c.rounded) << c.dms;
+        else EXPECT_NEAR(RoundDms(c.dms, c.decimals), c.rounded, 1e-12) << c.dms;
+    }
+    EXPECT_TRUE(std::isnan(RoundDms(std::nan(""), 4)));
 }
 
 TEST(Geometry, AzimuthInAllQuadrantsAndOnTheAxes) {
@@ -121,6 +146,13 @@ TEST(Geometry, ConnectionKnownFlagsAndOrderOfUnknowns) {
     EXPECT_EQ(doc.UnknownIndex("nobody"), -1);
     doc.BuildUnknownOrder(2);
     EXPECT_EQ(doc.m_UnknownOrder, (std::vector<std::string>{"P3", "P2", "P1", "P4"}));
+    EXPECT_EQ(doc.UnknownIndex("P1"), 2);
+    doc.m_PointCount = 3;  // only the counted points' positions are answered
+    EXPECT_EQ(doc.UnknownIndex("P4"), -1);
+    doc.m_PointCount = 4;
+    doc.m_UnknownOrder = {"P4", "P3"};  // an order set by hand is answered as it stands
+    EXPECT_EQ(doc.UnknownIndex("P4"), 0);
+    EXPECT_EQ(doc.UnknownIndex("P1"), -1);
     doc.BuildUnknownOrder(3);
     EXPECT_TRUE(doc.m_UnknownOrder.empty());
     EXPECT_TRUE(ui.boxes.empty());

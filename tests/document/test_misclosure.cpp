@@ -89,7 +89,7 @@ void StatisticsNetwork(CBreskDoc& doc) {
                       Point("E0", 0),            Point("E1", 0),           Point("E2", 0)};
     const double s = std::sqrt(0.5);
     for (int k = 0; k < 5; ++k)
-        doc.m_Stations.push_back(Point(("C" + std::to_string(k)).c_str(), k == 2 ? 0 : 10, 5000 + 100 * k * s,
+        doc.m_Stations.push_back(Point((std::string("C") += std::to_string(k)).c_str(), k == 2 ? 0 : 10, 5000 + 100 * k * s,
                                        5000 + 100 * k * s));
     doc.m_Stations.push_back(Point("H1", 1, 0, 0, 100));
     doc.m_Stations.push_back(Point("N", 0));

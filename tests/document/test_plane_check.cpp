@@ -62,7 +62,9 @@ TEST(PlaneErrorCheck, AnAngleBlunderOfSixtySecondsIsNamedAtEveryStationOfTheLoop
         const auto at = std::find(c.m_AngleNames.begin(), c.m_AngleNames.end(), station) - c.m_AngleNames.begin();
         EXPECT_LT(c.m_AngleCoef[at], 0.001) << station;
         for (int i = 0; i < 5; ++i)
-            if (i != at) EXPECT_GT(c.m_AngleCoef[i], 0.02) << station << " vs " << c.m_AngleNames[i];
+            if (i != at) {
+                EXPECT_GT(c.m_AngleCoef[i], 0.02) << station << " vs " << c.m_AngleNames[i];
+            }
     }
 }
 

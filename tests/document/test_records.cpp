@@ -67,6 +67,8 @@ TEST(Document, DeleteContentsResetsResultsAndKeepsHeaderAndScheme) {
     doc.m_ApproxReady = 1;
     doc.m_NonOriented = 1;
     doc.m_Weight = 7;
+    doc.m_WeakestSide = "A-B";
+    doc.m_WeakestSideError = 0.05;
     doc.m_QPlane.SetDense(2, {1, 0, 0, 1});
     doc.m_NetProperty.m_Software = "X";
     doc.m_NetProperty.m_Name = "网";
@@ -84,6 +86,8 @@ TEST(Document, DeleteContentsResetsResultsAndKeepsHeaderAndScheme) {
     EXPECT_EQ(doc.m_ApproxReady, 0);
     EXPECT_EQ(doc.m_NonOriented, 0);
     EXPECT_EQ(doc.m_Weight, 1.0);
+    EXPECT_TRUE(doc.m_WeakestSide.empty());
+    EXPECT_EQ(doc.m_WeakestSideError, 0);
     EXPECT_TRUE(doc.m_QPlane.Empty());
     EXPECT_EQ(doc.m_NetProperty.m_Software, "VeyracTolvane2002");
     EXPECT_EQ(doc.m_NetProperty.m_Name, "网");

@@ -181,7 +181,7 @@ TEST(ResultCommandRules, TruthTable) {
         SCOPED_TRACE(c.what);
         CBreskDoc doc;
         for (size_t i = 0; i < c.types.size(); ++i)
-            doc.m_Stations.push_back(Point(("P" + std::to_string(i)).c_str(), c.types[i]));
+            doc.m_Stations.push_back(Point((std::string("P") += std::to_string(i)).c_str(), c.types[i]));
         doc.CountPoints();
         doc.m_PlaneM0 = c.planeM0;
         doc.m_HeightM0 = c.heightM0;

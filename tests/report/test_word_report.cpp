@@ -554,6 +554,16 @@ TEST_F(WordTest, OverviewByResultKind) {
     EXPECT_EQ(b.tables[3].rows[0][2].text, "测站数");
 }
 
+// Two directions 15° apart give an angle that converts to 14.596 (a hair below the whole minute): the
+// statistics show it as 15°.
+TEST_F(WordTest, AngleStatisticsCarryAtSixtySeconds) {
+    doc.m_Stations[0].m_Obs[1].m_Direction = doc.m_Stations[0].m_Obs[1].m_RedDirection = 15;
+    doc.m_Stations[1].m_Obs[1].m_Direction = doc.m_Stations[1].m_Obs[1].m_RedDirection = 15;
+    const std::vector<std::string> texts = Export().NonEmptyTexts();
+    ASSERT_LT(doc.m_MinAngle, 15);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "   [角度统计结果]控制网中最小角度：15.0000,最大角度：15.0000"), texts.end());
+}
+
 // The same document printed to PDF: page 1 rendered (set BRESK_GRAB_DIR to keep the picture) shows the
 // title and the overview in dark text on white.
 TEST_F(WordTest, PrintedFirstPage) {

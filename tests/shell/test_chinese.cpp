@@ -47,7 +47,9 @@ QStringList EnglishTexts(QWidget& dialog) {
 
 void Grab(QWidget& w, const char* name) {
     const QByteArray dir = qgetenv("BRESK_GRAB_DIR");
-    if (!dir.isEmpty()) EXPECT_TRUE(w.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(name)));
+    if (!dir.isEmpty()) {
+        EXPECT_TRUE(w.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(name)));
+    }
 }
 
 }  // namespace

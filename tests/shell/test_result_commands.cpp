@@ -19,7 +19,9 @@ namespace {
 
 void Keep(QWidget& w, const char* file) {
     const QByteArray dir = qgetenv("BRESK_GRAB_DIR");
-    if (!dir.isEmpty()) EXPECT_TRUE(w.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromUtf8(file))));
+    if (!dir.isEmpty()) {
+        EXPECT_TRUE(w.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromUtf8(file))));
+    }
 }
 
 }  // namespace

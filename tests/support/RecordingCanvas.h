@@ -19,21 +19,21 @@ public:
     };
 
     void FillRect(int l, int t, int r, int b, COLORREF color) override {
-        calls.push_back({Kind::FillRect, {{l, t}, {r, b}}, {}, color});
+        calls.push_back({Kind::FillRect, {{l, t}, {r, b}}, {}, color, {}, false, 0});
     }
     void Line(int x1, int y1, int x2, int y2, const CDrawPen& pen) override {
-        calls.push_back({Kind::Line, {{x1, y1}, {x2, y2}}, pen});
+        calls.push_back({Kind::Line, {{x1, y1}, {x2, y2}}, pen, 0, {}, false, 0});
     }
     void Polyline(const std::vector<CDrawPoint>& points, const CDrawPen& pen) override {
-        calls.push_back({Kind::Polyline, points, pen});
+        calls.push_back({Kind::Polyline, points, pen, 0, {}, false, 0});
     }
     void Polygon(const std::vector<CDrawPoint>& points, const CDrawPen& pen, COLORREF fill) override {
-        calls.push_back({Kind::Polygon, points, pen, fill});
+        calls.push_back({Kind::Polygon, points, pen, fill, {}, false, 0});
     }
     void Ellipse(int l, int t, int r, int b, const CDrawPen& pen, COLORREF fill) override {
-        calls.push_back({Kind::Ellipse, {{l, t}, {r, b}}, pen, fill});
+        calls.push_back({Kind::Ellipse, {{l, t}, {r, b}}, pen, fill, {}, false, 0});
     }
-    void SetPixel(int x, int y, COLORREF color) override { calls.push_back({Kind::Pixel, {{x, y}}, {}, color}); }
+    void SetPixel(int x, int y, COLORREF color) override { calls.push_back({Kind::Pixel, {{x, y}}, {}, color, {}, false, 0}); }
     void Text(int x, int y, const std::string& text, COLORREF color, bool opaque, COLORREF background) override {
         calls.push_back({Kind::Text, {{x, y}}, {}, color, text, opaque, background});
     }

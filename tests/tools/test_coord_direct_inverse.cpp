@@ -34,6 +34,7 @@ TEST(CoordDirectInverse, ComputationsAsTheFieldsShowThem) {
         {5, 5, 5, 5, "360.000000", "0.0000"},       // coincident points
         {0, 0, -100, -100, "225.000000", "141.4214"},
         {0, 0, 100, -100, "315.000000", "141.4214"},
+        {0, 0, 100, 173.20508075688772, "60.000000", "200.0000"},  // 60°, never 59°59'60"
     };
     for (const Inverse& c : inverse) {
         const auto r = coordcalc::ComputeAzimuthDistance(c.xA, c.yA, c.xB, c.yB);

@@ -1,0 +1,38 @@
+#include "AngleText.h"
+
+#include "Numbers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int ClampDecimals(int decimals) { return std::clamp(decimals, 0, 10); }
+
+}  // namespace
+
+double RoundDms(double dms, int decimals) {
+    if (!std::isfinite(dms)) return dms;
+    const int n = ClampDecimals(decimals);
+    const double a = std::fabs(dms) + 1e-11;
+    const double d = std::trunc(a), f = (a - d) * 100, m = std::trunc(f);
+    double s = d * 3600 + m * 60 + (f - m) * 100;  // seconds
+    // Up to whole seconds the last digit is a whole number of seconds; below them, dividing by a power of
+    // ten (exact up to 1e6) rather than multiplying by its inexact inverse keeps whole values whole.
+    static constexpr double kUnit[] = {3600, 600, 60, 10};
+    if (n < 4) s = std::round(s / kUnit[n]) * kUnit[n];
+    else {
+        const double scale = std::pow(10.0, n - 4);
+        s = std::round(s * scale) / scale;
+    }
+    const double dd = std::floor(s / 3600 + 1e-12);
+    s -= dd * 3600;
+    const double mm = std::floor(s / 60 + 1e-12);
+    s = std::max(0.0, s - mm * 60);
+    return (dms < 0 ? -1 : 1) * (dd + mm / 100 + s / 10000);
+}
+
+std::string FormatDms(double dms, int decimals) {
+    const int n = ClampDecimals(decimals);
+    return bresk::Format("%.*f", n, RoundDms(dms, n));
+}

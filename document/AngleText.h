@@ -1,0 +1,22 @@
+// Angles in ddd.mmss as the system shows them: in the report, the dialogs, the pages, the calculators and
+// the tables it writes.
+//
+// A ddd.mmss number holds the degrees before the point, then two digits of minutes, then the seconds
+// with any decimals (30.152045 is 30°15'20.45"). CBreskDoc::RadToDms leaves an angle a rounding error
+// below a whole minute as the lower minute and almost 60 seconds (45° computed as a difference of two
+// directions is 44.595999999999997); printed as it is, that reads 44°59'60". Every shown angle is
+// therefore rounded here, with 60 seconds carried into the minute and 60 minutes into the degree.
+#pragma once
+#include <string>
+
+// The ddd.mmss angle rounded at its last shown digit, with seconds and minutes carried at 60. decimals
+// (clamped to 0..10) counts the digits after the point: the last digit counts degrees (0), tens of
+// minutes (1), minutes (2), tens of seconds (3), seconds (4) or a decimal of a second (5 to 10). The sign
+// is kept; the value is moved a hair away from zero first, as CBreskDoc::DmsToRad does, so that a number
+// stored just below its decimal text (45.3 as 45.29999…) keeps its minutes. A value that is not finite is
+// returned as it is.
+double RoundDms(double dms, int decimals);
+
+// RoundDms printed with that many decimals in the C locale ("%.*f"): 39.5959999999 with 6 decimals is
+// "40.000000", never "39.596000".
+std::string FormatDms(double dms, int decimals);
