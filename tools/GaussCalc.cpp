@@ -19,8 +19,11 @@ constexpr double kDegPerRad = 57.29577951308232;
 int RoundHalfUp(double v) {
     if (!(v < INT_MAX)) return std::isnan(v) ? 0 : INT_MAX;
     if (!(v > INT_MIN)) return INT_MIN;
+    // The nearest whole number, a half going toward zero, the same on both sides of zero: a western
+    // longitude takes the zone whose meridian is nearest, as an eastern one does.
     const double k = std::trunc(v);
-    return static_cast<int>(k) + (v - k > 0.5 ? 1 : 0);
+    if (v >= 0) return static_cast<int>(k) + (v - k > 0.5 ? 1 : 0);
+    return static_cast<int>(k) - (k - v > 0.5 ? 1 : 0);
 }
 
 int ZoneNumber(double L, ZoneWidth width) {

@@ -116,6 +116,12 @@ TEST(GaussCalc, ZoneRules) {
     EXPECT_EQ(gausscalc::RoundHalfUp(40), 40);
     EXPECT_EQ(gausscalc::RoundHalfUp(1e300), INT_MAX);  // clamped, no undefined conversion
     EXPECT_EQ(gausscalc::RoundHalfUp(NAN), 0);
+    // West of Greenwich the rule mirrors: the nearest zone, not the one toward zero.
+    EXPECT_EQ(gausscalc::RoundHalfUp(-1.667), -2);
+    EXPECT_EQ(gausscalc::RoundHalfUp(-1.4), -1);
+    EXPECT_EQ(gausscalc::RoundHalfUp(-39.5), -39);
+    EXPECT_EQ(gausscalc::RoundHalfUp(-39.5000001), -40);
+    EXPECT_EQ(gausscalc::RoundHalfUp(-1e300), INT_MIN);
 
     struct Case {
         double dms;
@@ -131,6 +137,10 @@ TEST(GaussCalc, ZoneRules) {
         {120.0000, ZoneWidth::Six, 21, 123},    // 120 is a 6° zone's edge, not a meridian
         {117.4500, ZoneWidth::OneAndHalf, 77, 118.5},
         {117.0000, ZoneWidth::OneAndHalf, 76, 117},
+        {-13.0000, ZoneWidth::Six, -2, -15},    // western longitudes: the nearest meridian, as in the east
+        {-10.0000, ZoneWidth::Six, -1, -9},
+        {-77.0000, ZoneWidth::Three, -26, -78},
+        {-76.0000, ZoneWidth::Three, -25, -75},
     };
     for (const Case& c : cases) {
         const double L = CBreskDoc::DmsToRad(c.dms);
