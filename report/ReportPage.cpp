@@ -280,7 +280,9 @@ void CPageBuilder::Closure(int firstRow) {
 
 void CPageBuilder::Build() {
     const std::vector<int> counts = SectionPageCounts(c);
-    out.pageCount = ReportPageCount(counts);
+    // With every part of the report switched off the view still shows one (empty) page; its footer
+    // counts it rather than saying "of 0 pages".
+    out.pageCount = std::max(1, ReportPageCount(counts));
     out.section = LocatePage(c, counts, out.page);
     const int kind = out.section.kind;
     if (kind == SECTION_OVERVIEW && g_Cllectchk) Overview(out.section.overviewPage);

@@ -150,6 +150,8 @@ TEST_F(PagesTest, PageSections) {
     g_Cllectchk = 0;
     EXPECT_EQ(PageCount(), 0);
     EXPECT_EQ(Section(1).first, SECTION_OVERVIEW);
+    // The empty page shown then counts itself in its footer.
+    EXPECT_NE(FindText(Page(1), "第 1 页,共 1 页"), nullptr);
     // The closure report counts its lines.
     g_Errorchk = 1;
     doc.m_ClosureLines.assign(40, "line");
