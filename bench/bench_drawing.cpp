@@ -21,25 +21,11 @@ namespace {
 
 const QSize kClient(1600, 1000);
 
-class CQuietUi : public CDocUi {
-public:
-    MsgResult MessageBox(const std::string&, const std::string&, MsgButtons, MsgIcon) override { return MsgResult::Ok; }
-    bool FileDialog(bool, const std::string&, const std::string&, const std::string&, std::string&) override {
-        return false;
-    }
-    void SetStationCell(int, int, const std::string&) override {}
-    void SelectStationRow(int) override {}
-    void Notify(DocEvent) override {}
-    void Repaint() override {}
-    void SetWaitCursor(bool) override {}
-};
-
 // The adjusted network, made once.
 CBreskDoc& Network() {
-    static CQuietUi ui;
     static std::unique_ptr<CBreskDoc> doc;
     if (doc) return *doc;
-    SetDocUi(&ui);
+    SetDocUi(nullptr);  // the document's own silent answers: no boxes, no dialogs
     gen::Network net = gen::Make(5000, 1);
     gen::Perturb(net, 1, 0.1);
     for (CStation& st : net.stations)

@@ -25,26 +25,12 @@
 
 namespace {
 
-class CQuietUi : public CDocUi {
-public:
-    MsgResult MessageBox(const std::string&, const std::string&, MsgButtons, MsgIcon) override { return MsgResult::Ok; }
-    bool FileDialog(bool, const std::string&, const std::string&, const std::string&, std::string&) override {
-        return false;
-    }
-    void SetStationCell(int, int, const std::string&) override {}
-    void SelectStationRow(int) override {}
-    void Notify(DocEvent) override {}
-    void Repaint() override {}
-    void SetWaitCursor(bool) override {}
-};
-
 // A plane network of n points, adjusted: the report holds directions, distances, point errors,
 // inter-point errors and control points.
 struct CAdjusted {
-    CQuietUi ui;
-    CDocUi* previous;
+    CDocUi* previous;  // put back afterwards; meanwhile the document's own silent answers
     CBreskDoc doc;
-    explicit CAdjusted(int n) : previous(SetDocUi(&ui)) {
+    explicit CAdjusted(int n) : previous(SetDocUi(nullptr)) {
         gen::Network net = gen::Make(n, 1);
         doc.DeleteContents();
         doc.m_Stations = net.stations;
