@@ -4,7 +4,7 @@
 #include "Gfxincombolist.h"
 #include "Gfxincombostatic.h"
 #include "Gfxlistctrl.h"
-#include "Gfxlistowner.h"
+#include "Gfxinplace.h"
 #include "Gfxlistrules.h"
 
 #include <QAbstractItemView>
@@ -31,24 +31,6 @@ public:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
-
-// Keys that go straight to the combo: no accelerator of the window and no dialog navigation sees them.
-bool KeptFromShortcuts(const QKeyEvent* event) {
-    if (event->modifiers() & Qt::ControlModifier) return true;
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Delete:
-    case Qt::Key_Escape:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down: return true;
-    default: return false;
-    }
-}
 
 }  // namespace
 
@@ -199,9 +181,8 @@ int CGfxInCombo::FindByFirstChar(QChar c) const {
 }
 
 void CGfxInCombo::ReportChange() {
-    if (m_State != State::Open || !m_List) return;
-    const int listId = m_List->GetDlgCtrlID();
-    if (CGfxEditTarget* target = GfxFindEditTarget(listId)) target->OnEditTextChanged(listId, m_Item, m_Column);
+    if (m_State != State::Open) return;
+    gfx::ReportCellTextChanged(m_List, m_Item, m_Column);
 }
 
 void CGfxInCombo::EndEdit(const QString* given) {
@@ -212,18 +193,12 @@ void CGfxInCombo::EndEdit(const QString* given) {
     m_List->OnEndLabelEdit(m_Item, m_Column, m_Cancelled ? nullptr : &text);
 }
 
-void CGfxInCombo::Commit() {
-    if (!m_List) return;
-    const int listId = m_List->GetDlgCtrlID();
-    if (CGfxEditTarget* target = GfxFindEditTarget(listId)) target->OnEndCellEdit(listId, m_Item, m_Column, m_OldText);
-}
-
 void CGfxInCombo::OnKillFocus() {
     if (m_State != State::Open) return;
     m_State = State::Closing;
     if (!m_Cancelled) {
         EndEdit();
-        Commit();
+        gfx::CommitCell(m_List, m_Item, m_Column, m_OldText);
     }
     Destroy();
 }
@@ -242,12 +217,8 @@ void CGfxInCombo::Destroy() {
 
 void CGfxInCombo::EndWithMove(int move) {
     EndEdit();
-    const int row = m_Item;
-    const int column = m_Column;
-    QPointer<CGfxListCtrl> list = m_List;
-    // The list takes the focus: the combo loses it, which commits and closes it; the move comes after.
-    if (list) list->TakeFocus();
-    if (list) list->OnMoveCell(move, row, column);
+    // The focus change commits and closes the combo; the move comes after.
+    gfx::LeaveCell(m_List, move, m_Item, m_Column);
 }
 
 void CGfxInCombo::showPopup() {
@@ -262,19 +233,8 @@ void CGfxInCombo::showPopup() {
 bool CGfxInCombo::IsDropped() const { return m_ListPart && m_ListPart->isVisible(); }
 
 bool CGfxInCombo::event(QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride) {
-        if (KeptFromShortcuts(static_cast<QKeyEvent*>(event))) {
-            event->accept();
-            return true;
-        }
-    } else if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        // Tab never reaches the focus chain: it ends the edit.
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            keyPressEvent(key);
-            return true;
-        }
-    }
+    // Tab never reaches the focus chain: it ends the edit.
+    if (gfx::TakeEditorKeys(event, [this](QKeyEvent* key) { keyPressEvent(key); })) return true;
     return QComboBox::event(event);
 }
 

@@ -92,7 +92,6 @@ private:
     friend class CGfxInComboStatic;
     enum class State { Open, Closing, Gone };
     void EndWithMove(int move);
-    void Commit();
     void Destroy();
     // Takes the string at an index (Up, Down, a letter), when there is one.
     void SelectString(int index);

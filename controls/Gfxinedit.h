@@ -12,15 +12,14 @@
 // The editor deletes itself once closed (later, from the event loop); nothing may touch it after it
 // has closed.
 #pragma once
-#include "CmdTarget.h"
+#include "Gfxinplace.h"
 
-#include <QLineEdit>
 #include <QPointer>
 #include <QString>
 
 class CGfxListCtrl;
 
-class CGfxInEdit : public QLineEdit, public bresk::CCmdTarget {
+class CGfxInEdit : public CGfxInPlaceLineEdit {
     Q_OBJECT
 public:
     // The editor's child id in its list.
@@ -45,8 +44,6 @@ public:
     // Runs once; later calls do nothing.
     void OnKillFocus();
     bool IsOpen() const { return m_State == State::Open; }
-    // The right-button menu at a screen point.
-    void OnRButtonDown(const QPoint& globalPos);
 
     const bool m_RepostClick;
     const int m_Item;      // the row being edited
@@ -59,14 +56,12 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool EditorOpen() const override { return IsOpen(); }
 
 private:
     enum class State { Open, Closing, Gone };
     void EndWithMove(int move);
-    void Commit();
     void Destroy();
     void OnTextEdited();
     void Widen();
