@@ -4,7 +4,6 @@
 #include "Gfxincombolist.h"
 #include "Gfxincombostatic.h"
 #include "Gfxlistctrl.h"
-#include "Gfxinplace.h"
 #include "Gfxlistrules.h"
 
 #include <QAbstractItemView>
@@ -36,9 +35,7 @@ public:
 
 CGfxInCombo::CGfxInCombo(int item, int column, const QString& text, const QStringList& strings, bool editable,
                          bool byClick)
-    : m_Item(item),
-      m_Column(column),
-      m_OldText(text),
+    : CGfxInPlaceCell(item, column, text),
       m_InitText(text),
       m_Strings(strings),
       m_Editable(editable),
@@ -95,14 +92,14 @@ bool CGfxInCombo::Create(CGfxListCtrl* list, const QRect& rect, const QPoint& cl
         m_Edit->m_LastText = m_InitText;
         connect(this, &QComboBox::activated, this, [this](int index) {
             OnStringPicked(index, itemText(index));
-            ReportChange();
+            ReportTextChanged();
         });
     } else {
         m_Static->setText(m_InitText);
         PlaceStatic();
         connect(this, &QComboBox::activated, this, [this](int index) {
             OnStringPicked(index, itemText(index));
-            ReportChange();
+            ReportTextChanged();
         });
     }
     show();
@@ -167,7 +164,7 @@ void CGfxInCombo::OnStringPicked(int index, const QString& text) {
 void CGfxInCombo::SelectString(int index) {
     if (index < 0 || index >= count()) return;
     OnStringPicked(index, itemText(index));
-    ReportChange();
+    ReportTextChanged();
 }
 
 int CGfxInCombo::FindByFirstChar(QChar c) const {
@@ -180,11 +177,6 @@ int CGfxInCombo::FindByFirstChar(QChar c) const {
     return -1;
 }
 
-void CGfxInCombo::ReportChange() {
-    if (m_State != State::Open) return;
-    gfx::ReportCellTextChanged(m_List, m_Item, m_Column);
-}
-
 void CGfxInCombo::EndEdit(const QString* given) {
     if (!m_List) return;
     const QString text = given ? *given : GetText();
@@ -193,32 +185,9 @@ void CGfxInCombo::EndEdit(const QString* given) {
     m_List->OnEndLabelEdit(m_Item, m_Column, m_Cancelled ? nullptr : &text);
 }
 
-void CGfxInCombo::OnKillFocus() {
-    if (m_State != State::Open) return;
-    m_State = State::Closing;
-    if (!m_Cancelled) {
-        EndEdit();
-        gfx::CommitCell(m_List, m_Item, m_Column, m_OldText);
-    }
-    Destroy();
-}
-
-void CGfxInCombo::Destroy() {
-    m_State = State::Gone;
+void CGfxInCombo::OnClosing() {
     if (IsDropped()) hidePopup();
-    if (m_List) {
-        m_List->ComboClosed(this);
-        // The focus goes back to the list, not along the focus chain to some other window.
-        if (hasFocus()) m_List->setFocus(Qt::OtherFocusReason);
-    }
-    hide();
-    deleteLater();
-}
-
-void CGfxInCombo::EndWithMove(int move) {
-    EndEdit();
-    // The focus change commits and closes the combo; the move comes after.
-    gfx::LeaveCell(m_List, move, m_Item, m_Column);
+    if (m_List) m_List->ComboClosed(this);
 }
 
 void CGfxInCombo::showPopup() {
@@ -267,17 +236,10 @@ void CGfxInCombo::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter:
         // The list takes the focus, which ends the edit and closes the combo.
         EndEdit();
-        if (m_List)
-            m_List->TakeFocus();
-        else
-            OnKillFocus();
+        EndByFocus();
         return;
     case Qt::Key_Escape:
-        m_Cancelled = true;
-        if (m_List)
-            m_List->TakeFocus();
-        else
-            OnKillFocus();
+        Cancel();
         return;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown: return;

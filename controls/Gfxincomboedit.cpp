@@ -35,7 +35,7 @@ void CGfxInComboEdit::OnTextEdited(const QString& typed) {
         }
     }
     m_LastText = text();
-    m_Combo->ReportChange();
+    m_Combo->ReportTextChanged();
 }
 
 void CGfxInComboEdit::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -75,11 +75,9 @@ gfx::EditKey KeyOf(int key) {
 
 CGfxInEdit::CGfxInEdit(int row, int displayColumn, const QString& initText, bool repostClick)
     : CGfxInPlaceLineEdit({kMenuUndo, kMenuCut, kMenuCopy, kMenuPaste}),
+      CGfxInPlaceCell(row, displayColumn, initText),
       m_RepostClick(repostClick),
-      m_Item(row),
-      m_Column(displayColumn),
-      m_InitText(initText),
-      m_OldText(initText) {
+      m_InitText(initText) {
     setObjectName(QStringLiteral("IDC_GFX_INPLACE"));
 }
 
@@ -111,36 +109,13 @@ void CGfxInEdit::EndEdit() {
     m_List->OnEndLabelEdit(m_Item, m_Column, m_Cancelled ? nullptr : &current);
 }
 
-void CGfxInEdit::OnKillFocus() {
-    if (m_State != State::Open) return;
-    m_State = State::Closing;
-    if (!m_Cancelled) {
-        EndEdit();
-        gfx::CommitCell(m_List, m_Item, m_Column, m_OldText);
-    }
-    Destroy();
-}
-
-void CGfxInEdit::Destroy() {
-    m_State = State::Gone;
-    if (m_List) {
-        m_List->EditorClosed(this);
-        // The focus goes back to the list, not along the focus chain to some other window.
-        if (hasFocus()) m_List->setFocus(Qt::OtherFocusReason);
-    }
-    hide();
-    deleteLater();
-}
-
-void CGfxInEdit::EndWithMove(int move) {
-    EndEdit();
-    // The focus change gives the notice again, the commit, and closes the editor; the move comes after.
-    gfx::LeaveCell(m_List, move, m_Item, m_Column);
+void CGfxInEdit::OnClosing() {
+    if (m_List) m_List->EditorClosed(this);
 }
 
 void CGfxInEdit::OnTextEdited() {
-    if (m_State != State::Open || !m_List) return;
-    gfx::ReportCellTextChanged(m_List, m_Item, m_Column);
+    if (!IsOpen() || !m_List) return;
+    ReportTextChanged();
     Widen();
 }
 
@@ -161,7 +136,7 @@ bool CGfxInEdit::event(QEvent* event) {
 }
 
 void CGfxInEdit::keyPressEvent(QKeyEvent* event) {
-    if (m_State != State::Open) {
+    if (!IsOpen()) {
         event->accept();
         return;
     }
@@ -185,11 +160,7 @@ void CGfxInEdit::keyPressEvent(QKeyEvent* event) {
             return;
         case gfx::EditKeyAction::Cancel:
             event->accept();
-            m_Cancelled = true;
-            if (m_List)
-                m_List->TakeFocus();
-            else
-                OnKillFocus();
+            Cancel();
             return;
         case gfx::EditKeyAction::None: break;
         }

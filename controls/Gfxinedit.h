@@ -14,12 +14,11 @@
 #pragma once
 #include "Gfxinplace.h"
 
-#include <QPointer>
 #include <QString>
 
 class CGfxListCtrl;
 
-class CGfxInEdit : public CGfxInPlaceLineEdit {
+class CGfxInEdit : public CGfxInPlaceLineEdit, public CGfxInPlaceCell {
     Q_OBJECT
 public:
     // The editor's child id in its list.
@@ -40,17 +39,9 @@ public:
 
     // Sends the list the end-of-edit notice when the text differs from the text at opening.
     void EndEdit();
-    // The focus-loss handling: unless cancelled, the notice and the commit; then the editor closes.
-    // Runs once; later calls do nothing.
-    void OnKillFocus();
-    bool IsOpen() const { return m_State == State::Open; }
 
     const bool m_RepostClick;
-    const int m_Item;      // the row being edited
-    const int m_Column;    // the display column being edited
     const QString m_InitText;
-    bool m_Cancelled = false;
-    const QString m_OldText;  // the text handed to the owner's commit
 
 protected:
     bool event(QEvent* event) override;
@@ -58,14 +49,11 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool EditorOpen() const override { return IsOpen(); }
+    void NoticeEnd() override { EndEdit(); }
+    QWidget* EditorWidget() override { return this; }
+    void OnClosing() override;
 
 private:
-    enum class State { Open, Closing, Gone };
-    void EndWithMove(int move);
-    void Destroy();
     void OnTextEdited();
     void Widen();
-
-    State m_State = State::Open;
-    QPointer<CGfxListCtrl> m_List;
 };

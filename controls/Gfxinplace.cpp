@@ -51,26 +51,65 @@ bool TakeEditorKeys(QEvent* event, const std::function<void(QKeyEvent*)>& keyPre
     return false;
 }
 
-void CommitCell(CGfxListCtrl* list, int row, int column, const QString& oldText) {
-    if (!list) return;
-    const int listId = list->GetDlgCtrlID();
-    if (CGfxEditTarget* target = GfxFindEditTarget(listId)) target->OnEndCellEdit(listId, row, column, oldText);
-}
-
-void ReportCellTextChanged(CGfxListCtrl* list, int row, int column) {
-    if (!list) return;
-    const int listId = list->GetDlgCtrlID();
-    if (CGfxEditTarget* target = GfxFindEditTarget(listId)) target->OnEditTextChanged(listId, row, column);
-}
-
-void LeaveCell(CGfxListCtrl* list, int move, int row, int column) {
-    // The commit the focus change brings may take the list away.
-    QPointer<CGfxListCtrl> guard = list;
-    if (guard) guard->TakeFocus();
-    if (guard) guard->OnMoveCell(move, row, column);
-}
-
 }  // namespace gfx
+
+CGfxInPlaceCell::CGfxInPlaceCell(int item, int column, const QString& oldText)
+    : m_Item(item), m_Column(column), m_OldText(oldText) {}
+
+CGfxInPlaceCell::~CGfxInPlaceCell() = default;
+
+void CGfxInPlaceCell::OnKillFocus() {
+    if (m_State != State::Open) return;
+    m_State = State::Closing;
+    if (!m_Cancelled) {
+        NoticeEnd();
+        if (m_List) {
+            const int listId = m_List->GetDlgCtrlID();
+            if (CGfxEditTarget* target = GfxFindEditTarget(listId))
+                target->OnEndCellEdit(listId, m_Item, m_Column, m_OldText);
+        }
+    }
+    Destroy();
+}
+
+void CGfxInPlaceCell::Destroy() {
+    m_State = State::Gone;
+    OnClosing();
+    QWidget* editor = EditorWidget();
+    // The focus goes back to the list, not along the focus chain to some other window.
+    if (m_List && editor->hasFocus()) m_List->setFocus(Qt::OtherFocusReason);
+    editor->hide();
+    editor->deleteLater();
+}
+
+void CGfxInPlaceCell::EndByFocus() {
+    if (m_List)
+        m_List->TakeFocus();
+    else
+        OnKillFocus();
+}
+
+void CGfxInPlaceCell::Cancel() {
+    m_Cancelled = true;
+    EndByFocus();
+}
+
+void CGfxInPlaceCell::EndWithMove(int move) {
+    NoticeEnd();
+    const int row = m_Item;
+    const int column = m_Column;
+    // The list takes the focus: the editor loses it, which commits and closes it (the commit may take
+    // the list away). The move comes after the commit.
+    QPointer<CGfxListCtrl> list = m_List;
+    if (list) list->TakeFocus();
+    if (list) list->OnMoveCell(move, row, column);
+}
+
+void CGfxInPlaceCell::ReportTextChanged() {
+    if (m_State != State::Open || !m_List) return;
+    const int listId = m_List->GetDlgCtrlID();
+    if (CGfxEditTarget* target = GfxFindEditTarget(listId)) target->OnEditTextChanged(listId, m_Item, m_Column);
+}
 
 CGfxInPlaceLineEdit::CGfxInPlaceLineEdit(const MenuTexts& texts, QWidget* parent)
     : QLineEdit(parent), m_MenuTexts(texts) {
