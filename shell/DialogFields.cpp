@@ -32,11 +32,19 @@ bool Refuse(QLineEdit* edit, const QString& message, QString* error) {
 }  // namespace
 
 bool TakeDouble(QLineEdit* edit, const char* label, double& value, QString* error) {
+    bool taken = false;
+    return TakeDoubleIfUsed(edit, label, true, value, &taken, error);
+}
+
+bool TakeDoubleIfUsed(QLineEdit* edit, const char* label, bool used, double& value, bool* taken, QString* error) {
     double v = 0;
-    if (!ParseDouble(edit->text().toStdString(), v))
-        return Refuse(edit, QStringLiteral("“%1”必须是一个数，请重新输入！").arg(QString::fromUtf8(label)), error);
-    value = v;
-    return true;
+    *taken = ParseDouble(edit->text().toStdString(), v);
+    if (*taken) {
+        value = v;
+        return true;
+    }
+    if (!used) return true;
+    return Refuse(edit, QStringLiteral("“%1”必须是一个数，请重新输入！").arg(QString::fromUtf8(label)), error);
 }
 
 bool TakeInt(QLineEdit* edit, const char* label, int& value, QString* error, int lo, int hi) {

@@ -18,6 +18,10 @@ QString DisplayText(double v);
 // Reads a number field. On failure the field gets the focus with its text selected, *error the message
 // naming the field ("“label”必须是一个数，请重新输入！") and the value stays untouched.
 bool TakeDouble(QLineEdit* edit, const char* label, double& value, QString* error);
+// Reads a number field that has to hold a number only while it is in use: *taken tells whether it holds
+// one (value is then that number). A field in use that holds none is refused as TakeDouble refuses it;
+// one not in use only leaves *taken false. The value stays untouched unless taken.
+bool TakeDoubleIfUsed(QLineEdit* edit, const char* label, bool used, double& value, bool* taken, QString* error);
 // Reads a whole-number field within [lo, hi] (no range when lo > hi), as TakeDouble does.
 bool TakeInt(QLineEdit* edit, const char* label, int& value, QString* error, int lo = 1, int hi = 0);
 

@@ -588,13 +588,10 @@ bool CMyPropertyPage4::UpdateData(bool validate) {
         // A field still showing what it was given keeps its member exactly (the converted pressures and
         // humidities are shown rounded).
         if (edit->text() == m_Shown[n.id]) continue;
-        taken[i] = bresk::ParseDouble(edit->text().toStdString(), values[i]);
-        if (!taken[i] && validate && edit->isEnabledTo(this)) {
-            edit->setFocus();
-            edit->selectAll();
-            m_LastError = QStringLiteral("“%1”必须是一个数，请重新输入！").arg(QString::fromUtf8(n.label));
+        bool held = false;
+        if (!bresk::TakeDoubleIfUsed(edit, n.label, validate && edit->isEnabledTo(this), values[i], &held, &m_LastError))
             return false;
-        }
+        taken[i] = held;
     }
     for (size_t i = 0; i < m_Numbers.size(); ++i)
         if (taken[i]) {
