@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QLineEdit>
+#include <vector>
 
 namespace bresk {
 
@@ -28,6 +29,8 @@ bool Refuse(QLineEdit* edit, const QString& message, QString* error) {
     edit->selectAll();
     return false;
 }
+
+bool InRange(int v, int lo, int hi) { return lo > hi || (v >= lo && v <= hi); }
 
 }  // namespace
 
@@ -56,10 +59,35 @@ bool TakeInt(QLineEdit* edit, const char* label, int& value, QString* error, int
                           error);
         return Refuse(edit, QStringLiteral("“%1”必须是一个整数，请重新输入！").arg(name), error);
     }
-    if (lo <= hi && (v < lo || v > hi))
+    if (!InRange(v, lo, hi))
         return Refuse(edit, QStringLiteral("“%1”必须是 %2 到 %3 之间的整数，请重新输入！").arg(name).arg(lo).arg(hi),
                       error);
     value = v;
+    return true;
+}
+
+bool TakeNumberFields(std::span<const NumberField> fields, bool validate, QString* error) {
+    std::vector<double> doubles(fields.size());
+    std::vector<int> ints(fields.size());
+    std::vector<char> held(fields.size());
+    for (size_t k = 0; k < fields.size(); ++k) {
+        const NumberField& f = fields[k];
+        if (validate) {
+            held[k] = f.d ? TakeDouble(f.edit, f.label, doubles[k], error)
+                          : TakeInt(f.edit, f.label, ints[k], error, f.lo, f.hi);
+            if (!held[k]) return false;
+        } else {
+            const std::string text = f.edit->text().toStdString();
+            held[k] = f.d ? ParseDouble(text, doubles[k]) : ParseInt(text, ints[k]) && InRange(ints[k], f.lo, f.hi);
+        }
+    }
+    for (size_t k = 0; k < fields.size(); ++k) {
+        if (!held[k]) continue;
+        if (fields[k].d)
+            *fields[k].d = doubles[k];
+        else
+            *fields[k].i = ints[k];
+    }
     return true;
 }
 

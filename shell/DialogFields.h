@@ -2,6 +2,7 @@
 // locale, a field that is not a number (or not in its range) refused with a message naming the field.
 #pragma once
 #include <QString>
+#include <span>
 
 class QButtonGroup;
 class QLineEdit;
@@ -24,6 +25,20 @@ bool TakeDouble(QLineEdit* edit, const char* label, double& value, QString* erro
 bool TakeDoubleIfUsed(QLineEdit* edit, const char* label, bool used, double& value, bool* taken, QString* error);
 // Reads a whole-number field within [lo, hi] (no range when lo > hi), as TakeDouble does.
 bool TakeInt(QLineEdit* edit, const char* label, int& value, QString* error, int lo = 1, int hi = 0);
+
+// A number field of a settings page: its edit, its label (named in messages) and its member, a double (d)
+// or a whole number (i) within [lo, hi] (no range when lo > hi).
+struct NumberField {
+    QLineEdit* edit;
+    const char* label;
+    double* d;
+    int* i;
+    int lo, hi;
+};
+// Takes the fields into their members. validate: every field is read before any member changes; the first
+// that does not hold its number is refused as TakeDouble and TakeInt refuse it, and nothing changes.
+// Without validate, each field that holds its number sets its member and the others keep theirs.
+bool TakeNumberFields(std::span<const NumberField> fields, bool validate, QString* error);
 
 // Checks the radio button of the group whose id is value; any other value leaves none checked, as a
 // radio group does for a value outside it.
