@@ -4,7 +4,6 @@
 #include "Gfxincombolist.h"
 #include "Gfxincombostatic.h"
 #include "Gfxlistctrl.h"
-#include "Gfxlistowner.h"
 #include "Gfxlistrules.h"
 
 #include <QAbstractItemView>
@@ -32,31 +31,11 @@ public:
     }
 };
 
-// Keys that go straight to the combo: no accelerator of the window and no dialog navigation sees them.
-bool KeptFromShortcuts(const QKeyEvent* event) {
-    if (event->modifiers() & Qt::ControlModifier) return true;
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Delete:
-    case Qt::Key_Escape:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down: return true;
-    default: return false;
-    }
-}
-
 }  // namespace
 
 CGfxInCombo::CGfxInCombo(int item, int column, const QString& text, const QStringList& strings, bool editable,
                          bool byClick)
-    : m_Item(item),
-      m_Column(column),
-      m_OldText(text),
+    : CGfxInPlaceCell(item, column, text),
       m_InitText(text),
       m_Strings(strings),
       m_Editable(editable),
@@ -113,14 +92,14 @@ bool CGfxInCombo::Create(CGfxListCtrl* list, const QRect& rect, const QPoint& cl
         m_Edit->m_LastText = m_InitText;
         connect(this, &QComboBox::activated, this, [this](int index) {
             OnStringPicked(index, itemText(index));
-            ReportChange();
+            ReportTextChanged();
         });
     } else {
         m_Static->setText(m_InitText);
         PlaceStatic();
         connect(this, &QComboBox::activated, this, [this](int index) {
             OnStringPicked(index, itemText(index));
-            ReportChange();
+            ReportTextChanged();
         });
     }
     show();
@@ -185,7 +164,7 @@ void CGfxInCombo::OnStringPicked(int index, const QString& text) {
 void CGfxInCombo::SelectString(int index) {
     if (index < 0 || index >= count()) return;
     OnStringPicked(index, itemText(index));
-    ReportChange();
+    ReportTextChanged();
 }
 
 int CGfxInCombo::FindByFirstChar(QChar c) const {
@@ -198,12 +177,6 @@ int CGfxInCombo::FindByFirstChar(QChar c) const {
     return -1;
 }
 
-void CGfxInCombo::ReportChange() {
-    if (m_State != State::Open || !m_List) return;
-    const int listId = m_List->GetDlgCtrlID();
-    if (CGfxEditTarget* target = GfxFindEditTarget(listId)) target->OnEditTextChanged(listId, m_Item, m_Column);
-}
-
 void CGfxInCombo::EndEdit(const QString* given) {
     if (!m_List) return;
     const QString text = given ? *given : GetText();
@@ -212,42 +185,9 @@ void CGfxInCombo::EndEdit(const QString* given) {
     m_List->OnEndLabelEdit(m_Item, m_Column, m_Cancelled ? nullptr : &text);
 }
 
-void CGfxInCombo::Commit() {
-    if (!m_List) return;
-    const int listId = m_List->GetDlgCtrlID();
-    if (CGfxEditTarget* target = GfxFindEditTarget(listId)) target->OnEndCellEdit(listId, m_Item, m_Column, m_OldText);
-}
-
-void CGfxInCombo::OnKillFocus() {
-    if (m_State != State::Open) return;
-    m_State = State::Closing;
-    if (!m_Cancelled) {
-        EndEdit();
-        Commit();
-    }
-    Destroy();
-}
-
-void CGfxInCombo::Destroy() {
-    m_State = State::Gone;
+void CGfxInCombo::OnClosing() {
     if (IsDropped()) hidePopup();
-    if (m_List) {
-        m_List->ComboClosed(this);
-        // The focus goes back to the list, not along the focus chain to some other window.
-        if (hasFocus()) m_List->setFocus(Qt::OtherFocusReason);
-    }
-    hide();
-    deleteLater();
-}
-
-void CGfxInCombo::EndWithMove(int move) {
-    EndEdit();
-    const int row = m_Item;
-    const int column = m_Column;
-    QPointer<CGfxListCtrl> list = m_List;
-    // The list takes the focus: the combo loses it, which commits and closes it; the move comes after.
-    if (list) list->TakeFocus();
-    if (list) list->OnMoveCell(move, row, column);
+    if (m_List) m_List->ComboClosed(this);
 }
 
 void CGfxInCombo::showPopup() {
@@ -262,19 +202,8 @@ void CGfxInCombo::showPopup() {
 bool CGfxInCombo::IsDropped() const { return m_ListPart && m_ListPart->isVisible(); }
 
 bool CGfxInCombo::event(QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride) {
-        if (KeptFromShortcuts(static_cast<QKeyEvent*>(event))) {
-            event->accept();
-            return true;
-        }
-    } else if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        // Tab never reaches the focus chain: it ends the edit.
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            keyPressEvent(key);
-            return true;
-        }
-    }
+    // Tab never reaches the focus chain: it ends the edit.
+    if (gfx::TakeEditorKeys(event, [this](QKeyEvent* key) { keyPressEvent(key); })) return true;
     return QComboBox::event(event);
 }
 
@@ -307,17 +236,10 @@ void CGfxInCombo::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter:
         // The list takes the focus, which ends the edit and closes the combo.
         EndEdit();
-        if (m_List)
-            m_List->TakeFocus();
-        else
-            OnKillFocus();
+        EndByFocus();
         return;
     case Qt::Key_Escape:
-        m_Cancelled = true;
-        if (m_List)
-            m_List->TakeFocus();
-        else
-            OnKillFocus();
+        Cancel();
         return;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown: return;

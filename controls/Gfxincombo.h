@@ -17,10 +17,11 @@
 // The combo deletes itself once closed (later, from the event loop); nothing may touch it after it has
 // closed.
 #pragma once
+#include "Gfxinplace.h"
+
 #include <QColor>
 #include <QComboBox>
 #include <QFont>
-#include <QPointer>
 #include <QStringList>
 
 class CGfxListCtrl;
@@ -29,7 +30,7 @@ class CGfxInComboList;
 class CGfxInComboStatic;
 class QCompleter;
 
-class CGfxInCombo : public QComboBox {
+class CGfxInCombo : public QComboBox, public CGfxInPlaceCell {
     Q_OBJECT
 public:
     // The combo's child id in its list (the same as the edit box's).
@@ -57,10 +58,6 @@ public:
     // Sends the list the end-of-edit notice when the text (the given one, or the one shown) differs
     // from the starting text, which it then becomes.
     void EndEdit(const QString* text = nullptr);
-    // The focus-loss handling: unless cancelled, the notice and the commit; then the combo closes.
-    // Runs once; later calls do nothing.
-    void OnKillFocus();
-    bool IsOpen() const { return m_State == State::Open; }
     bool IsDropList() const { return !m_Editable; }
     // Whether the drop-down list is open.
     bool IsDropped() const;
@@ -71,11 +68,7 @@ public:
     CGfxInComboStatic* GetStaticPart() const { return m_Static; }
     CGfxInComboList* GetListPart() const { return m_ListPart; }
 
-    const int m_Item;      // the row being edited
-    const int m_Column;    // the display column being edited
-    bool m_Cancelled = false;
     bool m_AutoComplete = true;
-    const QString m_OldText;  // the cell's text when the combo opened: handed to the owner's commit
 
     void showPopup() override;
 
@@ -86,24 +79,20 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void NoticeEnd() override { EndEdit(); }
+    QWidget* EditorWidget() override { return this; }
+    void OnClosing() override;
 
 private:
     friend class CGfxInComboEdit;
     friend class CGfxInComboStatic;
-    enum class State { Open, Closing, Gone };
-    void EndWithMove(int move);
-    void Commit();
-    void Destroy();
     // Takes the string at an index (Up, Down, a letter), when there is one.
     void SelectString(int index);
     // The next string, after the current one and then from the top, that begins with the character.
     int FindByFirstChar(QChar c) const;
-    void ReportChange();
     void OnDblClk();
     void PlaceStatic();
 
-    State m_State = State::Open;
-    QPointer<CGfxListCtrl> m_List;
     QString m_InitText;       // the starting text (the last text the list was told of)
     QStringList m_Strings;    // the owner's strings, in the owner's order
     const bool m_Editable;

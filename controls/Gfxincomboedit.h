@@ -4,13 +4,11 @@
 // which remove the completed part without completing again. A right-button menu offers undo, cut, copy
 // and paste.
 #pragma once
-#include "CmdTarget.h"
-
-#include <QLineEdit>
+#include "Gfxinplace.h"
 
 class CGfxInCombo;
 
-class CGfxInComboEdit : public QLineEdit, public bresk::CCmdTarget {
+class CGfxInComboEdit : public CGfxInPlaceLineEdit {
     Q_OBJECT
 public:
     // The texts of the right-button menu.
@@ -22,8 +20,6 @@ public:
     explicit CGfxInComboEdit(CGfxInCombo* combo);
     ~CGfxInComboEdit() override;
 
-    // The right-button menu at a screen point.
-    void OnRButtonDown(const QPoint& globalPos);
     // A key the combo hands on for typing.
     void TypeKey(QKeyEvent* event) { keyPressEvent(event); }
 
@@ -32,9 +28,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool EditorOpen() const override;
 
 private:
     void OnTextEdited(const QString& typed);

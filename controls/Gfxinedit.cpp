@@ -1,17 +1,12 @@
 #include "Gfxinedit.h"
 
 #include "Gfxlistctrl.h"
-#include "Gfxlistowner.h"
 #include "Gfxlistrules.h"
-#include "Gfxpopupmenu.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QValidator>
 
@@ -76,41 +71,14 @@ gfx::EditKey KeyOf(int key) {
     }
 }
 
-// Keys that go straight to the editor: no accelerator of the window and no dialog navigation sees them.
-bool KeptFromShortcuts(const QKeyEvent* event) {
-    if (event->modifiers() & Qt::ControlModifier) return true;
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Delete:
-    case Qt::Key_Escape:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down: return true;
-    default: return false;
-    }
-}
-
 }  // namespace
 
 CGfxInEdit::CGfxInEdit(int row, int displayColumn, const QString& initText, bool repostClick)
-    : m_RepostClick(repostClick), m_Item(row), m_Column(displayColumn), m_InitText(initText), m_OldText(initText) {
+    : CGfxInPlaceLineEdit({kMenuUndo, kMenuCut, kMenuCopy, kMenuPaste}),
+      CGfxInPlaceCell(row, displayColumn, initText),
+      m_RepostClick(repostClick),
+      m_InitText(initText) {
     setObjectName(QStringLiteral("IDC_GFX_INPLACE"));
-    setFrame(false);
-    OnCommand(gfxcmd::kEditUndo, [this] { undo(); });
-    OnCommand(gfxcmd::kEditCut, [this] { cut(); });
-    OnCommand(gfxcmd::kEditCopy, [this] { copy(); });
-    OnCommand(gfxcmd::kEditPaste, [this] { paste(); });
-    OnUpdate(gfxcmd::kEditUndo, [this](bresk::CCmdUI& ui) { ui.Enable(isUndoAvailable()); });
-    OnUpdate(gfxcmd::kEditCut, [this](bresk::CCmdUI& ui) { ui.Enable(hasSelectedText()); });
-    OnUpdate(gfxcmd::kEditCopy, [this](bresk::CCmdUI& ui) { ui.Enable(hasSelectedText()); });
-    OnUpdate(gfxcmd::kEditPaste, [](bresk::CCmdUI& ui) {
-        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-        ui.Enable(data && data->hasText());
-    });
 }
 
 CGfxInEdit::~CGfxInEdit() = default;
@@ -141,48 +109,13 @@ void CGfxInEdit::EndEdit() {
     m_List->OnEndLabelEdit(m_Item, m_Column, m_Cancelled ? nullptr : &current);
 }
 
-void CGfxInEdit::Commit() {
-    if (!m_List) return;
-    const int listId = m_List->GetDlgCtrlID();
-    if (CGfxEditTarget* target = GfxFindEditTarget(listId)) target->OnEndCellEdit(listId, m_Item, m_Column, m_OldText);
-}
-
-void CGfxInEdit::OnKillFocus() {
-    if (m_State != State::Open) return;
-    m_State = State::Closing;
-    if (!m_Cancelled) {
-        EndEdit();
-        Commit();
-    }
-    Destroy();
-}
-
-void CGfxInEdit::Destroy() {
-    m_State = State::Gone;
-    if (m_List) {
-        m_List->EditorClosed(this);
-        // The focus goes back to the list, not along the focus chain to some other window.
-        if (hasFocus()) m_List->setFocus(Qt::OtherFocusReason);
-    }
-    hide();
-    deleteLater();
-}
-
-void CGfxInEdit::EndWithMove(int move) {
-    EndEdit();
-    const int row = m_Item;
-    const int column = m_Column;
-    QPointer<CGfxListCtrl> list = m_List;
-    // The list takes the focus: this editor loses it, which gives the notice again, the commit, and
-    // closes it. The move comes after the commit.
-    if (list) list->TakeFocus();
-    if (list) list->OnMoveCell(move, row, column);
+void CGfxInEdit::OnClosing() {
+    if (m_List) m_List->EditorClosed(this);
 }
 
 void CGfxInEdit::OnTextEdited() {
-    if (m_State != State::Open || !m_List) return;
-    const int listId = m_List->GetDlgCtrlID();
-    if (CGfxEditTarget* target = GfxFindEditTarget(listId)) target->OnEditTextChanged(listId, m_Item, m_Column);
+    if (!IsOpen() || !m_List) return;
+    ReportTextChanged();
     Widen();
 }
 
@@ -197,24 +130,13 @@ void CGfxInEdit::Widen() {
 }
 
 bool CGfxInEdit::event(QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride) {
-        if (KeptFromShortcuts(static_cast<QKeyEvent*>(event))) {
-            event->accept();
-            return true;
-        }
-    } else if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        // Tab never reaches the focus chain: it ends the edit.
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            keyPressEvent(key);
-            return true;
-        }
-    }
+    // Tab never reaches the focus chain: it ends the edit.
+    if (gfx::TakeEditorKeys(event, [this](QKeyEvent* key) { keyPressEvent(key); })) return true;
     return QLineEdit::event(event);
 }
 
 void CGfxInEdit::keyPressEvent(QKeyEvent* event) {
-    if (m_State != State::Open) {
+    if (!IsOpen()) {
         event->accept();
         return;
     }
@@ -238,11 +160,7 @@ void CGfxInEdit::keyPressEvent(QKeyEvent* event) {
             return;
         case gfx::EditKeyAction::Cancel:
             event->accept();
-            m_Cancelled = true;
-            if (m_List)
-                m_List->TakeFocus();
-            else
-                OnKillFocus();
+            Cancel();
             return;
         case gfx::EditKeyAction::None: break;
         }
@@ -272,37 +190,7 @@ void CGfxInEdit::focusOutEvent(QFocusEvent* event) {
     OnKillFocus();
 }
 
-void CGfxInEdit::mousePressEvent(QMouseEvent* event) {
-    // The right button opens the edit menu and nothing else.
-    if (event->button() == Qt::RightButton) {
-        event->accept();
-        OnRButtonDown(event->globalPosition().toPoint());
-        return;
-    }
-    QLineEdit::mousePressEvent(event);
-}
-
 void CGfxInEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     QLineEdit::mouseDoubleClickEvent(event);
     if (m_List) emit m_List->dblClickNotify(m_List->GetDlgCtrlID());
-}
-
-void CGfxInEdit::contextMenuEvent(QContextMenuEvent* event) {
-    // The right button has opened the menu already; the menu key opens it here.
-    event->accept();
-    if (event->reason() != QContextMenuEvent::Mouse) OnRButtonDown(event->globalPos());
-}
-
-void CGfxInEdit::OnRButtonDown(const QPoint& globalPos) {
-    if (m_State != State::Open) return;
-    CGfxPopupMenu menu(this);
-    menu.AppendMenu(gfxcmd::kEditUndo, QString::fromUtf8(kMenuUndo));
-    menu.AppendSeparator();
-    menu.AppendMenu(gfxcmd::kEditCut, QString::fromUtf8(kMenuCut));
-    menu.AppendMenu(gfxcmd::kEditCopy, QString::fromUtf8(kMenuCopy));
-    menu.AppendMenu(gfxcmd::kEditPaste, QString::fromUtf8(kMenuPaste));
-    menu.LoadToolbar(IDR_GFX_EDITBAR);
-    menu.RemapMenu(&menu);
-    menu.UpdateMenu(&menu, this);
-    menu.TrackPopupMenu(globalPos, this);
 }

@@ -12,15 +12,13 @@
 // The editor deletes itself once closed (later, from the event loop); nothing may touch it after it
 // has closed.
 #pragma once
-#include "CmdTarget.h"
+#include "Gfxinplace.h"
 
-#include <QLineEdit>
-#include <QPointer>
 #include <QString>
 
 class CGfxListCtrl;
 
-class CGfxInEdit : public QLineEdit, public bresk::CCmdTarget {
+class CGfxInEdit : public CGfxInPlaceLineEdit, public CGfxInPlaceCell {
     Q_OBJECT
 public:
     // The editor's child id in its list.
@@ -41,36 +39,21 @@ public:
 
     // Sends the list the end-of-edit notice when the text differs from the text at opening.
     void EndEdit();
-    // The focus-loss handling: unless cancelled, the notice and the commit; then the editor closes.
-    // Runs once; later calls do nothing.
-    void OnKillFocus();
-    bool IsOpen() const { return m_State == State::Open; }
-    // The right-button menu at a screen point.
-    void OnRButtonDown(const QPoint& globalPos);
 
     const bool m_RepostClick;
-    const int m_Item;      // the row being edited
-    const int m_Column;    // the display column being edited
     const QString m_InitText;
-    bool m_Cancelled = false;
-    const QString m_OldText;  // the text handed to the owner's commit
 
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool EditorOpen() const override { return IsOpen(); }
+    void NoticeEnd() override { EndEdit(); }
+    QWidget* EditorWidget() override { return this; }
+    void OnClosing() override;
 
 private:
-    enum class State { Open, Closing, Gone };
-    void EndWithMove(int move);
-    void Commit();
-    void Destroy();
     void OnTextEdited();
     void Widen();
-
-    State m_State = State::Open;
-    QPointer<CGfxListCtrl> m_List;
 };

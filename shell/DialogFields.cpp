@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QLineEdit>
+#include <vector>
 
 namespace bresk {
 
@@ -29,14 +30,24 @@ bool Refuse(QLineEdit* edit, const QString& message, QString* error) {
     return false;
 }
 
+bool InRange(int v, int lo, int hi) { return lo > hi || (v >= lo && v <= hi); }
+
 }  // namespace
 
 bool TakeDouble(QLineEdit* edit, const char* label, double& value, QString* error) {
+    bool taken = false;
+    return TakeDoubleIfUsed(edit, label, true, value, &taken, error);
+}
+
+bool TakeDoubleIfUsed(QLineEdit* edit, const char* label, bool used, double& value, bool* taken, QString* error) {
     double v = 0;
-    if (!ParseDouble(edit->text().toStdString(), v))
-        return Refuse(edit, QStringLiteral("“%1”必须是一个数，请重新输入！").arg(QString::fromUtf8(label)), error);
-    value = v;
-    return true;
+    *taken = ParseDouble(edit->text().toStdString(), v);
+    if (*taken) {
+        value = v;
+        return true;
+    }
+    if (!used) return true;
+    return Refuse(edit, QStringLiteral("“%1”必须是一个数，请重新输入！").arg(QString::fromUtf8(label)), error);
 }
 
 bool TakeInt(QLineEdit* edit, const char* label, int& value, QString* error, int lo, int hi) {
@@ -48,10 +59,35 @@ bool TakeInt(QLineEdit* edit, const char* label, int& value, QString* error, int
                           error);
         return Refuse(edit, QStringLiteral("“%1”必须是一个整数，请重新输入！").arg(name), error);
     }
-    if (lo <= hi && (v < lo || v > hi))
+    if (!InRange(v, lo, hi))
         return Refuse(edit, QStringLiteral("“%1”必须是 %2 到 %3 之间的整数，请重新输入！").arg(name).arg(lo).arg(hi),
                       error);
     value = v;
+    return true;
+}
+
+bool TakeNumberFields(std::span<const NumberField> fields, bool validate, QString* error) {
+    std::vector<double> doubles(fields.size());
+    std::vector<int> ints(fields.size());
+    std::vector<char> held(fields.size());
+    for (size_t k = 0; k < fields.size(); ++k) {
+        const NumberField& f = fields[k];
+        if (validate) {
+            held[k] = f.d ? TakeDouble(f.edit, f.label, doubles[k], error)
+                          : TakeInt(f.edit, f.label, ints[k], error, f.lo, f.hi);
+            if (!held[k]) return false;
+        } else {
+            const std::string text = f.edit->text().toStdString();
+            held[k] = f.d ? ParseDouble(text, doubles[k]) : ParseInt(text, ints[k]) && InRange(ints[k], f.lo, f.hi);
+        }
+    }
+    for (size_t k = 0; k < fields.size(); ++k) {
+        if (!held[k]) continue;
+        if (fields[k].d)
+            *fields[k].d = doubles[k];
+        else
+            *fields[k].i = ints[k];
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 // locale, a field that is not a number (or not in its range) refused with a message naming the field.
 #pragma once
 #include <QString>
+#include <span>
 
 class QButtonGroup;
 class QLineEdit;
@@ -18,8 +19,26 @@ QString DisplayText(double v);
 // Reads a number field. On failure the field gets the focus with its text selected, *error the message
 // naming the field ("“label”必须是一个数，请重新输入！") and the value stays untouched.
 bool TakeDouble(QLineEdit* edit, const char* label, double& value, QString* error);
+// Reads a number field that has to hold a number only while it is in use: *taken tells whether it holds
+// one (value is then that number). A field in use that holds none is refused as TakeDouble refuses it;
+// one not in use only leaves *taken false. The value stays untouched unless taken.
+bool TakeDoubleIfUsed(QLineEdit* edit, const char* label, bool used, double& value, bool* taken, QString* error);
 // Reads a whole-number field within [lo, hi] (no range when lo > hi), as TakeDouble does.
 bool TakeInt(QLineEdit* edit, const char* label, int& value, QString* error, int lo = 1, int hi = 0);
+
+// A number field of a settings page: its edit, its label (named in messages) and its member, a double (d)
+// or a whole number (i) within [lo, hi] (no range when lo > hi).
+struct NumberField {
+    QLineEdit* edit;
+    const char* label;
+    double* d;
+    int* i;
+    int lo, hi;
+};
+// Takes the fields into their members. validate: every field is read before any member changes; the first
+// that does not hold its number is refused as TakeDouble and TakeInt refuse it, and nothing changes.
+// Without validate, each field that holds its number sets its member and the others keep theirs.
+bool TakeNumberFields(std::span<const NumberField> fields, bool validate, QString* error);
 
 // Checks the radio button of the group whose id is value; any other value leaves none checked, as a
 // radio group does for a value outside it.

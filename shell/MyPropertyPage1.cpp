@@ -377,40 +377,15 @@ void CMyPropertyPage3::ShowMembers() {
 }
 
 bool CMyPropertyPage3::UpdateData(bool validate) {
-    struct Field {
-        int id;
-        const char* label;
-        double* d;
-        int* i;
-        int lo, hi;
-    } const fields[] = {
-        {kMR, "测距仪比例误差(mm)", &m_MR, nullptr, 1, 0},       {kMS, "测距仪固定误差(mm)", &m_MS, nullptr, 1, 0},
-        {kMO, "验前单位权中误差 (s)", &m_MO, nullptr, 1, 0},      {kDegree, "迭代次数", nullptr, &m_Degree, 1, 0},
-        {kLimit, "角度闭合差限差倍数", nullptr, &m_Limit, kLimitMin, kLimitMax},
-        {kDisError, "边长中误差(mm)", &m_DisError, nullptr, 1, 0},
+    const bresk::NumberField fields[] = {
+        {Edit(kMR), "测距仪比例误差(mm)", &m_MR, nullptr, 1, 0},  {Edit(kMS), "测距仪固定误差(mm)", &m_MS, nullptr, 1, 0},
+        {Edit(kMO), "验前单位权中误差 (s)", &m_MO, nullptr, 1, 0}, {Edit(kDegree), "迭代次数", nullptr, &m_Degree, 1, 0},
+        {Edit(kLimit), "角度闭合差限差倍数", nullptr, &m_Limit, kLimitMin, kLimitMax},
+        {Edit(kDisError), "边长中误差(mm)", &m_DisError, nullptr, 1, 0},
     };
-    // Every field is read before any member changes, so a refusal leaves the members as they were.
-    double d[std::size(fields)] = {};
-    int n[std::size(fields)] = {};
-    bool ok[std::size(fields)] = {};
-    for (size_t k = 0; k < std::size(fields); ++k) {
-        const Field& f = fields[k];
-        if (validate) {
-            // Refused with the field focused and the message naming it.
-            ok[k] = f.d ? bresk::TakeDouble(Edit(f.id), f.label, d[k], &m_LastError)
-                        : bresk::TakeInt(Edit(f.id), f.label, n[k], &m_LastError, f.lo, f.hi);
-            if (!ok[k]) return false;
-        } else {
-            const std::string text = Edit(f.id)->text().toStdString();
-            ok[k] = f.d ? bresk::ParseDouble(text, d[k])
-                        : bresk::ParseInt(text, n[k]) && (f.lo > f.hi || (n[k] >= f.lo && n[k] <= f.hi));
-        }
-    }
-    for (size_t k = 0; k < std::size(fields); ++k) {
-        if (!ok[k]) continue;
-        if (fields[k].d) *fields[k].d = d[k];
-        else *fields[k].i = n[k];
-    }
+    // Every field is read before any member changes, so a refusal (with the field focused and the message
+    // naming it) leaves the members as they were.
+    if (!bresk::TakeNumberFields(fields, validate, &m_LastError)) return false;
     const std::pair<QComboBox*, int*> combos[] = {
         {m_LevelCombo, &m_Level}, {m_Level1Combo, &m_Level1}, {m_DisMethodCombo, &m_DisMethod}, {m_LevelMethodCombo, &m_LevelMethod}};
     for (auto [c, member] : combos)
@@ -588,13 +563,10 @@ bool CMyPropertyPage4::UpdateData(bool validate) {
         // A field still showing what it was given keeps its member exactly (the converted pressures and
         // humidities are shown rounded).
         if (edit->text() == m_Shown[n.id]) continue;
-        taken[i] = bresk::ParseDouble(edit->text().toStdString(), values[i]);
-        if (!taken[i] && validate && edit->isEnabledTo(this)) {
-            edit->setFocus();
-            edit->selectAll();
-            m_LastError = QStringLiteral("“%1”必须是一个数，请重新输入！").arg(QString::fromUtf8(n.label));
+        bool held = false;
+        if (!bresk::TakeDoubleIfUsed(edit, n.label, validate && edit->isEnabledTo(this), values[i], &held, &m_LastError))
             return false;
-        }
+        taken[i] = held;
     }
     for (size_t i = 0; i < m_Numbers.size(); ++i)
         if (taken[i]) {

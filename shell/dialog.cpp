@@ -1,8 +1,8 @@
 #include "dialog.h"
 
+#include "DialogFields.h"
 #include "MessageBox.h"
 #include "ModalRunner.h"
-#include "Numbers.h"
 #include "breskDoc.h"
 
 #include <QButtonGroup>
@@ -20,18 +20,6 @@
 #include <iterator>
 
 namespace {
-
-// A double as a number field shows it: 15 significant digits, or 16 or 17 where fewer would not read back
-// as the same value, so that confirming the dialog never changes a value the user did not touch.
-QString NumberText(double v) {
-    std::string s;
-    for (int digits = 15; digits <= 17; ++digits) {
-        s = bresk::Format("%.*g", digits, v);
-        double back = 0;
-        if (bresk::ParseDouble(s, back) && back == v) break;
-    }
-    return QString::fromStdString(s);
-}
 
 // The resource ids of the controls.
 enum : int {
@@ -186,15 +174,9 @@ bool CPrelimReductionDlg::UpdateData(bool saveAndValidate) {
     };
     if (!saveAndValidate) {
         for (const Check& c : checks) static_cast<QCheckBox*>(Control(c.id))->setChecked(*c.member != 0);
-        for (const Number& n : numbers) static_cast<QLineEdit*>(Control(n.id))->setText(NumberText(*n.member));
+        for (const Number& n : numbers) static_cast<QLineEdit*>(Control(n.id))->setText(bresk::NumberText(*n.member));
         // A value outside 0..3 selects no radio, as a radio group does.
-        if (QAbstractButton* b = m_CoorSysGroup->button(m_CoorSys)) {
-            b->setChecked(true);
-        } else {
-            m_CoorSysGroup->setExclusive(false);
-            for (QAbstractButton* r : m_CoorSysGroup->buttons()) r->setChecked(false);
-            m_CoorSysGroup->setExclusive(true);
-        }
+        bresk::SetRadio(m_CoorSysGroup, m_CoorSys);
         return true;
     }
     // Every number is read before any member changes, so a refused field leaves the members as they were.
@@ -205,13 +187,8 @@ bool CPrelimReductionDlg::UpdateData(bool saveAndValidate) {
     bool taken[std::size(numbers)];
     for (size_t i = 0; i < std::size(numbers); ++i) {
         auto* edit = static_cast<QLineEdit*>(Control(numbers[i].id));
-        taken[i] = bresk::ParseDouble(edit->text().toStdString(), values[i]);
-        if (!taken[i] && edit->isEnabledTo(this)) {
-            m_LastError = QStringLiteral("“%1”必须是一个数，请重新输入！").arg(QString::fromUtf8(numbers[i].name));
-            edit->setFocus();
-            edit->selectAll();
+        if (!bresk::TakeDoubleIfUsed(edit, numbers[i].name, edit->isEnabledTo(this), values[i], &taken[i], &m_LastError))
             return false;
-        }
     }
     for (size_t i = 0; i < std::size(numbers); ++i)
         if (taken[i]) *numbers[i].member = values[i];

@@ -2,7 +2,6 @@
 
 #include "DialogFields.h"
 #include "ModalRunner.h"
-#include "Numbers.h"
 #include "Pictures.h"
 
 #include <QButtonGroup>
@@ -36,6 +35,8 @@ QStringList Names(const char* const (&names)[N]) {
     for (const char* n : names) list << QString::fromUtf8(n);
     return list;
 }
+
+void ShowNumber(const bresk::NumberField& f) { f.edit->setText(f.d ? bresk::NumberText(*f.d) : QString::number(*f.i)); }
 
 }  // namespace
 
@@ -164,13 +165,13 @@ CCalcSchemeDlg::CCalcSchemeDlg(QWidget* parent) : QDialog(parent) {
 
     // In the order the fields are taken and checked.
     m_Fields = {
-        {kMR, "测距仪比例误差(mm)", &m_MR, nullptr, 1, 0},
-        {kMS, "测距仪固定误差(mm)", &m_MS, nullptr, 1, 0},
-        {kMO, "验前单位权中误差 (s)", &m_MO, nullptr, 1, 0},
-        {kDegree, "迭代次数", nullptr, &m_Degree, 1, 0},
-        {kLimit, "角度闭合差限差倍数", nullptr, &m_Limit, kLimitMin, kLimitMax},
-        {kDisError, "边长中误差(mm)", &m_DisError, nullptr, 1, 0},
-        {kHeightLimitCoef, "高差闭合差", nullptr, &m_HeightLimitCoef, 1, 0},
+        {Edit(kMR), "测距仪比例误差(mm)", &m_MR, nullptr, 1, 0},
+        {Edit(kMS), "测距仪固定误差(mm)", &m_MS, nullptr, 1, 0},
+        {Edit(kMO), "验前单位权中误差 (s)", &m_MO, nullptr, 1, 0},
+        {Edit(kDegree), "迭代次数", nullptr, &m_Degree, 1, 0},
+        {Edit(kLimit), "角度闭合差限差倍数", nullptr, &m_Limit, kLimitMin, kLimitMax},
+        {Edit(kDisError), "边长中误差(mm)", &m_DisError, nullptr, 1, 0},
+        {Edit(kHeightLimitCoef), "高差闭合差", nullptr, &m_HeightLimitCoef, 1, 0},
     };
 }
 
@@ -185,8 +186,8 @@ QComboBox* CCalcSchemeDlg::Combo(int id) const { return static_cast<QComboBox*>(
 QLineEdit* CCalcSchemeDlg::Edit(int id) const { return static_cast<QLineEdit*>(Control(id)); }
 
 void CCalcSchemeDlg::ShowField(int id) {
-    for (const Field& f : m_Fields)
-        if (f.id == id) Edit(id)->setText(f.d ? bresk::NumberText(*f.d) : QString::number(*f.i));
+    for (const bresk::NumberField& f : m_Fields)
+        if (f.edit == Edit(id)) ShowNumber(f);
 }
 
 bool CCalcSchemeDlg::UpdateData(bool saveAndValidate) {
@@ -195,7 +196,7 @@ bool CCalcSchemeDlg::UpdateData(bool saveAndValidate) {
         const std::pair<int, int> combos[] = {
             {kPlaneGrade, m_Level}, {kLevelGrade, m_Level1}, {kDisMethod, m_DisMethod}, {kLevelMethod, m_LevelMethod}};
         for (auto [id, index] : combos) Combo(id)->setCurrentIndex(index >= 0 && index < Combo(id)->count() ? index : -1);
-        for (const Field& f : m_Fields) ShowField(f.id);
+        for (const bresk::NumberField& f : m_Fields) ShowNumber(f);
         bresk::SetRadio(m_MothedGroup, m_Mothed);
         bresk::SetRadio(m_LevelorAngleGroup, m_LevelorAngle);
         bresk::SetRadio(m_MothedLevelGroup, m_MothedLevel);
@@ -203,19 +204,7 @@ bool CCalcSchemeDlg::UpdateData(bool saveAndValidate) {
         return true;
     }
     // Every field is read before any member changes, so a refused field leaves the members as they were.
-    std::vector<double> doubles(m_Fields.size());
-    std::vector<int> ints(m_Fields.size());
-    for (size_t k = 0; k < m_Fields.size(); ++k) {
-        const Field& f = m_Fields[k];
-        const bool ok = f.d ? bresk::TakeDouble(Edit(f.id), f.label, doubles[k], &m_LastError)
-                            : bresk::TakeInt(Edit(f.id), f.label, ints[k], &m_LastError, f.lo, f.hi);
-        if (!ok) return false;
-    }
-    for (size_t k = 0; k < m_Fields.size(); ++k) {
-        const Field& f = m_Fields[k];
-        if (f.d) *f.d = doubles[k];
-        else *f.i = ints[k];
-    }
+    if (!bresk::TakeNumberFields(m_Fields, true, &m_LastError)) return false;
     m_Mothed = m_MothedGroup->checkedId();
     m_LevelorAngle = m_LevelorAngleGroup->checkedId();
     m_MothedLevel = m_MothedLevelGroup->checkedId();
@@ -225,16 +214,7 @@ bool CCalcSchemeDlg::UpdateData(bool saveAndValidate) {
 }
 
 void CCalcSchemeDlg::TakeTyped() {
-    for (const Field& f : m_Fields) {
-        const std::string text = Edit(f.id)->text().toStdString();
-        if (f.d) {
-            double v = 0;
-            if (bresk::ParseDouble(text, v)) *f.d = v;
-        } else {
-            int v = 0;
-            if (bresk::ParseInt(text, v) && (f.lo > f.hi || (v >= f.lo && v <= f.hi))) *f.i = v;
-        }
-    }
+    bresk::TakeNumberFields(m_Fields, false, nullptr);
     m_Mothed = m_MothedGroup->checkedId();
     m_LevelorAngle = m_LevelorAngleGroup->checkedId();
     m_MothedLevel = m_MothedLevelGroup->checkedId();

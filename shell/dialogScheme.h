@@ -1,6 +1,7 @@
 // 计算方案: the computation scheme dialog.
 #pragma once
 #include "CalcScheme.h"
+#include "DialogFields.h"
 
 #include <QDialog>
 #include <QString>
@@ -74,15 +75,6 @@ public slots:
     void OnDefaults();
 
 private:
-    // A number field: its control, its label (named in messages) and its member, a double or an int;
-    // an int within [lo, hi] when lo <= hi.
-    struct Field {
-        int id;
-        const char* label;
-        double* d;
-        int* i;
-        int lo, hi;
-    };
     // What the user typed into a field that holds a valid value goes into its member, the radio groups
     // and the check too; a field that does not is left for OK to refuse. Run before a handler changes
     // members, so that nothing typed is lost.
@@ -94,7 +86,7 @@ private:
     QLineEdit* Edit(int id) const;
 
     std::map<int, QWidget*> m_Controls;
-    std::vector<Field> m_Fields;
+    std::vector<bresk::NumberField> m_Fields;  // in the order they are taken and checked
     QButtonGroup* m_MothedGroup = nullptr;
     QButtonGroup* m_LevelorAngleGroup = nullptr;
     QButtonGroup* m_MothedLevelGroup = nullptr;

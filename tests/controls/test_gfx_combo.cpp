@@ -9,6 +9,8 @@
 #include "Gfxpopupmenu.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QSignalSpy>
 #include <QLineEdit>
 
 namespace {
@@ -186,6 +188,30 @@ TEST_F(GfxCombo, TheDropDownList) {
     Click(2, 1);  // elsewhere in the list
     EXPECT_EQ(list->GetInPlaceCombo(), nullptr);
     EXPECT_EQ(owner.log, (Log{"approve 1,3 S09", "commit 1,3 old=S07 now=S09"}));
+}
+
+// The keys an open editor handles never reach a shortcut of the window: the cell editor, a drop list
+// and a combo (whose edit part has the focus) alike.
+TEST_F(GfxCombo, TheWindowsShortcutsNeverTakeTheEditorsKeys) {
+    const QKeySequence keys[] = {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Left), QKeySequence(Qt::Key_Up),
+                                 QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::Key_Return)};
+    for (int col : {1, int(kDrop), int(kCombo)}) {
+        for (const QKeySequence& key : keys) {
+            const bool opened = col == 1 ? Open(0, col) != nullptr : OpenCombo(0, col, QStringLiteral("Beta")) != nullptr;
+            ASSERT_TRUE(opened) << col;
+            QAction action(host.get());
+            action.setShortcut(key);
+            action.setShortcutContext(Qt::WindowShortcut);
+            host->addAction(&action);
+            QSignalSpy fired(&action, &QAction::triggered);
+            const QKeyCombination combination = key[0];
+            Key(combination.key(), combination.keyboardModifiers());
+            EXPECT_EQ(fired.count(), 0) << col << " " << key.toString().toStdString();
+            host->removeAction(&action);
+            Click(2, 0);  // closes whatever is still open
+            Flush();
+        }
+    }
 }
 
 TEST_F(GfxCombo, TheEditPartsMenu) {
