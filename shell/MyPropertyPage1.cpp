@@ -1,5 +1,7 @@
 #include "MyPropertyPage1.h"
 
+#include "ProjectHeaderForm.h"
+
 #include "CalcScheme.h"
 #include "DialogFields.h"
 #include "DocUi.h"
@@ -16,6 +18,7 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,9 +37,6 @@ namespace {
 enum : int {
     // data file
     kPath = 1010, kBrowse = 1115,
-    // header
-    kNetName = 1074, kDate = 1075, kObserver = 1076, kRecorder = 1077, kComputer = 1078, kSoftware = 1079,
-    kOrgan = 1080, kRemark = 1113,
     // scheme
     kMO = 1002, kLevel = 1004, kDisMethod = 1005, kLevelMethod = 1006, kLevel1 = 1007, kMS = 1008, kMR = 1009,
     kSingle = 1011, kIterative = 1012, kDegree = 1045, kDegreeLabel = 1044, kLimit = 1046, kDefault = 1047,
@@ -191,75 +191,23 @@ CMyPropertyPage6::CMyPropertyPage6(QWidget* parent)
                            "    设置好后请单击“下一步”进入控制网参数设置页面。"));
     Body()->addSpacing(8);
     auto* grid = new QGridLayout;
-    auto edit = [this](int id) {
-        auto* e = Add(id, new QLineEdit(this));
-        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString::fromUtf8(kSoftwareName)) + 16);
-        return e;
-    };
-    auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };
-    grid->addWidget(label("网名:"), 0, 0);
-    grid->addWidget(edit(kNetName), 0, 1);
-    grid->addWidget(label("日期:"), 0, 2);
-    m_DateEdit = Add(kDate, new QDateEdit(this));
-    m_DateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_DateEdit->setCalendarPopup(true);
-    grid->addWidget(m_DateEdit, 0, 3);
-    grid->addWidget(label("观测人:"), 1, 0);
-    grid->addWidget(edit(kObserver), 1, 1);
-    grid->addWidget(label("记录人:"), 1, 2);
-    grid->addWidget(edit(kRecorder), 1, 3);
-    grid->addWidget(label("计算者："), 2, 0);
-    grid->addWidget(edit(kComputer), 2, 1);
-    grid->addWidget(label("计算软件:"), 2, 2);
-    edit(kSoftware)->setEnabled(false);
-    grid->addWidget(Control(kSoftware), 2, 3);
-    grid->addWidget(label("测量单位:"), 3, 0);
-    grid->addWidget(edit(kOrgan), 3, 1, 1, 3);
-    grid->addWidget(label("备注:"), 4, 0, Qt::AlignTop);
-    m_RemarkEdit = Add(kRemark, new QPlainTextEdit(this));
-    m_RemarkEdit->setFixedHeight(m_RemarkEdit->fontMetrics().lineSpacing() * 3 + 12);
-    grid->addWidget(m_RemarkEdit, 4, 1, 1, 3);
+    const int width = QFontMetrics(font()).horizontalAdvance(QString::fromUtf8(kSoftwareName)) + 16;
+    m_Form = std::make_unique<CProjectHeaderForm>(this, grid, width, [this](int id, QWidget* w) { Add(id, w); });
     Body()->addLayout(grid);
     Body()->addStretch(1);
 }
 
+CMyPropertyPage6::~CMyPropertyPage6() = default;
+
 bool CMyPropertyPage6::UpdateData(bool save, bool validate) {
-    struct Text {
-        int id;
-        std::string* member;
-        const char* label;
-    } const texts[] = {{kNetName, &m_NetName, "网名"},   {kObserver, &m_Observer, "观测人"},
-                       {kRecorder, &m_Recorder, "记录人"}, {kComputer, &m_Computer, "计算者"},
-                       {kOrgan, &m_Organ, "测量单位"}};
-    const QDateTime shown = QDateTime::fromSecsSinceEpoch(m_Date);
     if (!save) {
-        for (const Text& t : texts) static_cast<QLineEdit*>(Control(t.id))->setText(QString::fromStdString(*t.member));
-        static_cast<QLineEdit*>(Control(kSoftware))->setText(QString::fromStdString(m_Software));
-        m_DateEdit->setDate(shown.date());
-        m_RemarkEdit->setPlainText(QString::fromStdString(m_Remark));
+        m_Form->Show(HeaderRefs(*this));
         return true;
     }
-    // Every text is checked before any member changes: the project file carries each on one line.
-    std::string values[std::size(texts)];
-    std::string why;
-    for (size_t i = 0; i < std::size(texts); ++i) {
-        auto* e = static_cast<QLineEdit*>(Control(texts[i].id));
-        values[i] = e->text().toStdString();
-        if (validate && !CBreskDoc::IsFileSafeText(values[i], &why, CBreskDoc::FileText::HeaderText)) {
-            e->setFocus();
-            return Refuse(QString::fromUtf8(texts[i].label) + QStringLiteral("：") + QString::fromStdString(why));
-        }
-    }
-    const std::string remark = m_RemarkEdit->toPlainText().toStdString();
-    if (validate && !CBreskDoc::IsFileSafeText(remark, &why, CBreskDoc::FileText::HeaderText)) {
-        m_RemarkEdit->setFocus();
-        return Refuse(QStringLiteral("备注：") + QString::fromStdString(why));
-    }
-    for (size_t i = 0; i < std::size(texts); ++i) *texts[i].member = values[i];
-    m_Remark = remark;
-    // Only the day is edited: an unchanged day keeps the value as it was, a new one keeps its time of day.
-    if (m_DateEdit->date() != shown.date())
-        m_Date = static_cast<std::time_t>(QDateTime(m_DateEdit->date(), shown.time()).toSecsSinceEpoch());
+    using namespace headerform;
+    QString error;
+    if (!m_Form->Take(HeaderRefs(*this), validate, {kNetName, kObserver, kRecorder, kComputer, kOrgan}, &error))
+        return Refuse(error);
     m_LastError.clear();
     return true;
 }

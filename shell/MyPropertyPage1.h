@@ -11,6 +11,7 @@
 #include <QWizardPage>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <string>
 
 class QButtonGroup;
@@ -86,10 +87,13 @@ private:
 };
 
 // The project header, as the report's title page shows it.
+class CProjectHeaderForm;
+
 class CMyPropertyPage6 : public CWizardPage {
     Q_OBJECT
 public:
     explicit CMyPropertyPage6(QWidget* parent = nullptr);
+    ~CMyPropertyPage6() override;
     void initializePage() override;
     bool validatePage() override;
     void cleanupPage() override;
@@ -107,8 +111,7 @@ public:
     std::string m_Remark;
 
 private:
-    QDateEdit* m_DateEdit = nullptr;
-    QPlainTextEdit* m_RemarkEdit = nullptr;
+    std::unique_ptr<CProjectHeaderForm> m_Form;
 };
 
 // 设置计算方案: the computation scheme, with the rules of the scheme dialog.

@@ -1,10 +1,12 @@
 #include "dialogNetProp.h"
 
 #include "ModalRunner.h"
+#include "ProjectHeaderForm.h"
 
 #include <QDateEdit>
 #include <QDateTime>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,8 +18,6 @@ namespace {
 
 enum : int {
     kOk = 1, kCancel = 2,
-    kNetName = 1074, kDate = 1075, kObserver = 1076, kRecorder = 1077, kComputer = 1078, kSoftware = 1079,
-    kOrgan = 1080, kRemark = 1113,
 };
 
 }  // namespace
@@ -25,38 +25,8 @@ enum : int {
 CNetPropDlg::CNetPropDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("控制网属性"));
     auto* grid = new QGridLayout(this);
-    auto addEdit = [this](int id) {
-        auto* e = new QLineEdit(this);
-        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("测量单位测量单位")) + 16);
-        m_Controls[id] = e;
-        return e;
-    };
-    auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };
-
-    grid->addWidget(label("网名:"), 0, 0);
-    grid->addWidget(addEdit(kNetName), 0, 1);
-    grid->addWidget(label("日期:"), 0, 2);
-    m_DateEdit = new QDateEdit(this);
-    m_DateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_DateEdit->setCalendarPopup(true);
-    m_Controls[kDate] = m_DateEdit;
-    grid->addWidget(m_DateEdit, 0, 3);
-    grid->addWidget(label("观测人:"), 1, 0);
-    grid->addWidget(addEdit(kObserver), 1, 1);
-    grid->addWidget(label("记录人:"), 1, 2);
-    grid->addWidget(addEdit(kRecorder), 1, 3);
-    grid->addWidget(label("计算者："), 2, 0);
-    grid->addWidget(addEdit(kComputer), 2, 1);
-    grid->addWidget(label("计算软件:"), 2, 2);
-    addEdit(kSoftware)->setEnabled(false);
-    grid->addWidget(Control(kSoftware), 2, 3);
-    grid->addWidget(label("测量单位:"), 3, 0);
-    grid->addWidget(addEdit(kOrgan), 3, 1, 1, 3);
-    grid->addWidget(label("备注:"), 4, 0, Qt::AlignTop);
-    m_RemarkEdit = new QPlainTextEdit(this);
-    m_RemarkEdit->setFixedHeight(m_RemarkEdit->fontMetrics().lineSpacing() * 3 + 12);
-    m_Controls[kRemark] = m_RemarkEdit;
-    grid->addWidget(m_RemarkEdit, 4, 1, 1, 3);
+    const int width = QFontMetrics(font()).horizontalAdvance(QStringLiteral("测量单位测量单位")) + 16;
+    m_Form = std::make_unique<CProjectHeaderForm>(this, grid, width, [this](int id, QWidget* w) { m_Controls[id] = w; });
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
@@ -78,43 +48,13 @@ QWidget* CNetPropDlg::Control(int id) const {
 }
 
 bool CNetPropDlg::UpdateData(bool saveAndValidate) {
-    struct Text {
-        int id;
-        std::string* member;
-        const char* label;
-    } const texts[] = {{kComputer, &m_Computer, "计算者"}, {kOrgan, &m_Organ, "测量单位"},
-                       {kNetName, &m_NetName, "网名"},     {kObserver, &m_Observer, "观测人"},
-                       {kRecorder, &m_Recorder, "记录人"}};
-    auto* software = static_cast<QLineEdit*>(Control(kSoftware));
-    const QDateTime shown = QDateTime::fromSecsSinceEpoch(m_Date);
     if (!saveAndValidate) {
-        for (const Text& t : texts) static_cast<QLineEdit*>(Control(t.id))->setText(QString::fromStdString(*t.member));
-        software->setText(QString::fromStdString(m_Software));
-        m_DateEdit->setDate(shown.date());
-        m_RemarkEdit->setPlainText(QString::fromStdString(m_Remark));
+        m_Form->Show(HeaderRefs(*this));
         return true;
     }
-    // Every text is checked before any member changes: the project file carries each on one line.
-    auto refuse = [this](QWidget* w, const char* label, const std::string& why) {
-        m_LastError = QString::fromUtf8(label) + QStringLiteral("：") + QString::fromStdString(why);
-        w->setFocus();
+    using namespace headerform;
+    if (!m_Form->Take(HeaderRefs(*this), true, {kComputer, kOrgan, kNetName, kObserver, kRecorder}, &m_LastError))
         return false;
-    };
-    std::string values[std::size(texts)];
-    std::string why;
-    for (size_t i = 0; i < std::size(texts); ++i) {
-        values[i] = static_cast<QLineEdit*>(Control(texts[i].id))->text().toStdString();
-        if (!CBreskDoc::IsFileSafeText(values[i], &why, CBreskDoc::FileText::HeaderText))
-            return refuse(Control(texts[i].id), texts[i].label, why);
-    }
-    const std::string remark = m_RemarkEdit->toPlainText().toStdString();
-    if (!CBreskDoc::IsFileSafeText(remark, &why, CBreskDoc::FileText::HeaderText))
-        return refuse(m_RemarkEdit, "备注", why);
-    for (size_t i = 0; i < std::size(texts); ++i) *texts[i].member = values[i];
-    m_Remark = remark;
-    // Only the day is edited: an unchanged day keeps the value as it was, a new one keeps its time of day.
-    if (m_DateEdit->date() != shown.date())
-        m_Date = static_cast<std::time_t>(QDateTime(m_DateEdit->date(), shown.time()).toSecsSinceEpoch());
     m_LastError.clear();
     return true;
 }

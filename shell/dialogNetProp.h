@@ -6,10 +6,9 @@
 #include <QString>
 #include <ctime>
 #include <map>
+#include <memory>
 
-class QDateEdit;
-class QLineEdit;
-class QPlainTextEdit;
+class CProjectHeaderForm;
 
 // The dialog holds the header in its members: the network properties command presets them
 // (SetProperty), runs the dialog and takes them back after OK (Property). The software field is shown
@@ -50,8 +49,7 @@ public slots:
 
 private:
     std::map<int, QWidget*> m_Controls;
-    QDateEdit* m_DateEdit = nullptr;
-    QPlainTextEdit* m_RemarkEdit = nullptr;
+    std::unique_ptr<CProjectHeaderForm> m_Form;
     QString m_LastError;
 };
 
