@@ -50,18 +50,20 @@ bool TakeDoubleIfUsed(QLineEdit* edit, const char* label, bool used, double& val
     return Refuse(edit, QStringLiteral("“%1”必须是一个数，请重新输入！").arg(QString::fromUtf8(label)), error);
 }
 
+QString IntRangeMessage(const QString& name, int lo, int hi) {
+    return QStringLiteral("“%1”必须是 %2 到 %3 之间的整数，请重新输入！").arg(name).arg(lo).arg(hi);
+}
+
 bool TakeInt(QLineEdit* edit, const char* label, int& value, QString* error, int lo, int hi) {
     int v = 0;
     const QString name = QString::fromUtf8(label);
     if (!ParseInt(edit->text().toStdString(), v)) {
         if (lo <= hi)
-            return Refuse(edit, QStringLiteral("“%1”必须是 %2 到 %3 之间的整数，请重新输入！").arg(name).arg(lo).arg(hi),
-                          error);
+            return Refuse(edit, IntRangeMessage(name, lo, hi), error);
         return Refuse(edit, QStringLiteral("“%1”必须是一个整数，请重新输入！").arg(name), error);
     }
     if (!InRange(v, lo, hi))
-        return Refuse(edit, QStringLiteral("“%1”必须是 %2 到 %3 之间的整数，请重新输入！").arg(name).arg(lo).arg(hi),
-                      error);
+        return Refuse(edit, IntRangeMessage(name, lo, hi), error);
     value = v;
     return true;
 }

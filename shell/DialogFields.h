@@ -25,6 +25,8 @@ bool TakeDouble(QLineEdit* edit, const char* label, double& value, QString* erro
 bool TakeDoubleIfUsed(QLineEdit* edit, const char* label, bool used, double& value, bool* taken, QString* error);
 // Reads a whole-number field within [lo, hi] (no range when lo > hi), as TakeDouble does.
 bool TakeInt(QLineEdit* edit, const char* label, int& value, QString* error, int lo = 1, int hi = 0);
+// The refusal of a field that must hold a whole number from lo to hi.
+QString IntRangeMessage(const QString& name, int lo, int hi);
 
 // A number field of a settings page: its edit, its label (named in messages) and its member, a double (d)
 // or a whole number (i) within [lo, hi] (no range when lo > hi).

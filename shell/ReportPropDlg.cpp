@@ -1,5 +1,6 @@
 #include "ReportPropDlg.h"
 
+#include "DialogFields.h"
 #include "DocUi.h"
 #include "ModalRunner.h"
 #include "Numbers.h"
@@ -170,10 +171,7 @@ bool CReportPropDlg::UpdateData(bool saveAndValidate) {
         auto* spin = static_cast<QSpinBox*>(Control(numbers[i].id));
         if (!bresk::ParseInt(spin->cleanText().toStdString(), values[i]) || values[i] < spin->minimum() ||
             values[i] > spin->maximum()) {
-            m_LastError = QStringLiteral("“%1”必须是%2到%3之间的整数，请重新输入！")
-                              .arg(QString::fromUtf8(numbers[i].name))
-                              .arg(spin->minimum())
-                              .arg(spin->maximum());
+            m_LastError = bresk::IntRangeMessage(QString::fromUtf8(numbers[i].name), spin->minimum(), spin->maximum());
             spin->setFocus();
             spin->selectAll();
             return false;
