@@ -277,6 +277,20 @@ void CBreskView::resizeEvent(QResizeEvent* event) {
     m_ClientCx = event->size().width();
     m_ClientCy = event->size().height();
     if (!m_DrawingMode) RecalcReportLayout();
+    if (m_KeptFit.on) {
+        const bool untouched =
+            g_ViewScale == m_KeptFit.scale && g_ViewLeft == m_KeptFit.left && g_ViewTop == m_KeptFit.top;
+        if (untouched && m_DrawingMode && m_Doc) KeepDrawingFitted();
+        else m_KeptFit.on = false;
+    }
+}
+
+void CBreskView::KeepDrawingFitted() {
+    m_KeptFit.on = m_Doc && ZoomToAllPoints(*m_Doc, m_ClientCx, m_ClientCy);
+    m_KeptFit.scale = g_ViewScale;
+    m_KeptFit.left = g_ViewLeft;
+    m_KeptFit.top = g_ViewTop;
+    if (m_KeptFit.on) viewport()->update();
 }
 
 void CBreskView::VScroll(int action) {

@@ -48,6 +48,10 @@ public:
     void ShowDrawing();
     // The drawing settings changed: the network is drawn again.
     void InvalidateDrawing();
+    // The drawing was just fitted to the view before the window reached its size (a project opened at
+    // start-up, while the window manager still maximizes the window): it is fitted again at each resize
+    // until the user zooms or pans it.
+    void KeepDrawingFitted();
     // Where the drawing learns what to highlight: the station pane's current point and the condition
     // last selected in its misclosure list (the frame sets it; the view asks at each paint).
     std::function<void(CDrawingOverlay&)> m_HighlightSource;
@@ -149,6 +153,13 @@ public:
 
     // Vertical line step of the report (pixels).
     static constexpr int kLineStep = 20;
+
+    // The fit KeepDrawingFitted keeps: on while the transform is still the one it made.
+    struct CKeptFit {
+        bool on = false;
+        float scale = 0;
+        double left = 0, top = 0;
+    } m_KeptFit;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

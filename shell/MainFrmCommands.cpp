@@ -10,6 +10,7 @@
 #include "NetDrawing.h"
 #include "NetDrawingPropDlg.h"
 #include "Numbers.h"
+#include "QtDocUi.h"
 #include "ReportPropDlg.h"
 #include "StationView.h"
 #include "ViewTransform.h"
@@ -97,6 +98,8 @@ void CMainFrame::OnResultNetShape() { RunNetShapeAnalysisDlg(GetDocument(), this
 void CMainFrame::OnEditFindRecord() { RunFindRecordDlg(GetDocument(), this); }
 
 void CMainFrame::OnEditDeleteRecord() {
+    // The record is a row of the station list: it is shown before the question names its row.
+    CQtDocUi::ShowStationList();
     CGfxListCtrl* list = m_StationPane->m_StationList;
     const int s = list->GetSelectionMark();
     const int rows = list->GetItemCount();

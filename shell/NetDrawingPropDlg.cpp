@@ -14,6 +14,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include "MessageBox.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -161,7 +163,7 @@ bool CNetDrawingPropDlg::OnInitDialog() {
 
 bool CNetDrawingPropDlg::OnOK() {
     if (!UpdateData(true)) {
-        if (isVisible()) QMessageBox::warning(this, windowTitle(), m_LastError);
+        if (isVisible()) bresk::MessageBox(this, m_LastError, windowTitle());
         return false;
     }
     done(QDialog::Accepted);

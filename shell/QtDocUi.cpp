@@ -95,8 +95,16 @@ void CQtDocUi::SetStationCell(int row, int col, const std::string& text) {
     if (g_StationView) g_StationView->SetStationCell(row, col, text);
 }
 
+void CQtDocUi::ShowStationList() {
+    if (g_MisclosureMode == 0) return;
+    g_MisclosureMode = 0;
+    DocUi().Notify(DocEvent::DataEntryMode);
+}
+
 void CQtDocUi::SelectStationRow(int row) {
-    if (g_StationView) g_StationView->SelectRow(row);
+    if (!g_StationView) return;
+    ShowStationList();
+    g_StationView->SelectRow(row);
 }
 
 void CQtDocUi::Notify(DocEvent event) {

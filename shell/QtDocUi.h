@@ -38,6 +38,10 @@ public:
     // file, also one without an extension.
     static QStringList ConvertFilter(const std::string& filter);
 
+    // Leaves the misclosure display for data entry (as the display switch does), so that a station row a
+    // command selects, finds or deletes is on screen.
+    static void ShowStationList();
+
 private:
     QWidget* m_Parent;
     std::function<void()> m_StateChanged;

@@ -74,9 +74,11 @@ bool CBreskApp::InitInstance(const QStringList& arguments) {
     m_Ui->SetStateChanged([frame] { frame->Commands().RequestUpdate(); });
 
     m_pMainWnd->showMaximized();
-    // A project named on the command line is read as the open command reads it, once the window stands
-    // (so that the drawing knows its size).
-    if (!files.isEmpty()) Document()->OpenDataFile(files.front().toStdString());
+    // A project named on the command line is read as the open command reads it, once the window stands.
+    // The window manager maximizes the window later: the drawing follows the window's size until the
+    // user zooms or pans.
+    if (!files.isEmpty() && Document()->OpenDataFile(files.front().toStdString()) && frame->m_View)
+        frame->m_View->KeepDrawingFitted();
     frame->Commands().UpdateAll();
     return true;
 }

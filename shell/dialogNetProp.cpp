@@ -10,6 +10,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include "MessageBox.h"
+
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -63,7 +65,7 @@ bool CNetPropDlg::OnInitDialog() { return UpdateData(false); }
 
 bool CNetPropDlg::OnOK() {
     if (!UpdateData(true)) {
-        if (isVisible()) QMessageBox::warning(this, windowTitle(), m_LastError);
+        if (isVisible()) bresk::MessageBox(this, m_LastError, windowTitle());
         return false;
     }
     done(QDialog::Accepted);

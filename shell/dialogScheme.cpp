@@ -13,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include "MessageBox.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -240,7 +242,7 @@ bool CCalcSchemeDlg::OnInitDialog() {
 
 bool CCalcSchemeDlg::OnOK() {
     if (!UpdateData(true)) {
-        if (isVisible()) QMessageBox::warning(this, windowTitle(), m_LastError);
+        if (isVisible()) bresk::MessageBox(this, m_LastError, windowTitle());
         return false;
     }
     done(QDialog::Accepted);

@@ -5,8 +5,10 @@
 #include "Gfxcolumnmanager.h"
 #include "breskDoc.h"
 
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <QStyle>
+#include <algorithm>
 #include <map>
 
 CCalcTable::CCalcTable(QWidget* parent, int listId) : m_List(new CGfxListCtrl(parent, listId)) {}
@@ -18,8 +20,14 @@ CCalcTable::~CCalcTable() {
 
 void CCalcTable::Define(const std::vector<ColumnDef>& columns, const std::vector<int>& shownIds) {
     m_Columns = columns;
+    // A value column holds at least a coordinate of seven digits and six decimals (a projected northing)
+    // inside the 6 pixels the list keeps free on each side of a cell's text, so no result is cut short.
+    const int valueWidth =
+        QFontMetrics(m_List->GetListFont()).horizontalAdvance(QStringLiteral("0000000.000000")) + 12 + 2;
+    for (ColumnDef& c : m_Columns)
+        if (c.id >= 2) c.width = std::max(c.width, valueWidth);
     CGfxColumnManager* manager = m_List->CreateColumnManager();
-    for (const ColumnDef& c : columns)
+    for (const ColumnDef& c : m_Columns)
         manager->AddColumn(c.id, QString::fromUtf8(c.title), QString(), GfxAlignLeft, c.width,
                            c.id == 0 ? GFXCOL_ROWNUMBER : GFXCOL_DATA);
     manager->SetCurrentColumns(shownIds);

@@ -25,15 +25,16 @@ const std::vector<CCalcTable::ColumnDef>& Columns() {
 }
 
 // "旧坐标" over columns 2 and 3 and "新坐标" over columns 4 and 5 of a list.
-QWidget* CoordinateCaptions(QWidget* parent) {
+QWidget* CoordinateCaptions(QWidget* parent, const CCalcTable& table) {
     auto* strip = new QWidget(parent);
-    const int left = 40 + 60 + 2;
-    const std::pair<int, const char*> captions[] = {{left, "旧坐标"}, {left + 180, "新坐标"}};
+    const std::vector<CGfxListCtrl::Column>& c = table.List()->GetColumns();
+    const int left = c[0].width + c[1].width + 2;
+    const std::pair<int, const char*> captions[] = {{left, "旧坐标"}, {left + c[2].width + c[3].width, "新坐标"}};
     int height = 0;
-    for (const auto& [x, text] : captions) {
-        auto* l = new QLabel(QString::fromUtf8(text), strip);
+    for (size_t i = 0; i < 2; ++i) {
+        auto* l = new QLabel(QString::fromUtf8(captions[i].second), strip);
         l->setAlignment(Qt::AlignCenter);
-        l->setGeometry(x, 0, 180, l->sizeHint().height());
+        l->setGeometry(captions[i].first, 0, c[2 + 2 * i].width + c[3 + 2 * i].width, l->sizeHint().height());
         height = l->sizeHint().height();
     }
     strip->setFixedHeight(height);
@@ -62,13 +63,13 @@ CCoordTransformDlg::CCoordTransformDlg(QWidget* parent, CBreskDoc* doc)
     auto* commonBox = new QGroupBox(QStringLiteral("公共点坐标"), this);
     auto* commonLayout = new QVBoxLayout(commonBox);
     commonLayout->setSpacing(2);
-    commonLayout->addWidget(CoordinateCaptions(commonBox));
+    commonLayout->addWidget(CoordinateCaptions(commonBox, m_CommonList));
     commonLayout->addWidget(m_CommonList.List());
 
     auto* transformBox = new QGroupBox(QStringLiteral("转换点坐标"), this);
     auto* transformLayout = new QVBoxLayout(transformBox);
     transformLayout->setSpacing(2);
-    transformLayout->addWidget(CoordinateCaptions(transformBox));
+    transformLayout->addWidget(CoordinateCaptions(transformBox, m_TransformList));
     transformLayout->addWidget(m_TransformList.List());
 
     auto* params = new QGroupBox(QStringLiteral("转换参数"), this);

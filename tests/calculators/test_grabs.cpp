@@ -7,7 +7,9 @@
 #include "GaussProjectionDlg.h"
 #include "IntersectionDlg.h"
 
+#include <QAbstractButton>
 #include <QDir>
+#include <QFontMetrics>
 #include <QPixmap>
 #include <QRadioButton>
 
@@ -29,9 +31,50 @@ void ColumnsInside(const CCalcTable& table) {
     EXPECT_LE(right, table.List()->viewport()->width()) << table.ListId();
 }
 
+// Every text of the list fits its cell (the list keeps 6 pixels free on each side of a cell's text).
+void TextsInside(const CCalcTable& table) {
+    const QFontMetrics fm(table.List()->GetListFont());
+    const auto& columns = table.List()->GetColumns();
+    for (int r = 0; r < table.RowCount(); ++r)
+        for (int c = 1; c < static_cast<int>(columns.size()); ++c)
+            EXPECT_LE(fm.horizontalAdvance(table.Text(r, c)) + 12, columns[c].width)
+                << table.ListId() << ": " << table.Utf8(r, c);
+}
+
 }  // namespace
 
 using Grabs = CalcTest;
+
+// Realistic values, typed and computed, are read in full: projected coordinates of seven digits with
+// their decimals, angles with their seconds' decimals.
+TEST_F(Grabs, ComputedValuesFitTheirCells) {
+    {
+        CGaussProjectionDlg dlg;
+        Fill(dlg.KnownTable(), {{"G1", "50.3000", "114.2000"}, {"G2", "30.3000", "114.2000"}});
+        static_cast<QAbstractButton*>(dlg.Control(CGaussProjectionDlg::kYWith))->click();
+        static_cast<QAbstractButton*>(dlg.Control(CGaussProjectionDlg::kCompute))->click();
+        ASSERT_EQ(dlg.ResultTable().Utf8(0, 2).size(), 14u) << dlg.ResultTable().Utf8(0, 2);  // 7 + 1 + 6
+        TextsInside(dlg.KnownTable());
+        TextsInside(dlg.ResultTable());
+        Keep(dlg, QStringLiteral("gauss_computed"));
+    }
+    {
+        g_IntersectionType = 1;
+        CIntersectionDlg dlg;
+        Fill(dlg.Table(), {{"A", "3421012.4371", "467318.2694", "50.1139944", ""},
+                           {"B", "3422668.9253", "467611.5832", "50.1139944", "109.1458293"},
+                           {"C", "3421706.1185", "466752.6694", "33.3302383", ""}});
+        TextsInside(dlg.Table());
+        Keep(dlg, QStringLiteral("intersection_typed"));
+    }
+    {
+        CCoordTransformDlg dlg;
+        Fill(dlg.CommonTable(), {{"K1", "3421012.4371", "467318.2694", "3421112.4371", "467418.2694"},
+                                 {"K2", "3422668.9253", "467611.5832", "3422768.9253", "467711.5832"}});
+        TextsInside(dlg.CommonTable());
+        Keep(dlg, QStringLiteral("transform_typed"));
+    }
+}
 
 TEST_F(Grabs, Calculators) {
     for (int kind = 1; kind <= 6; ++kind) {

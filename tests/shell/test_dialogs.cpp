@@ -24,9 +24,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using netfix::Obs;
@@ -650,4 +652,48 @@ TEST(NetDrawingPropDlg, TheEllipseScaleTakesWholeNumbersFromOneTo100000) {
             EXPECT_EQ(d.m_BkScale, std::stoi(text));
         }
     }
+}
+
+// ---- a refused field on screen ----
+
+// The settings dialogs tell of a refused field in a message box of their own title, run like every other
+// modal dialog (so that it shows over the dialog and can be answered), and stay open.
+TEST(SettingsDialogs, ARefusedFieldIsToldInAMessageOverTheDialog) {
+    std::vector<std::pair<QString, QString>> shown;  // title, text
+    bresk::ModalRunner old = bresk::SetModalRunner([&](QDialog& box) {
+        if (auto* m = qobject_cast<QMessageBox*>(&box)) shown.emplace_back(m->windowTitle(), m->text());
+        return int(QMessageBox::Ok);
+    });
+    auto check = [&](QDialog& d, const std::function<bool()>& ok, const std::function<QString()>& error) {
+        SCOPED_TRACE(d.windowTitle().toStdString());
+        shown.clear();
+        d.show();
+        QApplication::processEvents();
+        // A box run outside the runner would wait for a click: closed here, so the test fails, not hangs.
+        QTimer::singleShot(0, [] {
+            if (QWidget* w = QApplication::activeModalWidget()) w->close();
+        });
+        EXPECT_FALSE(ok());
+        QApplication::processEvents();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].first, d.windowTitle());
+        EXPECT_EQ(shown[0].second, error());
+        EXPECT_FALSE(error().isEmpty());
+        EXPECT_TRUE(d.isVisible());
+        d.hide();
+    };
+    SchemeDlg scheme;
+    Edit(scheme(1114))->setText("abc");
+    check(scheme.d, [&] { return scheme.d.OnOK(); }, [&] { return scheme.d.LastError(); });
+    CNetDrawingPropDlg drawing;
+    drawing.SetProps(Settings());
+    drawing.OnInitDialog();
+    Edit(drawing.Control(1050))->setText("0");
+    check(drawing, [&] { return drawing.OnOK(); }, [&] { return drawing.LastError(); });
+    CNetPropDlg header;
+    header.SetProperty(Header());
+    header.OnInitDialog();
+    Edit(header.Control(1074))->setText(QString::fromUtf8("网\x01名"));
+    check(header, [&] { return header.OnOK(); }, [&] { return header.LastError(); });
+    bresk::SetModalRunner(old);
 }

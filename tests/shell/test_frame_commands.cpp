@@ -382,4 +382,44 @@ TEST_F(FrameCommandTest, DeleteRecord) {
     EXPECT_EQ(g_ObserView->m_StationEdit->text(), "B");
 }
 
+// The misclosure list stands where the station list was: a station record that is deleted or found
+// must be on screen, not a hidden row under a misclosure row of the same number.
+TEST_F(FrameCommandTest, RecordCommandsShowTheStationListOverTheMisclosures) {
+    doc->m_Stations = {netfix::Point("A", 10, 3000, 5000), netfix::Point("B", 10, 3100, 5000),
+                       netfix::Point("C", 0, 0, 0)};
+    g_StationView->FillStationList();
+    CGfxListCtrl* list = g_StationView->m_StationList;
+    list->SetItemState(1, GFXIS_SELECTED | GFXIS_FOCUSED, GFXIS_SELECTED | GFXIS_FOCUSED);
+    auto showMisclosures = [&] {
+        g_MisclosureMode = 1;
+        DocUi().Notify(DocEvent::MisclosureMode);
+        ASSERT_FALSE(list->isVisibleTo(frame));
+    };
+
+    // Delete: the station list is back before the question, the display switch unchecked.
+    showMisclosures();
+    bool listShownWhenAsked = false;
+    fill = nullptr;
+    onDialog = [&](QDialog& d) {
+        listShownWhenAsked = list->isVisibleTo(frame);
+        boxes.push_back(qobject_cast<QMessageBox*>(&d)->text().toStdString());
+        return int(QMessageBox::No);
+    };
+    EXPECT_TRUE(Run(ID_EDIT_DELETE_RECORD));
+    EXPECT_EQ(boxes, std::vector<std::string>{"确实要删除第：2行数据吗？"});
+    EXPECT_TRUE(listShownWhenAsked);
+    EXPECT_EQ(g_MisclosureMode, 0);
+    frame->Commands().UpdateAll();
+    EXPECT_FALSE(Action(ID_CALC_SHOW_MISCLOSURE)->isChecked());
+    EXPECT_EQ(doc->m_Stations.size(), 3u);
+
+    // Find (and any row the document selects): the found row is shown and selected.
+    showMisclosures();
+    DocUi().SelectStationRow(2);
+    EXPECT_EQ(g_MisclosureMode, 0);
+    EXPECT_TRUE(list->isVisibleTo(frame));
+    EXPECT_TRUE(g_ObserView->m_ObserList->isVisibleTo(frame));
+    EXPECT_EQ(g_StationView->m_CurStation, 2);
+}
+
 }  // namespace

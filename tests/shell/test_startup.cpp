@@ -4,9 +4,11 @@
 #include "StationView.h"
 #include "breskDoc.h"
 #include "breskView.h"
+#include "ViewTransform.h"
 #include "resource.h"
 
 #include <QDirIterator>
+#include <climits>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -114,6 +116,40 @@ TEST_F(ShellTest, ClosingAsksToSaveAModifiedProject) {
     onDialog = [](QDialog&) { return int(QMessageBox::No); };
     EXPECT_TRUE(Run(ID_APP_EXIT));
     EXPECT_FALSE(frame->isVisible());
+}
+
+// A project named on the command line is read before the window manager gives the window its size: the
+// drawing fills the window it finally gets, and keeps what the user zoomed to afterwards.
+TEST_F(ShellTest, ProjectOnTheCommandLineIsDrawnAtTheWindowsSize) {
+    CMainFrame* frame = Start({QString::fromStdString(testutil::SourcePath("examples/traverse.txt"))});
+    const int openedCx = g_BreskView->m_ClientCx;
+    frame->showNormal();
+    frame->resize(1280, 800);
+    QCoreApplication::processEvents();
+    const int cx = g_BreskView->m_ClientCx, cy = g_BreskView->m_ClientCy;
+    ASSERT_GT(cx, openedCx + 100);
+    // The points span the client area less 50 pixels on each side in the tighter direction.
+    auto span = [&](int* width, int* height) {
+        int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
+        for (const CStation& st : theApp.Document()->m_Stations) {
+            int x = 0, y = 0;
+            WorldToPixel(st.m_Y, st.m_X, &x, &y);
+            minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+            EXPECT_TRUE(x >= 0 && x <= cx && y >= 0 && y <= cy) << st.m_Name;
+        }
+        *width = maxX - minX;
+        *height = maxY - minY;
+    };
+    int w = 0, h = 0;
+    span(&w, &h);
+    EXPECT_TRUE(std::abs(w - (cx - 100)) <= 2 || std::abs(h - (cy - 100)) <= 2) << w << "x" << h;
+
+    // Zoomed in by the user: a later resize keeps the user's scale.
+    EXPECT_TRUE(Run(ID_DRAWING_ZOOM_IN));
+    const float zoomed = g_ViewScale;
+    frame->resize(1000, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g_ViewScale, zoomed);
 }
 
 // Saves a picture of the main window with the sample project open when BRESK_SCREENSHOT names a file.
