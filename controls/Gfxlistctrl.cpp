@@ -598,23 +598,33 @@ void CGfxListCtrl::InvalidateRow(int row) {
 // ---------------------------------------------------------------------------------------------------
 // Editors and navigation
 
-CGfxInEdit* CGfxListCtrl::EditCell(int row, int displayIndex, bool repostClick) {
-    if (!EnsureVisible(row, true)) return nullptr;
+bool CGfxListCtrl::PrepareEditorCell(int row, int displayIndex, bool editorOpen) {
+    if (!EnsureVisible(row, true)) return false;
     EnsureColumnVisible(displayIndex);
-    if (displayIndex < 0 || displayIndex >= GetColumnCount() || m_Columns[displayIndex].width <= 4) return nullptr;
-    if (m_InEdit && m_InEdit->IsOpen()) {
+    if (displayIndex < 0 || displayIndex >= GetColumnCount() || m_Columns[displayIndex].width <= 4) return false;
+    if (editorOpen) {
         // One editor at a time: the open one closes (and commits) first.
         TakeFocus();
-        if (row >= m_ItemCount || displayIndex >= GetColumnCount()) return nullptr;
+        if (row >= m_ItemCount || displayIndex >= GetColumnCount()) return false;
     }
+    return true;
+}
+
+QRect CGfxListCtrl::EditorRect(int row, int displayIndex, int rightInset, bool clipToViewport) const {
     const QRect bounds = GetRowBounds(row);
     int left = bounds.left();
     for (int i = 0; i < displayIndex; ++i) left += m_Columns[i].width;
-    const int cellRight = left + m_Columns[displayIndex].width;
+    int right = left + m_Columns[displayIndex].width - rightInset;
+    if (clipToViewport) right = std::min(right, viewport()->width());
     const int top = bounds.top() + 1;
     const int bottom = bounds.top() + bounds.height() - m_ExtraHeight - 2;
-    const int right = std::min(cellRight - 6, viewport()->width());
-    const QRect rect(left + 6, top, std::max(1, right - (left + 6)), std::max(1, bottom - top));
+    return QRect(left + 6, top, std::max(1, right - (left + 6)), std::max(1, bottom - top));
+}
+
+CGfxInEdit* CGfxListCtrl::EditCell(int row, int displayIndex, bool repostClick) {
+    if (!PrepareEditorCell(row, displayIndex, m_InEdit && m_InEdit->IsOpen())) return nullptr;
+    // The cell editor keeps 6 pixels from the cell's right edge and stays within the window.
+    const QRect rect = EditorRect(row, displayIndex, 6, true);
 
     QString text;
     quintptr itemData = 0;
@@ -1201,21 +1211,10 @@ void CGfxListCtrl::ComboClosed(CGfxInCombo* combo) {
 
 CGfxInCombo* CGfxListCtrl::ComboCell(int row, int displayIndex, bool editable, bool byClick) {
     if (IsCategoryRow(row)) return nullptr;
-    if (!EnsureVisible(row, true)) return nullptr;
-    EnsureColumnVisible(displayIndex);
-    if (displayIndex < 0 || displayIndex >= GetColumnCount() || m_Columns[displayIndex].width <= 4) return nullptr;
-    if ((m_InEdit && m_InEdit->IsOpen()) || (m_InCombo && m_InCombo->IsOpen())) {
-        // One editor at a time: the open one closes (and commits) first.
-        TakeFocus();
-        if (row >= m_ItemCount || displayIndex >= GetColumnCount()) return nullptr;
-    }
-    const QRect bounds = GetRowBounds(row);
-    int left = bounds.left();
-    for (int i = 0; i < displayIndex; ++i) left += m_Columns[i].width;
-    const int cellRight = left + m_Columns[displayIndex].width;
-    const int top = bounds.top() + 1;
-    const int bottom = bounds.top() + bounds.height() - m_ExtraHeight - 2;
-    const QRect rect(left + 6, top, std::max(1, cellRight - (left + 6)), std::max(1, bottom - top));
+    if (!PrepareEditorCell(row, displayIndex, (m_InEdit && m_InEdit->IsOpen()) || (m_InCombo && m_InCombo->IsOpen())))
+        return nullptr;
+    // The combo reaches the cell's right edge, past the window's when the cell does.
+    const QRect rect = EditorRect(row, displayIndex, 0, false);
 
     QString text;
     GetCellText(row, displayIndex, text);
