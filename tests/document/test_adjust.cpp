@@ -4,6 +4,7 @@
 #include "IndependentLs.h"
 #include "RecordingUi.h"
 #include "Numbers.h"
+#include "NetFixture.h"
 #include "breskDoc.h"
 
 #include <algorithm>
@@ -20,24 +21,8 @@ namespace {
 constexpr double kSec = kPi / 648000;  // one second of arc in radians
 const char* const kBadData = "数据输入有误或数据不完整！";
 
-CStation Point(const char* name, short type, double y, double x, double h = 0) {
-    CStation s;
-    s.m_Name = name;
-    s.m_Type = type;
-    s.m_Y = y;
-    s.m_X = x;
-    s.m_H = h;
-    return s;
-}
-
-CObservation Obs(const std::string& target, double dirDms, double dist = 0, double dh = 0) {
-    CObservation o;
-    o.m_Target = target;
-    o.m_Direction = dirDms;
-    o.m_Distance = dist;
-    o.m_HeightDiff = dh;
-    return o;
-}
+using netfix::Obs;
+using netfix::Point;
 
 // A recorder that also counts how often each station-list cell was written: every successful pass
 // writes the cells of every new point once.

@@ -5,6 +5,7 @@
 #include "RecordingUi.h"
 #include "Numbers.h"
 #include "TestUtil.h"
+#include "NetFixture.h"
 #include "breskDoc.h"
 
 #include <cmath>
@@ -20,24 +21,8 @@ namespace {
 constexpr double kSec = kPi / 648000;
 const char* const kBadData = "数据输入有误或数据不完整！";
 
-CStation Point(const std::string& name, short type, double y, double x, double h = 0) {
-    CStation s;
-    s.m_Name = name;
-    s.m_Type = type;
-    s.m_Y = y;
-    s.m_X = x;
-    s.m_H = h;
-    return s;
-}
-
-CObservation Obs(const std::string& target, double dirDms, double dist = 0, double dh = 0) {
-    CObservation o;
-    o.m_Target = target;
-    o.m_Direction = dirDms;
-    o.m_Distance = dist;
-    o.m_HeightDiff = dh;
-    return o;
-}
+using netfix::Obs;
+using netfix::Point;
 
 // Known A, B, C and new P (Y east, X north); every point observes the three others by direction, the
 // first reading of each station being `first` (radians), the others carrying ±1" of noise. P starts 5 cm

@@ -362,8 +362,9 @@ void RandomNetwork(CBreskDoc& doc, unsigned seed, int n, int nearest, double kee
     doc.m_Stations.clear();
     for (int i = 0; i < n; ++i) {
         const short type = static_cast<short>((u(gen) < planeKnown ? 10 : 0) + (u(gen) < heightKnown ? 1 : 0));
-        doc.m_Stations.push_back(Point(("P" + std::to_string(i + 1)).c_str(), type, u(gen) * 3000, u(gen) * 3000,
-                                       u(gen) * 100));
+        std::string name = "P";
+        name += std::to_string(i + 1);
+        doc.m_Stations.push_back(Point(name, type, u(gen) * 3000, u(gen) * 3000, u(gen) * 100));
     }
     for (int i = 0; i < n; ++i) {
         std::vector<std::pair<double, int>> by;

@@ -3,9 +3,11 @@
 #pragma once
 #include "breskDoc.h"
 
+#include <string>
+
 namespace netfix {
 
-inline CStation Point(const char* name, short type, double y = 0, double x = 0, double h = 0) {
+inline CStation Point(const std::string& name, short type, double y = 0, double x = 0, double h = 0) {
     CStation s;
     s.m_Name = name;
     s.m_Type = type;
@@ -15,7 +17,7 @@ inline CStation Point(const char* name, short type, double y = 0, double x = 0, 
     return s;
 }
 
-inline CObservation Obs(const char* target, double dir, double dist = 0, double dh = 0) {
+inline CObservation Obs(const std::string& target, double dir, double dist = 0, double dh = 0) {
     CObservation o;
     o.m_Target = target;
     o.m_Direction = o.m_RedDirection = dir;
