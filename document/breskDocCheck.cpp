@@ -43,6 +43,10 @@ bool CBreskDoc::CheckData() {
             if (o.m_HeightDiff != 0 && o.m_Distance <= 0)
                 report(i, Format("第%d个测站点：\"%s\"的第%d个观测值有高差但距离(或测站数)不大于0！\n", i + 1, name,
                                  no));
+            // A length below zero is a typing slip: the traverse computations would take it for "no
+            // distance" and the adjustment for a side pointing backwards.
+            else if (o.m_Distance < 0)
+                report(i, Format("第%d个测站点：\"%s\"的第%d个观测值距离为负！\n", i + 1, name, no));
         }
     }
     if (text.empty()) return true;

@@ -168,6 +168,9 @@ TEST(Validation, MessagesAndSelectedRows) {
     doc.m_Stations = {Point("A", 0), Point("B", 0), Point("A", 10), Point("", 5), Point("A", 1)};
     doc.m_Stations[1].m_Obs = {Obs("B", 0), Obs("C", 1), Obs("A", 0, 0, 1.5), Obs("A", 0, -2, 0.5),
                                Obs("A", 0, 1000, 0.5)};
+    // A negative distance without a height difference is refused too; 0 (no distance) and a positive one
+    // pass.
+    doc.m_Stations[2].m_Obs = {Obs("B", 0, -0.001), Obs("B", 0, 0), Obs("B", 0, 12.5)};
     EXPECT_FALSE(doc.CheckData());
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].caption, "数据错误");
@@ -180,9 +183,10 @@ TEST(Validation, MessagesAndSelectedRows) {
               "第2个测站点：\"B\"的第3个观测值有高差但距离(或测站数)不大于0！\n"
               "第2个测站点：\"B\"的第4个观测值有高差但距离(或测站数)不大于0！\n"
               "第3个测站点和第5个点名相同：\"A\"！\n"
+              "第3个测站点：\"A\"的第1个观测值距离为负！\n"
               "第4个测站点的点名为空！\n"
               "第4个测站点：\"\"的点类型05有误，只能为00、01、10或11！\n");
-    EXPECT_EQ(ui.selectedRows, (std::vector<int>{0, 0, 1, 1, 1, 1, 2, 3, 3}));
+    EXPECT_EQ(ui.selectedRows, (std::vector<int>{0, 0, 1, 1, 1, 1, 2, 2, 3, 3}));
 }
 
 TEST(Validation, CountPoints) {
