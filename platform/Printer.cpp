@@ -1,15 +1,21 @@
 #include "Printer.h"
 
 #include "ModalRunner.h"
+#include "TextFile.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace bresk {
 
@@ -43,6 +49,58 @@ bool RunPrintSetup(QWidget* parent) {
     QPrintDialog dialog(&AppPrinter(), parent);
     PreparePrintSetup(dialog);
     return RunModal(dialog) == QDialog::Accepted;
+}
+
+bool WritePdfWhole(QPrinter& printer, const std::string& path, const std::function<bool(QPrinter&)>& job,
+                   std::string* error) {
+    CTextWriter out;
+    if (out.Open(path)) {
+        QTemporaryDir folder;
+        if (folder.isValid()) {
+            const QString file = folder.filePath(QStringLiteral("print.pdf"));
+            const QString target = printer.outputFileName();
+            printer.setOutputFileName(file);
+            const bool printed = job(printer);
+            printer.setOutputFileName(target);
+            QFile pdf(file);
+            if (printed && !pdf.exists()) {
+                out.Discard();  // no page printed: nothing to write
+                return true;
+            }
+            if (printed && pdf.open(QIODevice::ReadOnly)) {
+                const QByteArray bytes = pdf.readAll();
+                out.WriteBytes(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+                if (out.Commit()) return true;
+            }
+        }
+    }
+    if (error) *error = out.ErrorText();
+    return false;
+}
+
+bool RunPrintPreview(QPrintPreviewDialog& preview) {
+    // The buttons are found by their texts as Qt's preview names them (translated when its Chinese
+    // catalogue is loaded); their own actions are disconnected from the preview.
+    const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    const QString setupText = QCoreApplication::translate("QPrintPreviewDialog", "Page setup");
+    bool print = false;
+    for (QAction* action : preview.findChildren<QAction*>()) {
+        if (action->text() == printText) {
+            QObject::disconnect(action, &QAction::triggered, &preview, nullptr);
+            QObject::connect(action, &QAction::triggered, &preview, [&preview, &print] {
+                print = true;
+                preview.accept();
+            });
+        } else if (action->text() == setupText) {
+            QObject::disconnect(action, &QAction::triggered, &preview, nullptr);
+            QObject::connect(action, &QAction::triggered, &preview, [&preview] {
+                if (!RunPrintSetup(&preview)) return;
+                if (auto* widget = preview.findChild<QPrintPreviewWidget*>()) widget->updatePreview();
+            });
+        }
+    }
+    RunModal(preview);
+    return print;
 }
 
 namespace {

@@ -2,9 +2,11 @@
 // print and preview starts from, kept for the life of the process.
 #pragma once
 #include <functional>
+#include <string>
 
 class QPrinter;
 class QPrintDialog;
+class QPrintPreviewDialog;
 class QWidget;
 
 namespace bresk {
@@ -26,5 +28,18 @@ bool PrinterInstalled();
 // Returns the previous probe.
 using PrinterProbe = std::function<bool()>;
 PrinterProbe SetPrinterProbe(PrinterProbe probe);
+
+// Writes a print job to the PDF file at path whole or not at all: the job prints to a temporary file,
+// which then replaces the file only when it was written completely. The printer's own output file is left
+// as it was. A job that prints no page writes nothing and counts as done. false when the job or the file
+// failed, with the writer's reason (if any) in *error.
+bool WritePdfWhole(QPrinter& printer, const std::string& path, const std::function<bool(QPrinter&)>& job,
+                   std::string* error);
+
+// Runs a print preview modally with its tool bar's 打印 and 打印设置 buttons taken over, so that they
+// act as the program's own commands do: 打印设置 runs print setup over the preview, which then redraws;
+// 打印 closes the preview and the result is true, for the caller to print through its print command
+// (its printer choice, and PDF files written whole). false when the preview was closed otherwise.
+bool RunPrintPreview(QPrintPreviewDialog& preview);
 
 }  // namespace bresk

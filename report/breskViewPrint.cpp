@@ -16,7 +16,6 @@
 #include "resource.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -24,7 +23,6 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QTemporaryDir>
 #include <algorithm>
 
 namespace {
@@ -171,32 +169,12 @@ bool CBreskView::RunPrintLoop(QPrinter& printer) {
 }
 
 bool CBreskView::WritePdf(QPrinter& printer, const std::string& path) {
-    // The file is written whole or not at all: the job goes to a temporary file first.
-    bresk::CTextWriter out;
-    if (out.Open(path)) {
-        QTemporaryDir folder;
-        if (folder.isValid()) {
-            const QString file = folder.filePath(QStringLiteral("print.pdf"));
-            const QString target = printer.outputFileName();
-            printer.setOutputFileName(file);
-            const bool printed = RunPrintLoop(printer);
-            printer.setOutputFileName(target);
-            QFile pdf(file);
-            if (printed && !pdf.exists()) {
-                out.Discard();  // an empty range: nothing to write
-                return true;
-            }
-            if (printed && pdf.open(QIODevice::ReadOnly)) {
-                const QByteArray bytes = pdf.readAll();
-                out.WriteBytes(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-                if (out.Commit()) return true;
-            }
-        }
-    }
+    std::string why;
+    if (bresk::WritePdfWhole(printer, path, [this](QPrinter& p) { return RunPrintLoop(p); }, &why)) return true;
     std::string text = "无法写入文件“";
     text += path;
     text += "”，打印结果没有输出。";
-    if (!out.ErrorText().empty()) text += '\n' + out.ErrorText();
+    if (!why.empty()) text += '\n' + why;
     DocUi().MessageBox(text, std::string(), MsgButtons::Ok, MsgIcon::Stop);
     return false;
 }
@@ -264,9 +242,11 @@ void CBreskView::OnFilePrintPreview() {
     QPrintPreviewDialog preview(&printer, window());
     preview.setWindowTitle(QStringLiteral("打印预览"));
     preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
-    // Run for every repaint of the preview and for printing from its tool bar.
+    // Run for every repaint of the preview.
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [this](QPrinter* p) { RunPrintLoop(*p); });
-    bresk::RunModal(preview);
+    const bool print = bresk::RunPrintPreview(preview);
     OnEndPrinting();
+    // 打印 on the preview's tool bar prints as the print command does.
+    if (print) OnFilePrint();
 }

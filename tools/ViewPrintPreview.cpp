@@ -3,6 +3,7 @@
 #include "CoordTransformDlg.h"
 #include "GaussProjectionDlg.h"
 #include "IntersectionDlg.h"
+#include "DocUi.h"
 #include "ModalRunner.h"
 #include "Printer.h"
 #include "breskDoc.h"
@@ -12,6 +13,7 @@
 #include <QPageSize>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <algorithm>
@@ -352,21 +354,64 @@ void PrepareCalcPrinter(QPrinter& printer) {
     printer.setFullPage(false);
 }
 
-void PrintCalcJob(QPrinter& printer, int job) {
+bool PrintCalcJob(QPrinter& printer, int job) {
     const int count = CalcPrintPageCount(job);
-    if (count < 1) return;
+    if (count < 1) return true;
     int from = 1, to = count;
     if (printer.fromPage() > 0) from = std::max(from, printer.fromPage());
     if (printer.toPage() > 0) to = std::min(to, printer.toPage());
+    if (from > to) return true;
     QPainter painter;
-    if (!painter.begin(&printer)) return;
+    if (!painter.begin(&printer)) return false;
     const QRectF area(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size());
     for (int page = from; page <= to; ++page) {
         if (page > from) printer.newPage();
         PrintCalcPage(job, painter, page, area);
     }
     painter.end();
+    return true;
 }
+
+namespace {
+
+// 打印 from a calculator's preview, as the print command prints: with a printer the print dialog and then
+// the chosen printer, or the PDF file chosen there; with none a PDF file. A PDF file is written whole or
+// not at all; every failure is told.
+void PrintCalculator(QDialog& calculator, int job) {
+    QPrinter& printer = bresk::AppPrinter();
+    PrepareCalcPrinter(printer);
+    const auto print = [job](QPrinter& p) { return PrintCalcJob(p, job); };
+    auto writePdf = [&](const std::string& path) {
+        std::string why;
+        if (bresk::WritePdfWhole(printer, path, print, &why)) return;
+        std::string text = "无法写入文件“" + path + "”，打印结果没有输出。";
+        if (!why.empty()) text += '\n' + why;
+        DocUi().MessageBox(text, std::string(), MsgButtons::Ok, MsgIcon::Stop);
+    };
+    if (!bresk::PrinterInstalled()) {
+        std::string path;
+        if (DocUi().FileDialog(false, "PDF文件(*.pdf)|*.pdf|所有文件(*.*)|*.*||", "pdf", std::string(), path))
+            writePdf(path);
+        return;
+    }
+    QPrintDialog dialog(&printer, &calculator);
+    dialog.setWindowTitle(QStringLiteral("打印"));
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setMinMax(1, std::max(1, CalcPrintPageCount(job)));
+    if (bresk::RunModal(dialog) != QDialog::Accepted) return;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        writePdf(printer.outputFileName().toStdString());
+        return;
+    }
+    if (!print(printer))
+        DocUi().MessageBox("打印机“" + printer.printerName().toStdString() + "”不能开始打印，没有打印任何内容。",
+                           std::string(), MsgButtons::Ok, MsgIcon::Stop);
+}
+
+}  // namespace
 
 void RunCalcPrintPreview(QDialog& calculator, int job) {
     g_PrintMode = job;
@@ -377,5 +422,5 @@ void RunCalcPrintPreview(QDialog& calculator, int job) {
     preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [job](QPrinter* p) { PrintCalcJob(*p, job); });
-    bresk::RunModal(preview);
+    if (bresk::RunPrintPreview(preview)) PrintCalculator(calculator, job);
 }

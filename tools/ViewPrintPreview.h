@@ -103,9 +103,11 @@ inline constexpr int kGaussRowsPerPage = 39;
 
 // Sets the page up for the calculators' tables: A4, portrait, narrow margins.
 void PrepareCalcPrinter(QPrinter& printer);
-// Prints the job's pages (the printer's page range when one is set) on the printer.
-void PrintCalcJob(QPrinter& printer, int job);
+// Prints the job's pages (the printer's page range when one is set) on the printer; false when the
+// printer could not start (a job without pages, or an empty range, prints nothing and is done).
+bool PrintCalcJob(QPrinter& printer, int job);
 // 打印 of a calculator: g_PrintMode := job, then the preview of the table on the application's printer,
-// modal to the calculator (through bresk::RunModal) and titled like it; printing starts from the
-// preview's own tool bar.
+// modal to the calculator (through bresk::RunModal) and titled like it. 打印 on its tool bar closes it and
+// prints as the print command does (print dialog, or with no printer a PDF file written whole); 打印设置
+// there is the program's print setup.
 void RunCalcPrintPreview(QDialog& calculator, int job);

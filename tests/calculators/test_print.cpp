@@ -5,7 +5,9 @@
 #include "GaussProjectionDlg.h"
 #include "IntersectionDlg.h"
 #include "Numbers.h"
+#include "Printer.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QPrintPreviewDialog>
@@ -260,6 +262,37 @@ TEST_F(PrintTest, PreviewOverTheCalculatorShowsItsPages) {
     EXPECT_EQ(dialogs[0].parent, &dlg);
     EXPECT_EQ(mode, kPrintTransform);
     EXPECT_EQ(pages, 2);
+}
+
+// 打印 on the calculator's preview closes it and prints as the print command does: with no printer a
+// chosen PDF file, written whole; a file that cannot be written is named in a message and a file that was
+// there stays as it was.
+TEST_F(PrintTest, ThePreviewsPrintButtonWritesAChosenPdf) {
+    const bresk::PrinterProbe previous = bresk::SetPrinterProbe([] { return false; });
+    CCoordTransformDlg dlg;
+    dlg.CommonTable().Load(NamedRows("G", 9));
+    dlg.TransformTable().Load(NamedRows("T", 59));
+    onDialog = [](QDialog& d) {
+        for (QAction* a : d.findChildren<QAction*>())
+            if (a->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print")) a->trigger();
+        return int(QDialog::Rejected);
+    };
+    const std::string chosen = dir.File("坐标变换.pdf");
+    const std::string blocked = dir.File("没有的目录/坐标变换.pdf");
+    ui.files = {chosen, blocked};
+    auto* print = static_cast<QPushButton*>(dlg.Control(CCoordTransformDlg::kPrint));
+    print->click();
+    ASSERT_EQ(ui.fileAsks.size(), 1u);
+    EXPECT_EQ(ui.fileAsks[0].filter, "PDF文件(*.pdf)|*.pdf|所有文件(*.*)|*.*||");
+    const std::string info = RunTool(QStringLiteral("pdfinfo"), {QString::fromStdString(chosen)});
+    EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+    EXPECT_TRUE(ui.boxes.empty());
+
+    print->click();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("无法写入文件“" + blocked + "”，打印结果没有输出。"), std::string::npos);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(blocked)));
+    bresk::SetPrinterProbe(previous);
 }
 
 // One PDF of each table, on A4, with its Chinese title as text; kept as pictures in BRESK_GRAB_DIR when

@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QAction>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -319,6 +320,48 @@ TEST_F(PrintViewTest, PreviewPaintsTheSamePages) {
     EXPECT_EQ(again, 1);
     EXPECT_EQ(view.m_CurPage, 1);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
+}
+
+// The preview's own 打印 and 打印设置 buttons act as the program's commands: 打印设置 is print setup over
+// the preview, which stays; 打印 closes the preview and prints as 打印 does (here, with no printer, a chosen
+// PDF file written whole). Closing the preview prints nothing.
+TEST_F(PrintViewTest, ThePreviewsButtonsAreTheProgramsCommands) {
+    printerInstalled = false;
+    SevenPages();
+    const std::string chosen = dir.File("预览.pdf");
+    // The buttons by the texts Qt's preview gives them (Chinese once its catalogue is loaded).
+    auto trigger = [](QDialog& d, const char* text) {
+        for (QAction* a : d.findChildren<QAction*>())
+            if (a->text() == QCoreApplication::translate("QPrintPreviewDialog", text)) {
+                a->trigger();
+                return true;
+            }
+        return false;
+    };
+    std::vector<std::string> inside;
+    onDialog = [&](QDialog& d) {
+        if (!qobject_cast<QPrintPreviewDialog*>(&d)) {
+            inside.push_back(d.windowTitle().toStdString());
+            return int(QDialog::Rejected);
+        }
+        EXPECT_TRUE(trigger(d, "Page setup"));
+        EXPECT_TRUE(trigger(d, "Print"));
+        return int(QDialog::Rejected);
+    };
+    ui.files = {chosen};
+    Run(ID_FILE_PRINT_PREVIEW);
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"QPrintPreviewDialog", "QPrintDialog"}));
+    EXPECT_EQ(inside, std::vector<std::string>{"打印设置"});
+    ASSERT_EQ(ui.fileAsks.size(), 1u);
+    EXPECT_EQ(PdfPages(chosen), 7);
+    EXPECT_TRUE(ui.boxes.empty());
+
+    // Closed without 打印: nothing asked, nothing written.
+    dialogs.clear();
+    onDialog = [](QDialog&) { return int(QDialog::Rejected); };
+    Run(ID_FILE_PRINT_PREVIEW);
+    EXPECT_EQ(dialogs, std::vector<std::string>{"QPrintPreviewDialog"});
+    EXPECT_EQ(ui.fileAsks.size(), 1u);
 }
 
 // A calculator's print job selected: its routine prints each page, with its own page count and page;
