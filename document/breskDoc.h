@@ -88,6 +88,12 @@ public:
     // 5 connecting traverse, 6 connecting levelling line or non-oriented traverse.
     short m_Type = 0;
     std::vector<std::string> m_Path;  // point names in order
+    // The path as the list, the report and the statistics file show it: the names joined by '-'.
+    std::string PathText() const {
+        std::string p;
+        for (size_t i = 0; i < m_Path.size(); ++i) p += (i ? "-" : "") + m_Path[i];
+        return p;
+    }
 };
 
 // A list of point positions (0-based indices into CBreskDoc::m_Stations), as the traverse search keeps
