@@ -95,7 +95,7 @@ void CBreskDoc::OnResultExportMisclosure() {
     for (int i = 0; i < count; ++i) {
         std::string block = StatisticsBlock(i);
         // The separator always starts a line; the last block ends with an empty line before it.
-        if (block.back() == '>' || block.back() != '\n' || i == count - 1) block += "\n";
+        if (block.back() != '\n' || i == count - 1) block += "\n";
         out.WriteString(block + kStatSeparator);
     }
     if (!out.Commit()) cannotWrite();
