@@ -446,6 +446,9 @@ public:
     bool AdjustFailed() const { return m_PartFailed; }
     static constexpr const char* kDivergent =
         "近似坐标误差太大，平差迭代发散，无法收敛！\n已恢复平差前的坐标和高程，请检查已知数据、观测值和近似坐标。";
+    // What a pass says when its data cannot be solved: unknowns that do not match the points, an empty or
+    // singular system, an unknown the observations do not determine.
+    static constexpr const char* kBadData = "数据输入有误或数据不完整！";
     // m_SidePrecision: one row per observation whose station or target is a new plane point, in point and
     // observation order, sized to the counted observations (unused rows 0). Columns: 1 relative point
     // error M of the two ends (m), 2 side-length error mS (m), 3 S / mS (0 when mS is 0), 4 orientation of

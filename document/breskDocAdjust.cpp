@@ -25,7 +25,6 @@ using bresk::Format;
 namespace {
 
 constexpr double kTwoPi = 2 * kPi;
-const char* const kBadData = "数据输入有误或数据不完整！";
 const char* const kBadName = "点名输入有误";
 
 // An angle brought into (−π, π]. The constant of a direction equation is a small difference of two

@@ -11,10 +11,6 @@
 
 using bresk::Format;
 
-namespace {
-const char* const kBadData = "数据输入有误或数据不完整！";
-}  // namespace
-
 CBreskDoc::CErrorEllipse CBreskDoc::ErrorEllipse(double m0, double qxx, double qyy, double qxy) {
     CErrorEllipse e;
     const double t = std::sqrt((qxx - qyy) * (qxx - qyy) + 4 * qxy * qxy);
