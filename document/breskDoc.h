@@ -96,13 +96,6 @@ public:
     }
 };
 
-// A list of point positions (0-based indices into CBreskDoc::m_Stations), as the traverse search keeps
-// its candidate loops.
-class CIndexList {
-public:
-    std::vector<int> m_Index;
-};
-
 // One row of the misclosure list: what the station pane shows for one geometric condition. The document
 // fills the rows; the pane only shows them, and the traverse computations read the angle misclosure and
 // its count back from the texts of columns 1 and 2.
