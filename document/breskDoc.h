@@ -242,6 +242,13 @@ public:
     void BuildConnection();
     // m_Known: one flag per point of the array, 1 when the point is known for the kind (1 plane, 2 height).
     void BuildKnownFlags(int kind);
+    // Whether point i is flagged in m_Known (false outside the array), and how many points are.
+    bool KnownFlag(int i) const { return i >= 0 && static_cast<size_t>(i) < m_Known.size() && m_Known[i] == 1; }
+    int KnownFlagCount() const {
+        int k = 0;
+        for (unsigned char f : m_Known) k += f == 1 ? 1 : 0;
+        return k;
+    }
     // m_UnknownOrder: the points known for the kind first (in reverse array order), then the new points in
     // array order.
     void BuildUnknownOrder(int kind);
@@ -579,6 +586,9 @@ private:
     // Look-ups of one pass: the first point of each name, and for each counted point its rank among the
     // new points of the kind (1 plane, 2 height), -1 when known.
     void IndexNetwork(int kind);
+    // The station list's cells of point i: X and Y (columns 3 and 4), H (column 5), as "%.4f".
+    void ShowPlaneCells(int i) const;
+    void ShowHeightCell(int i) const;
     void BuildNormalPattern(int kind);
     void AddLevellingEquations(int n);
     bool TakeCofactors(CCofactors& q);
