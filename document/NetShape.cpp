@@ -1,7 +1,6 @@
 #include "NetShape.h"
 
 #include "AngleText.h"
-#include "DocUi.h"
 #include "Numbers.h"
 #include "breskDoc.h"
 
@@ -15,20 +14,6 @@ namespace {
 // The dialog shows the angles with up to 15 significant digits; they are rounded to a millionth of a
 // second first, which drops the conversion's noise and carries 59.999999…" into the minute.
 constexpr int kShapeAngleDecimals = 10;
-
-// Installs the silent seam for its lifetime: AngleAtStation looks up every target of the station and
-// names one that is no point in a message, once per look-up. The shape figures are information only and
-// leave such targets out; validation names them when the network is computed.
-class CQuietUi {
-public:
-    CQuietUi() : m_Previous(SetDocUi(nullptr)) {}
-    ~CQuietUi() { SetDocUi(m_Previous); }
-    CQuietUi(const CQuietUi&) = delete;
-    CQuietUi& operator=(const CQuietUi&) = delete;
-
-private:
-    CDocUi* m_Previous;
-};
 
 // "name(0.012m)", the name alone without a unit-weight error, "(0.000m)" without a result.
 std::string WeakText(bool result, bool withM0, const std::string& name, double error) {
@@ -84,7 +69,9 @@ bool AnalyseNetShape(CBreskDoc& doc, CNetShape& out) {
     double total = 0, shortest = 1e11, longest = 0;
     double smallest = 2 * kPi, largest = 0;
     int count = 0;
-    CQuietUi quiet;
+    // AngleAtStation names a target that is no point in a message, once per look-up. The shape figures
+    // are information only and leave such targets out; validation names them when the network is computed.
+    CBreskDoc::CQuietScope quiet(doc);
     for (int s = 0; s < n; ++s) {
         const std::vector<CObservation>& obs = doc.m_Stations[s].m_Obs;
         for (size_t j = 0; j < obs.size(); ++j) {

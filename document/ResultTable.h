@@ -12,7 +12,6 @@ public:
     CResultTable(std::size_t rows, int cols) : m_Rows(rows), m_Cols(cols), m_Data(rows * static_cast<std::size_t>(cols), 0.0) {}
     std::size_t GetRows() const { return m_Rows; }
     int GetCols() const { return m_Cols; }
-    bool IsEmpty() const { return m_Rows == 0; }
     void Clear() { *this = CResultTable(); }
     // Element (r, c), 1-based.
     double GetValue(std::size_t r, int c) const { return m_Data[Index(r, c)]; }

@@ -305,6 +305,18 @@ void SolvePermuted(const CFactorShape& sh, const double* values, double* y) {
     }
 }
 
+// Solves N·x = b with b and x in the unknowns' own order: b is carried into the factor's order, solved
+// there, and the solution carried back.
+std::vector<double> SolveInUnknownOrder(const CFactorShape& sh, const double* values, const std::vector<double>& b) {
+    const size_t n = static_cast<size_t>(sh.n);
+    std::vector<double> y(n);
+    for (size_t i = 0; i < n; ++i) y[sh.perm[i]] = b[i];
+    SolvePermuted(sh, values, y.data());
+    std::vector<double> x(n);
+    for (size_t i = 0; i < n; ++i) x[i] = y[sh.perm[i]];
+    return x;
+}
+
 }  // namespace
 
 // ---- the shape and the factor ----
@@ -327,12 +339,8 @@ size_t CFactorShape::Find(int a, int b) const {
 }
 
 void CCholeskyFactor::Solve(std::vector<double>& b) const {
-    const int n = Size();
-    if (n == 0) return;
-    std::vector<double> y(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) y[shape->perm[i]] = b[i];
-    SolvePermuted(*shape, values.data(), y.data());
-    for (int i = 0; i < n; ++i) b[i] = y[shape->perm[i]];
+    if (Size() == 0) return;
+    b = SolveInUnknownOrder(*shape, values.data(), b);
 }
 
 // ---- the cofactors ----
@@ -570,13 +578,7 @@ bool CSparseNormals::Factor() {
 std::vector<double> CSparseNormals::Solve() const {
     assert(m_Factored || m_N == 0);
     if (m_N == 0) return {};
-    const CFactorShape& sh = *m_Shape;
-    std::vector<double> y(static_cast<size_t>(m_N));
-    for (int i = 0; i < m_N; ++i) y[sh.perm[i]] = m_W[i];
-    SolvePermuted(sh, m_Values.data(), y.data());
-    std::vector<double> x(static_cast<size_t>(m_N));
-    for (int i = 0; i < m_N; ++i) x[i] = y[sh.perm[i]];
-    return x;
+    return SolveInUnknownOrder(*m_Shape, m_Values.data(), m_W);
 }
 
 CCholeskyFactor CSparseNormals::TakeFactor() {

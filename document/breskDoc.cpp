@@ -8,6 +8,13 @@ CBreskDoc* g_BreskDoc = nullptr;
 int g_SelectedLoop = 0;
 int g_MisclosureMode = 0;
 
+void CBreskDoc::ShowPlaneCells(int i) const {
+    DocUi().SetStationCell(i, 3, bresk::Format("%.4f", m_Stations[i].m_X));
+    DocUi().SetStationCell(i, 4, bresk::Format("%.4f", m_Stations[i].m_Y));
+}
+
+void CBreskDoc::ShowHeightCell(int i) const { DocUi().SetStationCell(i, 5, bresk::Format("%.4f", m_Stations[i].m_H)); }
+
 void CObservation::AssignRaw(const CObservation& src) {
     m_Target = src.m_Target;
     m_Direction = src.m_Direction;

@@ -88,13 +88,12 @@ public:
     // 5 connecting traverse, 6 connecting levelling line or non-oriented traverse.
     short m_Type = 0;
     std::vector<std::string> m_Path;  // point names in order
-};
-
-// A list of point positions (0-based indices into CBreskDoc::m_Stations), as the traverse search keeps
-// its candidate loops.
-class CIndexList {
-public:
-    std::vector<int> m_Index;
+    // The path as the list, the report and the statistics file show it: the names joined by '-'.
+    std::string PathText() const {
+        std::string p;
+        for (size_t i = 0; i < m_Path.size(); ++i) p += (i ? "-" : "") + m_Path[i];
+        return p;
+    }
 };
 
 // One row of the misclosure list: what the station pane shows for one geometric condition. The document
@@ -243,6 +242,13 @@ public:
     void BuildConnection();
     // m_Known: one flag per point of the array, 1 when the point is known for the kind (1 plane, 2 height).
     void BuildKnownFlags(int kind);
+    // Whether point i is flagged in m_Known (false outside the array), and how many points are.
+    bool KnownFlag(int i) const { return i >= 0 && static_cast<size_t>(i) < m_Known.size() && m_Known[i] == 1; }
+    int KnownFlagCount() const {
+        int k = 0;
+        for (unsigned char f : m_Known) k += f == 1 ? 1 : 0;
+        return k;
+    }
     // m_UnknownOrder: the points known for the kind first (in reverse array order), then the new points in
     // array order.
     void BuildUnknownOrder(int kind);
@@ -440,6 +446,9 @@ public:
     bool AdjustFailed() const { return m_PartFailed; }
     static constexpr const char* kDivergent =
         "近似坐标误差太大，平差迭代发散，无法收敛！\n已恢复平差前的坐标和高程，请检查已知数据、观测值和近似坐标。";
+    // What a pass says when its data cannot be solved: unknowns that do not match the points, an empty or
+    // singular system, an unknown the observations do not determine.
+    static constexpr const char* kBadData = "数据输入有误或数据不完整！";
     // m_SidePrecision: one row per observation whose station or target is a new plane point, in point and
     // observation order, sized to the counted observations (unused rows 0). Columns: 1 relative point
     // error M of the two ends (m), 2 side-length error mS (m), 3 S / mS (0 when mS is 0), 4 orientation of
@@ -577,6 +586,9 @@ private:
     // Look-ups of one pass: the first point of each name, and for each counted point its rank among the
     // new points of the kind (1 plane, 2 height), -1 when known.
     void IndexNetwork(int kind);
+    // The station list's cells of point i: X and Y (columns 3 and 4), H (column 5), as "%.4f".
+    void ShowPlaneCells(int i) const;
+    void ShowHeightCell(int i) const;
     void BuildNormalPattern(int kind);
     void AddLevellingEquations(int n);
     bool TakeCofactors(CCofactors& q);

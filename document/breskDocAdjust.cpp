@@ -20,12 +20,9 @@
 #include <algorithm>
 #include <cmath>
 
-using bresk::Format;
-
 namespace {
 
 constexpr double kTwoPi = 2 * kPi;
-const char* const kBadData = "数据输入有误或数据不完整！";
 const char* const kBadName = "点名输入有误";
 
 // An angle brought into (−π, π]. The constant of a direction equation is a small difference of two
@@ -370,11 +367,10 @@ bool CBreskDoc::SolveNormals(int unknowns, int kind) {
         if (kind == 1) {
             st.m_Y += x[2 * k];
             st.m_X += x[2 * k + 1];
-            DocUi().SetStationCell(i, 3, Format("%.4f", st.m_X));
-            DocUi().SetStationCell(i, 4, Format("%.4f", st.m_Y));
+            ShowPlaneCells(i);
         } else {
             st.m_H += x[k];
-            DocUi().SetStationCell(i, 5, Format("%.4f", st.m_H));
+            ShowHeightCell(i);
         }
     }
     ComputeResiduals(kind);

@@ -28,24 +28,13 @@ constexpr int kDirectionPassLimit = 150;  // forward intersection: failure when 
 constexpr int kPassLimit = 1000;          // the other methods: failure when the count before raising exceeds it
 constexpr int kHeightPassLimit = 1000;    // heights: failure when the count before raising equals it
 
-bool IsKnown(const CBreskDoc& doc, int i) {
-    return i >= 0 && static_cast<size_t>(i) < doc.m_Known.size() && doc.m_Known[i] == 1;
-}
-
 void Place(CBreskDoc& doc, int i) { doc.m_Known.at(static_cast<size_t>(i)) = 1; }
 
 // Whether every one of the first n points is known for the kind being approximated.
 bool AllKnown(const CBreskDoc& doc, int n) {
     for (int i = 0; i < n; ++i)
-        if (!IsKnown(doc, i)) return false;
+        if (!doc.KnownFlag(i)) return false;
     return true;
-}
-
-int CountKnown(const CBreskDoc& doc) {
-    int k = 0;
-    for (unsigned char f : doc.m_Known)
-        if (f == 1) ++k;
-    return k;
 }
 
 // Makes the connection graph symmetric, so that an observation in either direction links two points.
@@ -104,11 +93,11 @@ bool IntersectFrom(CBreskDoc& doc, int w, size_t j, int p) {
 // One pass of forward intersection over every point of the array not yet known.
 void ForwardIntersectionPass(CBreskDoc& doc) {
     for (size_t w = 0; w < doc.m_Stations.size(); ++w) {
-        if (IsKnown(doc, static_cast<int>(w))) continue;
+        if (doc.KnownFlag(static_cast<int>(w))) continue;
         // A later qualifying pair computes the point again; the last one stands.
         for (size_t j = 0; j < doc.m_Stations[w].m_Obs.size(); ++j) {
             const int p = doc.TargetIndex(static_cast<int>(w), static_cast<int>(j));
-            if (p < 0 || !IsKnown(doc, p)) continue;
+            if (p < 0 || !doc.KnownFlag(p)) continue;
             IntersectFrom(doc, static_cast<int>(w), j, p);
         }
     }
@@ -118,16 +107,16 @@ void ForwardIntersectionPass(CBreskDoc& doc) {
 // form no triangle (the message is shown by the caller).
 bool DistanceIntersectionPass(CBreskDoc& doc, int n) {
     for (int a = 0; a < n; ++a) {
-        if (IsKnown(doc, a)) continue;
+        if (doc.KnownFlag(a)) continue;
         // The points linked to a, in ascending order (the graph is symmetric here).
         const std::vector<int>& linked = doc.m_Connection.Neighbours(a);
-        for (size_t ib = 0; ib < linked.size() && !IsKnown(doc, a); ++ib) {
+        for (size_t ib = 0; ib < linked.size() && !doc.KnownFlag(a); ++ib) {
             const int b = linked[ib];
             // B must have coordinates of its own: an unplaced point stands at 0,0 or at stale values.
-            if (b >= n || !IsKnown(doc, b)) continue;
+            if (b >= n || !doc.KnownFlag(b)) continue;
             for (size_t ic = ib + 1; ic < linked.size(); ++ic) {
                 const int c = linked[ic];
-                if (c >= n || !IsKnown(doc, c)) continue;
+                if (c >= n || !doc.KnownFlag(c)) continue;
                 double sAB = 0, sAC = 0;
                 doc.DistancesFromPoint(a, b, c, &sAB, &sAC);
                 // Both lengths observed (-999 marks one that is not).
@@ -156,7 +145,7 @@ double AzimuthFromStation(CBreskDoc& doc, int p, int A, double& spA) {
         if (P.m_Obs[q].m_Target == doc.m_Stations[A].m_Name) spA = P.m_Obs[q].m_RedDistance;
         if (t >= 0) continue;
         const int a = doc.TargetIndex(p, static_cast<int>(q));
-        if (a < 0 || !IsKnown(doc, a)) continue;
+        if (a < 0 || !doc.KnownFlag(a)) continue;
         t = doc.AngleAtStation(p, A, a);
         if (t >= 0) {
             t += CBreskDoc::Azimuth(doc.m_Stations[a].m_Y - P.m_Y, doc.m_Stations[a].m_X - P.m_X);
@@ -170,10 +159,10 @@ double AzimuthFromStation(CBreskDoc& doc, int p, int A, double& spA) {
 // neighbour gives no orientation or no distance.
 void PolarPass(CBreskDoc& doc, int n) {
     for (int A = 0; A < n; ++A) {
-        if (IsKnown(doc, A)) continue;
+        if (doc.KnownFlag(A)) continue;
         for (size_t j = 0; j < doc.m_Stations[A].m_Obs.size(); ++j) {
             const int p = doc.TargetIndex(A, static_cast<int>(j));
-            if (p < 0 || !IsKnown(doc, p)) continue;
+            if (p < 0 || !doc.KnownFlag(p)) continue;
             double spA = 0;
             const double t = AzimuthFromStation(doc, p, A, spA);
             const double sAp = doc.m_Stations[A].m_Obs[j].m_RedDistance;
@@ -232,27 +221,27 @@ void CBreskDoc::ComputeApproxCoords() {
     // limit: the limit's failure is reached at once.
     if (m_DirCount > 0 && m_DisCount == 0) {
         for (int passes = 0;;) {
-            const int before = CountKnown(*this);
+            const int before = KnownFlagCount();
             ForwardIntersectionPass(*this);
             ++passes;
-            if (passes >= kDirectionPassLimit || (CountKnown(*this) == before && !AllKnown(*this, n)))
+            if (passes >= kDirectionPassLimit || (KnownFlagCount() == before && !AllKnown(*this, n)))
                 return fail(kNotEnoughDirections);
             if (AllKnown(*this, n)) break;
         }
     } else if (m_DirCount == 0 && m_DisCount > 0) {
         SymmetricConnection(*this);
         for (int passes = 0;; ++passes) {
-            const int before = CountKnown(*this);
+            const int before = KnownFlagCount();
             if (!DistanceIntersectionPass(*this, n)) return fail(kSidesTooShort);
-            if (passes > kPassLimit || (CountKnown(*this) == before && !AllKnown(*this, n)))
+            if (passes > kPassLimit || (KnownFlagCount() == before && !AllKnown(*this, n)))
                 return fail(kNotEnoughCoords);
             if (AllKnown(*this, n)) break;
         }
     } else if (m_DirCount > 0 && m_DisCount > 0) {
         for (int passes = 0;; ++passes) {
-            const int before = CountKnown(*this);
+            const int before = KnownFlagCount();
             PolarPass(*this, n);
-            if (passes > kPassLimit || (CountKnown(*this) == before && !AllKnown(*this, n)))
+            if (passes > kPassLimit || (KnownFlagCount() == before && !AllKnown(*this, n)))
                 return fail(kNotEnoughCoords);
             if (AllKnown(*this, n)) break;
         }
@@ -277,10 +266,8 @@ void CBreskDoc::OnCalcApproxCoord() {
     }
     RunApproximationCase();
     for (int i = 0; i < m_PointCount; ++i) {
-        const CStation& st = m_Stations[i];
-        DocUi().SetStationCell(i, 3, Format("%.4f", st.m_X));
-        DocUi().SetStationCell(i, 4, Format("%.4f", st.m_Y));
-        DocUi().SetStationCell(i, 5, Format("%.4f", st.m_H));
+        ShowPlaneCells(i);
+        ShowHeightCell(i);
     }
     DocUi().Repaint();
     m_NonOriented = 0;
@@ -335,12 +322,12 @@ void CBreskDoc::ComputeApproxHeights() {
     SymmetricConnection(*this);
     const int n = m_PointCount;
     for (int passes = 0; !AllKnown(*this, n); ++passes) {
-        const int before = CountKnown(*this);
+        const int before = KnownFlagCount();
         for (int i = 0; i < n; ++i) {
-            if (!IsKnown(*this, i)) continue;
+            if (!KnownFlag(i)) continue;
             for (int k : m_Connection.Neighbours(i)) {
                 if (k >= n) break;  // neighbours come in ascending order
-                if (IsKnown(*this, k)) continue;
+                if (KnownFlag(k)) continue;
                 CStation &I = m_Stations[i], &K = m_Stations[k];
                 bool placed = false;
                 double hki = 0;
@@ -364,7 +351,7 @@ void CBreskDoc::ComputeApproxHeights() {
             }
         }
         // A pass that reaches no new point would repeat itself up to the limit.
-        if (passes == kHeightPassLimit || (CountKnown(*this) == before && !AllKnown(*this, n))) {
+        if (passes == kHeightPassLimit || (KnownFlagCount() == before && !AllKnown(*this, n))) {
             DocUi().Message(kNotEnoughHeights);
             m_ApproxReady = 0;
             return;

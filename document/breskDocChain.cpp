@@ -5,11 +5,8 @@
 #include "breskDoc.h"
 
 #include "DocUi.h"
-#include "Numbers.h"
 
 #include <cmath>
-
-using bresk::Format;
 
 namespace {
 
@@ -28,17 +25,6 @@ constexpr double kMinSine = 1e-6;
 
 // A closing chord shorter than this part of the traverse's length gives it no orientation.
 constexpr double kMinChordRatio = 1e-9;
-
-// The station list's X and Y cells of point i.
-void ShowPlaneCells(const CBreskDoc& doc, int i) {
-    const CStation& st = doc.m_Stations[i];
-    DocUi().SetStationCell(i, 3, Format("%.4f", st.m_X));
-    DocUi().SetStationCell(i, 4, Format("%.4f", st.m_Y));
-}
-
-bool Flagged(const CBreskDoc& doc, int i) {
-    return i >= 0 && static_cast<size_t>(i) < doc.m_Known.size() && doc.m_Known[i] == 1;
-}
 
 }  // namespace
 
@@ -103,7 +89,7 @@ void CBreskDoc::OnCalcTriangleChain() {
     };
     auto showNewPoints = [&] {
         for (int i = 0; i < count; ++i)
-            if (!m_Stations[i].PlaneKnown()) ShowPlaneCells(*this, i);
+            if (!m_Stations[i].PlaneKnown()) ShowPlaneCells(i);
         DocUi().Repaint();
     };
 
@@ -121,22 +107,17 @@ void CBreskDoc::OnCalcTriangleChain() {
 
     auto allFlagged = [&] {
         for (int i = 0; i < m_PointCount; ++i)
-            if (!Flagged(*this, i)) return false;
+            if (!KnownFlag(i)) return false;
         return true;
     };
-    auto flaggedCount = [&] {
-        int k = 0;
-        for (int i = 0; i < count; ++i) k += Flagged(*this, i);
-        return k;
-    };
     for (int passes = 0; !allFlagged();) {
-        const int before = flaggedCount();
+        const int before = KnownFlagCount();
         for (int s = 0; s < count; ++s) {
-            if (Flagged(*this, s)) continue;
+            if (KnownFlag(s)) continue;
             const std::vector<CObservation>& obs = m_Stations[s].m_Obs;
             for (size_t d = 0; d < obs.size(); ++d) {
                 const int e = PointIndex(obs[d].m_Target);
-                if (e < 0 || !Flagged(*this, e)) continue;
+                if (e < 0 || !KnownFlag(e)) continue;
                 // A later pair that meets computes s again; the last one stands.
                 for (size_t m = d + 1; m < obs.size(); ++m) {
                     const int l = PointIndex(obs[m].m_Target);
@@ -155,7 +136,7 @@ void CBreskDoc::OnCalcTriangleChain() {
         }
         ++passes;
         // A pass that computes no new point would repeat itself up to the limit.
-        if (passes >= kChainPassLimit || (flaggedCount() == before && !allFlagged())) {
+        if (passes >= kChainPassLimit || (KnownFlagCount() == before && !allFlagged())) {
             restore();
             m_ApproxReady = 0;
             DocUi().Message(kChainNotEnough);
@@ -256,7 +237,7 @@ void CBreskDoc::OnCalcNonorientedTraverse() {
         if (next.PlaneKnown()) continue;
         next.m_X = m_Stations[k].m_X + length[k] * std::cos(az);
         next.m_Y = m_Stations[k].m_Y + length[k] * std::sin(az);
-        ShowPlaneCells(*this, k + 1);
+        ShowPlaneCells(k + 1);
         moved = true;
     }
     if (moved) MarkResultsStale();  // an adjustment result no longer describes the new points

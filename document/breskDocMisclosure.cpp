@@ -26,15 +26,6 @@ constexpr double kNoDistance = -999.0;
 constexpr double kNoHeightDiff = -9999999.0;
 constexpr int kPathLineBytes = 82;
 
-std::string JoinPath(const std::vector<std::string>& path) {
-    std::string p;
-    for (size_t i = 0; i < path.size(); ++i) {
-        if (i) p += '-';
-        p += path[i];
-    }
-    return p;
-}
-
 // A number with one leading blank when it is not negative, as the list aligns its misclosures.
 std::string Signed(const char* fmt, double v) {
     std::string text = v >= 0 ? " " : "";
@@ -566,7 +557,7 @@ std::vector<std::string> CBreskDoc::PathBlockLines(const std::string& pathText) 
 
 void CBreskDoc::ReportMisclosure(int cond) {
     std::vector<std::string>& out = m_ClosureLines;
-    auto pathText = [&] { return JoinPath(m_Conditions[cond].m_Path); };
+    auto pathText = [&] { return m_Conditions[cond].PathText(); };
     auto pathBlock = [&] {
         for (std::string& line : PathBlockLines(pathText())) out.push_back(std::move(line));
     };

@@ -11,10 +11,6 @@
 
 using bresk::Format;
 
-namespace {
-const char* const kBadData = "数据输入有误或数据不完整！";
-}  // namespace
-
 CBreskDoc::CErrorEllipse CBreskDoc::ErrorEllipse(double m0, double qxx, double qyy, double qxy) {
     CErrorEllipse e;
     const double t = std::sqrt((qxx - qyy) * (qxx - qyy) + 4 * qxy * qxy);
@@ -64,11 +60,8 @@ void CBreskDoc::RestoreAdjustState(CAdjustState& s) {
         const bool plane = st.m_Y != s.y[i] || st.m_X != s.x[i], height = st.m_H != s.h[i];
         st.m_Y = s.y[i], st.m_X = s.x[i], st.m_H = s.h[i];
         if (static_cast<int>(i) >= counted) continue;
-        if (plane) {
-            DocUi().SetStationCell(static_cast<int>(i), 3, Format("%.4f", st.m_X));
-            DocUi().SetStationCell(static_cast<int>(i), 4, Format("%.4f", st.m_Y));
-        }
-        if (height) DocUi().SetStationCell(static_cast<int>(i), 5, Format("%.4f", st.m_H));
+        if (plane) ShowPlaneCells(static_cast<int>(i));
+        if (height) ShowHeightCell(static_cast<int>(i));
     }
     m_PlaneM0 = s.planeM0, m_HeightM0 = s.heightM0;
     m_Residual = s.residual, m_SidePrecision = s.sidePrecision;

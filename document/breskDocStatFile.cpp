@@ -5,8 +5,6 @@
 #include "TextFile.h"
 #include "breskDoc.h"
 
-#include <unordered_map>
-
 namespace {
 
 using bresk::Format;
@@ -14,17 +12,11 @@ using bresk::Format;
 const char* const kStatFilter = "(*.txt)|*.txt|所有文件(*.*)|*.*||";
 const std::string kStatSeparator = std::string(50, '=') + "\n";
 
-std::string JoinedPath(const CGeoCondition& c) {
-    std::string p;
-    for (size_t i = 0; i < c.m_Path.size(); ++i) p += (i ? "-" : "") + c.m_Path[i];
-    return p;
-}
-
 }  // namespace
 
 std::string CBreskDoc::StatisticsBlock(int cond) {
     std::string b = Format("序号:<%d>", cond + 1);
-    const std::string path = "路径:" + JoinedPath(m_Conditions[cond]) + "\n";
+    const std::string path = "路径:" + m_Conditions[cond].PathText() + "\n";
     auto traverse = [&](bool lastFeed) {
         b += Format("fx=%.3f(m),fy=%.3f(m),fd=%.3f(m)", m_Fx, m_Fy, m_Fd) + "\n";
         b += Format("[s]=%.3f(m),k=1/%.f,平均边长=%.3f(m)", m_SumS, m_K, m_AvgSide) + (lastFeed ? "\n" : "");
@@ -103,7 +95,7 @@ void CBreskDoc::OnResultExportMisclosure() {
     for (int i = 0; i < count; ++i) {
         std::string block = StatisticsBlock(i);
         // The separator always starts a line; the last block ends with an empty line before it.
-        if (block.back() == '>' || block.back() != '\n' || i == count - 1) block += "\n";
+        if (block.back() != '\n' || i == count - 1) block += "\n";
         out.WriteString(block + kStatSeparator);
     }
     if (!out.Commit()) cannotWrite();
