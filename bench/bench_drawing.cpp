@@ -10,7 +10,6 @@
 #include "ViewTransform.h"
 #include "breskDoc.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -123,12 +122,3 @@ BENCHMARK(BM_DrawNetworkFirst)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintFlag)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintPan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintRubberBand)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -9,9 +9,8 @@
 #include "Gfxlisttext.h"
 #include "Numbers.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -170,13 +169,3 @@ void BM_MoveDownAtEndAndRepaint(benchmark::State& state) {
 BENCHMARK(BM_MoveDownAtEndAndRepaint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

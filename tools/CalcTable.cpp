@@ -147,7 +147,31 @@ namespace {
 constexpr const char* kExchangeFilter = "文本文件(*.txt)|*.txt|所有文件(*.*)|*.*||";
 }
 
+namespace {
+
+// The first cell of a list's named rows that the exchange file cannot hold as one field (a comma would
+// split it, a line break end its line): the message naming it, "" when every cell fits.
+std::string UnfitCellMessage(const CCalcTable& table) {
+    for (int r = 0; r + 1 < table.RowCount(); ++r)
+        for (int d = 1; d < table.List()->GetColumnCount(); ++d) {
+            const std::string text = table.Utf8(r, d);
+            if (text.find_first_of(",\r\n") == std::string::npos) continue;
+            return table.Utf8(r, 0) + "行“" + table.List()->GetColumnHeading(d).toStdString() + "”列的内容“" + text +
+                   "”中有逗号或换行符，文件中存不下，请改正后再保存。";
+        }
+    return {};
+}
+
+}  // namespace
+
 void SaveExchangeFile(const exchange::Format& format, const CCalcTable& first, const CCalcTable& second) {
+    // A cell that would come back split into other cells is told before any file is asked for.
+    for (const CCalcTable* table : {&first, &second}) {
+        const std::string unfit = UnfitCellMessage(*table);
+        if (unfit.empty()) continue;
+        DocUi().Message(unfit);
+        return;
+    }
     std::string path;
     if (!DocUi().FileDialog(false, kExchangeFilter, "*.txt", std::string(), path)) return;
     exchange::Tables tables{first.NamedRows(), second.NamedRows()};

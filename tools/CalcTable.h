@@ -89,7 +89,9 @@ struct Format;
 }
 
 // 保存 of the Gauss and transformation calculators: asks for the file (through the document's seam) and
-// writes the two lists' named rows. A file that cannot be written is reported and left as it was.
+// writes the two lists' named rows. A file that cannot be written is reported and left as it was. A cell
+// holding a comma or a line break (which would come back split into other cells) is reported by its row
+// and column, and no file is asked for.
 void SaveExchangeFile(const exchange::Format& format, const CCalcTable& first, const CCalcTable& second);
 // 打开: asks for the file and, when it is a file of the kind, replaces both lists by its rows. A file of
 // another kind changes nothing; one that cannot be read is reported. True when the lists were replaced.

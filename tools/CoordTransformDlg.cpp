@@ -54,7 +54,6 @@ CCoordTransformDlg::CCoordTransformDlg(QWidget* parent, CBreskDoc* doc)
     for (CCalcTable* table : {&m_TransformList, &m_CommonList}) {
         table->Define(Columns(), {0, 1, 2, 3, 4, 5});
         table->Reset();
-        table->List()->SetItemInfoCallback([this](CGfxItemInfo* info) { return OnGetItemInfo(info); });
         table->List()->setMinimumSize(table->ColumnsWidth(), 22 + 6 * 17 + 6);
     }
     m_Registration = std::make_unique<CGfxEditTargetRegistration>(
@@ -181,8 +180,6 @@ void CCoordTransformDlg::OnPrintPreview() {
     CommitEdits();
     RunCalcPrintPreview(*this, kPrintTransform);
 }
-
-int CCoordTransformDlg::OnGetItemInfo(CGfxItemInfo* info) { return GfxDefaultItemInfo(info); }
 
 void CCoordTransformDlg::OnEndCellEdit(int listId, int row, int displayColumn, const QString& oldText) {
     if (listId == kCommonListId) m_CommonList.ApplyEntryRules(row, displayColumn, oldText);

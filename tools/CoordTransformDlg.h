@@ -50,8 +50,6 @@ public:
     void OnSave();
     void OnPrintPreview();
 
-    // The lists' requests: every cell in the list's own font, every edit approved.
-    int OnGetItemInfo(CGfxItemInfo* info);
     // An edit of either list: the entry-row and delete rules (CCalcTable::ApplyEntryRules).
     void OnEndCellEdit(int listId, int row, int displayColumn, const QString& oldText) override;
 

@@ -48,7 +48,6 @@ CGaussProjectionDlg::CGaussProjectionDlg(QWidget* parent)
     m_ResultList.Define(ResultColumns(), kGeodetic);
     for (CCalcTable* table : {&m_KnownList, &m_ResultList}) {
         table->Reset();
-        table->List()->SetItemInfoCallback([this](CGfxItemInfo* info) { return OnGetItemInfo(info); });
         table->List()->setMinimumSize(table->ColumnsWidth(), 22 + 10 * 17 + 6);
     }
     m_Registration =
@@ -245,8 +244,6 @@ void CGaussProjectionDlg::OnPrintPreview() {
     CommitEdits();
     RunCalcPrintPreview(*this, kPrintGauss);
 }
-
-int CGaussProjectionDlg::OnGetItemInfo(CGfxItemInfo* info) { return GfxDefaultItemInfo(info); }
 
 void CGaussProjectionDlg::OnEndCellEdit(int listId, int row, int displayColumn, const QString& oldText) {
     if (listId == kKnownListId) m_KnownList.ApplyEntryRules(row, displayColumn, oldText);

@@ -59,7 +59,6 @@ public:
     void OnSave();
     void OnPrintPreview();
 
-    int OnGetItemInfo(CGfxItemInfo* info);
     // Edits of the known list follow the entry-row and delete rules; the result list takes edits as typed.
     void OnEndCellEdit(int listId, int row, int displayColumn, const QString& oldText) override;
 

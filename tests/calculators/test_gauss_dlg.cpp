@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <filesystem>
 
 namespace {
 
@@ -142,4 +143,41 @@ TEST_F(GaussDialog, ExchangeFileSavedAndOpenedAgain) {
     Click(dlg, Dlg::kOpen);
     EXPECT_EQ(Column(dlg.KnownTable(), 1), (std::vector<std::string>{"P1", ""}));
     EXPECT_EQ(Column(dlg.ResultTable(), 2), (std::vector<std::string>{"3330000.1", ""}));
+}
+
+// 保存 never ends in a file that reads back otherwise or in a failure taken for success: a cell with a
+// comma or a line break (in either list) is named before any file is asked for, and a file that cannot
+// be written is reported as not saved.
+TEST_F(GaussDialog, SaveRefusesCellsTheFileCannotHoldAndReportsAFailedWrite) {
+    const std::string path = dir.File("g.txt");
+    struct Case {
+        calc::Row known, result;
+        std::string message;
+    } cases[] = {
+        {{"P1", "30,1", "117.2"}, {"P1", "1", "2"}, "001行“纬度B(dms)”列的内容“30,1”中有逗号或换行符"},
+        {{"P1", "30.1", "117.2"}, {"P1", "1", "2\n3"}, "001行“Y(m)”列的内容“2\n3”中有逗号或换行符"},
+    };
+    for (const Case& c : cases) {
+        ui.boxes.clear();
+        ui.fileAsks.clear();
+        Dlg dlg;
+        Fill(dlg.KnownTable(), {c.known});
+        Fill(dlg.ResultTable(), {c.result});
+        ui.files = {path};
+        Click(dlg, Dlg::kSave);
+        ASSERT_EQ(ui.boxes.size(), 1u) << c.message;
+        EXPECT_NE(ui.boxes[0].text.find(c.message), std::string::npos) << ui.boxes[0].text;
+        EXPECT_TRUE(ui.fileAsks.empty());
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+
+    ui.boxes.clear();
+    Dlg dlg;
+    Fill(dlg.KnownTable(), {{"P1", "30.1", "117.2"}});
+    const std::string blocked = dir.File("no/such/dir/g.txt");
+    ui.files = {blocked};
+    Click(dlg, Dlg::kSave);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("无法写入文件“" + blocked + "”，数据没有保存。"), std::string::npos);
+    EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Stop);
 }
