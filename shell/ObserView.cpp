@@ -133,11 +133,7 @@ void CObserView::OnInitialUpdate() {
     ShowStation(g_StationView ? g_StationView->m_CurStation : -1);
 }
 
-int CObserView::OnGetItemInfo(CGfxItemInfo* info) {
-    Q_ASSERT(info);
-    if (!info) return 0;
-    return info->m_Request == GFXREQ_DISPLAY || info->m_Request == GFXREQ_APPROVE ? 1 : 0;
-}
+int CObserView::OnGetItemInfo(CGfxItemInfo* info) { return GfxDefaultItemInfo(info); }
 
 // ---------------------------------------------------------------------------------------------------
 // Formats

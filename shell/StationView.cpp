@@ -112,11 +112,7 @@ void CStationView::OnInitialUpdate() {
     FillStationList();
 }
 
-int CStationView::OnGetItemInfo(CGfxItemInfo* info) {
-    Q_ASSERT(info);
-    if (!info) return 0;
-    return info->m_Request == GFXREQ_DISPLAY || info->m_Request == GFXREQ_APPROVE ? 1 : 0;
-}
+int CStationView::OnGetItemInfo(CGfxItemInfo* info) { return GfxDefaultItemInfo(info); }
 
 int CStationView::PointCount() const { return m_Doc ? static_cast<int>(m_Doc->m_Stations.size()) : 0; }
 
