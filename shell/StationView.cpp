@@ -5,6 +5,7 @@
 #include "Gfxlistctrl.h"
 #include "Numbers.h"
 #include "ObserView.h"
+#include "PaneCells.h"
 #include "breskDoc.h"
 #include "breskView.h"
 
@@ -22,7 +23,7 @@ using bresk::Format;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-constexpr unsigned kSelectFocus = GFXIS_SELECTED | GFXIS_FOCUSED;
+using panecells::kSelectFocus;
 
 // The numeric fields of a point by column id (3 to 8), with the format its cell shows.
 struct PointField {
@@ -221,10 +222,7 @@ void CStationView::SelectRow(int row) {
     m_StationList->EnsureVisible(row, false);
 }
 
-void CStationView::FocusRow(int row) {
-    m_StationList->setFocus(Qt::OtherFocusReason);
-    if (row >= 0 && row < m_StationList->GetItemCount()) m_StationList->SetItemState(row, kSelectFocus, kSelectFocus);
-}
+void CStationView::FocusRow(int row) { panecells::FocusRow(m_StationList, row); }
 
 void CStationView::SetStationCell(int row, int, const std::string&) {
     if (row >= 0 && row < m_StationList->GetItemCount()) m_StationList->RedrawItems(row, row);
@@ -380,9 +378,8 @@ void CStationView::OnEndCellEdit(int, int item, int column, const QString& oldTe
         m_Doc->m_Stations[station].m_Type = static_cast<short>(type);
     } else if (const PointField* f = NumericField(column)) {
         double value = 0;
-        if (!bresk::Trim(text).empty() && !bresk::ParseDouble(text, value)) {
+        if (!panecells::ReadNumberCell(text, value)) {
             // The point keeps its value, and the cell shows it again.
-            DocUi().Message("“" + text + "”不是有效的数字，数据未被接受！");
             FocusRow(station);
             redraw();
             return;
