@@ -25,6 +25,12 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 using panecells::kSelectFocus;
 
+// The drawing, while it is shown, paints again with what the pane changed (the points, the current
+// station, the selected condition).
+void RepaintDrawing() {
+    if (g_BreskView && g_BreskView->m_DrawingMode) g_BreskView->viewport()->update();
+}
+
 // The numeric fields of a point by column id (3 to 8), with the format its cell shows.
 struct PointField {
     double CStation::*field;
@@ -193,7 +199,7 @@ void CStationView::OnItemchangedStationList() {
     m_CurStation = row >= 0 && row < PointCount() ? row : -1;
     FillObserList();
     // The drawing shows the current station highlighted.
-    if (g_BreskView && g_BreskView->m_DrawingMode) g_BreskView->viewport()->update();
+    RepaintDrawing();
 }
 
 void CStationView::OnItemchangingMisclosureList(int row) {
@@ -211,7 +217,7 @@ void CStationView::OnClickMisclosureList(int row) {
     if (row + 1 == m_LastLoop) return;
     g_SelectedLoop = row + 1;
     // The drawing outlines the selected condition; the observation pane shows its page.
-    if (g_BreskView && g_BreskView->m_DrawingMode) g_BreskView->viewport()->update();
+    RepaintDrawing();
     if (g_ObserView) g_ObserView->OnSelectedLoopChanged();
     m_LastLoop = g_SelectedLoop;
 }
@@ -300,7 +306,7 @@ bool CStationView::DeleteStationRow(int row) {
     m_CurStation = selected >= 0 && selected < PointCount() ? selected : -1;
     FillObserList();
     m_Doc->NoteDataEdited();
-    if (g_BreskView && g_BreskView->m_DrawingMode) g_BreskView->viewport()->update();
+    RepaintDrawing();
     return true;
 }
 
@@ -388,6 +394,6 @@ void CStationView::OnEndCellEdit(int, int item, int column, const QString& oldTe
     }
     if (DropUnnamedObservations(station) && station == m_CurStation) FillObserList();
     m_Doc->NoteDataEdited();
-    if (g_BreskView && g_BreskView->m_DrawingMode) g_BreskView->viewport()->update();
+    RepaintDrawing();
     redraw();
 }
