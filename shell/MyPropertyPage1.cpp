@@ -51,13 +51,6 @@ enum : int {
     kAriPressure0Label = 1150, kHumidity0Label = 1152,
 };
 
-template <size_t N>
-QStringList Names(const char* const (&names)[N]) {
-    QStringList list;
-    for (const char* n : names) list << QString::fromUtf8(n);
-    return list;
-}
-
 QLineEdit* NumberEdit(QWidget* parent) {
     auto* e = new QLineEdit(parent);
     e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("6356755.28815")) + 16);
@@ -233,10 +226,10 @@ CMyPropertyPage3::CMyPropertyPage3(QWidget* parent) : CWizardPage(164, "平差�
         return r;
     };
 
-    m_LevelCombo = combo(kLevel, Names(kPlaneGradeNames));
-    m_Level1Combo = combo(kLevel1, Names(kLevelGradeNames));
-    m_DisMethodCombo = combo(kDisMethod, Names(kDisMethodNames));
-    m_LevelMethodCombo = combo(kLevelMethod, Names(kLevelMethodNames));
+    m_LevelCombo = combo(kLevel, bresk::NameList(kPlaneGradeNames));
+    m_Level1Combo = combo(kLevel1, bresk::NameList(kLevelGradeNames));
+    m_DisMethodCombo = combo(kDisMethod, bresk::NameList(kDisMethodNames));
+    m_LevelMethodCombo = combo(kLevelMethod, bresk::NameList(kLevelMethodNames));
 
     auto* errors = new QGroupBox(QStringLiteral("误差值:"), this);
     auto* eg = new QGridLayout(errors);
