@@ -1,7 +1,10 @@
-// Data exchange of the settings dialogs' number fields and radio groups: numbers shown and read in the C
-// locale, a field that is not a number (or not in its range) refused with a message naming the field.
+// Data exchange of the settings dialogs' number fields, radio groups and lists: numbers shown and read
+// in the C locale, a field that is not a number (or not in its range) refused with a message naming the
+// field.
 #pragma once
 #include <QString>
+#include <QStringList>
+#include <cstddef>
 #include <span>
 
 class QButtonGroup;
@@ -41,6 +44,14 @@ struct NumberField {
 // that does not hold its number is refused as TakeDouble and TakeInt refuse it, and nothing changes.
 // Without validate, each field that holds its number sets its member and the others keep theirs.
 bool TakeNumberFields(std::span<const NumberField> fields, bool validate, QString* error);
+
+// The texts of a list of UTF-8 names, as a combo box takes them.
+template <std::size_t N>
+QStringList NameList(const char* const (&names)[N]) {
+    QStringList list;
+    for (const char* n : names) list << QString::fromUtf8(n);
+    return list;
+}
 
 // Checks the radio button of the group whose id is value; any other value leaves none checked, as a
 // radio group does for a value outside it.

@@ -43,9 +43,4 @@ CDocCommands::CDocCommands(CBreskDoc& doc) : m_Doc(doc) {
         ui.SetCheck(g_MisclosureMode != 0);
     });
     OnCommand(ID_FILE_IMPORT_CONTROL, [this] { m_Doc.OnFileImportControl(); });
-    // The report window's state while the document takes part in the routing; the frame runs the command.
-    OnUpdate(ID_WINDOW_REPORT, [this](bresk::CCmdUI& ui) {
-        ui.Enable(m_Doc.OnUpdateWindowReport());
-        ui.SetCheck(g_BreskView && g_BreskView->m_DrawingMode == 0);
-    });
 }

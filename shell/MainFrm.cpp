@@ -220,11 +220,10 @@ void CMainFrame::MapCommands() {
     OnUpdate(ID_DRAWING_FULL_SCREEN, [this](bresk::CCmdUI& ui) { ui.SetCheck(m_Splitter->sizes().value(0) > 0); });
     OnCommand(ID_WINDOW_DRAWING, [this] { OnWindowDrawing(); });
     OnUpdate(ID_WINDOW_DRAWING, [this](bresk::CCmdUI& ui) { ui.SetCheck(m_View->m_DrawingMode != 0); });
-    // The report: shown while an adjustment result exists.
+    // The report: shown while the results of the network's kinds of known points exist.
     OnCommand(ID_WINDOW_REPORT, [this] { OnWindowReport(); });
     OnUpdate(ID_WINDOW_REPORT, [this](bresk::CCmdUI& ui) {
-        const CBreskDoc& doc = GetDocument();
-        ui.Enable(doc.HasPlaneResult() || doc.HasHeightResult());
+        ui.Enable(GetDocument().OnUpdateWindowReport());
         ui.SetCheck(m_View->m_DrawingMode == 0);
     });
 

@@ -51,13 +51,6 @@ enum : int {
     kAriPressure0Label = 1150, kHumidity0Label = 1152,
 };
 
-template <size_t N>
-QStringList Names(const char* const (&names)[N]) {
-    QStringList list;
-    for (const char* n : names) list << QString::fromUtf8(n);
-    return list;
-}
-
 QLineEdit* NumberEdit(QWidget* parent) {
     auto* e = new QLineEdit(parent);
     e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("6356755.28815")) + 16);
@@ -233,10 +226,10 @@ CMyPropertyPage3::CMyPropertyPage3(QWidget* parent) : CWizardPage(164, "平差�
         return r;
     };
 
-    m_LevelCombo = combo(kLevel, Names(kPlaneGradeNames));
-    m_Level1Combo = combo(kLevel1, Names(kLevelGradeNames));
-    m_DisMethodCombo = combo(kDisMethod, Names(kDisMethodNames));
-    m_LevelMethodCombo = combo(kLevelMethod, Names(kLevelMethodNames));
+    m_LevelCombo = combo(kLevel, bresk::NameList(kPlaneGradeNames));
+    m_Level1Combo = combo(kLevel1, bresk::NameList(kLevelGradeNames));
+    m_DisMethodCombo = combo(kDisMethod, bresk::NameList(kDisMethodNames));
+    m_LevelMethodCombo = combo(kLevelMethod, bresk::NameList(kLevelMethodNames));
 
     auto* errors = new QGroupBox(QStringLiteral("误差值:"), this);
     auto* eg = new QGridLayout(errors);
@@ -487,13 +480,20 @@ CMyPropertyPage4::CMyPropertyPage4(QWidget* parent) : CWizardPage(165, "平差�
             &CMyPropertyPage4::OnCustomEllipsoid);
 }
 
+namespace {
+
+// The reduction page's check boxes with their members.
+constexpr std::pair<int, int CMyPropertyPage4::*> kPage4Checks[] = {
+    {kBudgetary, &CMyPropertyPage4::m_Budgetary},     {kCenterCure, &CMyPropertyPage4::m_CenterCure},
+    {kGaoSiCure, &CMyPropertyPage4::m_GaoSiCure},     {kIncludeY, &CMyPropertyPage4::m_IncludeY},
+    {kHeightDisDie, &CMyPropertyPage4::m_HeightDisDie}, {kWeatherDie, &CMyPropertyPage4::m_WeatherDie}};
+
+}  // namespace
+
 QCheckBox* CMyPropertyPage4::Check(int id) const { return static_cast<QCheckBox*>(Control(id)); }
 
 void CMyPropertyPage4::ShowMembers() {
-    const std::pair<int, int*> checks[] = {{kBudgetary, &m_Budgetary},   {kCenterCure, &m_CenterCure},
-                                           {kGaoSiCure, &m_GaoSiCure},   {kIncludeY, &m_IncludeY},
-                                           {kHeightDisDie, &m_HeightDisDie}, {kWeatherDie, &m_WeatherDie}};
-    for (auto [id, member] : checks) Check(id)->setChecked(*member != 0);
+    for (auto [id, member] : kPage4Checks) Check(id)->setChecked(this->*member != 0);
     for (const Number& n : m_Numbers) {
         const QString text = n.mmHg ? ShortText(*n.member) : bresk::NumberText(*n.member);
         static_cast<QLineEdit*>(Control(n.id))->setText(text);
@@ -521,10 +521,7 @@ bool CMyPropertyPage4::UpdateData(bool validate) {
             *m_Numbers[i].member = values[i];
             m_Shown[m_Numbers[i].id] = static_cast<QLineEdit*>(Control(m_Numbers[i].id))->text();
         }
-    const std::pair<int, int*> checks[] = {{kBudgetary, &m_Budgetary},   {kCenterCure, &m_CenterCure},
-                                           {kGaoSiCure, &m_GaoSiCure},   {kIncludeY, &m_IncludeY},
-                                           {kHeightDisDie, &m_HeightDisDie}, {kWeatherDie, &m_WeatherDie}};
-    for (auto [id, member] : checks) *member = Check(id)->isChecked() ? 1 : 0;
+    for (auto [id, member] : kPage4Checks) this->*member = Check(id)->isChecked() ? 1 : 0;
     if (m_CoorSysGroup->checkedId() >= 0) m_CoorSys = m_CoorSysGroup->checkedId();
     m_LastError.clear();
     return true;

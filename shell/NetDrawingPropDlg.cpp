@@ -152,12 +152,16 @@ bool CNetDrawingPropDlg::UpdateData(bool saveAndValidate) {
     return true;
 }
 
-bool CNetDrawingPropDlg::OnInitDialog() {
-    UpdateData(false);
+void CNetDrawingPropDlg::ShowColours() {
     m_EllipsePicker->SetColor(m_ElipseColor);
     m_BackPicker->SetColor(m_BackColor);
     m_ObservePicker->SetColor(m_AbserveColor);
     m_StationPicker->SetColor(m_StationColor);
+}
+
+bool CNetDrawingPropDlg::OnInitDialog() {
+    UpdateData(false);
+    ShowColours();
     return true;
 }
 
@@ -182,10 +186,7 @@ void CNetDrawingPropDlg::OnDefaults() {
     m_AbserveColor = bresk::MakeColorRef(0, 0, 255);
     m_StationColor = bresk::MakeColorRef(0, 200, 0);
     UpdateData(false);
-    m_EllipsePicker->SetColor(m_ElipseColor);
-    m_BackPicker->SetColor(m_BackColor);
-    m_ObservePicker->SetColor(m_AbserveColor);
-    m_StationPicker->SetColor(m_StationColor);
+    ShowColours();
 }
 
 void CNetDrawingPropDlg::OnEllipseColor() { m_ElipseColor = m_EllipsePicker->GetColor(); }

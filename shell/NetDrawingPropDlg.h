@@ -84,6 +84,9 @@ public slots:
     void OnStationColor();
 
 private:
+    // Shows the colour members in the pickers.
+    void ShowColours();
+
     std::map<int, QWidget*> m_Controls;
     QCheckBox* m_GridCheck = nullptr;
     QCheckBox* m_RatoCheck = nullptr;

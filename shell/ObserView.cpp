@@ -6,6 +6,7 @@
 #include "Gfxcolumnmanager.h"
 #include "Gfxlistctrl.h"
 #include "Numbers.h"
+#include "PaneCells.h"
 #include "StationView.h"
 #include "breskDoc.h"
 #include "resource.h"
@@ -27,7 +28,7 @@ using bresk::Format;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-constexpr unsigned kSelectFocus = GFXIS_SELECTED | GFXIS_FOCUSED;
+using panecells::kSelectFocus;
 
 // The value a column shows and takes, by column id: the raw field, the reduced copy that an edit sets
 // to the same value (none for the values the reductions never change), and the cell's format.
@@ -133,11 +134,7 @@ void CObserView::OnInitialUpdate() {
     ShowStation(g_StationView ? g_StationView->m_CurStation : -1);
 }
 
-int CObserView::OnGetItemInfo(CGfxItemInfo* info) {
-    Q_ASSERT(info);
-    if (!info) return 0;
-    return info->m_Request == GFXREQ_DISPLAY || info->m_Request == GFXREQ_APPROVE ? 1 : 0;
-}
+int CObserView::OnGetItemInfo(CGfxItemInfo* info) { return GfxDefaultItemInfo(info); }
 
 // ---------------------------------------------------------------------------------------------------
 // Formats
@@ -219,10 +216,7 @@ void CObserView::OnItemchangedObserList() {
     m_CurObser = obs && row >= 0 && row < static_cast<int>(obs->size()) ? row : -1;
 }
 
-void CObserView::FocusRow(int row) {
-    m_ObserList->setFocus(Qt::OtherFocusReason);
-    if (row >= 0 && row < m_ObserList->GetItemCount()) m_ObserList->SetItemState(row, kSelectFocus, kSelectFocus);
-}
+void CObserView::FocusRow(int row) { panecells::FocusRow(m_ObserList, row); }
 
 void CObserView::OnContentsDeleted() {
     m_DrawMode = 0;
@@ -333,9 +327,8 @@ void CObserView::OnEndCellEdit(int, int item, int column, const QString& oldText
         (*obs)[item].m_Target = name;
     } else if (const ObsField* f = FieldOf(columnId)) {
         double value = 0;
-        if (!bresk::Trim(text).empty() && !bresk::ParseDouble(text, value)) {
+        if (!panecells::ReadNumberCell(text, value)) {
             // The observation keeps its value, and the cell shows it again.
-            DocUi().Message("“" + text + "”不是有效的数字，数据未被接受！");
             FocusRow(item);
             redraw();
             return;

@@ -65,8 +65,6 @@ public:
     void ShowStation(int station);
     // The station field shows a new name of the station shown.
     void ShowStationName(const std::string& name);
-    // The station whose observations are shown, -1 none.
-    int ShownStation() const { return m_Station; }
 
     // The selection of the list changed: the current observation follows it.
     void OnItemchangedObserList();

@@ -1,6 +1,7 @@
 #include "PrecisionStatDlg.h"
 
 #include "DialogUnits.h"
+#include "DluPlace.h"
 #include "Graph.h"
 #include "ModalRunner.h"
 #include "PrecisionStat.h"
@@ -25,29 +26,17 @@ void CGraphFrame::paintEvent(QPaintEvent*) {
     }
 }
 
-namespace {
-
-// Places a child by a rectangle in dialog units.
-void Place(QWidget* w, int x, int y, int cx, int cy) {
-    const QFont& f = w->parentWidget()->font();
-    const QSize pos = bresk::DluToPixels(f, x, y);
-    const QSize size = bresk::DluToPixels(f, cx, cy);
-    w->setGeometry(pos.width(), pos.height(), size.width(), size.height());
-}
-
-}  // namespace
-
 CPrecisionStatDlg::CPrecisionStatDlg(CBreskDoc& doc, QWidget* parent) : QDialog(parent), m_Doc(doc) {
     setWindowTitle(QStringLiteral("精度统计"));
     setFixedSize(bresk::DluToPixels(font(), 243, 154));
     m_GraphFrame = new CGraphFrame(this);
-    Place(m_GraphFrame, 3, 5, 184, 142);
+    bresk::PlaceInDlu(m_GraphFrame, 3, 5, 184, 142);
     m_LineButton = new QPushButton(QStringLiteral("线形图"), this);
-    Place(m_LineButton, 191, 77, 50, 14);
+    bresk::PlaceInDlu(m_LineButton, 191, 77, 50, 14);
     m_HistogramButton = new QPushButton(QStringLiteral("直方图"), this);
-    Place(m_HistogramButton, 191, 104, 50, 14);
+    bresk::PlaceInDlu(m_HistogramButton, 191, 104, 50, 14);
     m_BackButton = new QPushButton(QStringLiteral("返回"), this);
-    Place(m_BackButton, 191, 131, 50, 14);
+    bresk::PlaceInDlu(m_BackButton, 191, 131, 50, 14);
     connect(m_LineButton, &QPushButton::clicked, this, &CPrecisionStatDlg::OnLineChart);
     connect(m_HistogramButton, &QPushButton::clicked, this, &CPrecisionStatDlg::OnHistogram);
     connect(m_BackButton, &QPushButton::clicked, this, &QDialog::reject);

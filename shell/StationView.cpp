@@ -5,6 +5,7 @@
 #include "Gfxlistctrl.h"
 #include "Numbers.h"
 #include "ObserView.h"
+#include "PaneCells.h"
 #include "breskDoc.h"
 #include "breskView.h"
 
@@ -22,7 +23,13 @@ using bresk::Format;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-constexpr unsigned kSelectFocus = GFXIS_SELECTED | GFXIS_FOCUSED;
+using panecells::kSelectFocus;
+
+// The drawing, while it is shown, paints again with what the pane changed (the points, the current
+// station, the selected condition).
+void RepaintDrawing() {
+    if (g_BreskView && g_BreskView->m_DrawingMode) g_BreskView->viewport()->update();
+}
 
 // The numeric fields of a point by column id (3 to 8), with the format its cell shows.
 struct PointField {
@@ -112,11 +119,7 @@ void CStationView::OnInitialUpdate() {
     FillStationList();
 }
 
-int CStationView::OnGetItemInfo(CGfxItemInfo* info) {
-    Q_ASSERT(info);
-    if (!info) return 0;
-    return info->m_Request == GFXREQ_DISPLAY || info->m_Request == GFXREQ_APPROVE ? 1 : 0;
-}
+int CStationView::OnGetItemInfo(CGfxItemInfo* info) { return GfxDefaultItemInfo(info); }
 
 int CStationView::PointCount() const { return m_Doc ? static_cast<int>(m_Doc->m_Stations.size()) : 0; }
 
@@ -196,7 +199,7 @@ void CStationView::OnItemchangedStationList() {
     m_CurStation = row >= 0 && row < PointCount() ? row : -1;
     FillObserList();
     // The drawing shows the current station highlighted.
-    if (g_BreskView && g_BreskView->m_DrawingMode) g_BreskView->viewport()->update();
+    RepaintDrawing();
 }
 
 void CStationView::OnItemchangingMisclosureList(int row) {
@@ -214,7 +217,7 @@ void CStationView::OnClickMisclosureList(int row) {
     if (row + 1 == m_LastLoop) return;
     g_SelectedLoop = row + 1;
     // The drawing outlines the selected condition; the observation pane shows its page.
-    if (g_BreskView && g_BreskView->m_DrawingMode) g_BreskView->viewport()->update();
+    RepaintDrawing();
     if (g_ObserView) g_ObserView->OnSelectedLoopChanged();
     m_LastLoop = g_SelectedLoop;
 }
@@ -225,10 +228,7 @@ void CStationView::SelectRow(int row) {
     m_StationList->EnsureVisible(row, false);
 }
 
-void CStationView::FocusRow(int row) {
-    m_StationList->setFocus(Qt::OtherFocusReason);
-    if (row >= 0 && row < m_StationList->GetItemCount()) m_StationList->SetItemState(row, kSelectFocus, kSelectFocus);
-}
+void CStationView::FocusRow(int row) { panecells::FocusRow(m_StationList, row); }
 
 void CStationView::SetStationCell(int row, int, const std::string&) {
     if (row >= 0 && row < m_StationList->GetItemCount()) m_StationList->RedrawItems(row, row);
@@ -306,7 +306,7 @@ bool CStationView::DeleteStationRow(int row) {
     m_CurStation = selected >= 0 && selected < PointCount() ? selected : -1;
     FillObserList();
     m_Doc->NoteDataEdited();
-    if (g_BreskView && g_BreskView->m_DrawingMode) g_BreskView->viewport()->update();
+    RepaintDrawing();
     return true;
 }
 
@@ -384,9 +384,8 @@ void CStationView::OnEndCellEdit(int, int item, int column, const QString& oldTe
         m_Doc->m_Stations[station].m_Type = static_cast<short>(type);
     } else if (const PointField* f = NumericField(column)) {
         double value = 0;
-        if (!bresk::Trim(text).empty() && !bresk::ParseDouble(text, value)) {
+        if (!panecells::ReadNumberCell(text, value)) {
             // The point keeps its value, and the cell shows it again.
-            DocUi().Message("“" + text + "”不是有效的数字，数据未被接受！");
             FocusRow(station);
             redraw();
             return;
@@ -395,6 +394,6 @@ void CStationView::OnEndCellEdit(int, int item, int column, const QString& oldTe
     }
     if (DropUnnamedObservations(station) && station == m_CurStation) FillObserList();
     m_Doc->NoteDataEdited();
-    if (g_BreskView && g_BreskView->m_DrawingMode) g_BreskView->viewport()->update();
+    RepaintDrawing();
     redraw();
 }

@@ -31,13 +31,6 @@ enum : int {
     kTwoWay = 1123, kOrdinaryLevelling = 1124, kTrigLevelling = 1125, kOneWay = 1126, kFixed = 1156,
 };
 
-template <size_t N>
-QStringList Names(const char* const (&names)[N]) {
-    QStringList list;
-    for (const char* n : names) list << QString::fromUtf8(n);
-    return list;
-}
-
 void ShowNumber(const bresk::NumberField& f) { f.edit->setText(f.d ? bresk::NumberText(*f.d) : QString::number(*f.i)); }
 
 }  // namespace
@@ -70,7 +63,7 @@ CCalcSchemeDlg::CCalcSchemeDlg(QWidget* parent) : QDialog(parent) {
     auto* errors = new QGroupBox(QStringLiteral("中误差及仪器参数"), this);
     auto* errorsLayout = new QGridLayout(errors);
     errorsLayout->addWidget(label("边长定权方式"), 0, 0);
-    errorsLayout->addWidget(addCombo(kDisMethod, Names(kDisMethodNames)), 0, 1);
+    errorsLayout->addWidget(addCombo(kDisMethod, bresk::NameList(kDisMethodNames)), 0, 1);
     errorsLayout->addWidget(label("测距仪固定误差(mm)"), 1, 0);
     errorsLayout->addWidget(addEdit(kMS), 1, 1);
     errorsLayout->addWidget(label("测距仪比例误差(mm)"), 2, 0);
@@ -96,11 +89,11 @@ CCalcSchemeDlg::CCalcSchemeDlg(QWidget* parent) : QDialog(parent) {
     auto* limits = new QGroupBox(QStringLiteral("限差及等级"), this);
     auto* limitsLayout = new QGridLayout(limits);
     limitsLayout->addWidget(label("平面网等级"), 0, 0);
-    limitsLayout->addWidget(addCombo(kPlaneGrade, Names(kPlaneGradeNames)), 0, 1, 1, 3);
+    limitsLayout->addWidget(addCombo(kPlaneGrade, bresk::NameList(kPlaneGradeNames)), 0, 1, 1, 3);
     limitsLayout->addWidget(label("角度闭合差限差倍数"), 1, 0);
     limitsLayout->addWidget(addEdit(kLimit), 1, 1, 1, 3);
     limitsLayout->addWidget(label("水准网等级"), 2, 0);
-    limitsLayout->addWidget(addCombo(kLevelGrade, Names(kLevelGradeNames)), 2, 1, 1, 3);
+    limitsLayout->addWidget(addCombo(kLevelGrade, bresk::NameList(kLevelGradeNames)), 2, 1, 1, 3);
     limitsLayout->addWidget(label("高差闭合差"), 3, 0);
     limitsLayout->addWidget(addEdit(kHeightLimitCoef), 3, 1);
     m_Picture = new QLabel(this);
@@ -111,7 +104,7 @@ CCalcSchemeDlg::CCalcSchemeDlg(QWidget* parent) : QDialog(parent) {
     m_Controls[kFixed] = m_FixedCheck;
     limitsLayout->addWidget(m_FixedCheck, 3, 3);
     limitsLayout->addWidget(label("水准测量定权方式"), 4, 0);
-    limitsLayout->addWidget(addCombo(kLevelMethod, Names(kLevelMethodNames)), 4, 1, 1, 3);
+    limitsLayout->addWidget(addCombo(kLevelMethod, bresk::NameList(kLevelMethodNames)), 4, 1, 1, 3);
     limitsLayout->setColumnStretch(1, 1);
 
     // 高程平差: ordinary levelling or trigonometric heighting, one-way or two-way.

@@ -1,0 +1,24 @@
+#include "PaneCells.h"
+
+#include "DocUi.h"
+#include "Gfxlistctrl.h"
+#include "Numbers.h"
+
+namespace panecells {
+
+void FocusRow(CGfxListCtrl* list, int row) {
+    list->setFocus(Qt::OtherFocusReason);
+    if (row >= 0 && row < list->GetItemCount()) list->SetItemState(row, kSelectFocus, kSelectFocus);
+}
+
+bool ReadNumberCell(const std::string& text, double& value) {
+    if (bresk::Trim(text).empty()) {
+        value = 0;
+        return true;
+    }
+    if (bresk::ParseDouble(text, value)) return true;
+    DocUi().Message("“" + text + "”不是有效的数字，数据未被接受！");
+    return false;
+}
+
+}  // namespace panecells
