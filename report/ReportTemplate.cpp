@@ -13,15 +13,10 @@ const std::string_view kNamePrefix = "[Name]:";
 const std::string_view kTypePrefix = "[Type]:";
 const std::string_view kHeaderPrefix = "[Header]:";
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Whether line starts with prefix, ASCII letters compared in either case. The prefixes are ASCII, so a
 // byte of a multibyte UTF-8 character never matches one of them.
 bool HasPrefix(const std::string& line, std::string_view prefix) {
-    if (line.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (LowerAscii(line[i]) != LowerAscii(prefix[i])) return false;
-    return true;
+    return bresk::UpperAscii(std::string_view(line).substr(0, prefix.size())) == bresk::UpperAscii(prefix);
 }
 
 // Whether text starts, after blanks, with a whole number (a sign allowed), as the kind's value must.
