@@ -34,10 +34,6 @@ const QStringList& ChineseFaces() {
 }
 constexpr double kBodyPointSize = 10.5;
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-bool EndsWith(std::string_view s, std::string_view suffix) {
-    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
 std::string Trimmed(std::string_view s) {
     const char* blanks = " \t\r";
     const size_t first = s.find_first_not_of(blanks);
@@ -305,25 +301,27 @@ std::vector<std::string> ClosureParagraphs(const std::vector<std::string>& lines
     std::string path;  // the pieces of a wrapped path so far
     bool inPath = false;
     for (const std::string& line : lines) {
-        if (StartsWith(line, "=====")) {
+        if (line.starts_with("=====")) {
             if (inPath) out.push_back(path), inPath = false;
             continue;
         }
+        const std::string trimmed = Trimmed(line);
+        const bool closes = trimmed.ends_with("]");
         if (inPath) {
-            path += Trimmed(line);
-            if (EndsWith(Trimmed(line), "]")) out.push_back(path), inPath = false;
+            path += trimmed;
+            if (closes) out.push_back(path), inPath = false;
             continue;
         }
-        if (StartsWith(line, "路径：[") && !EndsWith(Trimmed(line), "]")) {
-            path = Trimmed(line);
+        if (line.starts_with("路径：[") && !closes) {
+            path = trimmed;
             inPath = true;
             continue;
         }
-        if (EndsWith(Trimmed(line), "]")) {
-            out.push_back(Trimmed(line));
+        if (closes) {
+            out.push_back(trimmed);
             continue;
         }
-        if (StartsWith(line, "几何条件")) out.emplace_back();
+        if (line.starts_with("几何条件")) out.emplace_back();
         out.push_back(line);
     }
     if (inPath) out.push_back(path);
