@@ -43,6 +43,9 @@ std::string Trimmed(std::string_view s) {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// Text as typed: a line feed breaks the line within the paragraph or cell.
+QString Typed(const std::string& s) { return Q(s).replace(QLatin1Char('\n'), QChar(QChar::LineSeparator)); }
+
 // Types into the document as one types into a word processor: text at the insertion point in the
 // current weight, new paragraphs that keep the alignment of the one they leave, tables in place of the
 // current empty paragraph.
@@ -57,12 +60,7 @@ public:
         m_Cursor.setCharFormat(m_Format);
     }
 
-    // A line feed in the text breaks the line within the paragraph.
-    void Text(const std::string& text) {
-        QString t = Q(text);
-        t.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
-        m_Cursor.insertText(t, m_Format);
-    }
+    void Text(const std::string& text) { m_Cursor.insertText(Typed(text), m_Format); }
     void Paragraphs(int n = 1) {
         for (int i = 0; i < n; ++i) m_Cursor.insertBlock(m_Cursor.blockFormat(), m_Format);
     }
@@ -106,11 +104,7 @@ public:
                 b.setAlignment(Qt::AlignHCenter);
                 cell.setBlockFormat(b);
             }
-            if (c < n) {
-                QString t = Q(texts[c]);
-                t.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
-                cell.insertText(t, f);
-            }
+            if (c < n) cell.insertText(Typed(texts[c]), f);
         }
     }
 
