@@ -102,7 +102,7 @@ void PaintDrawingView(QPainter& painter, const QImage& snapshot, const CBreskDoc
     if (o.rubberBand) {
         const int l = std::min(o.bandFrom.x, o.bandTo.x), r = std::max(o.bandFrom.x, o.bandTo.x);
         const int t = std::min(o.bandFrom.y, o.bandTo.y), b = std::max(o.bandFrom.y, o.bandTo.y);
-        const CDrawPen pen{~g_BackColor & 0x00FFFFFF, 1, DrawPenStyle::Solid};
+        const CDrawPen pen{DrawingInk(), 1, DrawPenStyle::Solid};
         canvas.Polyline({{l, t}, {r, t}, {r, b}, {l, b}, {l, t}}, pen);
     }
 }

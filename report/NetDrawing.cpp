@@ -31,8 +31,6 @@ CDrawPoint Pixel(double east, double north) {
     return p;
 }
 
-COLORREF Complement(COLORREF c) { return ~c & 0x00FFFFFF; }
-
 // A value in whole metres as "%d" prints a truncated number, without an int conversion that could
 // overflow for a far view.
 std::string WholeMetres(double v) {
@@ -264,6 +262,8 @@ QFont DrawingFont() {
 // ---------------------------------------------------------------------------------------------------
 // The drawing
 
+COLORREF DrawingInk() { return ~g_BackColor & 0x00FFFFFF; }
+
 void DrawNetwork(CDrawCanvas& dc, const CBreskDoc& doc, const CDrawSurface& surface) {
     dc.FillRect(0, 0, surface.width, surface.height, g_BackColor);
     DrawGridAndScaleBar(dc, surface);
@@ -323,7 +323,7 @@ void DrawErrorEllipse(CDrawCanvas& dc, double east, double north, double a, doub
 }
 
 void DrawGridAndScaleBar(CDrawCanvas& dc, const CDrawSurface& surface) {
-    const COLORREF ink = Complement(g_BackColor);
+    const COLORREF ink = DrawingInk();
     const int r = surface.width, b = surface.height;
     if (g_ShowGrid) {
         const CDrawPen dash{ink, 1, DrawPenStyle::Dash};

@@ -105,6 +105,10 @@ private:
 // The font of the drawing's texts on the screen.
 QFont DrawingFont();
 
+// The colour of what is drawn over the background (grid, scale bar, rubber band, the printed network
+// name): the complement of the background colour g_BackColor.
+COLORREF DrawingInk();
+
 // The surface drawn on: the client area of the view, or a printer page of 780 × 1119 units.
 struct CDrawSurface {
     bool printer = false;

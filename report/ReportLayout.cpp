@@ -139,12 +139,6 @@ namespace {
 
 int PagesOf(int rows) { return rows > 0 ? (rows + kReportRowsPerPage - 1) / kReportRowsPerPage : 0; }
 
-const CCustomReportTable* CustomTable(const CReportContent& c, int t) {
-    if (!c.tables || t < 0 || t >= kMaxReportCustomTables || t >= static_cast<int>(c.tables->m_CustomTables.size()))
-        return nullptr;
-    return c.tables->m_CustomTables[t].get();
-}
-
 int CustomTableCount(const CReportContent& c) {
     if (!c.tables || !c.tables->m_ShowCustomTables) return 0;
     return std::min<int>(kMaxReportCustomTables, static_cast<int>(c.tables->m_CustomTables.size()));
@@ -156,6 +150,12 @@ int HeightRowsFrom(const CReportContent& c, int top) {
 }
 
 }  // namespace
+
+const CCustomReportTable* CustomTable(const CReportContent& c, int t) {
+    if (!c.tables || t < 0 || t >= kMaxReportCustomTables || t >= static_cast<int>(c.tables->m_CustomTables.size()))
+        return nullptr;
+    return c.tables->m_CustomTables[t].get();
+}
 
 bool ClosingBlockFits(const CReportContent& c, int rowsOnPage) {
     // Its lowest text ends 3600 below the grid's top plus the rows; the footer rule stands 500 above the

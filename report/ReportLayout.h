@@ -164,5 +164,8 @@ CPageSection LocatePage(const CReportContent& content, const std::vector<int>& c
                         int previousFirstRow = 0);
 // Whether a levelling table's closing block fits below rowsOnPage rows of a page, above the footer.
 bool ClosingBlockFits(const CReportContent& content, int rowsOnPage);
+class CCustomReportTable;
+// User-defined table t (0-based) of the content, or null when the report has no such table.
+const CCustomReportTable* CustomTable(const CReportContent& content, int t);
 // Rows of a section (kind 2..10, or 11 + t).
 int SectionRows(const CReportContent& content, int kind);

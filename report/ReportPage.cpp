@@ -41,11 +41,7 @@ private:
     void TableBody(int kind, int firstRow);
     void Closure(int firstRow);
     void ClosingBlock(int z, int nc);
-    const CCustomReportTable* Custom(int kind) const {
-        const int t = kind - SECTION_CUSTOM;
-        if (!c.tables || t < 0 || t >= static_cast<int>(c.tables->m_CustomTables.size())) return nullptr;
-        return c.tables->m_CustomTables[t].get();
-    }
+    const CCustomReportTable* Custom(int kind) const { return CustomTable(c, kind - SECTION_CUSTOM); }
     std::vector<std::string> Cells(int kind, int row) const;
 
     const CReportContent& c;

@@ -13,15 +13,17 @@ const std::string_view kNamePrefix = "[Name]:";
 const std::string_view kTypePrefix = "[Type]:";
 const std::string_view kHeaderPrefix = "[Header]:";
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Whether line starts with prefix, ASCII letters compared in either case. The prefixes are ASCII, so a
 // byte of a multibyte UTF-8 character never matches one of them.
 bool HasPrefix(const std::string& line, std::string_view prefix) {
-    if (line.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (LowerAscii(line[i]) != LowerAscii(prefix[i])) return false;
-    return true;
+    return bresk::UpperAscii(std::string_view(line).substr(0, prefix.size())) == bresk::UpperAscii(prefix);
+}
+
+// Whether text starts, after blanks, with a whole number (a sign allowed), as the kind's value must.
+bool StartsWithInteger(std::string_view text) {
+    const std::string t = bresk::TrimLeft(text);
+    const size_t digit = !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    return digit < t.size() && t[digit] >= '0' && t[digit] <= '9';
 }
 
 std::string ReadErrorText(const std::string& path, bresk::CTextReader::Error error) {
@@ -51,8 +53,13 @@ bool ReadReportTemplate(const std::string& path, CReportTemplateFile& file, std:
         t.m_Name = line.substr(kNamePrefix.size());
         file.m_HasName = true;
     }
+    // A kind that is no number is refused below rather than taken for kind 0.
+    std::string typeText;
+    bool typeIsNumber = true;
     if (in.ReadLine(line) && HasPrefix(line, kTypePrefix)) {
-        t.m_Type = bresk::AtoI(std::string_view(line).substr(kTypePrefix.size()));
+        typeText = line.substr(kTypePrefix.size());
+        typeIsNumber = StartsWithInteger(typeText);
+        if (typeIsNumber) t.m_Type = bresk::AtoI(typeText);
         file.m_HasType = true;
     }
     if (in.ReadLine(line) && HasPrefix(line, kHeaderPrefix)) {
@@ -67,6 +74,10 @@ bool ReadReportTemplate(const std::string& path, CReportTemplateFile& file, std:
     }
     if (!file.m_HasName && !file.m_HasType && !file.m_HasHeader) {
         error = "文件“" + path + "”不是报表模板文件（没有“[Name]:”、“[Type]:”和“[Header]:”行），没有读入。";
+        return false;
+    }
+    if (!typeIsNumber) {
+        error = "模板文件“" + path + "”中的表格类型“" + typeText + "”不是数字（只能是0、1或2），没有读入。";
         return false;
     }
     if (file.m_HasType && !IsReportTableKind(t.m_Type)) {

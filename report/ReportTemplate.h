@@ -21,8 +21,9 @@ struct CReportTemplate {
 
 // What a template file holds. Its first three lines are read in order; each counts only when it starts
 // with its prefix ("[Name]:", "[Type]:", "[Header]:", letters in any case); a line without its prefix
-// leaves its part unread. The kind is the integer at the start of its value; the header value is cut at
-// each comma, the text after the last comma being dropped.
+// leaves its part unread. The kind is the integer at the start of its value (a value that does not
+// start with one is refused); the header value is cut at each comma, the text after the last comma
+// being dropped.
 struct CReportTemplateFile {
     CReportTemplate m_Template;
     bool m_HasName = false;
@@ -31,7 +32,7 @@ struct CReportTemplateFile {
 };
 
 // Reads a template file. False, with the message for the user in error, when the file cannot be read,
-// holds none of the three lines, or gives a kind other than 0, 1 or 2.
+// holds none of the three lines, or gives a kind that is no number or other than 0, 1 or 2.
 bool ReadReportTemplate(const std::string& path, CReportTemplateFile& file, std::string& error);
 
 // Writes a template file, replacing the file only when all of it was written. False, with the message

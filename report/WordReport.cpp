@@ -34,10 +34,6 @@ const QStringList& ChineseFaces() {
 }
 constexpr double kBodyPointSize = 10.5;
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-bool EndsWith(std::string_view s, std::string_view suffix) {
-    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
 std::string Trimmed(std::string_view s) {
     const char* blanks = " \t\r";
     const size_t first = s.find_first_not_of(blanks);
@@ -46,6 +42,9 @@ std::string Trimmed(std::string_view s) {
 }
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Text as typed: a line feed breaks the line within the paragraph or cell.
+QString Typed(const std::string& s) { return Q(s).replace(QLatin1Char('\n'), QChar(QChar::LineSeparator)); }
 
 // Types into the document as one types into a word processor: text at the insertion point in the
 // current weight, new paragraphs that keep the alignment of the one they leave, tables in place of the
@@ -61,12 +60,7 @@ public:
         m_Cursor.setCharFormat(m_Format);
     }
 
-    // A line feed in the text breaks the line within the paragraph.
-    void Text(const std::string& text) {
-        QString t = Q(text);
-        t.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
-        m_Cursor.insertText(t, m_Format);
-    }
+    void Text(const std::string& text) { m_Cursor.insertText(Typed(text), m_Format); }
     void Paragraphs(int n = 1) {
         for (int i = 0; i < n; ++i) m_Cursor.insertBlock(m_Cursor.blockFormat(), m_Format);
     }
@@ -110,11 +104,7 @@ public:
                 b.setAlignment(Qt::AlignHCenter);
                 cell.setBlockFormat(b);
             }
-            if (c < n) {
-                QString t = Q(texts[c]);
-                t.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
-                cell.insertText(t, f);
-            }
+            if (c < n) cell.insertText(Typed(texts[c]), f);
         }
     }
 
@@ -305,25 +295,27 @@ std::vector<std::string> ClosureParagraphs(const std::vector<std::string>& lines
     std::string path;  // the pieces of a wrapped path so far
     bool inPath = false;
     for (const std::string& line : lines) {
-        if (StartsWith(line, "=====")) {
+        if (line.starts_with("=====")) {
             if (inPath) out.push_back(path), inPath = false;
             continue;
         }
+        const std::string trimmed = Trimmed(line);
+        const bool closes = trimmed.ends_with("]");
         if (inPath) {
-            path += Trimmed(line);
-            if (EndsWith(Trimmed(line), "]")) out.push_back(path), inPath = false;
+            path += trimmed;
+            if (closes) out.push_back(path), inPath = false;
             continue;
         }
-        if (StartsWith(line, "路径：[") && !EndsWith(Trimmed(line), "]")) {
-            path = Trimmed(line);
+        if (line.starts_with("路径：[") && !closes) {
+            path = trimmed;
             inPath = true;
             continue;
         }
-        if (EndsWith(Trimmed(line), "]")) {
-            out.push_back(Trimmed(line));
+        if (closes) {
+            out.push_back(trimmed);
             continue;
         }
-        if (StartsWith(line, "几何条件")) out.emplace_back();
+        if (line.starts_with("几何条件")) out.emplace_back();
         out.push_back(line);
     }
     if (inPath) out.push_back(path);

@@ -7,7 +7,6 @@
 #include "NetDrawing.h"
 #include "Printer.h"
 #include "ReportPainter.h"
-#include "ReportSettings.h"
 #include "Resources.h"
 #include "TextFile.h"
 #include "ViewPrintPreview.h"
@@ -133,7 +132,7 @@ void CBreskView::PrintDrawing(QPainter& painter, const QRectF& area) {
     painter.restore();
     painter.save();
     // The network's name centred on top, in the complement of the background.
-    painter.setPen(bresk::ToQColor(0xFFFFFF - (g_BackColor & 0xFFFFFF)));
+    painter.setPen(bresk::ToQColor(DrawingInk()));
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.setFont(FontOfCellHeight(30 * s));
     painter.drawText(QRectF(page.left(), page.top(), page.width(), 30 * s), Qt::AlignHCenter | Qt::AlignTop,

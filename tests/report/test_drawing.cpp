@@ -1,6 +1,7 @@
 // The network drawing on a recording canvas: ellipse axes and outlines from the cofactors, observation
 // lines, grid and scale bar, the relative ellipses' rows, symbols, names, the flag and the condition
 // outlines; positions worked out by hand.
+#include "DrawingFixture.h"
 #include "NetDrawing.h"
 #include "NetFixture.h"
 #include "RecordingCanvas.h"
@@ -28,20 +29,7 @@ constexpr COLORREF kRed = 0x000000FF;
 
 class Drawing : public ::testing::Test {
 protected:
-    void SetUp() override {
-        g_ShowGrid = 0;
-        g_ShowRato = 0;
-        g_ShowWC = 1;
-        g_ElipseColor = kEllipse;
-        g_BackColor = kBack;
-        g_AbserveColor = kObserve;
-        g_StationColor = kStation;
-        g_BkScale = 10;
-        // One metre per pixel, the world origin at the top-left corner.
-        g_ViewScale = 1.0f;
-        g_ViewLeft = 0;
-        g_ViewTop = 0;
-    }
+    void SetUp() override { SetTestDrawingSettings(kEllipse, kBack, kObserve, kStation); }
     // Points given at their pixel positions (x east, y down).
     static CStation At(const char* name, short type, int x, int y) { return Point(name, type, x, -y); }
     // A plane result: m0 and the cofactors of the new points (row-major, rows 2k+1 east, 2k+2 north).

@@ -1,6 +1,7 @@
 // The drawing painted on images: key pixels of lines, symbols and ellipses (the same whether the lines
 // are set directly or by the painter), the kept picture drawn again only when what it shows changed,
 // and the view's repaint over it (flag, pan offset, rubber band).
+#include "DrawingFixture.h"
 #include "DrawingSnapshot.h"
 #include "NetDrawing.h"
 #include "NetFixture.h"
@@ -28,17 +29,7 @@ QRgb Rgb(COLORREF c) { return bresk::ToQColor(c).rgb(); }
 class DrawingImage : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_ShowGrid = 0;
-        g_ShowRato = 0;
-        g_ShowWC = 1;
-        g_ElipseColor = kEllipse;
-        g_BackColor = kBack;
-        g_AbserveColor = kObserve;
-        g_StationColor = kStation;
-        g_BkScale = 10;
-        g_ViewScale = 1.0f;
-        g_ViewLeft = 0;
-        g_ViewTop = 0;
+        SetTestDrawingSettings(kEllipse, kBack, kObserve, kStation);
         // K1 (known) at pixel (50, 100), K2 (known) at (250, 100), N1 (new) at (150, 200).
         doc.m_Stations = {Point("K1", 10, 50, -100), Point("K2", 10, 250, -100), Point("N1", 0, 150, -200)};
         doc.m_Stations[0].m_Obs = {Obs("K2", 0)};

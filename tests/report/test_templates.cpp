@@ -133,10 +133,15 @@ TEST(ReportTemplateFile, FilesThatAreNoTemplateAreRefusedWithTheirName) {
     WriteBytes(empty, "");
     WriteGbkText(other, "[NET]\nName:城西\n[STATION]\n");
     WriteGbkText(kind, "[Name]:表\n[Type]:3\n[Header]:坐标X,");
+    // A kind that is no number is not taken for the one-point kind.
+    const std::string letters = dir.File("letters.tem"), blank = dir.File("blank.tem");
+    WriteGbkText(letters, "[Name]:表\n[Type]:一\n[Header]:坐标X,");
+    WriteGbkText(blank, "[Name]:表\n[Type]: \n[Header]:坐标X,");
     WriteBytes(binary, std::string("[Name]:a\0\0\0", 11));
     const std::pair<std::string, const char*> cases[] = {
         {dir.Path(), "文件夹"},     {missing, "无法读取模板文件"},     {empty, "不是报表模板文件"},
         {other, "不是报表模板文件"}, {kind, "表格类型3不对"},             {binary, "二进制"},
+        {letters, "表格类型“一”不是数字"}, {blank, "不是数字"},
     };
     for (const auto& [path, words] : cases) {
         CReportTemplateFile f;
