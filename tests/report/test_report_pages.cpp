@@ -97,7 +97,8 @@ protected:
         tables.m_CustomTables.push_back(MakeCustomReportTable(tpl));
         for (int r = 0; r < rows; ++r) {
             Cells row(tables.m_CustomTables.back()->m_Columns.size(), std::to_string(r));
-            row[0] = "P" + std::to_string(r);
+            row[0] = "P";
+            row[0] += std::to_string(r);
             tables.m_CustomTables.back()->m_Rows.push_back(row);
         }
         tables.m_ShowCustomTables = true;
