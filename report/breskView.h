@@ -190,8 +190,6 @@ private:
     void PreparePrinting(QPrinter& printer);
     // The pages of the printer's range, painted page after page; false when the printer did not start.
     bool RunPrintLoop(QPrinter& printer);
-    // The pages to a PDF file through a temporary file; false after a message naming the file.
-    bool WritePdf(QPrinter& printer, const std::string& path);
     // Asks for a PDF file through the save dialog and prints every page there.
     void PrintToPdfFile();
     // The network fitted to the page, then the network name on top.

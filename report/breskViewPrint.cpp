@@ -19,14 +19,11 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <algorithm>
 
 namespace {
-
-constexpr const char* kPdfFilter = "PDF文件(*.pdf)|*.pdf|所有文件(*.*)|*.*||";
 
 // Points (1/72 inch) in one unit of 0.01 inch.
 constexpr double kPointsPerDrawingUnit = 0.72;
@@ -167,24 +164,8 @@ bool CBreskView::RunPrintLoop(QPrinter& printer) {
     return true;
 }
 
-bool CBreskView::WritePdf(QPrinter& printer, const std::string& path) {
-    std::string why;
-    if (bresk::WritePdfWhole(printer, path, [this](QPrinter& p) { return RunPrintLoop(p); }, &why)) return true;
-    std::string text = "无法写入文件“";
-    text += path;
-    text += "”，打印结果没有输出。";
-    if (!why.empty()) text += '\n' + why;
-    DocUi().MessageBox(text, std::string(), MsgButtons::Ok, MsgIcon::Stop);
-    return false;
-}
-
 bool CBreskView::PrintJob(QPrinter& printer) {
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-        return WritePdf(printer, printer.outputFileName().toStdString());
-    if (RunPrintLoop(printer)) return true;
-    DocUi().MessageBox("打印机“" + printer.printerName().toStdString() + "”不能开始打印，没有打印任何内容。",
-                       std::string(), MsgButtons::Ok, MsgIcon::Stop);
-    return false;
+    return PrintTold(printer, [this](QPrinter& p) { return RunPrintLoop(p); });
 }
 
 void CBreskView::PrintToPdfFile() {
@@ -198,10 +179,10 @@ void CBreskView::PrintToPdfFile() {
         initial = info.dir().filePath(info.completeBaseName() + QStringLiteral(".pdf")).toStdString();
     }
     std::string path;
-    if (!DocUi().FileDialog(false, kPdfFilter, "pdf", initial, path)) return;
+    if (!DocUi().FileDialog(false, kPrintPdfFilter, "pdf", initial, path)) return;
     QPrinter& printer = bresk::AppPrinter();
     PreparePrinting(printer);
-    WritePdf(printer, path);
+    WritePdfTold(printer, path, [this](QPrinter& p) { return RunPrintLoop(p); });
 }
 
 // ---- the commands ----
@@ -213,16 +194,7 @@ void CBreskView::OnFilePrint() {
     }
     QPrinter& printer = bresk::AppPrinter();
     PreparePrinting(printer);
-    const int last = OnBeginPrinting();
-    QPrintDialog dialog(&printer, window());
-    dialog.setWindowTitle(QStringLiteral("打印"));
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    dialog.setMinMax(1, last);
-    if (bresk::RunModal(dialog) != QDialog::Accepted) return;
-    PrintJob(printer);
+    if (RunPrintDialog(printer, window(), OnBeginPrinting())) PrintJob(printer);
 }
 
 void CBreskView::OnFilePrintDirect() {

@@ -372,43 +372,51 @@ bool PrintCalcJob(QPrinter& printer, int job) {
     return true;
 }
 
-namespace {
-
-// 打印 from a calculator's preview, as the print command prints: with a printer the print dialog and then
-// the chosen printer, or the PDF file chosen there; with none a PDF file. A PDF file is written whole or
-// not at all; every failure is told.
-void PrintCalculator(QDialog& calculator, int job) {
-    QPrinter& printer = bresk::AppPrinter();
-    PrepareCalcPrinter(printer);
-    const auto print = [job](QPrinter& p) { return PrintCalcJob(p, job); };
-    auto writePdf = [&](const std::string& path) {
-        std::string why;
-        if (bresk::WritePdfWhole(printer, path, print, &why)) return;
-        std::string text = "无法写入文件“" + path + "”，打印结果没有输出。";
-        if (!why.empty()) text += '\n' + why;
-        DocUi().MessageBox(text, std::string(), MsgButtons::Ok, MsgIcon::Stop);
-    };
-    if (!bresk::PrinterInstalled()) {
-        std::string path;
-        if (DocUi().FileDialog(false, "PDF文件(*.pdf)|*.pdf|所有文件(*.*)|*.*||", "pdf", std::string(), path))
-            writePdf(path);
-        return;
-    }
-    QPrintDialog dialog(&printer, &calculator);
+bool RunPrintDialog(QPrinter& printer, QWidget* parent, int pages) {
+    QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("打印"));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    dialog.setMinMax(1, std::max(1, CalcPrintPageCount(job)));
-    if (bresk::RunModal(dialog) != QDialog::Accepted) return;
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        writePdf(printer.outputFileName().toStdString());
+    dialog.setMinMax(1, std::max(1, pages));
+    return bresk::RunModal(dialog) == QDialog::Accepted;
+}
+
+bool WritePdfTold(QPrinter& printer, const std::string& path, const PrintLoop& loop) {
+    std::string why;
+    if (bresk::WritePdfWhole(printer, path, loop, &why)) return true;
+    std::string text = "无法写入文件“";
+    text += path;
+    text += "”，打印结果没有输出。";
+    if (!why.empty()) text += '\n' + why;
+    DocUi().MessageBox(text, std::string(), MsgButtons::Ok, MsgIcon::Stop);
+    return false;
+}
+
+bool PrintTold(QPrinter& printer, const PrintLoop& loop) {
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return WritePdfTold(printer, printer.outputFileName().toStdString(), loop);
+    if (loop(printer)) return true;
+    DocUi().MessageBox("打印机“" + printer.printerName().toStdString() + "”不能开始打印，没有打印任何内容。",
+                       std::string(), MsgButtons::Ok, MsgIcon::Stop);
+    return false;
+}
+
+namespace {
+
+// 打印 from a calculator's preview, as the print command prints: with a printer the print dialog and then
+// the chosen printer, or the PDF file chosen there; with none a PDF file.
+void PrintCalculator(QDialog& calculator, int job) {
+    QPrinter& printer = bresk::AppPrinter();
+    PrepareCalcPrinter(printer);
+    const PrintLoop loop = [job](QPrinter& p) { return PrintCalcJob(p, job); };
+    if (!bresk::PrinterInstalled()) {
+        std::string path;
+        if (DocUi().FileDialog(false, kPrintPdfFilter, "pdf", std::string(), path)) WritePdfTold(printer, path, loop);
         return;
     }
-    if (!print(printer))
-        DocUi().MessageBox("打印机“" + printer.printerName().toStdString() + "”不能开始打印，没有打印任何内容。",
-                           std::string(), MsgButtons::Ok, MsgIcon::Stop);
+    if (RunPrintDialog(printer, &calculator, CalcPrintPageCount(job))) PrintTold(printer, loop);
 }
 
 }  // namespace

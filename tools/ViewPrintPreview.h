@@ -15,11 +15,14 @@
 #pragma once
 #include <QRectF>
 #include <QString>
+#include <functional>
+#include <string>
 #include <vector>
 
 class QDialog;
 class QPainter;
 class QPrinter;
+class QWidget;
 
 extern int g_PrintMode;
 
@@ -100,6 +103,21 @@ std::vector<TransformPageLayout> TransformPages(int commonRows, int transformRow
 inline constexpr int kGaussRowsPerPage = 39;
 
 // ---- printing and the preview ----
+
+// The steps the print commands share, here and in the result view. A print loop prints the pages of the
+// printer's range and is false when the printer did not start.
+using PrintLoop = std::function<bool(QPrinter&)>;
+// The save dialog's filter for PDF files.
+inline constexpr const char* kPrintPdfFilter = "PDF文件(*.pdf)|*.pdf|所有文件(*.*)|*.*||";
+// The print dialog over parent, titled 打印: the printer (or a file) and the page range 1 to pages.
+// Whether the user chose to print.
+bool RunPrintDialog(QPrinter& printer, QWidget* parent, int pages);
+// The job into the PDF file at path, written whole or not at all (bresk::WritePdfWhole); false after a
+// message naming the file.
+bool WritePdfTold(QPrinter& printer, const std::string& path, const PrintLoop& loop);
+// The job on the printer, or into the PDF file it prints to (written whole); false after a message naming
+// the file or the printer.
+bool PrintTold(QPrinter& printer, const PrintLoop& loop);
 
 // Sets the page up for the calculators' tables: A4, portrait, narrow margins.
 void PrepareCalcPrinter(QPrinter& printer);
