@@ -1705,6 +1705,15 @@ int CGfxListCtrl::InsertColumn(int displayIndex, const QString& heading, int ali
     const int id = displayIndex;
     const unsigned bit = GfxColumnBit(id);
     if (!bit) return -1;
+    AddColumnMasks(id, flags);
+    std::vector<Column> columns = m_Columns;
+    columns.insert(columns.begin() + displayIndex, Column{id, width, align, heading});
+    ReplaceColumns(columns);
+    return displayIndex;
+}
+
+void CGfxListCtrl::AddColumnMasks(int columnId, unsigned flags) {
+    const unsigned bit = GfxColumnBit(columnId);
     if (flags & GFXCOL_DROPLIST) m_DropListMask |= bit;
     if (flags & GFXCOL_COMBO) m_ComboMask |= bit;
     if (flags & GFXCOL_EDIT) m_EditMask |= bit;
@@ -1714,10 +1723,6 @@ int CGfxListCtrl::InsertColumn(int displayIndex, const QString& heading, int ali
     if (flags & GFXCOL_SORTABLE) m_Header->m_AscendingMask |= bit;
     if (flags & GFXCOL_NOSORTARROW) m_Header->m_NoArrowMask |= bit;
     if (flags & GFXCOL_FIXEDWIDTH) m_Header->m_FixedMask |= bit;
-    std::vector<Column> columns = m_Columns;
-    columns.insert(columns.begin() + displayIndex, Column{id, width, align, heading});
-    ReplaceColumns(columns);
-    return displayIndex;
 }
 
 void CGfxListCtrl::DeleteAllColumns() { ReplaceColumns({}); }

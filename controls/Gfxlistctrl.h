@@ -333,6 +333,8 @@ public:
     // The text shown in a list without rows.
     static const char* const kEmptyListText;
 
+    // Adds a column id's bit to the list's and the header's masks that its GFXCOL_* flags name.
+    void AddColumnMasks(int columnId, unsigned flags);
     // Column masks, bit 1 << column id, rebuilt by the column manager.
     unsigned m_DropListMask = 0;
     unsigned m_ComboMask = 0;
