@@ -598,11 +598,15 @@ void CGfxListCtrl::InvalidateRow(int row) {
 // ---------------------------------------------------------------------------------------------------
 // Editors and navigation
 
-bool CGfxListCtrl::PrepareEditorCell(int row, int displayIndex, bool editorOpen) {
+bool CGfxListCtrl::IsEditorOpen() const {
+    return (m_InEdit && m_InEdit->IsOpen()) || (m_InCombo && m_InCombo->IsOpen());
+}
+
+bool CGfxListCtrl::PrepareEditorCell(int row, int displayIndex) {
     if (!EnsureVisible(row, true)) return false;
     EnsureColumnVisible(displayIndex);
     if (displayIndex < 0 || displayIndex >= GetColumnCount() || m_Columns[displayIndex].width <= 4) return false;
-    if (editorOpen) {
+    if (IsEditorOpen()) {
         // One editor at a time: the open one closes (and commits) first.
         TakeFocus();
         if (row >= m_ItemCount || displayIndex >= GetColumnCount()) return false;
@@ -622,7 +626,7 @@ QRect CGfxListCtrl::EditorRect(int row, int displayIndex, int rightInset, bool c
 }
 
 CGfxInEdit* CGfxListCtrl::EditCell(int row, int displayIndex, bool repostClick) {
-    if (!PrepareEditorCell(row, displayIndex, m_InEdit && m_InEdit->IsOpen())) return nullptr;
+    if (!PrepareEditorCell(row, displayIndex)) return nullptr;
     // The cell editor keeps 6 pixels from the cell's right edge and stays within the window.
     const QRect rect = EditorRect(row, displayIndex, 6, true);
 
@@ -1211,8 +1215,7 @@ void CGfxListCtrl::ComboClosed(CGfxInCombo* combo) {
 
 CGfxInCombo* CGfxListCtrl::ComboCell(int row, int displayIndex, bool editable, bool byClick) {
     if (IsCategoryRow(row)) return nullptr;
-    if (!PrepareEditorCell(row, displayIndex, (m_InEdit && m_InEdit->IsOpen()) || (m_InCombo && m_InCombo->IsOpen())))
-        return nullptr;
+    if (!PrepareEditorCell(row, displayIndex)) return nullptr;
     // The combo reaches the cell's right edge, past the window's when the cell does.
     const QRect rect = EditorRect(row, displayIndex, 0, false);
 
@@ -1308,7 +1311,7 @@ bool CGfxListSorter::Sort(bool ascending) {
 bool CGfxListCtrl::ReorderItems(const std::vector<int>& order) {
     if (!m_Data) return false;
     // An open editor commits first: its row is about to move.
-    if ((m_InEdit && m_InEdit->IsOpen()) || (m_InCombo && m_InCombo->IsOpen())) TakeFocus();
+    if (IsEditorOpen()) TakeFocus();
     const int n = DataRowCount();
     if (static_cast<int>(order.size()) != n) return false;
     std::vector<int> newIndex(n, -1);
@@ -1344,7 +1347,7 @@ void CGfxListCtrl::OnColumnClick(int displayIndex) {
                 if (k >= 0 && !(m_ColumnManager->Definitions()[k].dwdata & GFXCOL_SORTABLE)) sortable = false;
             }
             if (sortable) {
-                if ((m_InEdit && m_InEdit->IsOpen()) || (m_InCombo && m_InCombo->IsOpen())) TakeFocus();
+                if (IsEditorOpen()) TakeFocus();
                 if (IsCategoryView()) m_CategoryManager->FillFlat(this);
                 // The direction bit is the column id's, wherever the column stands.
                 const bool ascending = !m_Header->IsAscending(id);
@@ -1453,7 +1456,7 @@ bool CGfxListCtrl::ToggleCategory(int row) {
 }
 
 void CGfxListCtrl::EnableCategoryView(bool enable) {
-    if ((m_InEdit && m_InEdit->IsOpen()) || (m_InCombo && m_InCombo->IsOpen())) TakeFocus();
+    if (IsEditorOpen()) TakeFocus();
     if (enable) {
         if (!m_CategoryManager) {
             m_DataCount = m_ItemCount;

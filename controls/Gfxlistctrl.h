@@ -377,10 +377,12 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    // Whether the cell editor or the combo editor is open.
+    bool IsEditorOpen() const;
     // Makes a cell ready for an in-place editor: its row and column scrolled into view and, when an
-    // editor is open, that editor closed (and committed) first. False when the cell cannot take one: no
-    // such column, a column 4 pixels wide or less, or the row gone with the commit.
-    bool PrepareEditorCell(int row, int displayIndex, bool editorOpen);
+    // editor of either kind is open, that editor closed (and committed) first. False when the cell
+    // cannot take one: no such column, a column 4 pixels wide or less, or the row gone with the commit.
+    bool PrepareEditorCell(int row, int displayIndex);
     // An editor's rectangle over a cell: 6 pixels in from its left edge and rightInset from its right,
     // one pixel below the row's top and clear of the row's extra height; clipped to the viewport on request.
     QRect EditorRect(int row, int displayIndex, int rightInset, bool clipToViewport) const;

@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QSignalSpy>
 #include <QLineEdit>
+#include <QPointer>
+#include <algorithm>
 
 namespace {
 
@@ -230,6 +232,34 @@ TEST_F(GfxCombo, TheEditPartsMenu) {
     EXPECT_FALSE(items[0].second);  // nothing to undo
     EXPECT_TRUE(items[2].second);   // a selection to cut
     ASSERT_NE(list->GetInPlaceCombo(), nullptr);  // the menu took the focus for a while only
+}
+
+// The owner may write other cells when it hears a commit; an editor opened by the owner over another
+// cell while a combo is open starts from what the combo's commit left, since the combo closes first.
+TEST_F(GfxCombo, AnEditorOpenedWhileTheComboIsOpenStartsAfterTheCombosCommit) {
+    owner.onCommit = [this](int row, int col) {
+        if (col == kCombo) list->SetItemText(row, 1, QStringLiteral("按标志"));
+    };
+    for (bool editBox : {true, false}) {
+        SCOPED_TRACE(editBox ? "edit box" : "drop list");
+        list->SetItemText(0, 1, QStringLiteral("N1"));
+        list->SetItemText(0, kDrop, QStringLiteral("Baker"));
+        CGfxInCombo* combo = OpenCombo(0, kCombo, QStringLiteral("Beta"));
+        ASSERT_NE(combo, nullptr);
+        QPointer<CGfxInCombo> first = combo;
+        if (editBox) {
+            CGfxInEdit* edit = list->EditCell(0, 1, false);
+            ASSERT_NE(edit, nullptr);
+            EXPECT_EQ(edit->text(), QStringLiteral("按标志"));
+        } else {
+            ASSERT_NE(list->ComboCell(0, kDrop, false, false), nullptr);
+        }
+        EXPECT_TRUE(!first || !first->IsOpen());
+        EXPECT_EQ(std::count(owner.log.begin(), owner.log.end(), "commit 0,3 old=Beta now=Beta"), 1);
+        Click(2, 0);  // closes whatever is still open
+        Flush();
+        owner.log.clear();
+    }
 }
 
 }  // namespace
