@@ -20,15 +20,15 @@
 
 const char* const CGfxListCtrl::kEmptyListText = "Nessun elemento presente nella lista";
 
-namespace {
-
-Qt::Alignment HorizontalAlignment(int align) {
+Qt::Alignment GfxHorizontalAlignment(int align) {
     switch (align) {
     case GfxAlignRight: return Qt::AlignRight;
     case GfxAlignCenter: return Qt::AlignHCenter;
     default: return Qt::AlignLeft;
     }
 }
+
+namespace {
 
 // One-pixel lines as the platform draws them: a vertical line over [top, bottom) at x, a horizontal one
 // over [left, right) at y.
@@ -635,7 +635,7 @@ CGfxInEdit* CGfxListCtrl::EditCell(int row, int displayIndex, bool repostClick) 
     GetCellText(row, displayIndex, text, &itemData);
     auto* editor = new CGfxInEdit(row, displayIndex, text, repostClick);
     m_InEdit = editor;
-    if (!editor->Create(this, rect, HorizontalAlignment(m_Columns[displayIndex].align), m_LastClickPos)) {
+    if (!editor->Create(this, rect, GfxHorizontalAlignment(m_Columns[displayIndex].align), m_LastClickPos)) {
         m_InEdit = nullptr;
         delete editor;
         return nullptr;
@@ -945,7 +945,7 @@ void CGfxListCtrl::SyncHeader() {
     if (m_HeaderModel->columnCount() != n) m_HeaderModel->setColumnCount(n);
     for (int i = 0; i < n; ++i) {
         m_HeaderModel->setHeaderData(i, Qt::Horizontal, m_Columns[i].heading);
-        m_HeaderModel->setHeaderData(i, Qt::Horizontal, int(HorizontalAlignment(m_Columns[i].align) | Qt::AlignVCenter),
+        m_HeaderModel->setHeaderData(i, Qt::Horizontal, int(GfxHorizontalAlignment(m_Columns[i].align) | Qt::AlignVCenter),
                                      Qt::TextAlignmentRole);
         const bool fixed = (m_Header->m_FixedMask & GfxColumnBit(m_Columns[i].id)) != 0;
         m_Header->setSectionResizeMode(i, fixed ? QHeaderView::Fixed : QHeaderView::Interactive);
@@ -1651,11 +1651,8 @@ void CGfxListCtrl::PrintList(QPainter& painter, int page) {
             painter.drawRect(cell);
             const QRect textRect = cell.adjusted(pad, 0, -pad, 0);
             if (textRect.width() <= 0) continue;
-            const int align = m_Columns[c].align == GfxAlignRight    ? Qt::AlignRight
-                              : m_Columns[c].align == GfxAlignCenter ? Qt::AlignHCenter
-                                                                     : Qt::AlignLeft;
             painter.setPen(Qt::black);
-            painter.drawText(textRect, align | Qt::AlignVCenter | Qt::TextSingleLine,
+            painter.drawText(textRect, int(GfxHorizontalAlignment(m_Columns[c].align) | Qt::AlignVCenter | Qt::TextSingleLine),
                              MakeShortString(metrics, textOf(int(c)), textRect.width()));
         }
     };

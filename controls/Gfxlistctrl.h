@@ -45,6 +45,10 @@ constexpr unsigned GFXPRINT_TITLE = 0x1;       // the print title at the top
 constexpr unsigned GFXPRINT_PAGENUMBER = 0x2;  // the page number at the bottom
 constexpr unsigned GFXPRINT_DATE = 0x4;        // today's date at the top right, day/month/year
 
+// The horizontal Qt alignment of a column's GfxAlign, for its cells, its editor, its header item and
+// its printout.
+Qt::Alignment GfxHorizontalAlignment(int align);
+
 // The background bitmap of the grid list's resources.
 constexpr int IDB_GFX_LISTBK = 171;
 
