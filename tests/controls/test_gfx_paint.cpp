@@ -149,10 +149,14 @@ TEST_F(GfxPaint, ACellsHeaderAndEditorFollowTheColumnsAlignment) {
         auto check = [&](std::pair<int, int> span, const char* where) {
             ASSERT_GE(span.first, 0) << where;
             const int middle = (span.first + span.second) / 2;
-            if (c.align == GfxAlignLeft) EXPECT_LT(span.second, left + third) << where;
-            if (c.align == GfxAlignRight) EXPECT_GT(span.first, right - third) << where;
-            // (The sort column's header keeps room for its triangle at the right.)
-            if (c.align == GfxAlignCenter) EXPECT_NEAR(middle, (left + right) / 2, 20) << where;
+            if (c.align == GfxAlignLeft) {
+                EXPECT_LT(span.second, left + third) << where;
+            } else if (c.align == GfxAlignRight) {
+                EXPECT_GT(span.first, right - third) << where;
+            } else {
+                // (The sort column's header keeps room for its triangle at the right.)
+                EXPECT_NEAR(middle, (left + right) / 2, 20) << where;
+            }
         };
         check(inkSpan(Grab(), left, right, 0, 17), "cell");
         CGfxHeaderCtrl* header = list->GetHeaderCtrl();
