@@ -494,16 +494,10 @@ void CGfxListCtrl::ResetCellText(int row, int displayIndex, quintptr) {
 
 void CGfxListCtrl::OnEndLabelEdit(int row, int displayColumn, const QString* text) {
     if (!text) return;  // a cancelled edit changes nothing
-    CGfxItemInfo info;
-    info.m_Request = GFXREQ_APPROVE;
-    info.m_CtrlId = NotifyCtrlId();
-    info.m_Column = GetColumnId(displayColumn);
     auto approve = [&](int r) {
         if (r < 0 || r >= m_ItemCount) return;
-        info.m_Item = r;
-        info.m_ItemData = GetItemData(r);
+        CGfxItemInfo info = CellRequest(GFXREQ_APPROVE, r, displayColumn);
         info.m_Text = *text;
-        info.m_Flags = 0;
         if (RequestItemInfo(&info))
             SetCellText(r, displayColumn, info.m_ItemData, info.m_Text);
         else
@@ -625,6 +619,24 @@ QRect CGfxListCtrl::EditorRect(int row, int displayIndex, int rightInset, bool c
     return QRect(left + 6, top, std::max(1, right - (left + 6)), std::max(1, bottom - top));
 }
 
+CGfxItemInfo CGfxListCtrl::CellRequest(int request, int row, int displayIndex) const {
+    CGfxItemInfo info;
+    info.m_Request = request;
+    info.m_CtrlId = NotifyCtrlId();
+    info.m_Item = row;
+    info.m_Column = GetColumnId(displayIndex);
+    info.m_ItemData = GetItemData(row);
+    info.m_Flags = 0;
+    return info;
+}
+
+bool CGfxListCtrl::EditorCellFont(int row, int displayIndex, QFont& font, QColor& colour) const {
+    font = m_Font;
+    if (!(m_GfxStyle & GFXS_CELLINFO)) return false;
+    CGfxItemInfo info = CellRequest(GFXREQ_DISPLAY, row, displayIndex);
+    return ApplyItemInfoFont(&info, font, colour) && (info.m_Flags & GFXINFO_COLOR);
+}
+
 CGfxInEdit* CGfxListCtrl::EditCell(int row, int displayIndex, bool repostClick) {
     if (!PrepareEditorCell(row, displayIndex)) return nullptr;
     // The cell editor keeps 6 pixels from the cell's right edge and stays within the window.
@@ -640,23 +652,14 @@ CGfxInEdit* CGfxListCtrl::EditCell(int row, int displayIndex, bool repostClick) 
         delete editor;
         return nullptr;
     }
-    if (m_GfxStyle & GFXS_CELLINFO) {
-        CGfxItemInfo info;
-        info.m_Request = GFXREQ_DISPLAY;
-        info.m_CtrlId = NotifyCtrlId();
-        info.m_Item = row;
-        info.m_Column = m_Columns[displayIndex].id;
-        info.m_ItemData = GetItemData(row);
-        QFont font = m_Font;
-        QColor colour = editor->palette().color(QPalette::Text);
-        if (ApplyItemInfoFont(&info, font, colour)) {
-            editor->setFont(font);
-            if (info.m_Flags & GFXINFO_COLOR) {
-                QPalette pal = editor->palette();
-                pal.setColor(QPalette::Text, colour);
-                editor->setPalette(pal);
-            }
-        }
+    QFont font;
+    QColor colour;
+    const bool coloured = EditorCellFont(row, displayIndex, font, colour);
+    editor->setFont(font);
+    if (coloured) {
+        QPalette pal = editor->palette();
+        pal.setColor(QPalette::Text, colour);
+        editor->setPalette(pal);
     }
     return editor;
 }
@@ -1092,13 +1095,7 @@ void CGfxListCtrl::DrawPlainItem(QPainter& painter, int row, const QRect& clip, 
     };
 
     // Column 0: the label, its text 2 pixels in from each side.
-    const quintptr itemData = GetItemData(row);
-    CGfxItemInfo info;
-    info.m_Request = GFXREQ_DISPLAY;
-    info.m_CtrlId = NotifyCtrlId();
-    info.m_Item = row;
-    info.m_Column = m_Columns[0].id;
-    info.m_ItemData = itemData;
+    CGfxItemInfo info = CellRequest(GFXREQ_DISPLAY, row, 0);
     const int cell0Left = rowLeft;
     const int cell0Right = rowLeft + m_Columns[0].width;
     const QRect text0(cell0Left + 2, rowTop, cell0Right - cell0Left - 4, rowBottom - rowTop);
@@ -1221,33 +1218,18 @@ CGfxInCombo* CGfxListCtrl::ComboCell(int row, int displayIndex, bool editable, b
 
     QString text;
     GetCellText(row, displayIndex, text);
-    CGfxItemInfo info;
-    info.m_Request = GFXREQ_COMBOSTRINGS;
-    info.m_CtrlId = NotifyCtrlId();
-    info.m_Item = row;
-    info.m_Column = m_Columns[displayIndex].id;
-    info.m_ItemData = GetItemData(row);
+    CGfxItemInfo info = CellRequest(GFXREQ_COMBOSTRINGS, row, displayIndex);
     info.m_Param = 128;
     QStringList strings;
     info.m_Strings = &strings;
-    info.m_Flags = 0;
     if (!RequestItemInfo(&info)) return nullptr;
 
     auto* combo = new CGfxInCombo(row, displayIndex, text, strings, editable, byClick);
-    if (m_GfxStyle & GFXS_CELLINFO) {
-        CGfxItemInfo display;
-        display.m_Request = GFXREQ_DISPLAY;
-        display.m_CtrlId = NotifyCtrlId();
-        display.m_Item = row;
-        display.m_Column = m_Columns[displayIndex].id;
-        display.m_ItemData = GetItemData(row);
-        QFont font = m_Font;
-        QColor colour = palette().color(QPalette::Text);
-        if (ApplyItemInfoFont(&display, font, colour)) {
-            combo->SetFont(font);
-            if (display.m_Flags & GFXINFO_COLOR) combo->SetTextColor(colour);
-        }
-    }
+    QFont font;
+    QColor colour;
+    const bool coloured = EditorCellFont(row, displayIndex, font, colour);
+    combo->SetFont(font);
+    if (coloured) combo->SetTextColor(colour);
     m_InCombo = combo;
     if (!combo->Create(this, rect, m_LastClickPos)) {
         m_InCombo = nullptr;

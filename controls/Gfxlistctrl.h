@@ -383,6 +383,13 @@ protected:
 private:
     // Whether the cell editor or the combo editor is open.
     bool IsEditorOpen() const;
+    // A request to the owner about a cell: the control id, the row, the column id and the row's item
+    // data filled in, no answer flags.
+    CGfxItemInfo CellRequest(int request, int row, int displayIndex) const;
+    // The font and text colour of an editor opening over a cell: with GFXS_CELLINFO the owner is asked
+    // (GFXREQ_DISPLAY) and its answer sets them; otherwise, or unanswered, font is the list's and colour
+    // stays. Returns whether the colour is the owner's (GFXINFO_COLOR).
+    bool EditorCellFont(int row, int displayIndex, QFont& font, QColor& colour) const;
     // Makes a cell ready for an in-place editor: its row and column scrolled into view and, when an
     // editor of either kind is open, that editor closed (and committed) first. False when the cell
     // cannot take one: no such column, a column 4 pixels wide or less, or the row gone with the commit.

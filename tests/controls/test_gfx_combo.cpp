@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -260,6 +261,41 @@ TEST_F(GfxCombo, AnEditorOpenedWhileTheComboIsOpenStartsAfterTheCombosCommit) {
         Flush();
         owner.log.clear();
     }
+}
+
+// The owner's font and colour for a cell reach the editor opening over it, whichever kind it is; an
+// unanswered request leaves the list's font and the editor's own text colour.
+TEST_F(GfxCombo, EditorsTakeTheOwnersFontAndColourForTheirCell) {
+    const QColor red(200, 0, 0);
+    bool answer = true;
+    std::set<int> ctrlIds;
+    owner.displayAnswer = [&](CGfxItemInfo* info) {
+        ctrlIds.insert(info->m_CtrlId);
+        if (!answer) return 0;
+        info->m_Flags = GFXINFO_BOLD | GFXINFO_COLOR;
+        info->m_Color = red;
+        return 1;
+    };
+    list->m_NotifyId = 77;
+    for (bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "answered" : "unanswered");
+        answer = answered;
+        CGfxInEdit* edit = list->EditCell(1, 1, false);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->font().bold(), answered);
+        EXPECT_EQ(edit->palette().color(QPalette::Text) == red, answered);
+        CGfxInCombo* combo = list->ComboCell(1, kCombo, true, false);
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ(combo->font().bold(), answered);
+        EXPECT_EQ(combo->GetEditPart()->palette().color(QPalette::Text) == red, answered);
+        CGfxInCombo* drop = list->ComboCell(1, kDrop, false, false);
+        ASSERT_NE(drop, nullptr);
+        EXPECT_EQ(drop->font().bold(), answered);
+        EXPECT_EQ(drop->GetStaticPart()->m_TextColor == red, answered);
+        list->TakeFocus();
+        Flush();
+    }
+    EXPECT_EQ(ctrlIds, std::set<int>{77});
 }
 
 }  // namespace
