@@ -166,10 +166,15 @@ void CGfxListCtrl::SetItemCount(int count) {
 
 int CGfxListCtrl::InsertItem(int row, const QString& text) {
     if (IsCategoryView()) return InsertItem(row, text, 0);
+    return InsertPlainRow(row, text, nullptr);
+}
+
+int CGfxListCtrl::InsertPlainRow(int row, const QString& text, const quintptr* itemData) {
     if (row < 0 || row > m_ItemCount) row = m_ItemCount;
     if (m_Data) m_Data->OnInsertRow(row);
     ++m_ItemCount;
     ShiftRowStates(row, 1);
+    if (itemData && m_Data) m_Data->SetItemData(row, *itemData);
     if (!text.isNull() && m_Data && !m_Columns.empty()) m_Data->SetCellText(row, 0, m_Columns[0].id, text);
     UpdateScrollBars();
     viewport()->update();
@@ -177,17 +182,7 @@ int CGfxListCtrl::InsertItem(int row, const QString& text) {
 }
 
 int CGfxListCtrl::InsertItem(int row, const QString& text, quintptr itemData) {
-    if (!IsCategoryView()) {
-        if (row < 0 || row > m_ItemCount) row = m_ItemCount;
-        if (m_Data) m_Data->OnInsertRow(row);
-        ++m_ItemCount;
-        ShiftRowStates(row, 1);
-        if (m_Data) m_Data->SetItemData(row, itemData);
-        if (!text.isNull() && m_Data && !m_Columns.empty()) m_Data->SetCellText(row, 0, m_Columns[0].id, text);
-        UpdateScrollBars();
-        viewport()->update();
-        return row;
-    }
+    if (!IsCategoryView()) return InsertPlainRow(row, text, &itemData);
     // The owner's new row goes after its others; the manager places it.
     const int dataRow = m_DataCount;
     if (m_Data) m_Data->OnInsertRow(dataRow);

@@ -410,6 +410,9 @@ private:
     void SetCategoryRows(std::vector<CGfxCategoryRow> rows);
     void InsertCategoryRows(int at, const std::vector<CGfxCategoryRow>& rows);
     void RemoveCategoryRows(int at, int count);
+    // InsertItem outside category mode: the owner's row inserted before row (at the end for row >= count),
+    // its item data set when given, then its first cell's text.
+    int InsertPlainRow(int row, const QString& text, const quintptr* itemData);
     // The selection, focus and selection mark after rows were inserted or removed at a row.
     void ShiftRowStates(int at, int delta);
     // Draws the cells of an ordinary row (DrawItem's work outside category mode).
