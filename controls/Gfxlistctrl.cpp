@@ -1057,8 +1057,7 @@ void CGfxListCtrl::DrawPlainItem(QPainter& painter, int row, const QRect& clip, 
     const int clipLeft = clip.left();
     const int clipRight = clip.left() + clip.width();
 
-    const bool listFocused = hasFocus() || (m_InEdit && m_InEdit->hasFocus());
-    const bool selected = m_Selected.count(row) && (listFocused || m_ShowSelAlways);
+    const bool selected = IsDrawnSelected(row);
     const bool focused = row == m_FocusRow;
     const bool cellFocus = (m_GfxStyle & GFXS_CELLFOCUS) && focused;
     const QPalette& pal = palette();
@@ -1169,17 +1168,25 @@ void CGfxListCtrl::DrawPlainItem(QPainter& painter, int row, const QRect& clip, 
 
     // The focused row's dotted frame (black and the background colour), one pixel above the bottom.
     if (focused) {
-        const QRect frame(rowLeft, rowTop, rowRight - rowLeft, rowBottom - 1 - rowTop);
         const QColor back = selected ? m_HighlightColor : m_TextBkColor;
-        const QBrush dots(Qt::black, Qt::Dense4Pattern);
-        const QRect sides[4] = {QRect(frame.left(), frame.top(), frame.width(), 1),
-                                QRect(frame.left(), frame.bottom(), frame.width(), 1),
-                                QRect(frame.left(), frame.top(), 1, frame.height()),
-                                QRect(frame.right(), frame.top(), 1, frame.height())};
-        for (const QRect& side : sides) {
-            painter.fillRect(side, back);
-            painter.fillRect(side, dots);
-        }
+        DrawFocusFrame(painter, QRect(rowLeft, rowTop, rowRight - rowLeft, rowBottom - 1 - rowTop), &back);
+    }
+}
+
+bool CGfxListCtrl::IsDrawnSelected(int row) const {
+    const bool listFocused = hasFocus() || (m_InEdit && m_InEdit->hasFocus());
+    return m_Selected.count(row) && (listFocused || m_ShowSelAlways);
+}
+
+void CGfxListCtrl::DrawFocusFrame(QPainter& painter, const QRect& frame, const QColor* back) {
+    const QBrush dots(Qt::black, Qt::Dense4Pattern);
+    const QRect sides[4] = {QRect(frame.left(), frame.top(), frame.width(), 1),
+                            QRect(frame.left(), frame.bottom(), frame.width(), 1),
+                            QRect(frame.left(), frame.top(), 1, frame.height()),
+                            QRect(frame.right(), frame.top(), 1, frame.height())};
+    for (const QRect& side : sides) {
+        if (back) painter.fillRect(side, *back);
+        painter.fillRect(side, dots);
     }
 }
 
@@ -1465,8 +1472,7 @@ void CGfxListCtrl::CategoryDrawItem(QPainter& painter, int row, const QRect& cli
     const int bottom = top + bounds.height();
     int right = left + bounds.width();
     if ((m_GfxStyle & GFXS_FILLROW) && right < m_ClientWidth) right = m_ClientWidth;
-    const bool listFocused = hasFocus() || (m_InEdit && m_InEdit->hasFocus());
-    const bool selected = m_Selected.count(row) && (listFocused || m_ShowSelAlways);
+    const bool selected = IsDrawnSelected(row);
     const QPalette& pal = palette();
     const QRect rowRect(left, top, right - left, bottom - top);
     painter.fillRect(rowRect, selected ? m_HighlightColor : m_CategoryBkColor);
@@ -1494,15 +1500,7 @@ void CGfxListCtrl::CategoryDrawItem(QPainter& painter, int row, const QRect& cli
                      MakeShortString(painter.fontMetrics(), text, textRect.width()));
     if (m_GfxStyle & GFXS_HGRID) GridHLine(painter, bottom - 1, left, right - 1, m_DarkGridColor);
 
-    if (row == m_FocusRow) {
-        const QRect frame(left, top, right - left, bottom - 1 - top);
-        const QBrush dots(Qt::black, Qt::Dense4Pattern);
-        const QRect sides[4] = {QRect(frame.left(), frame.top(), frame.width(), 1),
-                                QRect(frame.left(), frame.bottom(), frame.width(), 1),
-                                QRect(frame.left(), frame.top(), 1, frame.height()),
-                                QRect(frame.right(), frame.top(), 1, frame.height())};
-        for (const QRect& side : sides) painter.fillRect(side, dots);
-    }
+    if (row == m_FocusRow) DrawFocusFrame(painter, QRect(left, top, right - left, bottom - 1 - top), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -418,6 +418,11 @@ private:
     // Draws the cells of an ordinary row (DrawItem's work outside category mode).
     void DrawPlainItem(QPainter& painter, int row, const QRect& clip, const QColor& gridColor, bool gutter);
     void DrawBackground(QPainter& painter, const QRect& rect, bool selected);
+    // Whether a row is drawn as selected: selected, and the list (or its editor) has the focus or the
+    // list shows its selection always.
+    bool IsDrawnSelected(int row) const;
+    // The focused row's dotted frame, on the background colour when one is given.
+    static void DrawFocusFrame(QPainter& painter, const QRect& frame, const QColor* back);
     void UpdateScrollBars();
     void LayoutHeader();
     void SyncHeader();
