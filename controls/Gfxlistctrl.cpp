@@ -592,6 +592,8 @@ bool CGfxListCtrl::IsEditorOpen() const {
 }
 
 bool CGfxListCtrl::PrepareEditorCell(int row, int displayIndex) {
+    // A category's header row has no cells to edit.
+    if (IsCategoryRow(row)) return false;
     if (!EnsureVisible(row, true)) return false;
     EnsureColumnVisible(displayIndex);
     if (displayIndex < 0 || displayIndex >= GetColumnCount() || m_Columns[displayIndex].width <= 4) return false;
@@ -660,8 +662,6 @@ CGfxInEdit* CGfxListCtrl::EditCell(int row, int displayIndex, bool repostClick) 
 }
 
 void CGfxListCtrl::OpenCellEditor(int row, int displayIndex, bool byClick) {
-    // A category's header row has no cells to edit.
-    if (IsCategoryRow(row)) return;
     const unsigned bit = GfxColumnBit(GetColumnId(displayIndex));
     if (m_EditMask & bit)
         EditCell(row, displayIndex, byClick);
@@ -1213,7 +1213,6 @@ void CGfxListCtrl::ComboClosed(CGfxInCombo* combo) {
 }
 
 CGfxInCombo* CGfxListCtrl::ComboCell(int row, int displayIndex, bool editable, bool byClick) {
-    if (IsCategoryRow(row)) return nullptr;
     if (!PrepareEditorCell(row, displayIndex)) return nullptr;
     // The combo reaches the cell's right edge, past the window's when the cell does.
     const QRect rect = EditorRect(row, displayIndex, 0, false);

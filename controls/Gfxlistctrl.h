@@ -392,7 +392,8 @@ private:
     bool EditorCellFont(int row, int displayIndex, QFont& font, QColor& colour) const;
     // Makes a cell ready for an in-place editor: its row and column scrolled into view and, when an
     // editor of either kind is open, that editor closed (and committed) first. False when the cell
-    // cannot take one: no such column, a column 4 pixels wide or less, or the row gone with the commit.
+    // cannot take one: a category's header row, no such column, a column 4 pixels wide or less, or the
+    // row gone with the commit.
     bool PrepareEditorCell(int row, int displayIndex);
     // An editor's rectangle over a cell: 6 pixels in from its left edge and rightInset from its right,
     // one pixel below the row's top and clear of the row's extra height; clipped to the viewport on request.
