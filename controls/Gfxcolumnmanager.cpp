@@ -57,7 +57,6 @@ bool CGfxColumnManager::ApplyColumns(CGfxListCtrl* list, bool) {
     list->m_NumSortMask = 0;
     list->m_DotSortMask = 0;
     list->m_ImageColumnMask = 0;
-    CGfxHeaderCtrl* header = list->GetHeaderCtrl();
 
     std::vector<CGfxListCtrl::Column> columns;
     std::vector<std::pair<int, int>> headerImages;  // display index, image
@@ -65,17 +64,8 @@ bool CGfxColumnManager::ApplyColumns(CGfxListCtrl* list, bool) {
         const int k = FindColumnDef(id);
         if (k < 0) continue;
         const CGfxColumnDef& def = m_Defs[k];
-        const unsigned bit = GfxColumnBit(id);
         columns.push_back({id, def.width, def.align, def.text});
-        if (def.dwdata & GFXCOL_DROPLIST) list->m_DropListMask |= bit;
-        if (def.dwdata & GFXCOL_COMBO) list->m_ComboMask |= bit;
-        if (def.dwdata & GFXCOL_EDIT) list->m_EditMask |= bit;
-        if (def.dwdata & GFXCOL_NUMSORT) list->m_NumSortMask |= bit;
-        if (def.dwdata & GFXCOL_DOTSORT) list->m_DotSortMask |= bit;
-        if (def.dwdata & GFXCOL_IMAGE) list->m_ImageColumnMask |= bit;
-        if (def.dwdata & GFXCOL_SORTABLE) header->m_AscendingMask |= bit;
-        if (def.dwdata & GFXCOL_NOSORTARROW) header->m_NoArrowMask |= bit;
-        if (def.dwdata & GFXCOL_FIXEDWIDTH) header->m_FixedMask |= bit;
+        list->AddColumnMasks(id, def.dwdata);
         if (def.dwdata & GFXCOL_HEADERIMAGE) headerImages.push_back({static_cast<int>(columns.size()) - 1, def.image});
     }
     list->ReplaceColumns(columns);

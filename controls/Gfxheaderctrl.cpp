@@ -80,12 +80,7 @@ void CGfxHeaderCtrl::DrawItem(QPainter* painter, const QRect& itemRect, int item
     const int o = 2 * painter->fontMetrics().horizontalAdvance(QLatin1Char(' '));
     const QString text = model() ? model()->headerData(item, Qt::Horizontal).toString().left(255) : QString();
     const int id = m_List->GetColumnId(item);
-    Qt::Alignment align = Qt::AlignLeft;
-    const int colAlign = m_List->GetColumnAlign(item);
-    if (colAlign == GfxAlignCenter)
-        align = Qt::AlignHCenter;
-    else if (colAlign == GfxAlignRight)
-        align = Qt::AlignRight;
+    const Qt::Alignment align = GfxHorizontalAlignment(m_List->GetColumnAlign(item));
 
     QRect rect = itemRect;
     bool drewImage = false;

@@ -90,18 +90,11 @@ bool CGfxInCombo::Create(CGfxListCtrl* list, const QRect& rect, const QPoint& cl
     if (m_Editable) {
         setEditText(m_InitText);
         m_Edit->m_LastText = m_InitText;
-        connect(this, &QComboBox::activated, this, [this](int index) {
-            OnStringPicked(index, itemText(index));
-            ReportTextChanged();
-        });
     } else {
         m_Static->setText(m_InitText);
         PlaceStatic();
-        connect(this, &QComboBox::activated, this, [this](int index) {
-            OnStringPicked(index, itemText(index));
-            ReportTextChanged();
-        });
     }
+    connect(this, &QComboBox::activated, this, &CGfxInCombo::SelectString);
     show();
     setFocus(Qt::OtherFocusReason);
     if (m_Edit) {

@@ -20,15 +20,15 @@
 
 const char* const CGfxListCtrl::kEmptyListText = "Nessun elemento presente nella lista";
 
-namespace {
-
-Qt::Alignment HorizontalAlignment(int align) {
+Qt::Alignment GfxHorizontalAlignment(int align) {
     switch (align) {
     case GfxAlignRight: return Qt::AlignRight;
     case GfxAlignCenter: return Qt::AlignHCenter;
     default: return Qt::AlignLeft;
     }
 }
+
+namespace {
 
 // One-pixel lines as the platform draws them: a vertical line over [top, bottom) at x, a horizontal one
 // over [left, right) at y.
@@ -166,10 +166,15 @@ void CGfxListCtrl::SetItemCount(int count) {
 
 int CGfxListCtrl::InsertItem(int row, const QString& text) {
     if (IsCategoryView()) return InsertItem(row, text, 0);
+    return InsertPlainRow(row, text, nullptr);
+}
+
+int CGfxListCtrl::InsertPlainRow(int row, const QString& text, const quintptr* itemData) {
     if (row < 0 || row > m_ItemCount) row = m_ItemCount;
     if (m_Data) m_Data->OnInsertRow(row);
     ++m_ItemCount;
     ShiftRowStates(row, 1);
+    if (itemData && m_Data) m_Data->SetItemData(row, *itemData);
     if (!text.isNull() && m_Data && !m_Columns.empty()) m_Data->SetCellText(row, 0, m_Columns[0].id, text);
     UpdateScrollBars();
     viewport()->update();
@@ -177,17 +182,7 @@ int CGfxListCtrl::InsertItem(int row, const QString& text) {
 }
 
 int CGfxListCtrl::InsertItem(int row, const QString& text, quintptr itemData) {
-    if (!IsCategoryView()) {
-        if (row < 0 || row > m_ItemCount) row = m_ItemCount;
-        if (m_Data) m_Data->OnInsertRow(row);
-        ++m_ItemCount;
-        ShiftRowStates(row, 1);
-        if (m_Data) m_Data->SetItemData(row, itemData);
-        if (!text.isNull() && m_Data && !m_Columns.empty()) m_Data->SetCellText(row, 0, m_Columns[0].id, text);
-        UpdateScrollBars();
-        viewport()->update();
-        return row;
-    }
+    if (!IsCategoryView()) return InsertPlainRow(row, text, &itemData);
     // The owner's new row goes after its others; the manager places it.
     const int dataRow = m_DataCount;
     if (m_Data) m_Data->OnInsertRow(dataRow);
@@ -494,16 +489,10 @@ void CGfxListCtrl::ResetCellText(int row, int displayIndex, quintptr) {
 
 void CGfxListCtrl::OnEndLabelEdit(int row, int displayColumn, const QString* text) {
     if (!text) return;  // a cancelled edit changes nothing
-    CGfxItemInfo info;
-    info.m_Request = GFXREQ_APPROVE;
-    info.m_CtrlId = NotifyCtrlId();
-    info.m_Column = GetColumnId(displayColumn);
     auto approve = [&](int r) {
         if (r < 0 || r >= m_ItemCount) return;
-        info.m_Item = r;
-        info.m_ItemData = GetItemData(r);
+        CGfxItemInfo info = CellRequest(GFXREQ_APPROVE, r, displayColumn);
         info.m_Text = *text;
-        info.m_Flags = 0;
         if (RequestItemInfo(&info))
             SetCellText(r, displayColumn, info.m_ItemData, info.m_Text);
         else
@@ -598,11 +587,17 @@ void CGfxListCtrl::InvalidateRow(int row) {
 // ---------------------------------------------------------------------------------------------------
 // Editors and navigation
 
-bool CGfxListCtrl::PrepareEditorCell(int row, int displayIndex, bool editorOpen) {
+bool CGfxListCtrl::IsEditorOpen() const {
+    return (m_InEdit && m_InEdit->IsOpen()) || (m_InCombo && m_InCombo->IsOpen());
+}
+
+bool CGfxListCtrl::PrepareEditorCell(int row, int displayIndex) {
+    // A category's header row has no cells to edit.
+    if (IsCategoryRow(row)) return false;
     if (!EnsureVisible(row, true)) return false;
     EnsureColumnVisible(displayIndex);
     if (displayIndex < 0 || displayIndex >= GetColumnCount() || m_Columns[displayIndex].width <= 4) return false;
-    if (editorOpen) {
+    if (IsEditorOpen()) {
         // One editor at a time: the open one closes (and commits) first.
         TakeFocus();
         if (row >= m_ItemCount || displayIndex >= GetColumnCount()) return false;
@@ -621,8 +616,26 @@ QRect CGfxListCtrl::EditorRect(int row, int displayIndex, int rightInset, bool c
     return QRect(left + 6, top, std::max(1, right - (left + 6)), std::max(1, bottom - top));
 }
 
+CGfxItemInfo CGfxListCtrl::CellRequest(int request, int row, int displayIndex) const {
+    CGfxItemInfo info;
+    info.m_Request = request;
+    info.m_CtrlId = NotifyCtrlId();
+    info.m_Item = row;
+    info.m_Column = GetColumnId(displayIndex);
+    info.m_ItemData = GetItemData(row);
+    info.m_Flags = 0;
+    return info;
+}
+
+bool CGfxListCtrl::EditorCellFont(int row, int displayIndex, QFont& font, QColor& colour) const {
+    font = m_Font;
+    if (!(m_GfxStyle & GFXS_CELLINFO)) return false;
+    CGfxItemInfo info = CellRequest(GFXREQ_DISPLAY, row, displayIndex);
+    return ApplyItemInfoFont(&info, font, colour) && (info.m_Flags & GFXINFO_COLOR);
+}
+
 CGfxInEdit* CGfxListCtrl::EditCell(int row, int displayIndex, bool repostClick) {
-    if (!PrepareEditorCell(row, displayIndex, m_InEdit && m_InEdit->IsOpen())) return nullptr;
+    if (!PrepareEditorCell(row, displayIndex)) return nullptr;
     // The cell editor keeps 6 pixels from the cell's right edge and stays within the window.
     const QRect rect = EditorRect(row, displayIndex, 6, true);
 
@@ -631,35 +644,24 @@ CGfxInEdit* CGfxListCtrl::EditCell(int row, int displayIndex, bool repostClick) 
     GetCellText(row, displayIndex, text, &itemData);
     auto* editor = new CGfxInEdit(row, displayIndex, text, repostClick);
     m_InEdit = editor;
-    if (!editor->Create(this, rect, HorizontalAlignment(m_Columns[displayIndex].align), m_LastClickPos)) {
+    if (!editor->Create(this, rect, GfxHorizontalAlignment(m_Columns[displayIndex].align), m_LastClickPos)) {
         m_InEdit = nullptr;
         delete editor;
         return nullptr;
     }
-    if (m_GfxStyle & GFXS_CELLINFO) {
-        CGfxItemInfo info;
-        info.m_Request = GFXREQ_DISPLAY;
-        info.m_CtrlId = NotifyCtrlId();
-        info.m_Item = row;
-        info.m_Column = m_Columns[displayIndex].id;
-        info.m_ItemData = GetItemData(row);
-        QFont font = m_Font;
-        QColor colour = editor->palette().color(QPalette::Text);
-        if (ApplyItemInfoFont(&info, font, colour)) {
-            editor->setFont(font);
-            if (info.m_Flags & GFXINFO_COLOR) {
-                QPalette pal = editor->palette();
-                pal.setColor(QPalette::Text, colour);
-                editor->setPalette(pal);
-            }
-        }
+    QFont font;
+    QColor colour;
+    const bool coloured = EditorCellFont(row, displayIndex, font, colour);
+    editor->setFont(font);
+    if (coloured) {
+        QPalette pal = editor->palette();
+        pal.setColor(QPalette::Text, colour);
+        editor->setPalette(pal);
     }
     return editor;
 }
 
 void CGfxListCtrl::OpenCellEditor(int row, int displayIndex, bool byClick) {
-    // A category's header row has no cells to edit.
-    if (IsCategoryRow(row)) return;
     const unsigned bit = GfxColumnBit(GetColumnId(displayIndex));
     if (m_EditMask & bit)
         EditCell(row, displayIndex, byClick);
@@ -941,7 +943,7 @@ void CGfxListCtrl::SyncHeader() {
     if (m_HeaderModel->columnCount() != n) m_HeaderModel->setColumnCount(n);
     for (int i = 0; i < n; ++i) {
         m_HeaderModel->setHeaderData(i, Qt::Horizontal, m_Columns[i].heading);
-        m_HeaderModel->setHeaderData(i, Qt::Horizontal, int(HorizontalAlignment(m_Columns[i].align) | Qt::AlignVCenter),
+        m_HeaderModel->setHeaderData(i, Qt::Horizontal, int(GfxHorizontalAlignment(m_Columns[i].align) | Qt::AlignVCenter),
                                      Qt::TextAlignmentRole);
         const bool fixed = (m_Header->m_FixedMask & GfxColumnBit(m_Columns[i].id)) != 0;
         m_Header->setSectionResizeMode(i, fixed ? QHeaderView::Fixed : QHeaderView::Interactive);
@@ -1055,8 +1057,7 @@ void CGfxListCtrl::DrawPlainItem(QPainter& painter, int row, const QRect& clip, 
     const int clipLeft = clip.left();
     const int clipRight = clip.left() + clip.width();
 
-    const bool listFocused = hasFocus() || (m_InEdit && m_InEdit->hasFocus());
-    const bool selected = m_Selected.count(row) && (listFocused || m_ShowSelAlways);
+    const bool selected = IsDrawnSelected(row);
     const bool focused = row == m_FocusRow;
     const bool cellFocus = (m_GfxStyle & GFXS_CELLFOCUS) && focused;
     const QPalette& pal = palette();
@@ -1088,13 +1089,7 @@ void CGfxListCtrl::DrawPlainItem(QPainter& painter, int row, const QRect& clip, 
     };
 
     // Column 0: the label, its text 2 pixels in from each side.
-    const quintptr itemData = GetItemData(row);
-    CGfxItemInfo info;
-    info.m_Request = GFXREQ_DISPLAY;
-    info.m_CtrlId = NotifyCtrlId();
-    info.m_Item = row;
-    info.m_Column = m_Columns[0].id;
-    info.m_ItemData = itemData;
+    CGfxItemInfo info = CellRequest(GFXREQ_DISPLAY, row, 0);
     const int cell0Left = rowLeft;
     const int cell0Right = rowLeft + m_Columns[0].width;
     const QRect text0(cell0Left + 2, rowTop, cell0Right - cell0Left - 4, rowBottom - rowTop);
@@ -1173,17 +1168,25 @@ void CGfxListCtrl::DrawPlainItem(QPainter& painter, int row, const QRect& clip, 
 
     // The focused row's dotted frame (black and the background colour), one pixel above the bottom.
     if (focused) {
-        const QRect frame(rowLeft, rowTop, rowRight - rowLeft, rowBottom - 1 - rowTop);
         const QColor back = selected ? m_HighlightColor : m_TextBkColor;
-        const QBrush dots(Qt::black, Qt::Dense4Pattern);
-        const QRect sides[4] = {QRect(frame.left(), frame.top(), frame.width(), 1),
-                                QRect(frame.left(), frame.bottom(), frame.width(), 1),
-                                QRect(frame.left(), frame.top(), 1, frame.height()),
-                                QRect(frame.right(), frame.top(), 1, frame.height())};
-        for (const QRect& side : sides) {
-            painter.fillRect(side, back);
-            painter.fillRect(side, dots);
-        }
+        DrawFocusFrame(painter, QRect(rowLeft, rowTop, rowRight - rowLeft, rowBottom - 1 - rowTop), &back);
+    }
+}
+
+bool CGfxListCtrl::IsDrawnSelected(int row) const {
+    const bool listFocused = hasFocus() || (m_InEdit && m_InEdit->hasFocus());
+    return m_Selected.count(row) && (listFocused || m_ShowSelAlways);
+}
+
+void CGfxListCtrl::DrawFocusFrame(QPainter& painter, const QRect& frame, const QColor* back) {
+    const QBrush dots(Qt::black, Qt::Dense4Pattern);
+    const QRect sides[4] = {QRect(frame.left(), frame.top(), frame.width(), 1),
+                            QRect(frame.left(), frame.bottom(), frame.width(), 1),
+                            QRect(frame.left(), frame.top(), 1, frame.height()),
+                            QRect(frame.right(), frame.top(), 1, frame.height())};
+    for (const QRect& side : sides) {
+        if (back) painter.fillRect(side, *back);
+        painter.fillRect(side, dots);
     }
 }
 
@@ -1210,41 +1213,24 @@ void CGfxListCtrl::ComboClosed(CGfxInCombo* combo) {
 }
 
 CGfxInCombo* CGfxListCtrl::ComboCell(int row, int displayIndex, bool editable, bool byClick) {
-    if (IsCategoryRow(row)) return nullptr;
-    if (!PrepareEditorCell(row, displayIndex, (m_InEdit && m_InEdit->IsOpen()) || (m_InCombo && m_InCombo->IsOpen())))
-        return nullptr;
+    if (!PrepareEditorCell(row, displayIndex)) return nullptr;
     // The combo reaches the cell's right edge, past the window's when the cell does.
     const QRect rect = EditorRect(row, displayIndex, 0, false);
 
     QString text;
     GetCellText(row, displayIndex, text);
-    CGfxItemInfo info;
-    info.m_Request = GFXREQ_COMBOSTRINGS;
-    info.m_CtrlId = NotifyCtrlId();
-    info.m_Item = row;
-    info.m_Column = m_Columns[displayIndex].id;
-    info.m_ItemData = GetItemData(row);
+    CGfxItemInfo info = CellRequest(GFXREQ_COMBOSTRINGS, row, displayIndex);
     info.m_Param = 128;
     QStringList strings;
     info.m_Strings = &strings;
-    info.m_Flags = 0;
     if (!RequestItemInfo(&info)) return nullptr;
 
     auto* combo = new CGfxInCombo(row, displayIndex, text, strings, editable, byClick);
-    if (m_GfxStyle & GFXS_CELLINFO) {
-        CGfxItemInfo display;
-        display.m_Request = GFXREQ_DISPLAY;
-        display.m_CtrlId = NotifyCtrlId();
-        display.m_Item = row;
-        display.m_Column = m_Columns[displayIndex].id;
-        display.m_ItemData = GetItemData(row);
-        QFont font = m_Font;
-        QColor colour = palette().color(QPalette::Text);
-        if (ApplyItemInfoFont(&display, font, colour)) {
-            combo->SetFont(font);
-            if (display.m_Flags & GFXINFO_COLOR) combo->SetTextColor(colour);
-        }
-    }
+    QFont font;
+    QColor colour;
+    const bool coloured = EditorCellFont(row, displayIndex, font, colour);
+    combo->SetFont(font);
+    if (coloured) combo->SetTextColor(colour);
     m_InCombo = combo;
     if (!combo->Create(this, rect, m_LastClickPos)) {
         m_InCombo = nullptr;
@@ -1308,7 +1294,7 @@ bool CGfxListSorter::Sort(bool ascending) {
 bool CGfxListCtrl::ReorderItems(const std::vector<int>& order) {
     if (!m_Data) return false;
     // An open editor commits first: its row is about to move.
-    if ((m_InEdit && m_InEdit->IsOpen()) || (m_InCombo && m_InCombo->IsOpen())) TakeFocus();
+    if (IsEditorOpen()) TakeFocus();
     const int n = DataRowCount();
     if (static_cast<int>(order.size()) != n) return false;
     std::vector<int> newIndex(n, -1);
@@ -1344,7 +1330,7 @@ void CGfxListCtrl::OnColumnClick(int displayIndex) {
                 if (k >= 0 && !(m_ColumnManager->Definitions()[k].dwdata & GFXCOL_SORTABLE)) sortable = false;
             }
             if (sortable) {
-                if ((m_InEdit && m_InEdit->IsOpen()) || (m_InCombo && m_InCombo->IsOpen())) TakeFocus();
+                if (IsEditorOpen()) TakeFocus();
                 if (IsCategoryView()) m_CategoryManager->FillFlat(this);
                 // The direction bit is the column id's, wherever the column stands.
                 const bool ascending = !m_Header->IsAscending(id);
@@ -1453,7 +1439,7 @@ bool CGfxListCtrl::ToggleCategory(int row) {
 }
 
 void CGfxListCtrl::EnableCategoryView(bool enable) {
-    if ((m_InEdit && m_InEdit->IsOpen()) || (m_InCombo && m_InCombo->IsOpen())) TakeFocus();
+    if (IsEditorOpen()) TakeFocus();
     if (enable) {
         if (!m_CategoryManager) {
             m_DataCount = m_ItemCount;
@@ -1485,8 +1471,7 @@ void CGfxListCtrl::CategoryDrawItem(QPainter& painter, int row, const QRect& cli
     const int bottom = top + bounds.height();
     int right = left + bounds.width();
     if ((m_GfxStyle & GFXS_FILLROW) && right < m_ClientWidth) right = m_ClientWidth;
-    const bool listFocused = hasFocus() || (m_InEdit && m_InEdit->hasFocus());
-    const bool selected = m_Selected.count(row) && (listFocused || m_ShowSelAlways);
+    const bool selected = IsDrawnSelected(row);
     const QPalette& pal = palette();
     const QRect rowRect(left, top, right - left, bottom - top);
     painter.fillRect(rowRect, selected ? m_HighlightColor : m_CategoryBkColor);
@@ -1514,15 +1499,7 @@ void CGfxListCtrl::CategoryDrawItem(QPainter& painter, int row, const QRect& cli
                      MakeShortString(painter.fontMetrics(), text, textRect.width()));
     if (m_GfxStyle & GFXS_HGRID) GridHLine(painter, bottom - 1, left, right - 1, m_DarkGridColor);
 
-    if (row == m_FocusRow) {
-        const QRect frame(left, top, right - left, bottom - 1 - top);
-        const QBrush dots(Qt::black, Qt::Dense4Pattern);
-        const QRect sides[4] = {QRect(frame.left(), frame.top(), frame.width(), 1),
-                                QRect(frame.left(), frame.bottom(), frame.width(), 1),
-                                QRect(frame.left(), frame.top(), 1, frame.height()),
-                                QRect(frame.right(), frame.top(), 1, frame.height())};
-        for (const QRect& side : sides) painter.fillRect(side, dots);
-    }
+    if (row == m_FocusRow) DrawFocusFrame(painter, QRect(left, top, right - left, bottom - 1 - top), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -1648,11 +1625,8 @@ void CGfxListCtrl::PrintList(QPainter& painter, int page) {
             painter.drawRect(cell);
             const QRect textRect = cell.adjusted(pad, 0, -pad, 0);
             if (textRect.width() <= 0) continue;
-            const int align = m_Columns[c].align == GfxAlignRight    ? Qt::AlignRight
-                              : m_Columns[c].align == GfxAlignCenter ? Qt::AlignHCenter
-                                                                     : Qt::AlignLeft;
             painter.setPen(Qt::black);
-            painter.drawText(textRect, align | Qt::AlignVCenter | Qt::TextSingleLine,
+            painter.drawText(textRect, int(GfxHorizontalAlignment(m_Columns[c].align) | Qt::AlignVCenter | Qt::TextSingleLine),
                              MakeShortString(metrics, textOf(int(c)), textRect.width()));
         }
     };
@@ -1705,6 +1679,15 @@ int CGfxListCtrl::InsertColumn(int displayIndex, const QString& heading, int ali
     const int id = displayIndex;
     const unsigned bit = GfxColumnBit(id);
     if (!bit) return -1;
+    AddColumnMasks(id, flags);
+    std::vector<Column> columns = m_Columns;
+    columns.insert(columns.begin() + displayIndex, Column{id, width, align, heading});
+    ReplaceColumns(columns);
+    return displayIndex;
+}
+
+void CGfxListCtrl::AddColumnMasks(int columnId, unsigned flags) {
+    const unsigned bit = GfxColumnBit(columnId);
     if (flags & GFXCOL_DROPLIST) m_DropListMask |= bit;
     if (flags & GFXCOL_COMBO) m_ComboMask |= bit;
     if (flags & GFXCOL_EDIT) m_EditMask |= bit;
@@ -1714,10 +1697,6 @@ int CGfxListCtrl::InsertColumn(int displayIndex, const QString& heading, int ali
     if (flags & GFXCOL_SORTABLE) m_Header->m_AscendingMask |= bit;
     if (flags & GFXCOL_NOSORTARROW) m_Header->m_NoArrowMask |= bit;
     if (flags & GFXCOL_FIXEDWIDTH) m_Header->m_FixedMask |= bit;
-    std::vector<Column> columns = m_Columns;
-    columns.insert(columns.begin() + displayIndex, Column{id, width, align, heading});
-    ReplaceColumns(columns);
-    return displayIndex;
 }
 
 void CGfxListCtrl::DeleteAllColumns() { ReplaceColumns({}); }

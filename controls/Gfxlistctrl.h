@@ -45,6 +45,10 @@ constexpr unsigned GFXPRINT_TITLE = 0x1;       // the print title at the top
 constexpr unsigned GFXPRINT_PAGENUMBER = 0x2;  // the page number at the bottom
 constexpr unsigned GFXPRINT_DATE = 0x4;        // today's date at the top right, day/month/year
 
+// The horizontal Qt alignment of a column's GfxAlign, for its cells, its editor, its header item and
+// its printout.
+Qt::Alignment GfxHorizontalAlignment(int align);
+
 // The background bitmap of the grid list's resources.
 constexpr int IDB_GFX_LISTBK = 171;
 
@@ -333,6 +337,8 @@ public:
     // The text shown in a list without rows.
     static const char* const kEmptyListText;
 
+    // Adds a column id's bit to the list's and the header's masks that its GFXCOL_* flags name.
+    void AddColumnMasks(int columnId, unsigned flags);
     // Column masks, bit 1 << column id, rebuilt by the column manager.
     unsigned m_DropListMask = 0;
     unsigned m_ComboMask = 0;
@@ -375,10 +381,20 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    // Whether the cell editor or the combo editor is open.
+    bool IsEditorOpen() const;
+    // A request to the owner about a cell: the control id, the row, the column id and the row's item
+    // data filled in, no answer flags.
+    CGfxItemInfo CellRequest(int request, int row, int displayIndex) const;
+    // The font and text colour of an editor opening over a cell: with GFXS_CELLINFO the owner is asked
+    // (GFXREQ_DISPLAY) and its answer sets them; otherwise, or unanswered, font is the list's and colour
+    // stays. Returns whether the colour is the owner's (GFXINFO_COLOR).
+    bool EditorCellFont(int row, int displayIndex, QFont& font, QColor& colour) const;
     // Makes a cell ready for an in-place editor: its row and column scrolled into view and, when an
-    // editor is open, that editor closed (and committed) first. False when the cell cannot take one: no
-    // such column, a column 4 pixels wide or less, or the row gone with the commit.
-    bool PrepareEditorCell(int row, int displayIndex, bool editorOpen);
+    // editor of either kind is open, that editor closed (and committed) first. False when the cell
+    // cannot take one: a category's header row, no such column, a column 4 pixels wide or less, or the
+    // row gone with the commit.
+    bool PrepareEditorCell(int row, int displayIndex);
     // An editor's rectangle over a cell: 6 pixels in from its left edge and rightInset from its right,
     // one pixel below the row's top and clear of the row's extra height; clipped to the viewport on request.
     QRect EditorRect(int row, int displayIndex, int rightInset, bool clipToViewport) const;
@@ -395,11 +411,19 @@ private:
     void SetCategoryRows(std::vector<CGfxCategoryRow> rows);
     void InsertCategoryRows(int at, const std::vector<CGfxCategoryRow>& rows);
     void RemoveCategoryRows(int at, int count);
+    // InsertItem outside category mode: the owner's row inserted before row (at the end for row >= count),
+    // its item data set when given, then its first cell's text.
+    int InsertPlainRow(int row, const QString& text, const quintptr* itemData);
     // The selection, focus and selection mark after rows were inserted or removed at a row.
     void ShiftRowStates(int at, int delta);
     // Draws the cells of an ordinary row (DrawItem's work outside category mode).
     void DrawPlainItem(QPainter& painter, int row, const QRect& clip, const QColor& gridColor, bool gutter);
     void DrawBackground(QPainter& painter, const QRect& rect, bool selected);
+    // Whether a row is drawn as selected: selected, and the list (or its editor) has the focus or the
+    // list shows its selection always.
+    bool IsDrawnSelected(int row) const;
+    // The focused row's dotted frame, on the background colour when one is given.
+    static void DrawFocusFrame(QPainter& painter, const QRect& frame, const QColor* back);
     void UpdateScrollBars();
     void LayoutHeader();
     void SyncHeader();

@@ -98,40 +98,18 @@ void CGrid::Reach(int row, int col) {
     if (!ColIsVisible(col)) SetLeftCol(col);
 }
 
-bool CGrid::MoveUp() {
+bool CGrid::MoveTo(int row, int col) {
     Commit();
-    if (!HasCell() || GetRow() <= 1) return false;
-    Reach(GetRow() - 1, GetCol());
+    if (!HasCell() || row < 1 || col < 1 || row >= GetRows() || col >= GetCols()) return false;
+    Reach(row, col);
     return true;
 }
 
-bool CGrid::MoveDown() {
-    Commit();
-    if (!HasCell() || GetRow() >= GetRows() - 1) return false;
-    Reach(GetRow() + 1, GetCol());
-    return true;
-}
-
-bool CGrid::MoveLeft() {
-    Commit();
-    if (!HasCell() || GetCol() <= 1) return false;
-    Reach(GetRow(), GetCol() - 1);
-    return true;
-}
-
-bool CGrid::MoveRight() {
-    Commit();
-    if (!HasCell() || GetCol() >= GetCols() - 1) return false;
-    Reach(GetRow(), GetCol() + 1);
-    return true;
-}
-
-bool CGrid::NextLine() {
-    Commit();
-    if (!HasCell() || GetRow() >= GetRows() - 1) return false;
-    Reach(GetRow() + 1, 1);
-    return true;
-}
+bool CGrid::MoveUp() { return MoveTo(GetRow() - 1, GetCol()); }
+bool CGrid::MoveDown() { return MoveTo(GetRow() + 1, GetCol()); }
+bool CGrid::MoveLeft() { return MoveTo(GetRow(), GetCol() - 1); }
+bool CGrid::MoveRight() { return MoveTo(GetRow(), GetCol() + 1); }
+bool CGrid::NextLine() { return MoveTo(GetRow() + 1, 1); }
 
 void CGrid::OnClick() { Load(); }
 void CGrid::OnEnterCell() { Load(); }

@@ -60,4 +60,7 @@ private:
     void OnEnterCell();
     bool HasCell() const;
     void Reach(int row, int col);
+    // Commits, then reaches (row, col) when there is a current cell and (row, col) is a cell of the
+    // grid (not of its fixed row or column); false otherwise.
+    bool MoveTo(int row, int col);
 };

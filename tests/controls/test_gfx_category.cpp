@@ -151,6 +151,10 @@ TEST_F(GfxCategory, HeaderRowsOpenNoEditor) {
     ClickAt(0, 1);
     ClickAt(0, 1);
     EXPECT_EQ(list->GetInPlaceEdit(), nullptr);
+    // Nor when the owner asks for an editor over a header row itself, of either kind.
+    EXPECT_EQ(list->EditCell(0, 1, false), nullptr);
+    EXPECT_EQ(list->ComboCell(0, 1, true, false), nullptr);
+    EXPECT_EQ(list->GetInPlaceEdit(), nullptr);
     // Tab from the last cell of the last item of a group lands on the next header row: selected only.
     ClickAt(3, 2);
     ClickAt(3, 2);

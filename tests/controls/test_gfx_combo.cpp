@@ -12,6 +12,9 @@
 #include <QAction>
 #include <QSignalSpy>
 #include <QLineEdit>
+#include <QPointer>
+#include <algorithm>
+#include <set>
 
 namespace {
 
@@ -230,6 +233,69 @@ TEST_F(GfxCombo, TheEditPartsMenu) {
     EXPECT_FALSE(items[0].second);  // nothing to undo
     EXPECT_TRUE(items[2].second);   // a selection to cut
     ASSERT_NE(list->GetInPlaceCombo(), nullptr);  // the menu took the focus for a while only
+}
+
+// The owner may write other cells when it hears a commit; an editor opened by the owner over another
+// cell while a combo is open starts from what the combo's commit left, since the combo closes first.
+TEST_F(GfxCombo, AnEditorOpenedWhileTheComboIsOpenStartsAfterTheCombosCommit) {
+    owner.onCommit = [this](int row, int col) {
+        if (col == kCombo) list->SetItemText(row, 1, QStringLiteral("按标志"));
+    };
+    for (bool editBox : {true, false}) {
+        SCOPED_TRACE(editBox ? "edit box" : "drop list");
+        list->SetItemText(0, 1, QStringLiteral("N1"));
+        list->SetItemText(0, kDrop, QStringLiteral("Baker"));
+        CGfxInCombo* combo = OpenCombo(0, kCombo, QStringLiteral("Beta"));
+        ASSERT_NE(combo, nullptr);
+        QPointer<CGfxInCombo> first = combo;
+        if (editBox) {
+            CGfxInEdit* edit = list->EditCell(0, 1, false);
+            ASSERT_NE(edit, nullptr);
+            EXPECT_EQ(edit->text(), QStringLiteral("按标志"));
+        } else {
+            ASSERT_NE(list->ComboCell(0, kDrop, false, false), nullptr);
+        }
+        EXPECT_TRUE(!first || !first->IsOpen());
+        EXPECT_EQ(std::count(owner.log.begin(), owner.log.end(), "commit 0,3 old=Beta now=Beta"), 1);
+        Click(2, 0);  // closes whatever is still open
+        Flush();
+        owner.log.clear();
+    }
+}
+
+// The owner's font and colour for a cell reach the editor opening over it, whichever kind it is; an
+// unanswered request leaves the list's font and the editor's own text colour.
+TEST_F(GfxCombo, EditorsTakeTheOwnersFontAndColourForTheirCell) {
+    const QColor red(200, 0, 0);
+    bool answer = true;
+    std::set<int> ctrlIds;
+    owner.displayAnswer = [&](CGfxItemInfo* info) {
+        ctrlIds.insert(info->m_CtrlId);
+        if (!answer) return 0;
+        info->m_Flags = GFXINFO_BOLD | GFXINFO_COLOR;
+        info->m_Color = red;
+        return 1;
+    };
+    list->m_NotifyId = 77;
+    for (bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "answered" : "unanswered");
+        answer = answered;
+        CGfxInEdit* edit = list->EditCell(1, 1, false);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->font().bold(), answered);
+        EXPECT_EQ(edit->palette().color(QPalette::Text) == red, answered);
+        CGfxInCombo* combo = list->ComboCell(1, kCombo, true, false);
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ(combo->font().bold(), answered);
+        EXPECT_EQ(combo->GetEditPart()->palette().color(QPalette::Text) == red, answered);
+        CGfxInCombo* drop = list->ComboCell(1, kDrop, false, false);
+        ASSERT_NE(drop, nullptr);
+        EXPECT_EQ(drop->font().bold(), answered);
+        EXPECT_EQ(drop->GetStaticPart()->m_TextColor == red, answered);
+        list->TakeFocus();
+        Flush();
+    }
+    EXPECT_EQ(ctrlIds, std::set<int>{77});
 }
 
 }  // namespace

@@ -118,4 +118,67 @@ TEST_F(GfxPaint, AnOwnersBoldColourLeavesItsFontButNotItsColourToTheCellsThatFol
     EXPECT_GT(Ink(answered, cell2, Base()), Ink(plain, cell2, Base()));
 }
 
+// A column's alignment places its cells' texts, its open editor's text and its header item's text
+// (drawn by the header itself, and by the list's header when it shows the sort column) alike.
+TEST_F(GfxPaint, ACellsHeaderAndEditorFollowTheColumnsAlignment) {
+    // The columns of the text in a band of an image, as the leftmost and rightmost dark pixel (the
+    // texts are black; frames, dividers and shading are not).
+    auto inkSpan = [](const QImage& image, int left, int right, int top, int bottom) {
+        int first = -1, last = -1;
+        for (int x = left + 3; x < right - 3; ++x)
+            for (int y = top + 1; y < bottom - 1; ++y)
+                if (qGray(image.pixel(x, y)) < 96) {
+                    if (first < 0) first = x;
+                    last = x;
+                }
+        return std::pair<int, int>(first, last);
+    };
+    struct Case {
+        int align;
+        const char* what;
+    };
+    for (const Case& c : {Case{GfxAlignLeft, "left"}, Case{GfxAlignCenter, "centre"}, Case{GfxAlignRight, "right"}}) {
+        SCOPED_TRACE(c.what);
+        CGfxColumnManager* columns = list->CreateColumnManager();
+        columns->AddColumn(0, QStringLiteral("序号"), QString(), GfxAlignLeft, 40, GFXCOL_ROWNUMBER);
+        columns->AddColumn(1, QStringLiteral("高"), QString(), c.align, 180, GFXCOL_DATA);
+        columns->SetCurrentColumns({0, 1});
+        list->ApplyColumnManager();
+        list->SetItemText(0, 1, QStringLiteral("12"));
+        const int left = 40, right = 220, third = 60;
+        auto check = [&](std::pair<int, int> span, const char* where) {
+            ASSERT_GE(span.first, 0) << where;
+            const int middle = (span.first + span.second) / 2;
+            if (c.align == GfxAlignLeft) {
+                EXPECT_LT(span.second, left + third) << where;
+            } else if (c.align == GfxAlignRight) {
+                EXPECT_GT(span.first, right - third) << where;
+            } else {
+                // (The sort column's header keeps room for its triangle at the right.)
+                EXPECT_NEAR(middle, (left + right) / 2, 20) << where;
+            }
+        };
+        check(inkSpan(Grab(), left, right, 0, 17), "cell");
+        CGfxHeaderCtrl* header = list->GetHeaderCtrl();
+        const int headerHeight = header->height();
+        check(inkSpan(header->grab().toImage().convertToFormat(QImage::Format_RGB32), left, right, 0, headerHeight),
+              "header");
+        if (!qEnvironmentVariableIsEmpty("BRESK_CONTROLS_SHOTS"))
+            header->grab().save(qEnvironmentVariable("BRESK_CONTROLS_SHOTS") + "/header-" + c.what + ".png");
+        header->SetSortColumn(1, true);
+        if (!qEnvironmentVariableIsEmpty("BRESK_CONTROLS_SHOTS"))
+            header->grab().save(qEnvironmentVariable("BRESK_CONTROLS_SHOTS") + "/header-sort-" + c.what + ".png");
+        check(inkSpan(header->grab().toImage().convertToFormat(QImage::Format_RGB32), left, right, 0, headerHeight),
+              "sort column's header");
+        header->SetSortColumn(-1, true);
+        CGfxInEdit* edit = list->EditCell(0, 1, false);
+        ASSERT_NE(edit, nullptr);
+        edit->deselect();
+        const QImage editor = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        check(inkSpan(editor, left, right, 0, 17), "editor");
+        list->TakeFocus();
+        Flush();
+    }
+}
+
 }  // namespace
