@@ -1,6 +1,7 @@
 #include "DialogUnits.h"
 
 #include <QFontMetrics>
+#include <QWidget>
 
 namespace bresk {
 
@@ -10,6 +11,15 @@ QSize DluToPixels(const QFont& font, int dluX, int dluY) {
     const int avgWidth = (fm.horizontalAdvance(letters) / 26 + 1) / 2;  // rounded average of 52 letters
     const int height = fm.height();
     return QSize((dluX * avgWidth + 2) / 4, (dluY * height + 4) / 8);
+}
+
+QRect DluRect(const QFont& font, int x, int y, int cx, int cy) {
+    const QSize topLeft = DluToPixels(font, x, y);
+    return QRect(QPoint(topLeft.width(), topLeft.height()), DluToPixels(font, cx, cy));
+}
+
+void PlaceInDlu(QWidget* w, int x, int y, int cx, int cy) {
+    w->setGeometry(DluRect(w->parentWidget()->font(), x, y, cx, cy));
 }
 
 }  // namespace bresk

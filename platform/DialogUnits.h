@@ -2,10 +2,18 @@
 // font's average character width, one vertical unit an eighth of its height.
 #pragma once
 #include <QFont>
+#include <QRect>
 #include <QSize>
+
+class QWidget;
 
 namespace bresk {
 
 QSize DluToPixels(const QFont& font, int dluX, int dluY);
+// A rectangle given in dialog units of the font, in pixels.
+QRect DluRect(const QFont& font, int x, int y, int cx, int cy);
+// Places a dialog's child by a rectangle in dialog units of its parent's font, as the fixed-layout
+// dialogs lay out their controls.
+void PlaceInDlu(QWidget* w, int x, int y, int cx, int cy);
 
 }  // namespace bresk

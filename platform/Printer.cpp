@@ -69,8 +69,11 @@ bool WritePdfWhole(QPrinter& printer, const std::string& path, const std::functi
             }
             if (printed && pdf.open(QIODevice::ReadOnly)) {
                 const QByteArray bytes = pdf.readAll();
-                out.WriteBytes(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-                if (out.Commit()) return true;
+                // Only a whole read is written: a short one would pass a cut-off file for a whole one.
+                if (bytes.size() == pdf.size()) {
+                    out.WriteBytes(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+                    if (out.Commit()) return true;
+                }
             }
         }
     }

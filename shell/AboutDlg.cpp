@@ -1,7 +1,7 @@
 #include "AboutDlg.h"
 
 #include "DialogUnits.h"
-#include "DluPlace.h"
+#include "DialogUnits.h"
 #include "HyperLink.h"
 #include "Resources.h"
 #include "resource.h"

@@ -1,7 +1,7 @@
 #include "PrecisionStatDlg.h"
 
 #include "DialogUnits.h"
-#include "DluPlace.h"
+#include "DialogUnits.h"
 #include "Graph.h"
 #include "ModalRunner.h"
 #include "PrecisionStat.h"

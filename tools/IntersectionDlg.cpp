@@ -14,16 +14,6 @@
 int g_IntersectionType = 1;
 CIntersectionDlg* g_IntersectionDlg = nullptr;
 
-namespace {
-
-QRect DluRect(const QFont& font, int x, int y, int w, int h) {
-    const QSize tl = bresk::DluToPixels(font, x, y);
-    const QSize size = bresk::DluToPixels(font, w, h);
-    return QRect(QPoint(tl.width(), tl.height()), size);
-}
-
-}  // namespace
-
 CIntersectionDlg::CIntersectionDlg(QWidget* parent, CBreskDoc* doc)
     : QDialog(parent),
       m_Kind(intersection::Layout(g_IntersectionType) ? g_IntersectionType : 1),
@@ -47,7 +37,7 @@ CIntersectionDlg::CIntersectionDlg(QWidget* parent, CBreskDoc* doc)
     // Resource layout, 275 x 220 dialog units: the figure in the upper left quarter, the buttons on the
     // right, the list across the bottom.
     const QFont f = font();
-    QRect listRect = DluRect(f, 5, 130, 265, 64);
+    QRect listRect = bresk::DluRect(f, 5, 130, 265, 64);
     listRect.setWidth(std::max(listRect.width(), m_Table.ColumnsWidth()));
     m_Table.List()->setGeometry(listRect);
     const QSize margin = bresk::DluToPixels(f, 5, 7);
@@ -60,7 +50,7 @@ CIntersectionDlg::CIntersectionDlg(QWidget* parent, CBreskDoc* doc)
     const int buttonLeft = width() - bresk::DluToPixels(f, 70, 0).width();
     for (int i = 0; i < 4; ++i) {
         auto* b = new QPushButton(QString::fromUtf8(buttons[i].second), this);
-        QRect r = DluRect(f, 0, 14 + 22 * i, 60, 15);
+        QRect r = bresk::DluRect(f, 0, 14 + 22 * i, 60, 15);
         r.moveLeft(buttonLeft);
         b->setGeometry(r);
         b->setAutoDefault(false);
