@@ -62,7 +62,7 @@ CMisclosureInfo GatherMisclosureInfo(CBreskDoc& doc, int loop) {
     info.m_Kind = c.m_Type;
     // The path as it stands before the computations (a closed traverse over a known side may leave it
     // rotated, which the next page shows).
-    for (size_t i = 0; i < c.m_Path.size(); ++i) info.m_Path += (i ? "-" : "") + c.m_Path[i];
+    info.m_Path = c.PathText();
     if (cond < static_cast<int>(doc.m_MisclosureRows.size())) info.m_Misclosure = doc.m_MisclosureRows[cond].m_Text[1];
     info.m_KnownPlane = doc.m_KnownPlane != 0;
     info.m_KnownHeight = doc.m_KnownHeight != 0;

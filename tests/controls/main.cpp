@@ -1,4 +1,4 @@
-// The control tests run on Qt's offscreen platform with the C locale for numbers.
+// The control and calculator tests run on Qt's offscreen platform with the C locale for numbers.
 #include <QApplication>
 #include <clocale>
 #include <cstdlib>
