@@ -33,6 +33,7 @@ void LoadGridAttribute() {
     g_AbserveColor = static_cast<COLORREF>(GetProfileInt(s, "m_AbserveColor", 0));
     g_StationColor = static_cast<COLORREF>(GetProfileInt(s, "m_StationColor", 0));
     g_BkScale = GetProfileInt(s, "BkScale", 2000);
+    if (g_BkScale < kMinBkScale || g_BkScale > kMaxBkScale) g_BkScale = 2000;
 }
 
 void LoadReportSetting() {

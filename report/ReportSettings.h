@@ -24,8 +24,13 @@ extern int g_DisFormat;           // "DisFormat": decimals of distances (4)
 extern int g_AngleFormat;         // "AngleFormat": decimals of ddd.mmss angles (6)
 extern int g_HeightFormat;        // "HeightFormat": decimals of heights and height differences (4)
 
-// Load the section from the settings profile into the globals above; a missing key gives its default.
-// Nothing is written.
+// The smallest and largest ellipse scale taken, from the profile and from the settings dialog: 0 would
+// hide the ellipses, a negative scale mirror them and a larger one carry them beyond any pixel coordinate.
+constexpr int kMinBkScale = 1;
+constexpr int kMaxBkScale = 100000;
+
+// Load the section from the settings profile into the globals above; a missing key gives its default,
+// and so does an ellipse scale outside kMinBkScale..kMaxBkScale. Nothing is written.
 void LoadGridAttribute();
 void LoadReportSetting();
 

@@ -33,11 +33,6 @@ struct CNetDrawingProps {
 class CNetDrawingPropDlg : public QDialog {
     Q_OBJECT
 public:
-    // The smallest and largest ellipse scale taken: 0 would hide the ellipses, a negative scale mirror
-    // them and a larger one carry them beyond any pixel coordinate.
-    static constexpr int kMinBkScale = 1;
-    static constexpr int kMaxBkScale = 100000;
-
     explicit CNetDrawingPropDlg(QWidget* parent = nullptr);
     ~CNetDrawingPropDlg() override;
 

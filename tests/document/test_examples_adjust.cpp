@@ -7,6 +7,7 @@
 #include "breskDoc.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -107,6 +108,43 @@ TEST_P(ExampleAdjust, AgreesWithAnIndependentSolveAndWithTheTruth) {
     }
     EXPECT_EQ(doc.m_PlaneM0 >= 0, c.plane);
     EXPECT_EQ(doc.m_HeightM0 >= 0, c.height);
+
+    // The first command stops once its corrections fall below its threshold; a second one starts where the
+    // first settled, and its passes leave every point, m0 and cofactor where the independent solve
+    // converged, to the ninth decimal.
+    doc.OnCalcLsq();
+    ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+    auto relative = [](const std::vector<double>& Q, int n, int i, int j) {
+        return 1e-9 * std::sqrt(Q[static_cast<size_t>(i) * n + i] * Q[static_cast<size_t>(j) * n + j]);
+    };
+    if (c.plane) {
+        int k = 0;
+        for (const CStation& st : doc.m_Stations) {
+            if (st.PlaneKnown()) continue;
+            EXPECT_NEAR(st.m_Y, plane.Y[k], 1e-9) << st.m_Name;
+            EXPECT_NEAR(st.m_X, plane.X[k], 1e-9) << st.m_Name;
+            ++k;
+        }
+        EXPECT_NEAR(doc.m_PlaneM0, plane.m0, 1e-9 * plane.m0);
+        const int n = 2 * plane.u;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                EXPECT_NEAR(doc.PlaneCofactor(i + 1, j + 1), plane.Q[static_cast<size_t>(i) * n + j],
+                            relative(plane.Q, n, i, j));
+    }
+    if (c.height) {
+        int k = 0;
+        for (const CStation& st : doc.m_Stations) {
+            if (st.HeightKnown()) continue;
+            EXPECT_NEAR(st.m_H, height.H[k++], 1e-9) << st.m_Name;
+        }
+        EXPECT_NEAR(doc.m_HeightM0, height.m0, 1e-9 * height.m0);
+        const int n = height.u;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                EXPECT_NEAR(doc.HeightCofactor(i + 1, j + 1), height.Q[static_cast<size_t>(i) * n + j],
+                            relative(height.Q, n, i, j));
+    }
 
     // An edit of the data leaves no result behind, and the screen hears of it once.
     ui.events.clear();

@@ -199,6 +199,15 @@ TEST(PlaneErrorCheck, FailsForOtherKindsAMissingAngleOrDistanceAndLeavesTheSelec
     EXPECT_TRUE(c.m_AngleNames.empty());
     EXPECT_FALSE(doc.PlaneErrorCheck(connecting - 1, &c));
     g_SelectedLoop = 0;
+
+    // A point of the path renamed since the search: no traverse is checked through the gap.
+    CBreskDoc renamed;
+    const int loop = AddTraverse(renamed, travfix::ClosedSix(), true);
+    ASSERT_TRUE(renamed.PlaneErrorCheck(loop - 1, &c));
+    for (CStation& s : renamed.m_Stations)
+        if (s.m_Name == "P3") s.m_Name = "P3a";
+    EXPECT_FALSE(renamed.PlaneErrorCheck(loop - 1, &c));
+    EXPECT_TRUE(c.m_AngleNames.empty());
 }
 
 // The check runs for a page on the screen: a target that names no point raises no message there.

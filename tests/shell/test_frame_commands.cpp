@@ -173,6 +173,12 @@ TEST_F(FrameCommandTest, DrawingSettingsAreWrittenBackInKeyOrder) {
     LoadGridAttribute();
     EXPECT_EQ(g_BackColor, 0x00102030u);
     EXPECT_EQ(g_BkScale, 750);
+    // An ellipse scale the dialog would refuse, found in the profile, gives the default; the ends stand.
+    for (const auto& [stored, loaded] : {std::pair{0, 2000}, {-5, 2000}, {100001, 2000}, {1, 1}, {100000, 100000}}) {
+        ASSERT_TRUE(bresk::WriteProfileInt("GridAttribute", "BkScale", stored));
+        LoadGridAttribute();
+        EXPECT_EQ(g_BkScale, loaded) << stored;
+    }
 
     log->writes.clear();
     fill = [](QDialog&) { return int(QDialog::Rejected); };
