@@ -672,6 +672,9 @@ public:
     // Distance between points a and b (m): from the coordinates when both are plane-known, else the
     // reduced observed distance; below 0 when none is available (-999, or -1 for a zero reverse one).
     double StationDistance(int a, int b) const;
+    // The reduced observed distance between a and b (m), the forward observation first, whatever the
+    // points' coordinates; below 0 as above when none is available.
+    double ObservedDistance(int a, int b) const;
     // Height difference H(b) - H(a) (m): from the heights when both are height-known, else the raw
     // observed one (forward, else minus the reverse); -9999999 when none is available.
     double StationHeightDiff(int a, int b) const;
@@ -706,6 +709,9 @@ private:
     std::string StatisticsBlock(int cond);
     int ConditionPoint(const std::string& name) const;
     std::vector<int> ConditionIndexList(int cond) const;
+    // The length a levelling section counts with: the station distance, or, levelled by set-ups, the
+    // number of set-ups its observation carries (coordinates give metres, never set-ups).
+    double SectionLength(int a, int b) const;
     double SectionWeight(double length) const;
     double LevellingTolerance(double weightSum) const;
     bool LoopHasNoNewPoint(int cond) const;

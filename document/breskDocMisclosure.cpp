@@ -81,6 +81,11 @@ std::vector<int> CBreskDoc::ConditionIndexList(int cond) const {
 double CBreskDoc::StationDistance(int a, int b) const {
     const CStation &A = m_Stations[a], &B = m_Stations[b];
     if (A.PlaneKnown() && B.PlaneKnown()) return std::hypot(A.m_Y - B.m_Y, A.m_X - B.m_X);
+    return ObservedDistance(a, b);
+}
+
+double CBreskDoc::ObservedDistance(int a, int b) const {
+    const CStation &A = m_Stations[a], &B = m_Stations[b];
     double d = kNoDistance;
     for (const CObservation& o : A.m_Obs)
         if (o.m_Target == B.m_Name) {
@@ -425,6 +430,10 @@ bool CBreskDoc::NonOrientedTraverseMisclosure() {
 
 // ---- levelling ----
 
+double CBreskDoc::SectionLength(int a, int b) const {
+    return m_LevelMethod != 0 ? ObservedDistance(a, b) : StationDistance(a, b);
+}
+
 double CBreskDoc::SectionWeight(double length) const {
     if (m_LevelorAngle == 0 && m_LevelMethod == 0) return length / 1000;               // km
     if (m_LevelorAngle == 1 && m_LevelMethod == 0) return length * length / 1000000;   // km²
@@ -449,7 +458,7 @@ bool CBreskDoc::LevellingLoopMisclosure(int cond, double* f, double* t) {
     for (int i = 0; i < n; ++i) {
         const double dh = StationHeightDiff(P[i], P[(i + 1) % n]);
         if (dh == kNoHeightDiff) return false;
-        const double S = StationDistance(P[i], P[(i + 1) % n]);
+        const double S = SectionLength(P[i], P[(i + 1) % n]);
         if (!(S >= 0)) return false;
         sum += dh;
         L += SectionWeight(S);
@@ -469,7 +478,7 @@ bool CBreskDoc::LevellingLineMisclosure(int cond, double* f, double* t) {
     double sum = 0, L = 0;
     for (int i = 0; i + 1 < n; ++i) {
         const double dh = StationHeightDiff(P[i], P[i + 1]);
-        const double S = StationDistance(P[i], P[i + 1]);
+        const double S = SectionLength(P[i], P[i + 1]);
         if (!(S >= 0) || dh == kNoHeightDiff) return false;
         sum += dh;
         L += SectionWeight(S);

@@ -16,6 +16,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <cstdio>
 
 CBreskApp theApp;
 
@@ -40,8 +41,10 @@ bool CBreskApp::InitInstance(const QStringList& arguments) {
     // Settings live per user under the maker's key and the application title.
     QCoreApplication::setOrganizationName(QString::fromUtf8(bresk::kRegistryKey));
     QCoreApplication::setApplicationName(QString::fromUtf8(res::kAppTitle));
-    // Qt's own dialogs and buttons speak Chinese too.
-    bresk::InstallChineseDialogs();
+    // Qt's own dialogs and buttons speak Chinese too. Without the translations they stay English; the
+    // one who installed the program hears why.
+    if (!bresk::InstallChineseDialogs())
+        std::fprintf(stderr, "bresk: 未找到 Qt 的中文翻译（qt6-translations-l10n），Qt 自带的对话框和按钮将显示英文。\n");
     m_Profile = std::make_unique<bresk::CQtProfile>();
     m_PrevProfile = bresk::SetProfile(m_Profile.get());
     m_Ui = std::make_unique<CQtDocUi>();

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -672,6 +673,28 @@ TEST(Levelling, LoopAndLineTolerances) {
         EXPECT_NEAR(f, 5.0, 1e-9) << c.what;
         EXPECT_NEAR(t, c.lineTol, 1e-9) << c.what;
     }
+    // Sections between plane-known points: their length comes from the coordinates (5 km from A to B),
+    // but a count of set-ups only ever from the observation, which the coordinates know nothing of.
+    At(doc, "A").m_Type = 11;
+    At(doc, "B").m_Type = 10;
+    At(doc, "B").m_Y = 5000;
+    doc.CountPoints();
+    doc.m_PetLimitErr = 0;
+    doc.m_Level1 = 2;
+    for (const auto& [method, loopL, lineL] : {std::tuple{0, 7.0, 7.0}, {1, 3000.0, 3000.0}}) {
+        doc.m_LevelMethod = method;
+        double f = 0, t = 0;
+        ASSERT_TRUE(doc.LevellingLoopMisclosure(0, &f, &t)) << method;
+        EXPECT_NEAR(doc.m_SumS, loopL, 1e-9) << method;
+        EXPECT_NEAR(t, 20 * std::sqrt(loopL), 1e-9) << method;
+        ASSERT_TRUE(doc.LevellingLineMisclosure(1, &f, &t)) << method;
+        EXPECT_NEAR(doc.m_SumS, lineL, 1e-9) << method;
+    }
+    doc.m_LevelMethod = 0;
+    At(doc, "A").m_Type = 1;
+    At(doc, "B").m_Type = 0;
+    doc.CountPoints();
+
     // A section without a height difference, or without a length: not computable.
     doc.m_Level1 = 2;
     At(doc, "B").m_Obs[0].m_HeightDiff = 0;
