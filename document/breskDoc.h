@@ -656,7 +656,8 @@ public:
     bool ClosedTraverseAngleMisclosure(int cond, double* f, double* t);
     bool ConnectingTraverseAngleMisclosure(int cond, double* f, double* t);
     // Height misclosure f and tolerance t (mm) of a levelling loop (kind 4) or line (kind 6); m_SumS gets
-    // the sum of the section weights. False when a height difference or section length is missing.
+    // the sum of the section weights. False when a height difference or section length is missing, and
+    // for a line whose two ends are not both height-known.
     bool LevellingLoopMisclosure(int cond, double* f, double* t);
     bool LevellingLineMisclosure(int cond, double* f, double* t);
     // Coordinate misclosure of the condition g_SelectedLoop names: m_Fx, m_Fy (north, east, m), m_Fd,
@@ -715,6 +716,7 @@ private:
     double SectionWeight(double length) const;
     double LevellingTolerance(double weightSum) const;
     bool LoopHasNoNewPoint(int cond) const;
+    bool LineEndsHeightKnown(int cond) const;
     void ReadBackAngleMisclosure(int cond, bool emptyCountIsOne, double* v) const;
     bool StoreTraverseResult(double fx, double fy, double sumS, double sides);
     // While a misclosure command runs the path names are looked up in a table of the first point of

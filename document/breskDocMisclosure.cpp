@@ -474,7 +474,9 @@ bool CBreskDoc::LevellingLoopMisclosure(int cond, double* f, double* t) {
 bool CBreskDoc::LevellingLineMisclosure(int cond, double* f, double* t) {
     const std::vector<int> P = ConditionIndexList(cond);
     const int n = static_cast<int>(P.size());
-    if (n < 2) return false;
+    // Only a line between two known heights closes: the ends of a non-oriented traverse, found as a line
+    // while they counted as known, hold approximate heights (or none), against which nothing was levelled.
+    if (n < 2 || !LineEndsHeightKnown(cond)) return false;
     double sum = 0, L = 0;
     for (int i = 0; i + 1 < n; ++i) {
         const double dh = StationHeightDiff(P[i], P[i + 1]);
@@ -490,6 +492,11 @@ bool CBreskDoc::LevellingLineMisclosure(int cond, double* f, double* t) {
     *t = tt;
     m_SumS = L;
     return true;
+}
+
+bool CBreskDoc::LineEndsHeightKnown(int cond) const {
+    const std::vector<int> P = ConditionIndexList(cond);
+    return P.size() >= 2 && m_Stations[P.front()].HeightKnown() && m_Stations[P.back()].HeightKnown();
 }
 
 // ---- the misclosure command ----
@@ -511,9 +518,9 @@ void CBreskDoc::ListMisclosure(int cond, CMisclosureRow& row) {
         break;
     case 6:
         ok = LevellingLineMisclosure(cond, &w, &t);
-        if (!ok && m_KnownHeight == 0) {
-            // A non-oriented traverse in a network without known heights: no levelling misclosure of its
-            // own to show (its traverse results are in the report lines).
+        if (!ok && !LineEndsHeightKnown(cond)) {
+            // A non-oriented traverse (its ends are no known heights): no levelling misclosure of its own
+            // to show (its traverse results are in the report lines).
             row.m_Text[0] = serial;
             row.m_Image = kNoMisclosureImage;
             return;

@@ -966,6 +966,30 @@ TEST(MisclosureCommand, NonOrientedTraverseRowShowsNoBorrowedValues) {
     EXPECT_EQ(*(at + 3), Format("fx=%.3f(m),fy=%.3f(m),fd=%.3f(m)", doc.m_Fx, doc.m_Fy, doc.m_Fd));
     EXPECT_EQ(*(at + 4), Format("[s]=%.3f(m),k=1/%.f,平均边长=%.3f(m)", 3 * std::hypot(300, 100), doc.m_K,
                                 std::hypot(300, 100)));
+
+    // A known height elsewhere in the network, and height differences along the traverse: its ends are
+    // still no known heights, so nothing is levelled against their stored ones. With known heights at
+    // both ends the same path is a levelling line.
+    At(doc, "X").m_Type = 1;
+    At(doc, "X").m_H = 50;
+    At(doc, "A").m_Obs[0].m_HeightDiff = 1.0;
+    At(doc, "N1").m_Obs[1].m_HeightDiff = 2.0;
+    At(doc, "N2").m_Obs[1].m_HeightDiff = 3.0;
+    for (const bool endsKnown : {false, true}) {
+        At(doc, "A").m_Type = endsKnown ? 11 : 10;
+        At(doc, "B").m_Type = endsKnown ? 11 : 10;
+        At(doc, "B").m_H = endsKnown ? 6.0 : 0;
+        doc.OnCalcMisclosure();
+        const int levelled = ConditionIndex(doc, 6, "B-N2-N1-A");
+        ASSERT_GE(levelled, 0) << endsKnown;
+        const CMisclosureRow& r = doc.m_MisclosureRows[levelled];
+        EXPECT_EQ(r.m_Text[1], endsKnown ? " 0.0" : "") << endsKnown;
+        EXPECT_EQ(r.m_Image, endsKnown ? 0 : kNoMisclosureImage) << endsKnown;
+        const std::vector<std::string>& R = doc.m_ClosureLines;
+        EXPECT_EQ(std::count(R.begin(), R.end(), "几何条件:符合水准"), endsKnown ? 1 : 0) << endsKnown;
+    }
+    At(doc, "A").m_Type = At(doc, "B").m_Type = 10;
+
     // Without the flag there is no line between the two points.
     doc.m_NonOriented = 0;
     doc.OnCalcMisclosure();
