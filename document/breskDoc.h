@@ -710,8 +710,8 @@ private:
     std::string StatisticsBlock(int cond);
     int ConditionPoint(const std::string& name) const;
     std::vector<int> ConditionIndexList(int cond) const;
-    // The length a levelling section counts with: the station distance, or, levelled by set-ups, the
-    // number of set-ups its observation carries (coordinates give metres, never set-ups).
+    // The length a levelling section counts with: the observed length of the levelled route (the number
+    // of set-ups when levelled by set-ups), else, for a length, the station distance; below 0 when none.
     double SectionLength(int a, int b) const;
     double SectionWeight(double length) const;
     double LevellingTolerance(double weightSum) const;

@@ -431,7 +431,12 @@ bool CBreskDoc::NonOrientedTraverseMisclosure() {
 // ---- levelling ----
 
 double CBreskDoc::SectionLength(int a, int b) const {
-    return m_LevelMethod != 0 ? ObservedDistance(a, b) : StationDistance(a, b);
+    // The levelled route is what was observed: its length (or its count of set-ups) weighs the section in
+    // the adjustment too. The chord between the coordinates stands in for a length nobody observed; it
+    // never stands in for a count of set-ups.
+    const double observed = ObservedDistance(a, b);
+    if (m_LevelMethod != 0 || observed > 0) return observed;
+    return StationDistance(a, b);
 }
 
 double CBreskDoc::SectionWeight(double length) const {

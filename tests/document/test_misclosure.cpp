@@ -166,6 +166,14 @@ struct CIndependent {
             if (o.m_Target == S(a).m_Name) return o.m_Distance != 0 ? o.m_Distance : -1;
         return -1;
     }
+    // A levelled section's length: the observed one, else the coordinates' distance.
+    double RouteLength(int a, int b) const {
+        for (const CObservation& o : S(a).m_Obs)
+            if (o.m_Target == S(b).m_Name && o.m_Distance != 0) return o.m_Distance;
+        for (const CObservation& o : S(b).m_Obs)
+            if (o.m_Target == S(a).m_Name && o.m_Distance != 0) return o.m_Distance;
+        return Dist(a, b);
+    }
     double Dh(int a, int b) const {
         if (S(a).HeightKnown() && S(b).HeightKnown()) return S(b).m_H - S(a).m_H;
         for (const CObservation& o : S(a).m_Obs)
@@ -235,11 +243,12 @@ struct CIndependent {
             return S(p[0]).PlaneKnown() && S(p[1]).PlaneKnown() && S(p[n - 2]).PlaneKnown() &&
                    S(p[n - 1]).PlaneKnown();
         }
+        if (c.m_Type == 6 && !(S(p[0]).HeightKnown() && S(p[n - 1]).HeightKnown())) return false;
         if ((c.m_Type == 4 && doc.m_KnownHeight > 0) || c.m_Type == 6) {
             const int sections = c.m_Type == 4 ? n : n - 1;
             double sum = 0, L = 0;
             for (int i = 0; i < sections; ++i) {
-                const double dh = Dh(p[i], p[(i + 1) % n]), d = Dist(p[i], p[(i + 1) % n]);
+                const double dh = Dh(p[i], p[(i + 1) % n]), d = RouteLength(p[i], p[(i + 1) % n]);
                 if (std::isnan(dh) || d < 0) return false;
                 sum += dh;
                 L += doc.m_LevelorAngle ? d * d / 1e6 : d / 1000;
@@ -673,23 +682,32 @@ TEST(Levelling, LoopAndLineTolerances) {
         EXPECT_NEAR(f, 5.0, 1e-9) << c.what;
         EXPECT_NEAR(t, c.lineTol, 1e-9) << c.what;
     }
-    // Sections between plane-known points: their length comes from the coordinates (5 km from A to B),
-    // but a count of set-ups only ever from the observation, which the coordinates know nothing of.
+    // Sections between plane-known points 5 km apart on the map: the levelled route is the observed
+    // 1 km, by length as by set-ups. Without an observed length the chord stands in for a length, never
+    // for a count of set-ups.
     At(doc, "A").m_Type = 11;
     At(doc, "B").m_Type = 10;
     At(doc, "B").m_Y = 5000;
     doc.CountPoints();
     doc.m_PetLimitErr = 0;
     doc.m_Level1 = 2;
-    for (const auto& [method, loopL, lineL] : {std::tuple{0, 7.0, 7.0}, {1, 3000.0, 3000.0}}) {
-        doc.m_LevelMethod = method;
+    struct Route {
+        int method;
+        double observedAB;
+        bool computable;
+        double L;
+    } routes[] = {{0, 1000, true, 3}, {1, 1000, true, 3000}, {0, 0, true, 7}, {1, 0, false, 0}};
+    for (const Route& r : routes) {
+        doc.m_LevelMethod = r.method;
+        At(doc, "A").m_Obs[0].m_RedDistance = r.observedAB;
         double f = 0, t = 0;
-        ASSERT_TRUE(doc.LevellingLoopMisclosure(0, &f, &t)) << method;
-        EXPECT_NEAR(doc.m_SumS, loopL, 1e-9) << method;
-        EXPECT_NEAR(t, 20 * std::sqrt(loopL), 1e-9) << method;
-        ASSERT_TRUE(doc.LevellingLineMisclosure(1, &f, &t)) << method;
-        EXPECT_NEAR(doc.m_SumS, lineL, 1e-9) << method;
+        ASSERT_EQ(doc.LevellingLoopMisclosure(0, &f, &t), r.computable) << r.method << " " << r.observedAB;
+        ASSERT_EQ(doc.LevellingLineMisclosure(1, &f, &t), r.computable) << r.method << " " << r.observedAB;
+        if (!r.computable) continue;
+        EXPECT_NEAR(doc.m_SumS, r.L, 1e-9) << r.method << " " << r.observedAB;
+        EXPECT_NEAR(t, 20 * std::sqrt(r.L), 1e-9) << r.method << " " << r.observedAB;
     }
+    At(doc, "A").m_Obs[0].m_RedDistance = 1000;
     doc.m_LevelMethod = 0;
     At(doc, "A").m_Type = 1;
     At(doc, "B").m_Type = 0;
@@ -871,7 +889,8 @@ TEST(MisclosureCommand, ExamplesAgainstAnIndependentEvaluation) {
             double w = 0, t = 0;
             const bool ok = ind.Evaluate(c, w, t);
             const std::string what = entry.path().filename().string() + " #" + std::to_string(i + 1);
-            if (c.m_Type == 6 && !ok && doc.m_KnownHeight == 0) {
+            if (c.m_Type == 6 && !ok && !(ind.S(ind.P(c.m_Path.front())).HeightKnown() &&
+                                                 ind.S(ind.P(c.m_Path.back())).HeightKnown())) {
                 EXPECT_EQ(row.m_Image, kNoMisclosureImage) << what;
                 continue;
             }
