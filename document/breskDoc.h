@@ -449,6 +449,8 @@ public:
     // What a pass says when its data cannot be solved: unknowns that do not match the points, an empty or
     // singular system, an unknown the observations do not determine.
     static constexpr const char* kBadData = "数据输入有误或数据不完整！";
+    // What the computing commands say on a project without a point, instead of doing nothing silently.
+    static constexpr const char* kNoPoints = "控制网中还没有点，请先输入或打开控制网数据！";
     // m_SidePrecision: one row per observation whose station or target is a new plane point, in point and
     // observation order, sized to the counted observations (unused rows 0). Columns: 1 relative point
     // error M of the two ends (m), 2 side-length error mS (m), 3 S / mS (0 when mS is 0), 4 orientation of

@@ -257,6 +257,10 @@ void CBreskDoc::OnCalcApproxCoord() {
     DocUi().Notify(DocEvent::FocusView);
     if (!CheckData()) return;
     CountPoints();
+    if (m_PointCount == 0) {
+        DocUi().Message(kNoPoints);
+        return;
+    }
     // The new points move: an adjustment result no longer describes them.
     MarkResultsStale();
     // Old approximate values never survive: every new point starts from nothing.

@@ -656,7 +656,10 @@ void CBreskDoc::OnCalcMisclosure() {
     DocUi().Notify(DocEvent::FocusView);
     if (!CheckData()) return;
     CountPoints();
-    if (m_PointCount == 0) return;
+    if (m_PointCount == 0) {
+        DocUi().Message(kNoPoints);
+        return;
+    }
 
     g_MisclosureMode = 1;
     DocUi().Notify(DocEvent::MisclosureMode);

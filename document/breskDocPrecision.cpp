@@ -207,8 +207,12 @@ int CBreskDoc::AdjustHeightPart() {
 void CBreskDoc::OnCalcLsq() {
     DocUi().Notify(DocEvent::FocusView);
     if (!CheckData()) return;
-    CWaitCursor wait;
     CountPoints();
+    if (m_PointCount == 0) {
+        DocUi().Message(kNoPoints);
+        return;
+    }
+    CWaitCursor wait;
     const int n = m_PointCount, up = m_UnknownPlane, uh = m_UnknownHeight;
     bool plane = false, height = false;
     if (up < n && (uh == 0 || uh == n)) plane = true;

@@ -23,6 +23,12 @@ void CBreskDoc::OnCalcNetProperty() {
 }
 
 void CBreskDoc::OnResultPrecisionStat() {
+    // The statistics count plane point errors: a network adjusted for its heights alone has none, and
+    // asking for an adjustment it already had would send the user in a circle.
+    if (m_PointCount != 0 && !HasPlaneResult() && HasHeightResult()) {
+        DocUi().Message("精度统计只统计平面点位误差，本网没有平面平差成果！");
+        return;
+    }
     if (m_PointCount == 0 || !HasPlaneResult()) {
         DocUi().Message("请先进行平差，再使用此功能！");
         return;

@@ -1049,13 +1049,15 @@ TEST(MisclosureCommand, NothingToListOrInvalidData) {
         EXPECT_EQ(doc.m_MisclosureRows.size(), rows.size());
         EXPECT_EQ(std::count(ui.events.begin(), ui.events.end(), DocEvent::MisclosureMode), 0);
     }
-    // An empty project: nothing at all.
-    {
+    // An empty project: the computing commands say there is nothing to compute, and change nothing.
+    for (const auto command : {&CBreskDoc::OnCalcMisclosure, &CBreskDoc::OnCalcLsq, &CBreskDoc::OnCalcApproxCoord}) {
         CRecordingUi ui;
         CBreskDoc doc;
         g_MisclosureMode = 0;
-        doc.OnCalcMisclosure();
+        (doc.*command)();
         EXPECT_EQ(g_MisclosureMode, 0);
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{CBreskDoc::kNoPoints});
+        EXPECT_FALSE(doc.IsModified());
     }
 }
 

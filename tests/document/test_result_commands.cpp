@@ -84,7 +84,8 @@ TEST(PrecisionStatCommand, RefusedWithoutAPlaneUnitWeightError) {
     };
     const Case cases[] = {
         {"no adjustment", true, -1, -1, "请先进行平差，再使用此功能！"},
-        {"height result only", true, -1, 0.004, "请先进行平差，再使用此功能！"},
+        {"height result only", true, -1, 0.004, "精度统计只统计平面点位误差，本网没有平面平差成果！"},
+        {"height result without redundancy", true, -1, kNA, "精度统计只统计平面点位误差，本网没有平面平差成果！"},
         {"no points", false, 1.2, -1, "请先进行平差，再使用此功能！"},
         {"no redundancy", true, kNA, -1, "平差无多余观测，不能统计精度！"},
         {"plane result", true, 1.2, -1, nullptr},
