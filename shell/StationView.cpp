@@ -377,9 +377,12 @@ void CStationView::OnEndCellEdit(int, int item, int column, const QString& oldTe
         int type = 0;
         if (!bresk::Trim(text).empty() && !bresk::ParseInt(text, type)) type = -1;
         if (type != 0 && type != 1 && type != 10 && type != 11) {
+            // A typo must not turn a known point into a new one (whose coordinates the approximations
+            // would then overwrite): the point keeps its type, and the cell shows it again.
             DocUi().Message("格式为00或01或10或11");
-            type = 0;
             FocusRow(station);
+            redraw();
+            return;
         }
         m_Doc->m_Stations[station].m_Type = static_cast<short>(type);
     } else if (const PointField* f = NumericField(column)) {

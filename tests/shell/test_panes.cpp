@@ -236,7 +236,8 @@ TEST_F(PaneTest, NetworkTypedFromNothingIsSavedAndReadBack) {
 }
 
 // One finished edit of a station cell per row: the box shown, what the cell shows and what the point
-// holds afterwards. Rows 0 and 1 are the points "A" (X 7.25) and "B"; row 2 is the entry row.
+// holds afterwards. Rows 0 and 1 are the points "A" (type 11, X 7.25) and "B" (type 10); row 2 is the
+// entry row.
 TEST_F(PaneTest, StationCellCommits) {
     struct Case {
         int row, col;
@@ -244,13 +245,21 @@ TEST_F(PaneTest, StationCellCommits) {
         const char* box;   // "" for none
         const char* cell;  // the cell afterwards
         double value;      // the point's field afterwards (NAN: not checked)
+        bool direct = false;  // put into the editor as it stands, past the key filter
     };
+    const char* const typeBox = "格式为00或01或10或11";
     const Case cases[] = {
-        {0, CStationView::ColType, "5", "格式为00或01或10或11", "00", 0},
+        // A type that is none of the four: a message, and the point keeps its type (a known point
+        // never becomes a new one).
+        {0, CStationView::ColType, "99", typeBox, "11", 11},
+        {0, CStationView::ColType, "1.5", typeBox, "11", 11},
+        {0, CStationView::ColType, "5", typeBox, "11", 11},
+        {1, CStationView::ColType, "abc", typeBox, "10", 10, true},
         {0, CStationView::ColType, "01", "", "01", 1},
         {0, CStationView::ColType, "10", "", "10", 10},
-        {0, CStationView::ColType, "11", "", "11", 11},
-        {0, CStationView::ColType, "1.5", "格式为00或01或10或11", "00", 0},
+        {1, CStationView::ColType, "11", "", "11", 11},
+        {0, CStationView::ColType, "00", "", "00", 0},
+        {0, CStationView::ColType, "", "", "00", 0},
         {0, CStationView::ColX, "123.45", "", "123.4500", 123.45},
         {0, CStationView::ColY, "-0.5", "", "-0.5000", -0.5},
         {0, CStationView::ColH, "", "", "0.0000", 0},
@@ -271,14 +280,25 @@ TEST_F(PaneTest, StationCellCommits) {
         SCOPED_TRACE(std::string(c.typed) + " in column " + std::to_string(c.col));
         Points({"A", "B"});
         doc->m_Stations[0].m_X = 7.25;
+        doc->m_Stations[0].m_Type = 11;
+        doc->m_Stations[1].m_Type = 10;
         doc->m_ApproxReady = 1;
         boxes.clear();
-        Edit(stations, c.row, c.col, QString::fromUtf8(c.typed));
+        if (c.direct) {
+            stations->setFocus(Qt::OtherFocusReason);
+            CGfxInEdit* editor = stations->EditCell(c.row, c.col, false);
+            ASSERT_NE(editor, nullptr);
+            editor->setText(QString::fromUtf8(c.typed));
+            QTest::keyClick(editor, Qt::Key_Return);
+            Flush();
+        } else {
+            Edit(stations, c.row, c.col, QString::fromUtf8(c.typed));
+        }
         EXPECT_EQ(boxes, *c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{});
         EXPECT_EQ(stations->GetItemText(c.row, c.col), QString::fromUtf8(c.cell));
         ASSERT_EQ(doc->m_Stations.size(), 2u);
         EXPECT_EQ(stations->GetItemCount(), 3);
-        const CStation& st = doc->m_Stations[0];
+        const CStation& st = doc->m_Stations[c.row < 2 ? c.row : 0];
         const double field[] = {0, 0, double(st.m_Type), st.m_X, st.m_Y, st.m_H, st.m_InstHeight, st.m_EccDistance,
                                 st.m_EccAngle};
         if (!std::isnan(c.value)) {
@@ -287,9 +307,10 @@ TEST_F(PaneTest, StationCellCommits) {
         if (c.col == CStationView::ColName && c.row == 0) {
             EXPECT_EQ(st.m_Name, c.cell);
         }
-        // Typing marks the document edited: modified, approximations to be computed again.
-        EXPECT_TRUE(doc->IsModified());
-        EXPECT_EQ(doc->m_ApproxReady, 0);
+        // Typing marks the document edited: modified, approximations to be computed again. A refused
+        // text that was not typed leaves the document as it was.
+        EXPECT_EQ(doc->IsModified(), !c.direct);
+        EXPECT_EQ(doc->m_ApproxReady, c.direct ? 1 : 0);
         // After a message the list has the focus and the row is selected.
         if (*c.box) {
             EXPECT_TRUE(stations->GetItemState(c.row, GFXIS_SELECTED));
