@@ -18,7 +18,10 @@ const char* const CGfxInEdit::kMenuPaste = "&粘贴(&v)";
 namespace {
 
 // Lets into the cell only what the key filter lets in, whichever way the text arrives (paste, drop,
-// input method, undo): the part of the text that changed is filtered, the rest stays as it was.
+// input method, undo): the part of the text that changed is judged as one insertion, the rest stays as
+// it was. An insertion holding a character the column does not take is refused whole (the line edit
+// then keeps its text and reports inputRejected); blanks and control characters around a number are
+// left out.
 class EditFilter : public QValidator {
 public:
     EditFilter(int displayColumn, const QString& initial, QObject* parent)
@@ -34,16 +37,15 @@ public:
             ++suffix;
         const QString inserted = input.mid(prefix, input.size() - prefix - suffix);
         if (inserted.isEmpty()) return Acceptable;
-        const QString kept =
-            QString::fromStdU32String(gfx::FilterEditText(m_Column, inserted.toStdU32String()));
+        const std::optional<std::u32string> taken = gfx::TakeInsertion(m_Column, inserted.toStdU32String());
+        if (!taken) return Invalid;
+        const QString kept = QString::fromStdU32String(*taken);
         if (kept == inserted) return Acceptable;
         // The caret keeps its place among the characters that stayed.
         if (pos > prefix) {
             const QString beforeCaret = input.mid(prefix, std::min<qsizetype>(pos, input.size() - suffix) - prefix);
-            const qsizetype removed =
-                beforeCaret.size() -
-                QString::fromStdU32String(gfx::FilterEditText(m_Column, beforeCaret.toStdU32String())).size();
-            pos -= static_cast<int>(removed);
+            if (const auto before = gfx::TakeInsertion(m_Column, beforeCaret.toStdU32String()))
+                pos -= static_cast<int>(beforeCaret.size() - QString::fromStdU32String(*before).size());
         }
         input = input.left(prefix) + kept + input.right(suffix);
         return Acceptable;
@@ -94,6 +96,8 @@ bool CGfxInEdit::Create(CGfxListCtrl* list, const QRect& rect, Qt::Alignment ali
     auto* filter = new EditFilter(m_Column, m_InitText, this);
     setValidator(filter);
     connect(this, &QLineEdit::textChanged, this, [filter](const QString& text) { filter->Accepted(text); });
+    // A refused insertion leaves the text as it was; the beep says it was not taken.
+    connect(this, &QLineEdit::inputRejected, this, [] { QApplication::beep(); });
     connect(this, &QLineEdit::textEdited, this, [this] { OnTextEdited(); });
     show();
     setFocus(Qt::OtherFocusReason);

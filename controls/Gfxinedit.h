@@ -1,8 +1,9 @@
 // The edit box a grid list opens over one cell to type its value.
 //
 // It holds the cell's text with all of it selected (or the caret where the user clicked). Outside the
-// name column (display index 1) only the characters of a number go in, typed, pasted, dropped or
-// composed alike. Tab and Shift+Tab, the arrow keys at the edges of the text, Up and Down end the edit
+// name column (display index 1) only the characters of a number go in: a typed character that is none
+// has no effect, and a paste, drop or input method text holding one is refused whole with a beep (the
+// blanks and line ends around a pasted number are left out). Tab and Shift+Tab, the arrow keys at the edges of the text, Up and Down end the edit
 // and move to another cell; Enter ends it and moves the list's current column right; Esc discards it;
 // losing the keyboard focus ends it. When the text changed, the list receives its end-of-edit notice
 // (the owner approves the text); unless Esc discarded the edit, the owner registered for the list's id

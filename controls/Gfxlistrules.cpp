@@ -20,14 +20,30 @@ bool EditAcceptsChar(int displayColumn, char32_t ch) {
     }
 }
 
-std::u32string FilterEditText(int displayColumn, const std::u32string& text) {
+namespace {
+
+// Unicode's white space outside the control characters: the blanks a spreadsheet, a web page or a
+// Chinese input method may put around a number (no-break and ideographic spaces among them).
+bool IsWhiteSpace(char32_t ch) {
+    return ch == 0x20 || ch == 0x85 || ch == 0xA0 || ch == 0x1680 || (ch >= 0x2000 && ch <= 0x200A) ||
+           ch == 0x2028 || ch == 0x2029 || ch == 0x202F || ch == 0x205F || ch == 0x3000;
+}
+
+}  // namespace
+
+std::optional<std::u32string> TakeInsertion(int displayColumn, const std::u32string& text) {
     std::u32string out;
     out.reserve(text.size());
     for (char32_t ch : text) {
         // Control characters reach a cell only as editing keys, never as its text (a pasted line end
         // would otherwise split a name across lines of the project file).
         if (ch < 0x20 || ch == 0x7F) continue;
-        if (EditAcceptsChar(displayColumn, ch)) out.push_back(ch);
+        if (EditAcceptsChar(displayColumn, ch)) {
+            out.push_back(ch);
+            continue;
+        }
+        if (IsWhiteSpace(ch)) continue;
+        return std::nullopt;
     }
     return out;
 }

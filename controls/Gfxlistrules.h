@@ -72,9 +72,12 @@ constexpr int kNameColumn = 1;
 // Whether a typed character goes into a cell of the display column. Outside the name column only the
 // digits, '-', '.' and the editing controls Backspace, Tab, Enter (CR) and Esc pass.
 bool EditAcceptsChar(int displayColumn, char32_t ch);
-// The text as it goes into the cell when it is pasted, dropped or composed: every character the key
-// filter would refuse is left out, so a numeric cell never holds anything that could not be typed.
-std::u32string FilterEditText(int displayColumn, const std::u32string& text);
+// What an insertion (a paste, a drop, an input method's text; a typed character is an insertion of one)
+// puts into a cell of the display column. Control characters and, outside the name column, white space
+// are left out, so a number copied with its line end or padding from a spreadsheet still goes in. Any
+// other character the key filter refuses refuses the whole insertion (nothing: the cell keeps its text),
+// so that "1e20" never becomes 120 nor "三百" an empty cell. The name column refuses nothing.
+std::optional<std::u32string> TakeInsertion(int displayColumn, const std::u32string& text);
 
 // ---- Keys that end an edit ----
 

@@ -36,3 +36,25 @@ std::string FormatDms(double dms, int decimals) {
     const int n = ClampDecimals(decimals);
     return bresk::Format("%.*f", n, RoundDms(dms, n));
 }
+
+bool IsDmsText(std::string_view text) {
+    const std::string t = bresk::Trim(text);
+    if (t.empty()) return true;
+    auto digit = [&](size_t k) { return k < t.size() && t[k] >= '0' && t[k] <= '9'; };
+    size_t i = t[0] == '-' || t[0] == '+' ? 1 : 0;
+    const size_t wholeStart = i;
+    while (digit(i)) ++i;
+    const bool whole = i > wholeStart;
+    if (i == t.size()) return whole;
+    if (t[i] != '.') return false;
+    const size_t point = i++;
+    while (digit(i)) ++i;
+    if (i != t.size() || (!whole && i == point + 1)) return false;
+    // Two digits from the given place onward, a missing digit counting 0.
+    auto pair = [&](size_t first) {
+        const int tens = digit(first) ? t[first] - '0' : 0;
+        const int ones = digit(first + 1) ? t[first + 1] - '0' : 0;
+        return tens * 10 + ones;
+    };
+    return pair(point + 1) < 60 && pair(point + 3) < 60;
+}

@@ -8,6 +8,7 @@
 // therefore rounded here, with 60 seconds carried into the minute and 60 minutes into the degree.
 #pragma once
 #include <string>
+#include <string_view>
 
 // The ddd.mmss angle rounded at its last shown digit, with seconds and minutes carried at 60. decimals
 // (clamped to 0..10) counts the digits after the point: the last digit counts degrees (0), tens of
@@ -20,3 +21,11 @@ double RoundDms(double dms, int decimals);
 // RoundDms printed with that many decimals in the C locale ("%.*f"): 39.5959999999 with 6 decimals is
 // "40.000000", never "39.596000".
 std::string FormatDms(double dms, int decimals);
+
+// Whether a ddd.mmss angle typed as text has minutes and whole seconds below 60. They are read from the
+// digits as typed, not from the value (whose rounding would take 59.9999 for 60): after the point the
+// first two digits are the minutes and the next two the whole seconds, missing digits counting 0
+// (123.5 is 123°50'); the degrees are not bounded (360 is an angle). Blanks around the text and a sign
+// are allowed (a negative angle is judged by its absolute value), and an empty text is 0. A text that is
+// no plain decimal number (letters, an exponent, a second point) is no angle.
+bool IsDmsText(std::string_view text);

@@ -31,24 +31,26 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 using panecells::kSelectFocus;
 
 // The value a column shows and takes, by column id: the raw field, the reduced copy that an edit sets
-// to the same value (none for the values the reductions never change), and the cell's format.
+// to the same value (none for the values the reductions never change), the cell's format, and whether it
+// holds a ddd.mmss angle.
 struct ObsField {
     double CObservation::*raw;
     double CObservation::*reduced;
     const char* format;
+    bool angle;
 };
 const ObsField* FieldOf(int columnId) {
     using O = CObservation;
     static const ObsField fields[] = {
-        {&O::m_Direction, &O::m_RedDirection, "%5.6f"},    // 方向值
-        {&O::m_Distance, &O::m_RedDistance, "%5.4f"},      // 观测边长
-        {&O::m_HeightDiff, &O::m_RedHeightDiff, "%5.4f"},  // 高差
-        {nullptr, nullptr, nullptr},                       // 斜距: never shown
-        {&O::m_VertAngle, &O::m_RedVertAngle, "%5.6f"},    // 垂直角
-        {&O::m_TargetHeight, nullptr, "%5.6f"},            // 觇标高
-        {&O::m_TargetEccDistance, nullptr, "%5.4f"},       // 偏心距
-        {&O::m_TargetEccAngle, nullptr, "%5.6f"},          // 偏心角
-        {&O::m_ZeroDirAngle, nullptr, "%5.6f"},            // 零方向角
+        {&O::m_Direction, &O::m_RedDirection, "%5.6f", true},     // 方向值
+        {&O::m_Distance, &O::m_RedDistance, "%5.4f", false},      // 观测边长
+        {&O::m_HeightDiff, &O::m_RedHeightDiff, "%5.4f", false},  // 高差
+        {nullptr, nullptr, nullptr, false},                       // 斜距: never shown
+        {&O::m_VertAngle, &O::m_RedVertAngle, "%5.6f", true},     // 垂直角
+        {&O::m_TargetHeight, nullptr, "%5.6f", false},            // 觇标高
+        {&O::m_TargetEccDistance, nullptr, "%5.4f", false},       // 偏心距
+        {&O::m_TargetEccAngle, nullptr, "%5.6f", true},           // 偏心角
+        {&O::m_ZeroDirAngle, nullptr, "%5.6f", true},             // 零方向角
     };
     if (columnId < CObserView::ColDirection || columnId > CObserView::ColZeroDirAngle) return nullptr;
     const ObsField* f = &fields[columnId - CObserView::ColDirection];
@@ -327,7 +329,7 @@ void CObserView::OnEndCellEdit(int, int item, int column, const QString& oldText
         (*obs)[item].m_Target = name;
     } else if (const ObsField* f = FieldOf(columnId)) {
         double value = 0;
-        if (!panecells::ReadNumberCell(text, value)) {
+        if (!(f->angle ? panecells::ReadAngleCell(text, value) : panecells::ReadNumberCell(text, value))) {
             // The observation keeps its value, and the cell shows it again.
             FocusRow(item);
             redraw();

@@ -1,5 +1,6 @@
 #include "PaneCells.h"
 
+#include "AngleText.h"
 #include "DocUi.h"
 #include "Gfxlistctrl.h"
 #include "Numbers.h"
@@ -19,6 +20,17 @@ bool ReadNumberCell(const std::string& text, double& value) {
     if (bresk::ParseDouble(text, value)) return true;
     DocUi().Message("“" + text + "”不是有效的数字，数据未被接受！");
     return false;
+}
+
+bool ReadAngleCell(const std::string& text, double& value) {
+    double read = 0;
+    if (!ReadNumberCell(text, read)) return false;
+    if (!IsDmsText(text)) {
+        DocUi().Message("“" + text + "”不是有效的角度（度.分秒，分和秒都须小于60），数据未被接受！");
+        return false;
+    }
+    value = read;
+    return true;
 }
 
 }  // namespace panecells

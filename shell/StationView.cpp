@@ -31,15 +31,18 @@ void RepaintDrawing() {
     if (g_BreskView && g_BreskView->m_DrawingMode) g_BreskView->viewport()->update();
 }
 
-// The numeric fields of a point by column id (3 to 8), with the format its cell shows.
+// The numeric fields of a point by column id (3 to 8), with the format its cell shows and whether it holds
+// a ddd.mmss angle.
 struct PointField {
     double CStation::*field;
     const char* format;
+    bool angle;
 };
 const PointField* NumericField(int columnId) {
     static const PointField fields[] = {
-        {&CStation::m_X, "%.4f"},          {&CStation::m_Y, "%.4f"},           {&CStation::m_H, "%.4f"},
-        {&CStation::m_InstHeight, "%.4f"}, {&CStation::m_EccDistance, "%.4f"}, {&CStation::m_EccAngle, "%.6f"},
+        {&CStation::m_X, "%.4f", false},          {&CStation::m_Y, "%.4f", false},
+        {&CStation::m_H, "%.4f", false},          {&CStation::m_InstHeight, "%.4f", false},
+        {&CStation::m_EccDistance, "%.4f", false}, {&CStation::m_EccAngle, "%.6f", true},
     };
     if (columnId < CStationView::ColX || columnId > CStationView::ColEccAngle) return nullptr;
     return &fields[columnId - CStationView::ColX];
@@ -377,14 +380,17 @@ void CStationView::OnEndCellEdit(int, int item, int column, const QString& oldTe
         int type = 0;
         if (!bresk::Trim(text).empty() && !bresk::ParseInt(text, type)) type = -1;
         if (type != 0 && type != 1 && type != 10 && type != 11) {
+            // A typo must not turn a known point into a new one (whose coordinates the approximations
+            // would then overwrite): the point keeps its type, and the cell shows it again.
             DocUi().Message("格式为00或01或10或11");
-            type = 0;
             FocusRow(station);
+            redraw();
+            return;
         }
         m_Doc->m_Stations[station].m_Type = static_cast<short>(type);
     } else if (const PointField* f = NumericField(column)) {
         double value = 0;
-        if (!panecells::ReadNumberCell(text, value)) {
+        if (!(f->angle ? panecells::ReadAngleCell(text, value) : panecells::ReadNumberCell(text, value))) {
             // The point keeps its value, and the cell shows it again.
             FocusRow(station);
             redraw();

@@ -73,11 +73,18 @@ TEST_F(GfxDemo, PointsTypedIntoTheEntryRowAreStoredAsTheCellsShowThem) {
     EXPECT_EQ(list().GetItemText(0, 2), QStringLiteral("3000.5000"));
     EXPECT_EQ(list().GetItemText(0, 3), QStringLiteral("12.0000"));
 
-    // Pasted text goes through the filter; what is not a number is not stored and the cell shows the
-    // value the owner holds.
+    // Pasted text goes through the filter: a paste holding a character no number has is refused whole
+    // (never 1234.5 from "1,234.5"), a number with blanks and a line end around it is taken; what is
+    // not a number is not stored and the cell shows the value the owner holds.
     list().m_CurColumn = 2;
     Key(Qt::Key_Return);
     Paste(QStringLiteral("1,234.5"));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(owner->m_Points[0].x, 3000.5);
+    EXPECT_EQ(list().GetItemText(0, 2), QStringLiteral("3000.5000"));
+    list().m_CurColumn = 2;
+    Key(Qt::Key_Return);
+    Paste(QStringLiteral(" 1234.5\r\n"));
     Key(Qt::Key_Return);
     EXPECT_EQ(owner->m_Points[0].x, 1234.5);
     EXPECT_EQ(list().GetItemText(0, 2), QStringLiteral("1234.5000"));

@@ -5,6 +5,7 @@
 #include "Gfxpopupmenu.h"
 
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <functional>
@@ -238,35 +239,84 @@ TEST_F(GfxEdit, ClickingAnotherRowCommitsTheOpenEditOnce) {
     EXPECT_EQ(list->GetFocusedItem(), 2);
 }
 
+// Typed characters a column does not take have no effect; a pasted or composed text holding one is
+// refused whole with a beep (inputRejected), the cell keeping its text; blanks and line ends around a
+// pasted number are left out. Each case opens row 1 of the column with its text ("1.<col>") selected.
 TEST_F(GfxEdit, NumericCellsTakeOnlyTheCharactersOfANumberTypedOrPasted) {
+    enum How { Typed, Pasted, Composed };
     struct Case {
         int col;
-        QString typed;
-        QString pasted;
+        How how;
+        QString text;
         QString expected;
+        int beeps;
     };
     const std::vector<Case> cases = {
-        {2, "a+1.5", "", "1.5"},
-        {2, "-3x", "", "-3"},
-        {2, " 1e5", "", "15"},
-        {3, "", "12a.5\n", "12.5"},
-        {3, "", "abc", ""},
-        {1, "K1 点", "", "K1 点"},
-        {1, "", "N2\t北\n", "N2北"},
+        // Typing, as it always was: the characters of a number go in, the others do nothing, silently.
+        {2, Typed, "a+1.5", "1.5", 0},
+        {2, Typed, "-3x", "-3", 0},
+        {2, Typed, " 1e5", "15", 0},
+        {1, Typed, "K1 点", "K1 点", 0},
+        // A paste that would become another number is refused whole.
+        {2, Pasted, "1e20", "1.2", 1},
+        {3, Pasted, "12a", "1.3", 1},
+        {3, Pasted, "12a.5\n", "1.3", 1},
+        {3, Pasted, "三百八十万", "1.3", 1},
+        {2, Pasted, "1,234.5", "1.2", 1},
+        // A number with a line end or blanks around it, as a spreadsheet gives it, goes in.
+        {3, Pasted, "123.45\n", "123.45", 0},
+        {3, Pasted, " 123.45 ", "123.45", 0},
+        {2, Pasted, "-12.5\r\n", "-12.5", 0},
+        // An input method's text is an insertion like a paste.
+        {2, Composed, "三", "1.2", 1},
+        {2, Composed, "12", "12", 0},
+        // The name column takes everything but control characters.
+        {1, Pasted, "N2\t北\n", "N2北", 0},
+        {1, Pasted, "1e20", "1e20", 0},
+        {1, Composed, "北山", "北山", 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed.toStdString() + "|" + c.pasted.toStdString());
+        SCOPED_TRACE(std::to_string(c.col) + " " + std::to_string(c.how) + " " + c.text.toStdString());
         CGfxInEdit* edit = Open(1, c.col);
         ASSERT_NE(edit, nullptr);
-        edit->clear();
-        if (!c.typed.isEmpty()) Type(c.typed);
-        if (!c.pasted.isEmpty()) {
-            QGuiApplication::clipboard()->setText(c.pasted);
+        QSignalSpy beeps(edit, &QLineEdit::inputRejected);
+        switch (c.how) {
+        case Typed:
+            edit->clear();
+            Type(c.text);
+            break;
+        case Pasted:
+            QGuiApplication::clipboard()->setText(c.text);
             Key(Qt::Key_V, Qt::ControlModifier);
+            break;
+        case Composed: {
+            QInputMethodEvent commit;
+            commit.setCommitString(c.text);
+            QApplication::sendEvent(edit, &commit);
+            break;
+        }
         }
         EXPECT_EQ(edit->text(), c.expected);
+        EXPECT_EQ(beeps.count(), c.beeps);
+        // A refused insertion leaves the selection too, so the next keystroke still replaces the text.
+        if (c.beeps) {
+            EXPECT_EQ(edit->selectedText(), c.expected);
+        }
         Key(Qt::Key_Escape);
     }
+
+    // Only the inserted text is judged, never what the cell held; the caret stays after what went in.
+    CGfxInEdit* edit = Open(1, 2);
+    ASSERT_NE(edit, nullptr);
+    Key(Qt::Key_End);
+    QGuiApplication::clipboard()->setText(QStringLiteral(" 5\t"));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), QStringLiteral("1.25"));
+    EXPECT_EQ(edit->cursorPosition(), 4);
+    QGuiApplication::clipboard()->setText(QStringLiteral("6e"));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), QStringLiteral("1.25"));
+    Key(Qt::Key_Escape);
 }
 
 TEST_F(GfxEdit, BackspaceWorksAndARefusedCharacterLeavesTheSelectionAlone) {

@@ -27,21 +27,45 @@ TEST(GfxRules, KeyFilterLetsOnlyNumbersOutsideTheNameColumn) {
         EXPECT_EQ(gfx::EditAcceptsChar(c.col, c.ch), c.accepted) << "column " << c.col << " char " << int(c.ch);
 }
 
-TEST(GfxRules, PastedTextKeepsOnlyWhatCouldBeTyped) {
+// An insertion is taken without its blanks and control characters, or refused whole (nullopt).
+TEST(GfxRules, AnInsertionWithACharacterTheColumnRefusesIsRefusedWhole) {
     struct Case {
         int col;
         std::u32string in;
-        std::u32string out;
+        std::optional<std::u32string> out;
     };
     const Case cases[] = {
-        {2, U"1,234.5", U"1234.5"},
+        // Refused: the cell would silently hold another number.
+        {2, U"1e20", std::nullopt},
+        {2, U"12a", std::nullopt},
+        {2, U"三百八十万", std::nullopt},
+        {2, U"1,234.5", std::nullopt},
+        {2, U"+5", std::nullopt},
+        {3, U"abc", std::nullopt},
+        {2, U"１２３", std::nullopt},  // full-width digits are no digits of a number cell
+        {2, U"a", std::nullopt},       // a typed refused character is an insertion of one
+        // Taken: only blanks and control characters are left out.
+        {2, U"123.45\n", U"123.45"},
+        {2, U" 123.45 ", U"123.45"},
         {2, U"-12.5\r\n", U"-12.5"},
-        {2, U"1.2e5", U"1.25"},
-        {3, U"abc", U""},
+        {2, U"\t3000.125\t", U"3000.125"},
+        {2, U"\u00A0" U"5\u3000", U"5"},  // no-break and ideographic spaces
+        {2, U"  \n", U""},
+        {2, U"7", U"7"},
+        {2, U"", U""},
+        // The name column takes everything but control characters.
         {1, U"K1\t点\n", U"K1点"},
         {1, U"A B", U"A B"},
+        {1, U"1e20", U"1e20"},
+        {1, U"三百八十万", U"三百八十万"},
     };
-    for (const Case& c : cases) EXPECT_EQ(gfx::FilterEditText(c.col, c.in), c.out);
+    for (const Case& c : cases) {
+        const std::optional<std::u32string> got = gfx::TakeInsertion(c.col, c.in);
+        EXPECT_EQ(got.has_value(), c.out.has_value()) << "column " << c.col << " case " << &c - cases;
+        if (got && c.out) {
+            EXPECT_TRUE(*got == *c.out) << "column " << c.col << " case " << &c - cases;
+        }
+    }
 }
 
 TEST(GfxRules, KeysEndAnEditOnlyWhereTheyShould) {

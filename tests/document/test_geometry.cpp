@@ -62,6 +62,24 @@ TEST(Geometry, ShownAnglesCarryAtSixtySeconds) {
     EXPECT_TRUE(std::isnan(RoundDms(std::nan(""), 4)));
 }
 
+// A typed ddd.mmss angle is judged by its digits: minutes and whole seconds must stay below 60.
+TEST(Geometry, TypedAnglesHoldMinutesAndSecondsBelowSixty) {
+    struct Case {
+        const char* text;
+        bool angle;
+    } cases[] = {
+        {"123.4530", true},  {"123.5959", true},   {"123.6", false},   {"123.7000", false},
+        {"10.0575", false},  {"10.05599", true},   // 5'59.9"
+        {"0", true},         {"359.5959", true},   {"-12.3000", true}, {"360", true},
+        {"123.5", true},     {"59.59599999", true}, // digits as typed: never rounded up to 60
+        {"-12.60", false},   {"10.0060", false},   {"10.00595", true}, {"123.", true},
+        {".5959", true},     {"-.7", false},       {" 30.1520 ", true}, {"", true},
+        {"1e2", false},      {"1.2.3", false},     {"-", false},       {".", false},
+        {"12a", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsDmsText(c.text), c.angle) << "\"" << c.text << "\"";
+}
+
 TEST(Geometry, AzimuthInAllQuadrantsAndOnTheAxes) {
     struct Case {
         double dY, dX, azimuth;

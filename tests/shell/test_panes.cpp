@@ -236,7 +236,8 @@ TEST_F(PaneTest, NetworkTypedFromNothingIsSavedAndReadBack) {
 }
 
 // One finished edit of a station cell per row: the box shown, what the cell shows and what the point
-// holds afterwards. Rows 0 and 1 are the points "A" (X 7.25) and "B"; row 2 is the entry row.
+// holds afterwards. Rows 0 and 1 are the points "A" (type 11, X 7.25, eccentric angle 30.1520) and "B"
+// (type 10); row 2 is the entry row.
 TEST_F(PaneTest, StationCellCommits) {
     struct Case {
         int row, col;
@@ -244,19 +245,34 @@ TEST_F(PaneTest, StationCellCommits) {
         const char* box;   // "" for none
         const char* cell;  // the cell afterwards
         double value;      // the point's field afterwards (NAN: not checked)
+        bool direct = false;  // put into the editor as it stands, past the key filter
     };
+    const char* const typeBox = "格式为00或01或10或11";
+    const char* const eccBox = "不是有效的角度（度.分秒，分和秒都须小于60），数据未被接受！";
+    const std::string e1 = std::string("“30.6000”") + eccBox, e2 = std::string("“30.0075”") + eccBox,
+                      e3 = std::string("“-1.60”") + eccBox;
     const Case cases[] = {
-        {0, CStationView::ColType, "5", "格式为00或01或10或11", "00", 0},
+        // A type that is none of the four: a message, and the point keeps its type (a known point
+        // never becomes a new one).
+        {0, CStationView::ColType, "99", typeBox, "11", 11},
+        {0, CStationView::ColType, "1.5", typeBox, "11", 11},
+        {0, CStationView::ColType, "5", typeBox, "11", 11},
+        {1, CStationView::ColType, "abc", typeBox, "10", 10, true},
         {0, CStationView::ColType, "01", "", "01", 1},
         {0, CStationView::ColType, "10", "", "10", 10},
-        {0, CStationView::ColType, "11", "", "11", 11},
-        {0, CStationView::ColType, "1.5", "格式为00或01或10或11", "00", 0},
+        {1, CStationView::ColType, "11", "", "11", 11},
+        {0, CStationView::ColType, "00", "", "00", 0},
+        {0, CStationView::ColType, "", "", "00", 0},
         {0, CStationView::ColX, "123.45", "", "123.4500", 123.45},
         {0, CStationView::ColY, "-0.5", "", "-0.5000", -0.5},
         {0, CStationView::ColH, "", "", "0.0000", 0},
         {0, CStationView::ColInstHeight, "1.6", "", "1.6000", 1.6},
         {0, CStationView::ColEccDistance, "0.012", "", "0.0120", 0.012},
-        {0, CStationView::ColEccAngle, "30.1520", "", "30.152000", 30.152},
+        {0, CStationView::ColEccAngle, "45.5959", "", "45.595900", 45.5959},
+        // An eccentric angle with 60 or more minutes or seconds: a message, and the point keeps its angle.
+        {0, CStationView::ColEccAngle, "30.6000", e1.c_str(), "30.152000", 30.152},
+        {0, CStationView::ColEccAngle, "30.0075", e2.c_str(), "30.152000", 30.152},
+        {0, CStationView::ColEccAngle, "-1.60", e3.c_str(), "30.152000", 30.152},
         // Text that is no number: a message, and the point keeps its value.
         {0, CStationView::ColX, "1-2", "“1-2”不是有效的数字，数据未被接受！", "7.2500", 7.25},
         {0, CStationView::ColX, ".", "“.”不是有效的数字，数据未被接受！", "7.2500", 7.25},
@@ -271,14 +287,26 @@ TEST_F(PaneTest, StationCellCommits) {
         SCOPED_TRACE(std::string(c.typed) + " in column " + std::to_string(c.col));
         Points({"A", "B"});
         doc->m_Stations[0].m_X = 7.25;
+        doc->m_Stations[0].m_Type = 11;
+        doc->m_Stations[0].m_EccAngle = 30.152;
+        doc->m_Stations[1].m_Type = 10;
         doc->m_ApproxReady = 1;
         boxes.clear();
-        Edit(stations, c.row, c.col, QString::fromUtf8(c.typed));
+        if (c.direct) {
+            stations->setFocus(Qt::OtherFocusReason);
+            CGfxInEdit* editor = stations->EditCell(c.row, c.col, false);
+            ASSERT_NE(editor, nullptr);
+            editor->setText(QString::fromUtf8(c.typed));
+            QTest::keyClick(editor, Qt::Key_Return);
+            Flush();
+        } else {
+            Edit(stations, c.row, c.col, QString::fromUtf8(c.typed));
+        }
         EXPECT_EQ(boxes, *c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{});
         EXPECT_EQ(stations->GetItemText(c.row, c.col), QString::fromUtf8(c.cell));
         ASSERT_EQ(doc->m_Stations.size(), 2u);
         EXPECT_EQ(stations->GetItemCount(), 3);
-        const CStation& st = doc->m_Stations[0];
+        const CStation& st = doc->m_Stations[c.row < 2 ? c.row : 0];
         const double field[] = {0, 0, double(st.m_Type), st.m_X, st.m_Y, st.m_H, st.m_InstHeight, st.m_EccDistance,
                                 st.m_EccAngle};
         if (!std::isnan(c.value)) {
@@ -287,9 +315,10 @@ TEST_F(PaneTest, StationCellCommits) {
         if (c.col == CStationView::ColName && c.row == 0) {
             EXPECT_EQ(st.m_Name, c.cell);
         }
-        // Typing marks the document edited: modified, approximations to be computed again.
-        EXPECT_TRUE(doc->IsModified());
-        EXPECT_EQ(doc->m_ApproxReady, 0);
+        // Typing marks the document edited: modified, approximations to be computed again. A refused
+        // text that was not typed leaves the document as it was.
+        EXPECT_EQ(doc->IsModified(), !c.direct);
+        EXPECT_EQ(doc->m_ApproxReady, c.direct ? 1 : 0);
         // After a message the list has the focus and the row is selected.
         if (*c.box) {
             EXPECT_TRUE(stations->GetItemState(c.row, GFXIS_SELECTED));
@@ -494,19 +523,33 @@ TEST_F(PaneTest, ObservationFormatsColumnsAndCommits) {
             case Qty::ZeroDir: before.m_ZeroDirAngle = v; break;
             case Qty::None: ADD_FAILURE() << "no quantity at this display index"; break;
             }
-            const double got[] = {o.m_Direction, o.m_RedDirection, o.m_Distance, o.m_RedDistance, o.m_HeightDiff,
-                                  o.m_RedHeightDiff, o.m_VertAngle, o.m_RedVertAngle, o.m_TargetHeight,
-                                  o.m_TargetEccDistance, o.m_TargetEccAngle, o.m_ZeroDirAngle, o.m_SlopeDist};
-            const double want[] = {before.m_Direction, before.m_RedDirection, before.m_Distance,
-                                   before.m_RedDistance, before.m_HeightDiff, before.m_RedHeightDiff,
-                                   before.m_VertAngle, before.m_RedVertAngle, before.m_TargetHeight,
-                                   before.m_TargetEccDistance, before.m_TargetEccAngle, before.m_ZeroDirAngle,
-                                   before.m_SlopeDist};
-            for (size_t k = 0; k < std::size(got); ++k) EXPECT_EQ(got[k], want[k]) << "field " << k;
+            auto expectFields = [&] {
+                const double got[] = {o.m_Direction,    o.m_RedDirection,      o.m_Distance,       o.m_RedDistance,
+                                      o.m_HeightDiff,   o.m_RedHeightDiff,     o.m_VertAngle,      o.m_RedVertAngle,
+                                      o.m_TargetHeight, o.m_TargetEccDistance, o.m_TargetEccAngle, o.m_ZeroDirAngle,
+                                      o.m_SlopeDist};
+                const double want[] = {before.m_Direction,    before.m_RedDirection,      before.m_Distance,
+                                       before.m_RedDistance,  before.m_HeightDiff,        before.m_RedHeightDiff,
+                                       before.m_VertAngle,    before.m_RedVertAngle,      before.m_TargetHeight,
+                                       before.m_TargetEccDistance, before.m_TargetEccAngle, before.m_ZeroDirAngle,
+                                       before.m_SlopeDist};
+                for (size_t k = 0; k < std::size(got); ++k) EXPECT_EQ(got[k], want[k]) << "field " << k;
+            };
+            expectFields();
             // The cell shows the value as its column formats it (four decimals for lengths).
-            const bool length = QuantityAt(f, d) == Qty::Distance || QuantityAt(f, d) == Qty::HeightDiff ||
-                                QuantityAt(f, d) == Qty::EccDistance;
+            const Qty q = QuantityAt(f, d);
+            const bool length = q == Qty::Distance || q == Qty::HeightDiff || q == Qty::EccDistance;
             EXPECT_EQ(obsList->GetItemText(0, d), QString::number(v, 'f', length ? 4 : 6));
+            // A ddd.mmss angle of 70 minutes is refused with a message; the observation keeps its value
+            // and the cell shows it again.
+            if (q == Qty::Direction || q == Qty::VertAngle || q == Qty::EccAngle || q == Qty::ZeroDir) {
+                Edit(obsList, 0, d, "123.7000");
+                EXPECT_EQ(boxes, std::vector<std::string>{
+                                     "“123.7000”不是有效的角度（度.分秒，分和秒都须小于60），数据未被接受！"});
+                boxes.clear();
+                expectFields();
+                EXPECT_EQ(obsList->GetItemText(0, d), QString::number(v, 'f', 6));
+            }
         }
         // The entry row: a target name creates an observation with every value 0.
         Edit(obsList, 1, 1, "S");
