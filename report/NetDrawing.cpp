@@ -112,37 +112,59 @@ CPainterDrawCanvas::CPainterDrawCanvas(QPainter& painter, const QFont& font, CDr
     }
 }
 
-void CPainterDrawCanvas::SetLinePixels(int x1, int y1, int x2, int y2) {
-    // The part of the line within the image (Liang-Barsky), then the pixels along it (Bresenham).
-    const int w = m_Image->width(), h = m_Image->height();
-    const double dx = static_cast<double>(x2) - x1, dy = static_cast<double>(y2) - y1;
-    double t0 = 0, t1 = 1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {static_cast<double>(x1), w - 1.0 - x1, static_cast<double>(y1), h - 1.0 - y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return;
-            continue;
+// The pixels of the image a batch of one-pixel lines is set into, taken once a batch: asking the image for
+// them at each short segment cost a fifth of a drawing.
+struct CLineRaster {
+    uchar* bits;
+    qsizetype stride;
+    int w, h;
+    QRgb rgb;
+};
+
+namespace {
+
+void SetLinePixels(const CLineRaster& raster, int x1, int y1, int x2, int y2) {
+    // The part of the line within the image (Liang-Barsky), then the pixels along it (Bresenham). A line
+    // with both ends inside, the usual case, needs no clipping: its ends are its own.
+    const int w = raster.w, h = raster.h;
+    int ax = x1, ay = y1, bx = x2, by = y2;
+    const bool inside = x1 >= 0 && x1 < w && x2 >= 0 && x2 < w && y1 >= 0 && y1 < h && y2 >= 0 && y2 < h;
+    if (!inside) {
+        const double dx = static_cast<double>(x2) - x1, dy = static_cast<double>(y2) - y1;
+        double t0 = 0, t1 = 1;
+        const double p[4] = {-dx, dx, -dy, dy};
+        const double q[4] = {static_cast<double>(x1), w - 1.0 - x1, static_cast<double>(y1), h - 1.0 - y1};
+        for (int i = 0; i < 4; ++i) {
+            if (p[i] == 0) {
+                if (q[i] < 0) return;
+                continue;
+            }
+            const double r = q[i] / p[i];
+            if (p[i] < 0) t0 = std::max(t0, r);
+            else t1 = std::min(t1, r);
+            if (t0 > t1) return;
         }
-        const double r = q[i] / p[i];
-        if (p[i] < 0) t0 = std::max(t0, r);
-        else t1 = std::min(t1, r);
-        if (t0 > t1) return;
+        ax = static_cast<int>(std::lround(x1 + t0 * dx)), ay = static_cast<int>(std::lround(y1 + t0 * dy));
+        bx = static_cast<int>(std::lround(x1 + t1 * dx)), by = static_cast<int>(std::lround(y1 + t1 * dy));
     }
-    int ax = static_cast<int>(std::lround(x1 + t0 * dx)), ay = static_cast<int>(std::lround(y1 + t0 * dy));
-    const int bx = static_cast<int>(std::lround(x1 + t1 * dx)), by = static_cast<int>(std::lround(y1 + t1 * dy));
     const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
     const int ex = std::abs(bx - ax), ey = -std::abs(by - ay);
     int err = ex + ey;
-    uchar* bits = m_Image->bits();
-    const qsizetype stride = m_Image->bytesPerLine();
+    uchar* const bits = raster.bits;
+    const qsizetype stride = raster.stride;
     for (int n = 0; n <= ex - ey + 1; ++n) {
-        if (ax >= 0 && ax < w && ay >= 0 && ay < h) reinterpret_cast<QRgb*>(bits + ay * stride)[ax] = m_LineRgb;
+        if (ax >= 0 && ax < w && ay >= 0 && ay < h) reinterpret_cast<QRgb*>(bits + ay * stride)[ax] = raster.rgb;
         if (ax == bx && ay == by) break;
         const int e2 = 2 * err;
         if (e2 >= ey) err += ey, ax += sx;
         if (e2 <= ex) err += ex, ay += sy;
     }
+}
+
+}  // namespace
+
+CLineRaster CPainterDrawCanvas::LineRaster() {
+    return {m_Image->bits(), m_Image->bytesPerLine(), m_Image->width(), m_Image->height(), m_LineRgb};
 }
 
 bool CPainterDrawCanvas::DirectPen() const {
@@ -154,7 +176,8 @@ CPainterDrawCanvas::~CPainterDrawCanvas() { Flush(); }
 void CPainterDrawCanvas::Flush() {
     if (m_Lines.empty()) return;
     if (DirectPen()) {
-        for (const QLine& l : m_Lines) SetLinePixels(l.x1(), l.y1(), l.x2(), l.y2());
+        const CLineRaster raster = LineRaster();
+        for (const QLine& l : m_Lines) SetLinePixels(raster, l.x1(), l.y1(), l.x2(), l.y2());
     } else {
         m_Painter.drawLines(m_Lines.data(), static_cast<int>(m_Lines.size()));
     }
@@ -193,8 +216,9 @@ void CPainterDrawCanvas::Polyline(const std::vector<CDrawPoint>& points, const C
     UsePen(pen);
     Flush();
     if (DirectPen()) {
+        const CLineRaster raster = LineRaster();
         for (size_t i = 1; i < points.size(); ++i)
-            SetLinePixels(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+            SetLinePixels(raster, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
         return;
     }
     m_Poly.resize(static_cast<int>(points.size()));

@@ -64,6 +64,8 @@ using CDrawTextCache = std::unordered_map<std::string, QStaticText>;
 
 // A canvas on a QPainter (the screen snapshot, an image, a printer page scaled to 0.01 inch). Runs of
 // lines in one pen are handed to the painter together.
+struct CLineRaster;
+
 class CPainterDrawCanvas : public CDrawCanvas {
 public:
     // The texts use font; the painter's transform is left as it is (a uniform scale for a printer).
@@ -87,7 +89,8 @@ private:
     void UsePen(const CDrawPen& pen);
     // Whether the lines of the current pen are set directly into the image.
     bool DirectPen() const;
-    void SetLinePixels(int x1, int y1, int x2, int y2);
+    // The image's pixels and the pen's colour for setting a batch of lines directly.
+    CLineRaster LineRaster();
     const QStaticText& Laid(const std::string& text);
     QPainter& m_Painter;
     QFont m_Font;
