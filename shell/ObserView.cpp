@@ -261,7 +261,10 @@ void CObserView::SetCellText(int row, int displayIndex, int, const QString& text
 void CObserView::ResetCellText(int, int, int) { m_Pending = {}; }
 
 void CObserView::OnEditTextChanged(int, int, int) {
-    if (m_Doc) m_Doc->NoteDataEdited();
+    // A cell being typed into makes the project modified at once, so that closing the window or opening
+    // another project asks about it before the edit's commit; the approximations and results go only
+    // when the edit is committed (an edit left with Esc keeps them).
+    if (m_Doc) m_Doc->SetModifiedFlag(true);
 }
 
 void CObserView::OnEndCellEdit(int, int item, int column, const QString& oldText) {

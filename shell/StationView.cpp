@@ -269,7 +269,10 @@ void CStationView::SetCellText(int row, int displayIndex, int, const QString& te
 void CStationView::ResetCellText(int, int, int) { m_Pending = {}; }
 
 void CStationView::OnEditTextChanged(int, int, int) {
-    if (m_Doc) m_Doc->NoteDataEdited();
+    // A cell being typed into makes the project modified at once, so that closing the window or opening
+    // another project asks about it before the edit's commit; the approximations and results go only
+    // when the edit is committed (an edit left with Esc keeps them).
+    if (m_Doc) m_Doc->SetModifiedFlag(true);
 }
 
 std::string CStationView::NextAutoName(int except) {

@@ -315,10 +315,10 @@ TEST_F(PaneTest, StationCellCommits) {
         if (c.col == CStationView::ColName && c.row == 0) {
             EXPECT_EQ(st.m_Name, c.cell);
         }
-        // Typing marks the document edited: modified, approximations to be computed again. A refused
-        // text that was not typed leaves the document as it was.
+        // Typing marks the document modified; a committed edit also sends the approximations to be
+        // computed again, a refused one leaves them. A refused text that was not typed changes nothing.
         EXPECT_EQ(doc->IsModified(), !c.direct);
-        EXPECT_EQ(doc->m_ApproxReady, c.direct ? 1 : 0);
+        EXPECT_EQ(doc->m_ApproxReady, c.direct || *c.box ? 1 : 0);
         // After a message the list has the focus and the row is selected.
         if (*c.box) {
             EXPECT_TRUE(stations->GetItemState(c.row, GFXIS_SELECTED));
@@ -335,13 +335,25 @@ TEST_F(PaneTest, TypingMarksTheDocumentEditedAndResultsStale) {
     CGfxInEdit* editor = stations->EditCell(0, CStationView::ColX, false);
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, "9");
+    // Typing makes the project modified (closing now asks about it); the results wait for the commit.
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(doc->m_ApproxReady, 0);
-    EXPECT_FALSE(doc->HasPlaneResult());
-    // Esc ends the edit without a change.
+    EXPECT_EQ(doc->m_ApproxReady, 1);
+    EXPECT_TRUE(doc->HasPlaneResult());
+    // Esc ends the edit without a change: the approximations and the results stand.
     QTest::keyClick(editor, Qt::Key_Escape);
     Flush();
     EXPECT_DOUBLE_EQ(doc->m_Stations[0].m_X, 1000);
+    EXPECT_EQ(doc->m_ApproxReady, 1);
+    EXPECT_TRUE(doc->HasPlaneResult());
+    // The same typing committed with Enter is an edit of the data.
+    editor = stations->EditCell(0, CStationView::ColX, false);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "9");
+    QTest::keyClick(editor, Qt::Key_Return);
+    Flush();
+    EXPECT_NE(doc->m_Stations[0].m_X, 1000);
+    EXPECT_EQ(doc->m_ApproxReady, 0);
+    EXPECT_FALSE(doc->HasPlaneResult());
 }
 
 TEST_F(PaneTest, CellsLeftUnchangedKeepTheirFullValue) {
