@@ -2,6 +2,7 @@
 // events, the flag following the station list's selection without the network being drawn again, the
 // outline of a selected condition, and pictures of every example (when BRESK_SNAPSHOT_DIR names a folder).
 #include "DocUi.h"
+#include "DrawingFixture.h"
 #include "Gfxlistctrl.h"
 #include "NetFixture.h"
 #include "ObserView.h"
@@ -40,12 +41,7 @@ protected:
             if (qobject_cast<QMessageBox*>(&d)) return int(QMessageBox::Ok);
             return int(QDialog::Rejected);
         };
-        g_ShowGrid = 0;
-        g_ShowRato = 0;
-        g_ShowWC = 1;
-        g_BackColor = 0x00FFFFFF;
-        g_AbserveColor = 0x00FF0000;
-        g_StationColor = 0;
+        SetTestDrawingSettings(0, 0x00FFFFFF, 0x00FF0000, 0);
         // Three points at pixels (100, 100), (300, 100) and (200, 250) at 1 m per pixel.
         doc->m_Stations = {Point("A", 10, 100, -100), Point("B", 10, 300, -100), Point("C", 0, 200, -250)};
         doc->m_Stations[0].m_Obs.resize(1);
