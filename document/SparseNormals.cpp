@@ -1,12 +1,5 @@
 #include "SparseNormals.h"
 
-// The dense kernels run on the calling thread: the library is built with OpenMP for other work, and
-// Eigen would otherwise share its products among OpenMP threads that spin while they wait (the library's
-// build defines this for every file that includes Eigen).
-#ifndef EIGEN_DONT_PARALLELIZE
-#define EIGEN_DONT_PARALLELIZE
-#endif
-
 #include <algorithm>
 #include <cassert>
 #include <cmath>

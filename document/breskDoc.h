@@ -451,6 +451,9 @@ public:
     static constexpr const char* kBadData = "数据输入有误或数据不完整！";
     // What the computing commands say on a project without a point, instead of doing nothing silently.
     static constexpr const char* kNoPoints = "控制网中还没有点，请先输入或打开控制网数据！";
+    // The start of a computing command: the data check, the counts, and kNoPoints on a project without
+    // a point. False when the command must not go on (the user has been told why).
+    bool CheckedAndCounted();
     // m_SidePrecision: one row per observation whose station or target is a new plane point, in point and
     // observation order, sized to the counted observations (unused rows 0). Columns: 1 relative point
     // error M of the two ends (m), 2 side-length error mS (m), 3 S / mS (0 when mS is 0), 4 orientation of
@@ -615,9 +618,6 @@ private:
     std::unordered_map<std::string, int> m_PointIndex;
     mutable std::unordered_map<std::string, int> m_NameIndex;  // PointIndex's table
     mutable size_t m_NameIndexSize = 0;                         // points it covers
-    void IndexUnknownOrder() const;
-    mutable std::unordered_map<std::string, int> m_UnknownIndex;  // UnknownIndex's table
-    mutable size_t m_UnknownIndexSize = 0;                        // entries of m_UnknownOrder it covers
     std::vector<int> m_NewRank;
     int m_IndexKind = 0;
     int m_IndexNew = 0;
@@ -675,9 +675,10 @@ public:
     // Distance between points a and b (m): from the coordinates when both are plane-known, else the
     // reduced observed distance; below 0 when none is available (-999, or -1 for a zero reverse one).
     double StationDistance(int a, int b) const;
-    // The reduced observed distance between a and b (m), the forward observation first, whatever the
-    // points' coordinates; below 0 as above when none is available.
-    double ObservedDistance(int a, int b) const;
+    // The observed distance between a and b (m), field m_RedDistance (reduced) or m_Distance (as
+    // typed), the forward observation first, whatever the points' coordinates; below 0 as above when
+    // none is available.
+    double ObservedDistance(int a, int b, double CObservation::*field) const;
     // Height difference H(b) - H(a) (m): from the heights when both are height-known, else the raw
     // observed one (forward, else minus the reverse); -9999999 when none is available.
     double StationHeightDiff(int a, int b) const;

@@ -255,12 +255,7 @@ void CBreskDoc::ComputeApproxCoords() {
 
 void CBreskDoc::OnCalcApproxCoord() {
     DocUi().Notify(DocEvent::FocusView);
-    if (!CheckData()) return;
-    CountPoints();
-    if (m_PointCount == 0) {
-        DocUi().Message(kNoPoints);
-        return;
-    }
+    if (!CheckedAndCounted()) return;
     // The new points move: an adjustment result no longer describes them.
     MarkResultsStale();
     // Old approximate values never survive: every new point starts from nothing.

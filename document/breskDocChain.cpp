@@ -45,7 +45,7 @@ bool CBreskDoc::IntersectDirections(const CStation& e, const CStation& l, double
 
 void CBreskDoc::OnCalcTriangleChain() {
     DocUi().Notify(DocEvent::FocusView);
-    if (!CheckData()) return;
+    if (!CheckedAndCounted()) return;
     const int count = static_cast<int>(m_Stations.size());
 
     // The first two points of known plane coordinates that observe at least two points.
@@ -186,7 +186,10 @@ void CBreskDoc::OnCalcTriangleChain() {
 
 void CBreskDoc::OnCalcNonorientedTraverse() {
     const int n = static_cast<int>(m_Stations.size());
-    if (n == 0) return;
+    if (n == 0) {
+        DocUi().Message(kNoPoints);
+        return;
+    }
     // Angles from observed directions are looked up among the counted points.
     CountPoints();
 

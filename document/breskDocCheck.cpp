@@ -69,3 +69,11 @@ void CBreskDoc::CountPoints() {
     m_UnknownHeight = m_PointCount - m_KnownHeight;
     m_StationCount = m_PointCount;
 }
+
+bool CBreskDoc::CheckedAndCounted() {
+    if (!CheckData()) return false;
+    CountPoints();
+    if (m_PointCount > 0) return true;
+    DocUi().Message(kNoPoints);
+    return false;
+}

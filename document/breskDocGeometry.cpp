@@ -150,26 +150,11 @@ void CBreskDoc::BuildUnknownOrder(int kind) {
         if (kind == 1 ? it->PlaneKnown() : it->HeightKnown()) m_UnknownOrder.push_back(it->m_Name);
     for (const CStation& st : m_Stations)
         if (!(kind == 1 ? st.PlaneKnown() : st.HeightKnown())) m_UnknownOrder.push_back(st.m_Name);
-    IndexUnknownOrder();
-}
-
-void CBreskDoc::IndexUnknownOrder() const {
-    m_UnknownIndex.clear();
-    m_UnknownIndex.reserve(m_UnknownOrder.size());
-    for (size_t i = 0; i < m_UnknownOrder.size(); ++i)
-        m_UnknownIndex.emplace(m_UnknownOrder[i], static_cast<int>(i));  // keeps the first of a name
-    m_UnknownIndexSize = m_UnknownOrder.size();
 }
 
 int CBreskDoc::UnknownIndex(const std::string& name) const {
-    // The table is built with the order; an order of another length, or an entry that no longer names
-    // its position, was set some other way, and the table is built again.
-    if (m_UnknownIndexSize != m_UnknownOrder.size()) IndexUnknownOrder();
-    auto it = m_UnknownIndex.find(name);
-    if (it != m_UnknownIndex.end() && m_UnknownOrder[it->second] != name) {
-        IndexUnknownOrder();
-        it = m_UnknownIndex.find(name);
-    }
     const int n = std::min<int>(m_PointCount, static_cast<int>(m_UnknownOrder.size()));
-    return it != m_UnknownIndex.end() && it->second < n ? it->second : -1;
+    for (int i = 0; i < n; ++i)
+        if (m_UnknownOrder[i] == name) return i;
+    return -1;
 }

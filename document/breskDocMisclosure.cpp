@@ -81,21 +81,21 @@ std::vector<int> CBreskDoc::ConditionIndexList(int cond) const {
 double CBreskDoc::StationDistance(int a, int b) const {
     const CStation &A = m_Stations[a], &B = m_Stations[b];
     if (A.PlaneKnown() && B.PlaneKnown()) return std::hypot(A.m_Y - B.m_Y, A.m_X - B.m_X);
-    return ObservedDistance(a, b);
+    return ObservedDistance(a, b, &CObservation::m_RedDistance);
 }
 
-double CBreskDoc::ObservedDistance(int a, int b) const {
+double CBreskDoc::ObservedDistance(int a, int b, double CObservation::*field) const {
     const CStation &A = m_Stations[a], &B = m_Stations[b];
     double d = kNoDistance;
     for (const CObservation& o : A.m_Obs)
         if (o.m_Target == B.m_Name) {
-            d = o.m_RedDistance != 0 ? o.m_RedDistance : kNoDistance;
+            d = o.*field != 0 ? o.*field : kNoDistance;
             break;
         }
     if (d == kNoDistance)
         for (const CObservation& o : B.m_Obs)
             if (o.m_Target == A.m_Name) {
-                d = o.m_RedDistance;
+                d = o.*field;
                 break;
             }
     return d != 0 ? d : -1.0;
@@ -431,10 +431,11 @@ bool CBreskDoc::NonOrientedTraverseMisclosure() {
 // ---- levelling ----
 
 double CBreskDoc::SectionLength(int a, int b) const {
-    // The levelled route is what was observed: its length (or its count of set-ups) weighs the section in
-    // the adjustment too. The chord between the coordinates stands in for a length nobody observed; it
-    // never stands in for a count of set-ups.
-    const double observed = ObservedDistance(a, b);
+    // The levelled route is what was observed: its length (or its count of set-ups) as typed, which
+    // weighs the section in the adjustment too (the distance reductions, meant for sides, leave it
+    // alone). The chord between the coordinates stands in for a length nobody observed; it never stands
+    // in for a count of set-ups.
+    const double observed = ObservedDistance(a, b, &CObservation::m_Distance);
     if (m_LevelMethod != 0 || observed > 0) return observed;
     return StationDistance(a, b);
 }
@@ -633,7 +634,7 @@ void CBreskDoc::ReportMisclosure(int cond) {
         break;
     case 6: {
         bool levelled = false;
-        if (LevellingLineMisclosure(cond, &w, &t) && m_KnownHeight != 0) {
+        if (LevellingLineMisclosure(cond, &w, &t)) {
             out.push_back("几何条件:符合水准");
             pathBlock();
             levellingLines(w, t);
@@ -654,12 +655,7 @@ void CBreskDoc::ReportMisclosure(int cond) {
 
 void CBreskDoc::OnCalcMisclosure() {
     DocUi().Notify(DocEvent::FocusView);
-    if (!CheckData()) return;
-    CountPoints();
-    if (m_PointCount == 0) {
-        DocUi().Message(kNoPoints);
-        return;
-    }
+    if (!CheckedAndCounted()) return;
 
     g_MisclosureMode = 1;
     DocUi().Notify(DocEvent::MisclosureMode);

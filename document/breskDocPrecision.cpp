@@ -206,12 +206,7 @@ int CBreskDoc::AdjustHeightPart() {
 
 void CBreskDoc::OnCalcLsq() {
     DocUi().Notify(DocEvent::FocusView);
-    if (!CheckData()) return;
-    CountPoints();
-    if (m_PointCount == 0) {
-        DocUi().Message(kNoPoints);
-        return;
-    }
+    if (!CheckedAndCounted()) return;
     CWaitCursor wait;
     const int n = m_PointCount, up = m_UnknownPlane, uh = m_UnknownHeight;
     bool plane = false, height = false;

@@ -46,7 +46,7 @@ std::string CBreskDoc::StatisticsBlock(int cond) {
         if (ConnectingTraverseMisclosure()) traverse(true);
         break;
     case 6:
-        if (LevellingLineMisclosure(cond, &w, &t) && m_KnownHeight != 0)
+        if (LevellingLineMisclosure(cond, &w, &t))
             b += "\t几何条件:符合水准\n" + path + Format("高差闭合差=%.1f(mm),限差=%.1f(mm)", w, t) + "\n";
         g_SelectedLoop = cond + 1;
         if (NonOrientedTraverseMisclosure()) {

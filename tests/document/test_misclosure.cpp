@@ -699,7 +699,7 @@ TEST(Levelling, LoopAndLineTolerances) {
     } routes[] = {{0, 1000, true, 3}, {1, 1000, true, 3000}, {0, 0, true, 7}, {1, 0, false, 0}};
     for (const Route& r : routes) {
         doc.m_LevelMethod = r.method;
-        At(doc, "A").m_Obs[0].m_RedDistance = r.observedAB;
+        At(doc, "A").m_Obs[0].m_Distance = At(doc, "A").m_Obs[0].m_RedDistance = r.observedAB;
         double f = 0, t = 0;
         ASSERT_EQ(doc.LevellingLoopMisclosure(0, &f, &t), r.computable) << r.method << " " << r.observedAB;
         ASSERT_EQ(doc.LevellingLineMisclosure(1, &f, &t), r.computable) << r.method << " " << r.observedAB;
@@ -707,7 +707,7 @@ TEST(Levelling, LoopAndLineTolerances) {
         EXPECT_NEAR(doc.m_SumS, r.L, 1e-9) << r.method << " " << r.observedAB;
         EXPECT_NEAR(t, 20 * std::sqrt(r.L), 1e-9) << r.method << " " << r.observedAB;
     }
-    At(doc, "A").m_Obs[0].m_RedDistance = 1000;
+    At(doc, "A").m_Obs[0].m_Distance = At(doc, "A").m_Obs[0].m_RedDistance = 1000;
     doc.m_LevelMethod = 0;
     At(doc, "A").m_Type = 1;
     At(doc, "B").m_Type = 0;
@@ -719,13 +719,13 @@ TEST(Levelling, LoopAndLineTolerances) {
     double f = 1, t = 1;
     EXPECT_FALSE(doc.LevellingLoopMisclosure(0, &f, &t));
     At(doc, "B").m_Obs[0].m_HeightDiff = 2;
-    At(doc, "B").m_Obs[0].m_RedDistance = 0;
+    At(doc, "B").m_Obs[0].m_Distance = At(doc, "B").m_Obs[0].m_RedDistance = 0;
     EXPECT_FALSE(doc.LevellingLineMisclosure(1, &f, &t));
     EXPECT_EQ(f, 1);
     // No known height: a loop is not levelled.
     for (CStation& s : doc.m_Stations) s.m_Type = 0;
     doc.CountPoints();
-    At(doc, "B").m_Obs[0].m_RedDistance = 1000;
+    At(doc, "B").m_Obs[0].m_Distance = At(doc, "B").m_Obs[0].m_RedDistance = 1000;
     EXPECT_FALSE(doc.LevellingLoopMisclosure(0, &f, &t));
 }
 
@@ -1050,7 +1050,8 @@ TEST(MisclosureCommand, NothingToListOrInvalidData) {
         EXPECT_EQ(std::count(ui.events.begin(), ui.events.end(), DocEvent::MisclosureMode), 0);
     }
     // An empty project: the computing commands say there is nothing to compute, and change nothing.
-    for (const auto command : {&CBreskDoc::OnCalcMisclosure, &CBreskDoc::OnCalcLsq, &CBreskDoc::OnCalcApproxCoord}) {
+    for (const auto command : {&CBreskDoc::OnCalcMisclosure, &CBreskDoc::OnCalcLsq, &CBreskDoc::OnCalcApproxCoord,
+                               &CBreskDoc::OnCalcTriangleChain, &CBreskDoc::OnCalcNonorientedTraverse}) {
         CRecordingUi ui;
         CBreskDoc doc;
         g_MisclosureMode = 0;
