@@ -138,30 +138,11 @@ void CBreskView::PrintDrawing(QPainter& painter, const QRectF& area) {
 }
 
 bool CBreskView::RunPrintLoop(QPrinter& printer) {
-    const int last = OnBeginPrinting();
-    int from = 1, to = last;
-    if (printer.printRange() == QPrinter::PageRange) {
-        if (printer.fromPage() > 0) from = std::max(from, printer.fromPage());
-        if (printer.toPage() > 0) to = std::min(to, printer.toPage());
-    }
-    if (from > to) {
-        OnEndPrinting();
-        return true;
-    }
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        OnEndPrinting();
-        return false;
-    }
-    const QRectF area(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size());
-    for (int page = from; page <= to; ++page) {
-        if (page > from && !printer.newPage()) break;
-        if (printer.printerState() == QPrinter::Aborted) break;
-        OnPrint(painter, area, page);
-    }
-    painter.end();
+    const int pages = OnBeginPrinting();
+    const bool started = PrintPageRange(
+        printer, pages, [this](QPainter& painter, const QRectF& area, int page) { OnPrint(painter, area, page); });
     OnEndPrinting();
-    return true;
+    return started;
 }
 
 bool CBreskView::PrintJob(QPrinter& printer) {

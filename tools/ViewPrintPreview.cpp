@@ -352,24 +352,33 @@ void PrepareCalcPrinter(QPrinter& printer) {
     // 0.1 inch all round: the page needs 8 by 11.45 inches of the sheet's 8.27 by 11.69.
     printer.setPageMargins(QMarginsF(2.54, 2.54, 2.54, 2.54), QPageLayout::Millimeter);
     printer.setFullPage(false);
+    // A range chosen for another job (the report's pages 3 to 5) must not leave this table blank.
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(0, 0);
 }
 
-bool PrintCalcJob(QPrinter& printer, int job) {
-    const int count = CalcPrintPageCount(job);
-    if (count < 1) return true;
-    int from = 1, to = count;
-    if (printer.fromPage() > 0) from = std::max(from, printer.fromPage());
-    if (printer.toPage() > 0) to = std::min(to, printer.toPage());
+bool PrintPageRange(QPrinter& printer, int pages, const std::function<void(QPainter&, const QRectF&, int)>& page) {
+    int from = 1, to = pages;
+    if (printer.printRange() == QPrinter::PageRange) {
+        if (printer.fromPage() > 0) from = std::max(from, printer.fromPage());
+        if (printer.toPage() > 0) to = std::min(to, printer.toPage());
+    }
     if (from > to) return true;
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     const QRectF area(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size());
-    for (int page = from; page <= to; ++page) {
-        if (page > from) printer.newPage();
-        PrintCalcPage(job, painter, page, area);
+    for (int n = from; n <= to; ++n) {
+        if (n > from && !printer.newPage()) break;
+        if (printer.printerState() == QPrinter::Aborted) break;
+        page(painter, area, n);
     }
     painter.end();
     return true;
+}
+
+bool PrintCalcJob(QPrinter& printer, int job) {
+    return PrintPageRange(printer, CalcPrintPageCount(job),
+                          [job](QPainter& painter, const QRectF& area, int n) { PrintCalcPage(job, painter, n, area); });
 }
 
 bool RunPrintDialog(QPrinter& printer, QWidget* parent, int pages) {

@@ -119,7 +119,13 @@ bool WritePdfTold(QPrinter& printer, const std::string& path, const PrintLoop& l
 // the file or the printer.
 bool PrintTold(QPrinter& printer, const PrintLoop& loop);
 
-// Sets the page up for the calculators' tables: A4, portrait, narrow margins.
+// Prints pages 1 to pages, or the part of them in the printer's page range when the user chose one: one
+// painter on the printer, a new sheet between pages, each page drawn by page(painter, printable area,
+// number); stops when the printer aborts or cannot give a new sheet. False when the printer did not
+// start (no page, or an empty range, prints nothing and is done).
+bool PrintPageRange(QPrinter& printer, int pages, const std::function<void(QPainter&, const QRectF&, int)>& page);
+
+// Sets the page up for the calculators' tables: A4, portrait, narrow margins, every page.
 void PrepareCalcPrinter(QPrinter& printer);
 // Prints the job's pages (the printer's page range when one is set) on the printer; false when the
 // printer could not start (a job without pages, or an empty range, prints nothing and is done).

@@ -256,6 +256,10 @@ TEST_F(PrintTest, PreviewOverTheCalculatorShowsItsPages) {
         }
         return int(QDialog::Rejected);
     };
+    // A page range left on the application's printer by another job (the report's pages 3 to 5) does not
+    // leave the table blank.
+    bresk::AppPrinter().setPrintRange(QPrinter::PageRange);
+    bresk::AppPrinter().setFromTo(3, 5);
     static_cast<QPushButton*>(dlg.Control(CCoordTransformDlg::kPrint))->click();
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].className, "QPrintPreviewDialog");
