@@ -955,7 +955,7 @@ void CGfxListCtrl::SyncHeader() {
 
 void CGfxListCtrl::OnHeaderSectionResized(int logicalIndex, int, int newSize) {
     if (m_SyncingHeader || logicalIndex < 0 || logicalIndex >= GetColumnCount()) return;
-    if (m_InEdit && m_InEdit->IsOpen()) TakeFocus();
+    if (IsEditorOpen()) TakeFocus();
     m_Columns[logicalIndex].width = newSize;
     UpdateScrollBars();
     viewport()->update();

@@ -45,7 +45,7 @@ int CCommandTable::IdOf(const QAction* action) {
 
 bool CCommandTable::Execute(int id) {
     bool ran = false;
-    if (m_Router && !(m_Withheld && m_Withheld(id))) {
+    if (m_Router) {
         CCmdUI ui(id);
         if (m_Router(id, &ui) && ui.m_Enabled) ran = m_Router(id, nullptr);
     }
@@ -73,7 +73,6 @@ void CCommandTable::UpdateAll() {
         CCmdUI ui(id);
         // A command that no target handles is disabled.
         if (!m_Router || !m_Router(id, &ui)) ui.Enable(false);
-        if (m_Withheld && m_Withheld(id)) ui.Enable(false);
         Apply(id, ui);
     }
     emit StatesUpdated();

@@ -41,10 +41,6 @@ public:
     static int IdOf(const QAction* action);
 
     void SetRouter(Router router) { m_Router = std::move(router); }
-    // Commands held back: shown disabled and never run, whatever their handlers say (their check marks
-    // still follow the handlers). An empty predicate holds nothing back.
-    using Withheld = std::function<bool(int id)>;
-    void SetWithheld(Withheld withheld) { m_Withheld = std::move(withheld); }
 
     // Runs a command as a menu pick or an accelerator would: only when the command is handled and
     // enabled. Every command's state is refreshed afterwards. Returns whether the command ran.
@@ -69,7 +65,6 @@ private:
     void Apply(int id, const CCmdUI& ui);
 
     Router m_Router;
-    Withheld m_Withheld;
     std::map<int, QAction*> m_Actions;
     std::multimap<int, QAction*> m_Aliases;
     std::vector<int> m_Order;

@@ -1,7 +1,6 @@
 #include "AboutDlg.h"
 
 #include "DialogUnits.h"
-#include "DialogUnits.h"
 #include "HyperLink.h"
 #include "Resources.h"
 #include "resource.h"

@@ -8,7 +8,6 @@
 #include "Reduction.h"
 #include "Resources.h"
 #include "StationView.h"
-#include "WithheldCommands.h"
 #include "breskDoc.h"
 #include "breskView.h"
 #include "resource.h"
@@ -148,7 +147,6 @@ void CMainFrame::BuildCommandTable() {
         table.Action(id)->setCheckable(true);
         table.Action(id)->setChecked(true);
     }
-    table.SetWithheld(&shell::IsCommandWithheld);
     table.InstallIdleUpdate();
 }
 

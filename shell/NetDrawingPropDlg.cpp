@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include "MessageBox.h"
 
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>

@@ -104,7 +104,6 @@ CObserView::CObserView(CBreskDoc* doc, QWidget* parent) : QWidget(parent), m_Doc
     m_ObserList->SetListData(this);
     m_ObserList->SetItemCount(1);
     m_ObserList->SetRowHeight(17);
-    m_ObserList->SetItemInfoCallback([this](CGfxItemInfo* info) { return OnGetItemInfo(info); });
     m_ObserList->installEventFilter(this);
     connect(m_ObserList, &CGfxListCtrl::itemChanged, this, [this](int, unsigned oldState, unsigned newState) {
         if ((oldState ^ newState) & GFXIS_SELECTED) OnItemchangedObserList();
@@ -136,7 +135,6 @@ void CObserView::OnInitialUpdate() {
     ShowStation(g_StationView ? g_StationView->m_CurStation : -1);
 }
 
-int CObserView::OnGetItemInfo(CGfxItemInfo* info) { return GfxDefaultItemInfo(info); }
 
 // ---------------------------------------------------------------------------------------------------
 // Formats

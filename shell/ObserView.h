@@ -43,8 +43,6 @@ public:
 
     CBreskDoc* GetDocument() const { return m_Doc; }
     void OnInitialUpdate();
-    // Every cell is drawn in the list's own font and colour, and every edit is approved.
-    int OnGetItemInfo(CGfxItemInfo* info);
 
     // The column ids a format shows, in display order (format 0 to 7); empty for any other number.
     static std::vector<int> FormatColumns(int format);

@@ -1,7 +1,6 @@
 #include "PrecisionStatDlg.h"
 
 #include "DialogUnits.h"
-#include "DialogUnits.h"
 #include "Graph.h"
 #include "ModalRunner.h"
 #include "PrecisionStat.h"

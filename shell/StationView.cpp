@@ -94,7 +94,6 @@ CStationView::CStationView(CBreskDoc* doc, QWidget* parent) : QWidget(parent), m
     m_StationList->SetListData(this);
     m_StationList->SetItemCount(1);  // the entry row
     m_StationList->SetRowHeight(17);
-    m_StationList->SetItemInfoCallback([this](CGfxItemInfo* info) { return OnGetItemInfo(info); });
     connect(m_StationList, &CGfxListCtrl::itemChanged, this, [this](int, unsigned oldState, unsigned newState) {
         if ((oldState ^ newState) & GFXIS_SELECTED) OnItemchangedStationList();
     });
@@ -122,7 +121,6 @@ void CStationView::OnInitialUpdate() {
     FillStationList();
 }
 
-int CStationView::OnGetItemInfo(CGfxItemInfo* info) { return GfxDefaultItemInfo(info); }
 
 int CStationView::PointCount() const { return m_Doc ? static_cast<int>(m_Doc->m_Stations.size()) : 0; }
 

@@ -34,8 +34,6 @@ public:
     CBreskDoc* GetDocument() const { return m_Doc; }
     // Fills the lists for the first time; edits are taken from then on.
     void OnInitialUpdate();
-    // Every cell is drawn in the list's own font and colour, and every edit is approved.
-    int OnGetItemInfo(CGfxItemInfo* info);
 
     // Rebuilds the station list from the document: one row per point, then the entry row. The
     // misclosure list is emptied and there is no current station (the observation pane shows none).

@@ -3,8 +3,6 @@
 #include "ModalRunner.h"
 #include "ProjectHeaderForm.h"
 
-#include <QDateEdit>
-#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -12,8 +10,6 @@
 #include <QLineEdit>
 #include "MessageBox.h"
 
-#include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {

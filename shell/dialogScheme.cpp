@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include "MessageBox.h"
 
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>

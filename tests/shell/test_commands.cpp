@@ -62,11 +62,9 @@ TEST_F(ShellTest, CommandsGoToTheActiveViewThenDocumentThenFrameThenApplication)
     g_BreskView->RemoveCommand(kProbe);
 }
 
-// The rules the drawing and page commands follow once the right pane shows the drawing and the report
-// (until then they are held back, see below).
+// The rules the drawing and page commands follow while the right pane shows the drawing and the report.
 TEST_F(ShellTest, DrawingToolsFollowTheDrawingMode) {
     CMainFrame* frame = Start();
-    frame->Commands().SetWithheld({});
     frame->Commands().UpdateAll();
     QAction* pan = Action(ID_DRAWING_PAN);
     ASSERT_EQ(g_BreskView->m_DrawingMode, 1);

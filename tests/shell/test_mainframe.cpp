@@ -157,10 +157,9 @@ TEST_F(ShellTest, ToolbarCommandHidesOnlyTheStandardBar) {
     EXPECT_FALSE(Action(ID_VIEW_STATUS_BAR)->isChecked());
 }
 
-// The toggle as it works once the network drawing comes alive (held back until then).
+// The full-screen toggle of the network drawing.
 TEST_F(ShellTest, FullScreenToggleRestoresTheLeftColumn) {
     CMainFrame* frame = Start();
-    frame->Commands().SetWithheld({});
     frame->resize(1280, 800);
     QCoreApplication::processEvents();
     const int total = frame->m_Splitter->sizes().value(0) + frame->m_Splitter->sizes().value(1);
