@@ -4,7 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-jobs=$(nproc)
+jobs=${BRESK_JOBS:-$(nproc)}   # BRESK_JOBS caps the parallel build and test jobs on a shared machine
 export QT_QPA_PLATFORM=offscreen
 
 cmake -S "$root" -B "$root/build/test-release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRESK_BENCH=ON
