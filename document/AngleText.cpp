@@ -58,3 +58,19 @@ bool IsDmsText(std::string_view text) {
     };
     return pair(point + 1) < 60 && pair(point + 3) < 60;
 }
+
+std::string NotDmsText(std::string_view text) {
+    return "“" + bresk::Trim(text) + "”不是有效的角度（度.分秒，分和秒都须小于60）";
+}
+
+std::string DmsWithSigns(double dms, int secondDecimals) {
+    const int n = std::clamp(secondDecimals, 0, 6);
+    // The rounded value printed, then cut at its digits: degrees before the point, two digits of minutes,
+    // two of whole seconds and the decimals (the printed digits carry no rounding error of their own).
+    const std::string t = FormatDms(std::fabs(dms), 4 + n);
+    const size_t point = t.find('.');
+    std::string out = dms < 0 && RoundDms(dms, 4 + n) != 0 ? "-" : "";
+    out.append(t, 0, point).append("°").append(t, point + 1, 2).append("′").append(t, point + 3, 2);
+    if (n > 0) out.append(".").append(t, point + 5, std::string::npos);
+    return out.append("″");
+}

@@ -29,3 +29,12 @@ std::string FormatDms(double dms, int decimals);
 // are allowed (a negative angle is judged by its absolute value), and an empty text is 0. A text that is
 // no plain decimal number (letters, an exponent, a second point) is no angle.
 bool IsDmsText(std::string_view text);
+
+// What is said of a typed text that IsDmsText refuses: "“123.7000”不是有效的角度（度.分秒，分和秒都须小于60）"
+// (the text trimmed of blanks). The panes add "，数据未被接受！", the calculators name the cell or field.
+std::string NotDmsText(std::string_view text);
+
+// A ddd.mmss angle with degree, minute and second signs, rounded by RoundDms to secondDecimals (clamped to
+// 0..6) decimals of a second, so 59.95″ shown to a tenth carries into the minute: 12.2959995 with 1 decimal
+// is "12°30′00.0″". A negative angle has a leading "-".
+std::string DmsWithSigns(double dms, int secondDecimals);

@@ -26,7 +26,7 @@ bool ReadAngleCell(const std::string& text, double& value) {
     double read = 0;
     if (!ReadNumberCell(text, read)) return false;
     if (!IsDmsText(text)) {
-        DocUi().Message("“" + text + "”不是有效的角度（度.分秒，分和秒都须小于60），数据未被接受！");
+        DocUi().Message(NotDmsText(text) + "，数据未被接受！");
         return false;
     }
     value = read;

@@ -1,5 +1,6 @@
 #include "CalcCells.h"
 
+#include "AngleText.h"
 #include "Numbers.h"
 #include "breskDoc.h"
 
@@ -27,6 +28,14 @@ std::string CellNotNumberMessage(std::string_view row, std::string_view column, 
 
 std::string FieldNotNumberMessage(std::string_view label, std::string_view text) {
     return std::string(label) + "“" + bresk::Trim(text) + "”不是一个数，请改正后再计算。";
+}
+
+std::string CellNotAngleMessage(std::string_view row, std::string_view column, std::string_view text) {
+    return std::string(row) + "行“" + std::string(column) + "”列的内容" + NotDmsText(text) + "，请改正后再计算。";
+}
+
+std::string FieldNotAngleMessage(std::string_view label, std::string_view text) {
+    return std::string(label) + NotDmsText(text) + "，请改正后再计算。";
 }
 
 std::vector<size_t> FetchCoordinates(const CBreskDoc& doc, std::vector<Row>& rows, size_t rowCount) {

@@ -33,6 +33,13 @@ std::string CellNotNumberMessage(std::string_view row, std::string_view column, 
 // "中央子午线经度“abc”不是一个数，请改正后再计算。": the same for a field, named by its label.
 std::string FieldNotNumberMessage(std::string_view label, std::string_view text);
 
+// "A行“交会角”列的内容“30.6000”不是有效的角度（度.分秒，分和秒都须小于60），请改正后再计算。": the message
+// for a ddd.mmss cell whose minutes or seconds reach 60 (IsDmsText, the rule of the panes).
+std::string CellNotAngleMessage(std::string_view row, std::string_view column, std::string_view text);
+
+// "方位角“45.6000”不是有效的角度（…），请改正后再计算。": the same for a field.
+std::string FieldNotAngleMessage(std::string_view label, std::string_view text);
+
 // 提取坐标 of the intersection and transformation tables: for each of the first rowCount rows, the first
 // document point named like the row's name (column 1) gives its X and Y to columns 2 and 3 as "%.4f".
 // Rows without such a point (or without a name) keep their cells. Returns the rows filled, in order.

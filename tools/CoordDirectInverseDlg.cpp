@@ -1,5 +1,6 @@
 #include "CoordDirectInverseDlg.h"
 
+#include "AngleText.h"
 #include "CalcCells.h"
 #include "CoordDirectInverseCalc.h"
 #include "DocUi.h"
@@ -203,6 +204,13 @@ bool CCoordDirectInverseDlg::OnOK() {
     if (!UpdateData()) return false;
     std::string first, second;
     if (IsCoordMode()) {
+        // The azimuth is ddd.mmss: 45.6000 is no angle, not 46°.
+        if (const QString azimuth = Text(kValue3); !IsDmsText(azimuth.toStdString())) {
+            DocUi().Message(calc::FieldNotAngleMessage(Text(kLabelXB).toStdString(), azimuth.toStdString()));
+            Edit(kValue3)->setFocus();
+            Edit(kValue3)->selectAll();
+            return false;
+        }
         const coordcalc::CoordinateTexts t = coordcalc::ComputeCoordinates(m_Value1, m_Value2, m_Value3, m_Value4);
         first = t.x;
         second = t.y;

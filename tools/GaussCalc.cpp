@@ -117,6 +117,10 @@ Run Compute(const Settings& settings, const std::vector<calc::Row>& knownRows) {
             run.message = calc::FieldNotNumberMessage("中央子午线经度", settings.meridianFrom);
             return run;
         }
+        if (!IsDmsText(settings.meridianFrom)) {
+            run.message = calc::FieldNotAngleMessage("中央子午线经度", settings.meridianFrom);
+            return run;
+        }
         // Typed as ddd.mmss and snapped to the central meridian of its zone.
         const double L = CBreskDoc::DmsToRad(dms);
         if (!(std::fabs(L) <= 2 * kPi)) {
@@ -153,6 +157,15 @@ Run Compute(const Settings& settings, const std::vector<calc::Row>& knownRows) {
         if (!calc::ReadCell(calc::CellText(row, 3), Q)) {
             run.message = calc::CellNotNumberMessage(calc::CellText(row, 0), titles.second, calc::CellText(row, 3));
             return run;
+        }
+        // B and L are ddd.mmss: 30.6000 is no latitude, not 31°.
+        if (settings.mode == Mode::Forward) {
+            for (const auto& [column, title] : {std::pair{2, titles.first}, std::pair{3, titles.second}}) {
+                if (!IsDmsText(calc::CellText(row, column))) {
+                    run.message = calc::CellNotAngleMessage(calc::CellText(row, 0), title, calc::CellText(row, column));
+                    return run;
+                }
+            }
         }
         Status s = Status::Ok;
         std::string first, second;

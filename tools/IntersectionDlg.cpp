@@ -7,6 +7,7 @@
 #include "breskDoc.h"
 
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -45,6 +46,12 @@ CIntersectionDlg::CIntersectionDlg(QWidget* parent, CBreskDoc* doc)
     setFixedSize(std::max(dialog.width(), listRect.right() + 1 + margin.width()),
                  std::max(dialog.height(), listRect.bottom() + 1 + margin.height()));
 
+    // The check line between the figure and the list, across the dialog.
+    m_Check = new QLabel(this);
+    const QRect checkLine = bresk::DluRect(f, 5, 114, 265, 12);
+    m_Check->setGeometry(listRect.left(), checkLine.top(), listRect.width(), checkLine.height());
+    m_Check->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
     const std::pair<int, const char*> buttons[] = {
         {kCompute, "计算"}, {kFetchCoord, "提取坐标"}, {kPrint, "打印"}, {kReturn, "返回"}};
     const int buttonLeft = width() - bresk::DluToPixels(f, 70, 0).width();
@@ -67,6 +74,8 @@ CIntersectionDlg::~CIntersectionDlg() {
     if (g_IntersectionDlg == this) g_IntersectionDlg = nullptr;
 }
 
+QString CIntersectionDlg::CheckText() const { return m_Check->text(); }
+
 QPushButton* CIntersectionDlg::Button(int id) const {
     auto it = m_Buttons.find(id);
     return it == m_Buttons.end() ? nullptr : it->second;
@@ -80,6 +89,7 @@ void CIntersectionDlg::OnOK() {
         m_Table.SetText(p, intersection::kColX, out.x);
         m_Table.SetText(p, intersection::kColY, out.y);
     }
+    m_Check->setText(QString::fromStdString(out.check));
     for (const std::string& message : out.messages) DocUi().Message(message);
 }
 

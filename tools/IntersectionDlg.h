@@ -15,6 +15,7 @@
 #include <vector>
 
 class CBreskDoc;
+class QLabel;
 class QPushButton;
 
 // The kind of the next intersection dialog, 1 to 6 (see intersection::Kind); set by the main frame's
@@ -39,10 +40,13 @@ public:
     CCalcTable& Table() { return m_Table; }
     const CCalcTable& Table() const { return m_Table; }
     QPushButton* Button(int id) const;
+    // The check of the last 计算 under the figure (the two solutions' difference with its tolerance, or the
+    // triangle's misclosure with its limit); empty when the data had nothing to check or gave no point.
+    QString CheckText() const;
 
     // 计算: commits a cell being edited, computes P from the table and writes its X and Y into the last
-    // row ("%.4f"). Data that give no point show the kind's message and leave row P as it was. The
-    // dialog stays open.
+    // row ("%.4f"), and shows the check of redundant data. Data that give no point show the kind's
+    // message and leave row P as it was; warnings are shown after P is written. The dialog stays open.
     void OnOK();
     // 提取坐标: every row whose name is a point of the project gets the point's X and Y ("%.4f").
     void OnFetchCoord();
@@ -80,4 +84,5 @@ private:
     CBreskDoc* m_Doc;
     CCalcTable m_Table;
     std::map<int, QPushButton*> m_Buttons;
+    QLabel* m_Check;
 };

@@ -207,6 +207,9 @@ void PrintIntersectionTable(CPrintCanvas& canvas, int page) {
     canvas.Line(kLeft, top, kLeft, bottom);
     canvas.Line(kRight, top, kRight, bottom);
     for (int i = 1; i <= c - 2; ++i) canvas.Line(i * 750 / (c - 1), top, i * 750 / (c - 1), bottom);
+    // The check of redundant data under the table, as the dialog shows it.
+    const QString check = g_IntersectionDlg->CheckText();
+    if (!check.isEmpty()) canvas.FittedText(QRectF(kLeft, bottom + 12, kRight - kLeft, 25), check);
 }
 
 std::vector<TransformPageLayout> TransformPages(int commonRows, int transformRows) {

@@ -95,6 +95,35 @@ TEST_F(DirectInverseDialog, AFieldWithoutANumberStopsEveryButton) {
     }
 }
 
+// The azimuth of 反算坐标 is ddd.mmss: minutes or seconds of 60 are refused by every button that computes
+// (45.6000 is not 46°); in 反算方位角 the same field is B's X and takes any number.
+TEST_F(DirectInverseDialog, AnAzimuthWithSixtyMinutesOrSecondsIsRefused) {
+    for (const char* bad : {"45.6000", "30.0060", "359.60"}) {
+        Dlg dlg;
+        dlg.Edit(Dlg::kTargetName)->setText(QStringLiteral("K2"));
+        SetValues(dlg, "1000", "2000", bad, "100");
+        for (int button : {Dlg::kCompute, Dlg::kWriteCoord}) {
+            ui.boxes.clear();
+            Click(dlg, button);
+            EXPECT_EQ(ui.Texts(), std::vector<std::string>{std::string("方位角“") + bad +
+                                                           "”不是有效的角度（度.分秒，分和秒都须小于60），请改正后再计算。"})
+                << bad;
+        }
+        EXPECT_EQ(Text(dlg, Dlg::kResult1), "");
+        EXPECT_EQ(doc.m_Stations[1].m_X, 3400.12345) << "nothing written";
+        Click(dlg, Dlg::kModeAzimuth);
+        ui.boxes.clear();
+        Click(dlg, Dlg::kCompute);
+        EXPECT_TRUE(ui.boxes.empty()) << bad;
+    }
+    Dlg dlg;
+    SetValues(dlg, "1000", "2000", "45.5959", "100");
+    Click(dlg, Dlg::kCompute);
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(Text(dlg, Dlg::kResult1), "1069.4662");
+    EXPECT_EQ(Text(dlg, Dlg::kResult2), "2071.9336");
+}
+
 TEST_F(DirectInverseDialog, FetchTakesTheLastPointOfEachName) {
     AddPoint("K1", 3100.00004, 5100.00006);  // a second K1: the last one wins
     Dlg dlg;

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPixmap>
 #include <QRadioButton>
 
@@ -66,6 +67,17 @@ TEST_F(Grabs, ComputedValuesFitTheirCells) {
                            {"C", "3421706.1185", "466752.6694", "33.3302383", ""}});
         TextsInside(dlg.Table());
         Keep(dlg, QStringLiteral("intersection_typed"));
+        // The check line of two solutions far apart, as long as it gets, fits the dialog.
+        dlg.Table().SetText(2, 4, QStringLiteral("38.3302383"));
+        dlg.OnOK();
+        const QLabel* check = dlg.findChild<QLabel*>();
+        ASSERT_NE(check, nullptr);
+        ASSERT_EQ(check->text(), dlg.CheckText());
+        ASSERT_TRUE(check->text().contains(QStringLiteral("限差"))) << check->text().toStdString();
+        TextsInside(dlg.Table());
+        Keep(dlg, QStringLiteral("intersection_checked"));
+        EXPECT_LE(check->fontMetrics().horizontalAdvance(check->text()), check->width()) << check->text().toStdString();
+        EXPECT_LE(check->geometry().right(), dlg.width());
     }
     {
         CCoordTransformDlg dlg;

@@ -54,7 +54,7 @@ TEST_F(IntersectionDialog, DataWithoutAPointLeaveRowPAsItWas) {
         // Distance resection: (A, B) meets, (B, C) cannot (one circle inside the other).
         {2,
          {{"A", "940", "1920", "100"}, {"B", "900", "2000", "100"}, {"C", "950", "2050", "500"}},
-         {"边长太短,交会不上!"},
+         {"边长相差太大,交会不上!"},
          true},
         // Forward intersection whose angles sum to 180°.
         {1, {{"A", "0", "0", "90"}, {"B", "0", "100", "90", "60"}, {"C", "0", "200", "60"}}, {"交会图形不良，无法计算！"}, false},
@@ -137,4 +137,33 @@ TEST_F(IntersectionDialog, FigureLabelsStayInTheirFrameAndTheResectionAnglesOnTh
         EXPECT_FALSE(at[QStringLiteral("β")].intersects(at[QStringLiteral("P")]));
         EXPECT_FALSE(at[QStringLiteral("γ")].intersects(at[QStringLiteral("P")]));
     }
+}
+
+// Redundant data: 计算 writes P, shows how far the two solutions differ under the figure, and warns once
+// (after P is written) when they differ beyond their tolerance; data without a point clear the line.
+TEST_F(IntersectionDialog, ComputeShowsTheCheckAndWarnsAfterWritingP) {
+    g_IntersectionType = 1;
+    CIntersectionDlg dlg;
+    // A(0, 0), B(0, 1000), C(0, 2000), P(1000, 1000): 45° at A and C, 90° at B.
+    SetRows(dlg.Table(), {{"A", "0", "0", "45"}, {"B", "0", "1000", "90", "90"}, {"C", "0", "2000", "45"}});
+    dlg.OnOK();
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(dlg.Table().Utf8(3, 2), "1000.0000");
+    EXPECT_EQ(dlg.CheckText().toStdString(), "两组解较差：ΔX=0.0000m，ΔY=0.0000m，ΔS=0.0000m（限差0.1207m）");
+
+    std::string pWhenWarned;
+    ui.onBox = [&](const std::string&) { pWhenWarned = dlg.Table().Utf8(3, 2); };
+    dlg.Table().SetText(2, 4, QStringLiteral("46"));  // the angle at C one degree off
+    dlg.OnOK();
+    ASSERT_EQ(ui.Texts().size(), 1u);
+    EXPECT_EQ(ui.Texts()[0].rfind("两组解不符：由A、B算得X=1000.0000，Y=1000.0000；由B、C算得X=1035.5303，Y=1000.0000；", 0), 0u)
+        << ui.Texts()[0];
+    EXPECT_EQ(pWhenWarned, "1017.7652") << "the mean stands before the warning";
+    EXPECT_TRUE(dlg.CheckText().startsWith(QStringLiteral("两组解较差：ΔX=-35.5303m")));
+
+    dlg.Table().SetText(2, 4, QStringLiteral("45.6000"));
+    dlg.OnOK();
+    EXPECT_EQ(ui.Texts().back(), "C行“交会角”列的内容“45.6000”不是有效的角度（度.分秒，分和秒都须小于60），请改正后再计算。");
+    EXPECT_EQ(dlg.Table().Utf8(3, 2), "1017.7652") << "row P stays";
+    EXPECT_TRUE(dlg.CheckText().isEmpty());
 }

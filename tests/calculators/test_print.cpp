@@ -156,6 +156,51 @@ TEST_F(PrintTest, IntersectionTableOfThreeRowsAndFourColumns) {
     EXPECT_TRUE(second.items.empty());
 }
 
+// The check of redundant data stands under the table, fitted to its width, as the dialog shows it; a
+// kind without redundant data prints none. Kept as a picture in BRESK_GRAB_DIR when that is set.
+TEST_F(PrintTest, IntersectionCheckLineUnderTheTable) {
+    g_IntersectionType = 1;
+    CIntersectionDlg dlg;
+    const std::vector<calc::Row> rows = {{"K1", "3421012.4371", "467318.2694", "45.0000"},
+                                         {"K2", "3421012.4371", "468318.2694", "90.0000", "90.0000"},
+                                         {"K3", "3421012.4371", "469318.2694", "46.0000"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < static_cast<int>(rows[r].size()); ++c) dlg.Table().SetText(r, c + 1, rows[r][c]);
+    dlg.OnOK();
+    ASSERT_FALSE(dlg.CheckText().isEmpty());
+    RecordingCanvas canvas;
+    PrintIntersectionTable(canvas, 1);
+    const RecordingCanvas::Item* check = canvas.Find(dlg.CheckText());
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->kind, 'F');
+    EXPECT_EQ(check->x, 50);
+    EXPECT_EQ(check->x2, 750);
+    EXPECT_EQ(check->y, 130 + 25 * 5 + 12) << "under the table's last rule";
+    if (const QByteArray keep = qgetenv("BRESK_GRAB_DIR"); !keep.isEmpty()) {
+        const QString pdf = QDir(QString::fromLocal8Bit(keep)).filePath(QStringLiteral("intersection_check.pdf"));
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            PrepareCalcPrinter(printer);
+            PrintCalcJob(printer, kPrintIntersection);
+        }
+        RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), pdf,
+                                             pdf.chopped(4)});
+    }
+
+    g_IntersectionType = 3;
+    CIntersectionDlg side;
+    side.Table().SetText(0, 4, QStringLiteral("60"));
+    side.Table().SetText(1, 3, QStringLiteral("100"));
+    side.Table().SetText(2, 4, QStringLiteral("60"));
+    side.OnOK();
+    EXPECT_TRUE(side.CheckText().isEmpty());
+    RecordingCanvas quiet;
+    PrintIntersectionTable(quiet, 1);
+    for (const auto& i : quiet.items) EXPECT_NE(i.kind, 'F');
+}
+
 // The transformation table runs over as many pages as its rows need: every point printed once, in
 // order, every page inside the sheet with the parameter line under its last table.
 TEST_F(PrintTest, TransformationPagesFollowTheirRows) {

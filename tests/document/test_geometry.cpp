@@ -60,6 +60,33 @@ TEST(Geometry, ShownAnglesCarryAtSixtySeconds) {
         else EXPECT_NEAR(RoundDms(c.dms, c.decimals), c.rounded, 1e-12) << c.dms;
     }
     EXPECT_TRUE(std::isnan(RoundDms(std::nan(""), 4)));
+    // The carry at every place a shown angle is cut: 12°55′59″ to tens of minutes, 59.95″ to whole
+    // seconds, 59′59.96″ to a tenth of a second, and their negatives.
+    struct Shown {
+        double dms;
+        int decimals;
+        const char* text;
+    } shown[] = {
+        {12.5559, 1, "13.0"},          {12.5459, 1, "12.5"},         {12.2959, 2, "12.30"},
+        {10.205995, 4, "10.2100"},     {10.205949, 4, "10.2059"},    {10.595996, 5, "11.00000"},
+        {359.5959996, 6, "360.000000"}, {-10.595996, 5, "-11.00000"}, {-12.5559, 1, "-13.0"},
+    };
+    for (const Shown& c : shown) EXPECT_EQ(FormatDms(c.dms, c.decimals), c.text) << c.dms << " " << c.decimals;
+}
+
+// The messages' angles with their signs, carried the same way.
+TEST(Geometry, AnglesWithDegreeMinuteAndSecondSigns) {
+    struct Case {
+        double dms;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {12.5559, 0, "12°55′59″"},      {12.555995, 0, "12°56′00″"},  {10.595996, 1, "11°00′00.0″"},
+        {10.5959994, 2, "10°59′59.99″"}, {0, 0, "0°00′00″"},          {-1.0001, 0, "-1°00′01″"},
+        {-0.0000001, 0, "0°00′00″"},    {179.5959996, 1, "180°00′00.0″"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DmsWithSigns(c.dms, c.decimals), c.text) << c.dms;
+    EXPECT_EQ(NotDmsText(" 123.7000 "), "“123.7000”不是有效的角度（度.分秒，分和秒都须小于60）");
 }
 
 // A typed ddd.mmss angle is judged by its digits: minutes and whole seconds must stay below 60.

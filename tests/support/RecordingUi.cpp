@@ -7,6 +7,7 @@ CRecordingUi::~CRecordingUi() { SetDocUi(previous_); }
 MsgResult CRecordingUi::MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
                                    MsgIcon icon) {
     boxes.push_back({text, caption, buttons, icon});
+    if (onBox) onBox(text);
     if (buttons == MsgButtons::Ok) return MsgResult::Ok;
     if (answers.empty()) return buttons == MsgButtons::OkCancel ? MsgResult::Ok : MsgResult::Yes;
     MsgResult r = answers.front();

@@ -79,6 +79,8 @@ public:
     std::vector<const CBreskDoc*> precisionStat;
     // Called with every event as it is sent, so a test can look at the document at that moment.
     std::function<void(DocEvent)> onEvent;
+    // Called with the text of every box as it is shown, so a test can look at the screen at that moment.
+    std::function<void(const std::string&)> onBox;
 
     std::vector<Box> boxes;
     std::map<std::pair<int, int>, std::string> cells;

@@ -8,6 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+// Degrees, minutes and seconds in radians.
+double Deg(int d, int m, double s) { return (d + m / 60.0 + s / 3600) * 3.141592653589793 / 180; }
+}  // namespace
 
 TEST(CoordDirectInverse, ComputationsAsTheFieldsShowThem) {
     struct Direct {
@@ -35,6 +41,11 @@ TEST(CoordDirectInverse, ComputationsAsTheFieldsShowThem) {
         {0, 0, -100, -100, "225.000000", "141.4214"},
         {0, 0, 100, -100, "315.000000", "141.4214"},
         {0, 0, 100, 173.20508075688772, "60.000000", "200.0000"},  // 60°, never 59°59'60"
+        // Shown to 0.01″, 59.996″ carries into the minute, and 59′59.996″ into the degree.
+        {0, 0, 1000 * std::cos(Deg(12, 34, 59.996)), 1000 * std::sin(Deg(12, 34, 59.996)), "12.350000", "1000.0000"},
+        {0, 0, 1000 * std::cos(Deg(30, 59, 59.996)), 1000 * std::sin(Deg(30, 59, 59.996)), "31.000000", "1000.0000"},
+        {0, 0, 1000 * std::cos(Deg(359, 59, 59.996)), 1000 * std::sin(Deg(359, 59, 59.996)), "360.000000", "1000.0000"},
+        {0, 0, 1000 * std::cos(Deg(30, 59, 59.994)), 1000 * std::sin(Deg(30, 59, 59.994)), "30.595999", "1000.0000"},
     };
     for (const Inverse& c : inverse) {
         const auto r = coordcalc::ComputeAzimuthDistance(c.xA, c.yA, c.xB, c.yB);

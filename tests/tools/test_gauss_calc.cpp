@@ -282,3 +282,62 @@ TEST(GaussCalc, FieldsAndCellsThatAreNotNumbers) {
     s.meridianFrom = "x";
     EXPECT_EQ(gausscalc::Compute(s, {KnownRow("001", "A", "30", "117")}).message, "");
 }
+
+// The ddd.mmss fields refuse minutes or seconds of 60 (30.6000 is not 31°): B and L in 正算, ending the run
+// at their row, and the central meridian of 反算. The meridians of 换带计算 are decimal degrees: 117.6
+// there is 117°36′.
+TEST(GaussCalc, DdmmssFieldsRefuseSixtyMinutesOrSeconds) {
+    const std::string kReason = "不是有效的角度（度.分秒，分和秒都须小于60），请改正后再计算。";
+    gausscalc::Settings s;
+    auto run = gausscalc::Compute(s, {KnownRow("001", "A", "30", "117"), KnownRow("002", "B", "30.6000", "117")});
+    EXPECT_EQ(run.message, "002行“纬度B(dms)”列的内容“30.6000”" + kReason);
+    EXPECT_EQ(run.results.size(), 1u);
+    run = gausscalc::Compute(s, {KnownRow("001", "A", "30.5959", "117.006000")});
+    EXPECT_EQ(run.message, "001行“经度L(dms)”列的内容“117.006000”" + kReason);
+    EXPECT_TRUE(run.results.empty());
+    run = gausscalc::Compute(s, {KnownRow("001", "A", "-30.5959", "117.00595999")});
+    EXPECT_EQ(run.message, "");
+
+    s.mode = Mode::Inverse;
+    s.meridianFrom = "117.6000";
+    run = gausscalc::Compute(s, {KnownRow("001", "A", "3000000", "0")});
+    EXPECT_TRUE(run.results.empty());
+    EXPECT_EQ(run.message, "中央子午线经度“117.6000”" + kReason);
+    s.meridianFrom = "116.5959";
+    EXPECT_EQ(gausscalc::Compute(s, {KnownRow("001", "A", "3000000", "0")}).message, "");
+
+    // 换带计算: 117.6 and 120.6 are decimal degrees, and a point on the first meridian lands 3° west of
+    // the second.
+    s.mode = Mode::ZoneChange;
+    s.meridianFrom = "117.6";
+    s.meridianTo = "120.6";
+    run = gausscalc::Compute(s, {KnownRow("001", "A", "3000000", "0")});
+    EXPECT_EQ(run.message, "");
+    ASSERT_EQ(run.results.size(), 1u);
+    EXPECT_LT(bresk::AtoF(run.results[0][2]), -280000);
+}
+
+// The inverse shows B and L to 0.0001″ (8 decimals): a latitude 0.00004″ short of a whole minute or
+// degree carries into it, never showing 60.
+TEST(GaussCalc, InverseResultsCarryAtSixtySeconds) {
+    const EllipsoidParams e = gausscalc::SetEllipsoid(80);
+    gausscalc::Settings s;
+    s.mode = Mode::Inverse;
+    s.system = 80;
+    s.meridianFrom = "117";
+    struct Case {
+        double B;  // seconds short of the value shown
+        const char* shown;
+    } cases[] = {
+        {(30 + 12 / 60.0) * kDeg - 0.00004 / 206264.80624709636, "30.12000000"},
+        {31 * kDeg - 0.00004 / 206264.80624709636, "31.00000000"},
+        {31 * kDeg - 0.00006 / 206264.80624709636, "30.59599999"},
+    };
+    for (const Case& c : cases) {
+        double x = 0, y = 0;
+        ASSERT_EQ(gausscalc::Forward(c.B, 117 * kDeg, 117 * kDeg, e, &x, &y), Status::Ok);
+        const auto run = gausscalc::Compute(s, {KnownRow("001", "A", bresk::Format("%.6f", x).c_str(), "0")});
+        ASSERT_EQ(run.results.size(), 1u) << run.message;
+        EXPECT_EQ(run.results[0][1], c.shown);
+    }
+}

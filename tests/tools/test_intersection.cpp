@@ -138,7 +138,18 @@ TEST(Intersection, SimulatedObservationsGiveTheTruePointBack) {
     for (const Case& c : cases) {
         const auto out = intersection::ComputeTable(c.kind, Simulate(c.kind, c.A, c.B, c.C, c.P, c.giveGamma));
         ASSERT_TRUE(out.ok) << c.what;
-        EXPECT_TRUE(out.messages.empty()) << c.what << ": " << out.messages.front();
+        // Nothing to say but a weak angle at P (outside 30°–150°), which these figures have on purpose.
+        bool weak = false;
+        if (c.kind >= 1 && c.kind <= 5) {
+            for (double g : {Angle(c.A, c.P, c.B), c.kind <= 2 ? Angle(c.B, c.P, c.C) : 1.0})
+                weak = weak || g < kPi / 6 || g > 5 * kPi / 6;
+        }
+        if (weak) {
+            ASSERT_EQ(out.messages.size(), 1u) << c.what;
+            EXPECT_NE(out.messages[0].find("不在30°～150°之间"), std::string::npos) << c.what << ": " << out.messages[0];
+        } else {
+            EXPECT_TRUE(out.messages.empty()) << c.what << ": " << out.messages.front();
+        }
         EXPECT_NEAR(bresk::AtoF(out.x), c.P.x, 1e-3) << c.what;
         EXPECT_NEAR(bresk::AtoF(out.y), c.P.y, 1e-3) << c.what;
     }
@@ -181,20 +192,22 @@ TEST(Intersection, HandCases) {
 
 TEST(Intersection, DistanceResectionKeepsThePairThatMeets) {
     const Point A{0, 0}, B{-600, 700}, C{100, 1500}, P{900, 800};
-    // S3 far too long for B-C: that pair's circles do not meet, A-B still gives P.
+    // S3 far too long for B-C: that pair's circles cannot meet (the circle about C holds the one about B),
+    // A-B still gives P, alone, so nothing is compared.
     auto t = Simulate(2, A, B, C, P);
     t[2][4] = "5000.0000";
     auto out = intersection::ComputeTable(2, t);
     ASSERT_TRUE(out.ok);
-    EXPECT_EQ(out.messages, std::vector<std::string>{"边长太短,交会不上!"});
+    EXPECT_EQ(out.messages, std::vector<std::string>{"边长相差太大,交会不上!"});
     EXPECT_NEAR(bresk::AtoF(out.x), P.x, 1e-3);
     EXPECT_NEAR(bresk::AtoF(out.y), P.y, 1e-3);
-    // The mirror case: S1 too short to reach across A-B, B-C gives P.
+    EXPECT_EQ(out.check, "");
+    // The mirror case: S1 far too short for A-B (the circle about B holds the one about A), B-C gives P.
     t = Simulate(2, A, B, C, P);
     t[0][4] = "10.0000";
     out = intersection::ComputeTable(2, t);
     ASSERT_TRUE(out.ok);
-    EXPECT_EQ(out.messages.size(), 1u);
+    EXPECT_EQ(out.messages, std::vector<std::string>{"边长相差太大,交会不上!"});
     EXPECT_NEAR(bresk::AtoF(out.x), P.x, 1e-3);
 }
 
@@ -203,6 +216,7 @@ TEST(Intersection, DataWithoutASolution) {
     const std::string kShort = "边长太短,交会不上!";
     const std::string kNoTriangle = "边长太短或交会角p大于180度,测站点交会不上！";
     const std::string kBad = "交会图形不良，无法计算！";
+    const std::string kDiffer = "边长相差太大,交会不上!";
     const Point A{0, 0}, B{0, 100};
     struct Case {
         const char* what;
@@ -214,7 +228,7 @@ TEST(Intersection, DataWithoutASolution) {
         {"distance resection, sides that do not reach", 2, {A, B, {100, 100}},
          {{{0, 4}, "30"}, {{1, 4}, "30"}, {{2, 4}, "30"}}, {kShort, kShort}},
         {"distance resection, one circle inside the other", 2, {A, B, {100, 100}},
-         {{{0, 4}, "500"}, {{1, 4}, "50"}, {{2, 4}, "500"}}, {kShort, kShort}},
+         {{{0, 4}, "500"}, {{1, 4}, "50"}, {{2, 4}, "500"}}, {kDiffer, kDiffer}},
         {"distance resection, coincident known points", 2, {A, A, A},
          {{{0, 4}, "50"}, {{1, 4}, "50"}, {{2, 4}, "50"}}, {kShort, kShort}},
         {"distance-angle resection, sides that do not reach", 4, {A, B},
@@ -222,9 +236,9 @@ TEST(Intersection, DataWithoutASolution) {
         {"distance-angle resection, angle at P above 180°", 4, {A, B},
          {{{0, 5}, "80"}, {{1, 5}, "80"}, {{2, 4}, "190"}}, {kNoTriangle}},
         {"distance-angle resection, a sine above 1", 4, {A, B},
-         {{{0, 5}, "150"}, {{1, 5}, "60"}, {{2, 4}, "90"}}, {kNoTriangle}},
+         {{{0, 5}, "150"}, {{1, 5}, "60"}, {{2, 4}, "90"}}, {"交会角p与边长不符,测站点交会不上！"}},
         {"distance-angle resection, one circle inside the other", 4, {A, B},
-         {{{0, 5}, "300"}, {{1, 5}, "50"}, {{2, 4}, "5"}}, {kNoTriangle}},
+         {{{0, 5}, "300"}, {{1, 5}, "50"}, {{2, 4}, "5"}}, {"边长相差太大,测站点交会不上！"}},
         {"forward intersection, angles summing to 180°", 1, {A, B, {100, 100}},
          {{{0, 4}, "90"}, {{1, 4}, "90"}, {{1, 5}, "45"}, {{2, 4}, "45"}}, {kBad}},
         {"forward intersection, coincident known points", 1, {A, A, {100, 100}},
@@ -284,4 +298,304 @@ TEST(Intersection, TextThatIsNotANumberNamesItsCell) {
     out = intersection::ComputeTable(3, t);
     EXPECT_FALSE(out.ok);
     EXPECT_EQ(out.messages, std::vector<std::string>{"A行“交会角(dms)”列的内容“nan”不是一个数，请改正后再计算。"});
+}
+
+namespace {
+
+// The cotangent formula for the apex of triangle L-R-P with the angles a at L and b at R, P to the left of
+// L→R: a path to each solution of a forward intersection that shares nothing with the calculator's.
+Point CotApex(Point L, Point R, double a, double b) {
+    const double ca = 1 / std::tan(a), cb = 1 / std::tan(b);
+    return {(L.x * cb + R.x * ca + (R.y - L.y)) / (ca + cb), (L.y * cb + R.y * ca + (L.x - R.x)) / (ca + cb)};
+}
+// A ddd.mmss text read by hand: degrees, two digits of minutes, the rest seconds.
+double Rad(const std::string& dms) {
+    const size_t point = dms.find('.');
+    const std::string f = dms.substr(point + 1) + "0000";
+    const double seconds = std::stod(f.substr(2, 2) + "." + f.substr(4));
+    return (std::stod(dms.substr(0, point)) + std::stod(f.substr(0, 2)) / 60 + seconds / 3600) * kPi / 180;
+}
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+// One angle off: the calculator's P is the mean of the two triangles' apexes computed by hand, and the
+// message names both solutions and how far apart they are.
+TEST(Intersection, ForwardIntersectionWithInconsistentAnglesGivesTheHandComputedMean) {
+    const Point A{0, 0}, B{0, 1000}, C{0, 2000}, P{1000, 1000};
+    auto t = Simulate(1, A, B, C, P);
+    auto out = intersection::ComputeTable(1, t);
+    ASSERT_TRUE(out.ok);
+    EXPECT_TRUE(out.messages.empty());
+    EXPECT_EQ(out.check.rfind("两组解较差：ΔX=", 0), 0u) << out.check;
+    EXPECT_TRUE(Has(out.check, "m（限差0.1207m）")) << out.check;  // 5 cm + 1414 m / 20000
+
+    t[2][4] = Dms(Angle(B, C, P) + kPi / 180);  // β2 one degree too large
+    out = intersection::ComputeTable(1, t);
+    ASSERT_TRUE(out.ok);
+    const Point p1 = CotApex(A, B, Rad(t[0][4]), Rad(t[1][4])), p2 = CotApex(B, C, Rad(t[1][5]), Rad(t[2][4]));
+    EXPECT_EQ(out.x, bresk::Format("%.4f", (p1.x + p2.x) / 2));
+    EXPECT_EQ(out.y, bresk::Format("%.4f", (p1.y + p2.y) / 2));
+    // The apex of B-C-P moves 35.5 m north along the ray from B, the mean half of it.
+    EXPECT_EQ(out.x, "1017.7652");
+    EXPECT_EQ(out.y, "1000.0000");
+    // The tolerance from the longest side of the two solutions, C to the moved apex.
+    const double tol = 0.05 + std::max({Dist(A, p1), Dist(B, p1), Dist(B, p2), Dist(C, p2)}) / 20000;
+    EXPECT_EQ(out.check, "两组解较差：ΔX=-35.5303m，ΔY=0.0000m，ΔS=35.5303m" + bresk::Format("（限差%.4fm）", tol));
+    ASSERT_EQ(out.messages.size(), 1u);
+    const std::string& m = out.messages[0];
+    EXPECT_EQ(m.rfind("两组解不符：由A、B算得" + bresk::Format("X=%.4f，Y=%.4f", p1.x, p1.y) + "；由B、C算得" +
+                          bresk::Format("X=%.4f，Y=%.4f", p2.x, p2.y),
+                      0),
+              0u)
+        << m;
+    EXPECT_TRUE(Has(m, bresk::Format("ΔS=%.4fm，超过限差%.4fm，请检查观测数据！P点取两组解的平均值。",
+                                     std::hypot(p1.x - p2.x, p1.y - p2.y), tol)))
+        << m;
+    EXPECT_FALSE(Has(m, "左侧")) << "not a side mix-up";
+}
+
+// The tolerance 5 cm + 1/20,000 of the longest side, on both sides of it: the forward intersection with
+// the angle at C off by 11″ and 14″ (its apex moves 0.107 and 0.136 m against a tolerance of 0.1207 m),
+// the distance resection with S3 off by ±8 and ±10 cm (the pair B-C moves 11.3 and 14.1 cm against
+// 12.5 cm, from the longest distance).
+TEST(Intersection, SolutionsAreComparedWithTheirToleranceOnBothSides) {
+    const Point A{0, 0}, B{0, 1000}, C{0, 2000}, P{1000, 1000};
+    for (double seconds : {11.0, -11.0, 14.0, -14.0}) {
+        auto t = Simulate(1, A, B, C, P);
+        t[2][4] = Dms(Angle(B, C, P) + seconds / kRho);
+        const auto out = intersection::ComputeTable(1, t);
+        ASSERT_TRUE(out.ok) << seconds;
+        const Point p1 = CotApex(A, B, Rad(t[0][4]), Rad(t[1][4])), p2 = CotApex(B, C, Rad(t[1][5]), Rad(t[2][4]));
+        const double longest = std::max({Dist(A, p1), Dist(B, p1), Dist(B, p2), Dist(C, p2)});
+        const double ratio = std::hypot(p1.x - p2.x, p1.y - p2.y) / (0.05 + longest / 20000);
+        ASSERT_GT(ratio, 0.85) << seconds;
+        ASSERT_LT(ratio, 1.15) << seconds;
+        EXPECT_EQ(out.messages.size(), ratio > 1 ? 1u : 0u) << seconds << " " << ratio;
+    }
+    const Point B2{-600, 700}, C2{100, 1500}, P2{900, 800};
+    const double longest = std::max({Dist(A, P2), Dist(B2, P2), Dist(C2, P2)});
+    const std::string tol = bresk::Format("（限差%.4fm）", 0.05 + longest / 20000);
+    int warned = 0, quiet = 0;
+    for (double delta : {0.08, -0.08, 0.10, -0.10}) {
+        auto t = Simulate(2, A, B2, C2, P2);
+        t[2][4] = Len(Dist(C2, P2) + delta);
+        const auto out = intersection::ComputeTable(2, t);
+        ASSERT_TRUE(out.ok) << delta;
+        ASSERT_TRUE(Has(out.check, tol)) << out.check;
+        // What the line shows decides the message.
+        const double shown = bresk::AtoF(out.check.substr(out.check.find("ΔS=") + 4));
+        EXPECT_EQ(out.messages.size(), shown > 0.05 + longest / 20000 ? 1u : 0u) << out.check;
+        (out.messages.empty() ? quiet : warned)++;
+
+    }
+    EXPECT_EQ(warned, 2);
+    EXPECT_EQ(quiet, 2);
+}
+
+// P typed on the wrong side of B→C (or of A→B): the two solutions are mirror images, hundreds of metres
+// apart. Both kinds say so and point at the order of the known points; P on the figure's side is quiet.
+TEST(Intersection, PointOnTheWrongSideOfABaseIsToldNotAveragedSilently) {
+    const Point A{0, 0}, B{0, 1000};
+    struct Case {
+        const char* what;
+        Point C, P;
+    } cases[] = {
+        {"right of B→C", {800, 1600}, {300, 1300}},
+        {"right of A→B", {800, 1600}, {-300, 400}},
+    };
+    for (int kind : {1, 2}) {
+        for (const Case& c : cases) {
+            const auto out = intersection::ComputeTable(kind, Simulate(kind, A, B, c.C, c.P));
+            ASSERT_TRUE(out.ok) << kind << " " << c.what;
+            ASSERT_FALSE(out.messages.empty()) << kind << " " << c.what;
+            const std::string& m = out.messages.back();
+            EXPECT_TRUE(Has(m, "两组解不符")) << m;
+            EXPECT_TRUE(Has(m, "按示意图，P点应位于A→B和B→C的左侧，请检查已知点的次序。")) << m;
+            const double shown = bresk::AtoF(out.check.substr(out.check.find("ΔS=") + 4));
+            EXPECT_GT(shown, 100) << out.check;
+        }
+    }
+}
+
+// Angles at P: refused within 1° of 0° or 180°, computed with a warning naming the angle outside
+// 30°–150°, quiet inside; each limit from both sides. Side intersection types γ directly.
+TEST(Intersection, AngleAtPLimits) {
+    const Point A{0, 0}, B{0, 1000};
+    struct Case {
+        const char* alpha;
+        const char* gamma;
+        const char* shown;  // the angle as the message gives it; "" none
+        bool refused;
+    } cases[] = {
+        {"60", "0.5959", "0°59′59″", true},    {"60", "1.0001", "1°00′01″", false},
+        {"60", "29.5959", "29°59′59″", false}, {"60", "30.0001", "", false},
+        {"10", "149.5959", "", false},         {"10", "150.0001", "150°00′01″", false},
+        {"0.3", "178.5959", "178°59′59″", false}, {"0.3", "179.0001", "179°00′01″", true},
+    };
+    for (const Case& c : cases) {
+        auto t = Table(3, {A, B});
+        t[0][4] = c.alpha;
+        t[2][4] = c.gamma;
+        const auto out = intersection::ComputeTable(3, t);
+        EXPECT_EQ(out.ok, !c.refused) << c.gamma;
+        if (c.refused)
+            EXPECT_EQ(out.messages, std::vector<std::string>{std::string("交会角∠APB为") + c.shown +
+                                                              "，不在1°～179°之间，交会图形太弱，无法计算！"})
+                << c.gamma;
+        else if (*c.shown)
+            EXPECT_EQ(out.messages, std::vector<std::string>{std::string("交会角∠APB为") + c.shown +
+                                                              "，不在30°～150°之间，交会图形较弱，点位精度低！"})
+                << c.gamma;
+        else
+            EXPECT_TRUE(out.messages.empty()) << c.gamma;
+    }
+}
+
+// The other kinds measure their angle at P as they compute it: a single triangle whose angle at P is 1″
+// (P 1.5e8 m away) and a forward intersection with 0.5° at P in its second triangle are refused; a distance
+// resection pair whose circles nearly touch is dropped and the other pair's point stands; a distance-angle
+// resection with 20° at P is warned about.
+TEST(Intersection, WeakFiguresOfEveryKind) {
+    const Point A{0, 0}, B{0, 1000};
+    auto t5 = Table(5, {A, B});
+    t5[0][4] = "89.59595";
+    t5[1][4] = "90";
+    auto out = intersection::ComputeTable(5, t5);
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.messages, std::vector<std::string>{"交会角∠APB为0°00′00″，不在1°～179°之间，交会图形太弱，无法计算！"});
+    t5[0][4] = "88.5959";  // 1°00′01″ at P: computed, with the warning
+    out = intersection::ComputeTable(5, t5);
+    EXPECT_TRUE(out.ok);
+    EXPECT_EQ(out.messages, std::vector<std::string>{"交会角∠APB为1°00′01″，不在30°～150°之间，交会图形较弱，点位精度低！"});
+
+    auto t1 = Simulate(1, A, B, {0, 2000}, {500, 1500});
+    t1[1][5] = "89.3000";
+    t1[2][4] = "90";
+    out = intersection::ComputeTable(1, t1);
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.messages, std::vector<std::string>{"交会角∠BPC为0°30′00″，不在1°～179°之间，交会图形太弱，无法计算！"});
+
+    // Distances: S1 + S2 2 cm over A-B (P nearly on the line A-B, 179.6° at P), and the mirror, S2 − S1 2 cm
+    // under A-B (0.4° at P). The pair A-B is dropped; B-C still gives a point.
+    for (const auto& [s1, s2] : {std::pair{"300.01", "700.01"}, std::pair{"300.00", "1299.98"}}) {
+        auto t2 = Table(2, {A, B, {800, 1600}});
+        t2[0][4] = s1;
+        t2[1][4] = s2;
+        t2[2][4] = "1000";
+        out = intersection::ComputeTable(2, t2);
+        ASSERT_EQ(out.messages.size(), 1u) << s2;
+        EXPECT_TRUE(Has(out.messages[0], "交会角∠APB为")) << out.messages[0];
+        EXPECT_TRUE(Has(out.messages[0], "，不在1°～179°之间，交会图形太弱，无法计算！")) << out.messages[0];
+        EXPECT_TRUE(out.ok) << s2;
+        EXPECT_EQ(out.check, "");
+    }
+
+    auto t4 = Table(4, {A, B});
+    t4[0][5] = Len(1000 / std::sin(20 * kPi / 180) * std::sin(80 * kPi / 180));
+    t4[1][5] = Len(1000 / std::sin(20 * kPi / 180) * std::sin(80 * kPi / 180));
+    t4[2][4] = "20";
+    out = intersection::ComputeTable(4, t4);
+    EXPECT_TRUE(out.ok);
+    EXPECT_EQ(out.messages, std::vector<std::string>{"交会角∠APB为20°00′00″，不在30°～150°之间，交会图形较弱，点位精度低！"});
+}
+
+// The distance-angle resection takes γ through the angle sum of its triangles: 180° − γ no longer gives
+// the same point; a γ that does not fit the sides is told.
+TEST(Intersection, DistanceAngleResectionUsesTheAngleNotOnlyItsSine) {
+    const Point A{0, 0}, B{0, 1000};
+    // P above the middle of A-B (180° − γ still makes triangles, far from P), and beyond B or A (no
+    // triangle with 180° − γ and either side).
+    const std::pair<Point, bool> cases[] = {{{800, 450}, true}, {{300, 1400}, false}, {{400, -300}, false}};
+    for (const auto& [P, stillComputed] : cases) {
+        auto t = Simulate(4, A, B, {}, P);
+        const auto good = intersection::ComputeTable(4, t);
+        ASSERT_TRUE(good.ok);
+        EXPECT_TRUE(Has(good.check, "ΔS=0.000")) << good.check;
+        t[2][4] = Dms(kPi - Angle(A, P, B));
+        const auto out = intersection::ComputeTable(4, t);
+        EXPECT_EQ(out.ok, stillComputed) << P.x << "," << P.y;
+        ASSERT_FALSE(out.messages.empty()) << P.x << "," << P.y;
+        if (stillComputed) EXPECT_TRUE(Has(out.messages.back(), "两组解不符")) << out.messages.back();
+        else EXPECT_EQ(out.messages, std::vector<std::string>{"交会角p与边长不符,测站点交会不上！"});
+    }
+}
+
+// The single triangle shows its misclosure and warns beyond 60″, both signs, at and past the limit.
+TEST(Intersection, SingleTriangleMisclosure) {
+    struct Case {
+        const char* gamma;
+        const char* check;
+        bool warned;
+    } cases[] = {
+        {"59.5959", "三角形闭合差：w=+1.0″（限差±60″）", false}, {"59.5900", "三角形闭合差：w=+60.0″（限差±60″）", false},
+        {"59.5859", "三角形闭合差：w=+61.0″（限差±60″）", true},  {"60.0100", "三角形闭合差：w=-60.0″（限差±60″）", false},
+        {"60.0101", "三角形闭合差：w=-61.0″（限差±60″）", true},  {"60.0000", "三角形闭合差：w=0.0″（限差±60″）", false},
+        {"", "", false},
+    };
+    for (const Case& c : cases) {
+        auto t = Table(5, {{0, 0}, {0, 100}});
+        t[0][4] = t[1][4] = "60.0000";
+        t[2][4] = c.gamma;
+        const auto out = intersection::ComputeTable(5, t);
+        ASSERT_TRUE(out.ok) << c.gamma;
+        EXPECT_EQ(out.check, c.check) << c.gamma;
+        if (c.warned)
+            EXPECT_EQ(out.messages, std::vector<std::string>{bresk::Format("三角形闭合差w=%s″，超过限差±60″，请检查观测角！闭合差已平均分配。",
+                                                                          c.gamma[3] == '5' ? "+61.0" : "-61.0")});
+        else
+            EXPECT_TRUE(out.messages.empty()) << c.gamma;
+    }
+}
+
+// A resection point within a fifth of the radius of the danger circle, inside or outside it, is computed
+// with a warning; further away it is quiet. 0.1 m inside the circle (where 0.1″ moves P by metres) warns.
+TEST(Intersection, ResectionNearTheDangerCircleIsWarnedAbout) {
+    const Point A{0, 0}, B{0, 1000}, C{900, 500};
+    const double cx = (C.x * C.x + (C.y - 500) * (C.y - 500) - 500.0 * 500) / (2 * C.x);
+    const double R = std::hypot(cx, 500);
+    struct Case {
+        double radius;  // of P about the circle's centre, in radii
+        bool warned;
+    } cases[] = {{0.79, false}, {0.81, true}, {1 - 0.1 / R, true}, {1.19, true}, {1.21, false}};
+    for (const Case& c : cases) {
+        const Point P{cx + c.radius * R * std::cos(3.5), 500 + c.radius * R * std::sin(3.5)};
+        const auto out = intersection::ComputeTable(6, Simulate(6, A, B, C, P));
+        ASSERT_TRUE(out.ok) << c.radius;
+        if (c.warned) {
+            ASSERT_EQ(out.messages.size(), 1u) << c.radius;
+            EXPECT_EQ(out.messages[0], bresk::Format("P点距危险圆仅%.1fm，小于危险圆半径%.1fm的1/5，点位不可靠！",
+                                                     std::fabs(c.radius - 1) * R, R));
+        } else {
+            EXPECT_TRUE(out.messages.empty()) << c.radius << ": " << out.messages.front();
+        }
+    }
+}
+
+// Every angle cell of every kind refuses minutes or seconds of 60 (30.6000 is not 31°); distances may
+// read so.
+TEST(Intersection, AngleCellsRefuseSixtyMinutesOrSeconds) {
+    const Point A{0, 0}, B{-600, 700}, C{100, 1500}, P{900, 800};
+    const std::pair<int, std::vector<std::pair<int, int>>> angleCells[] = {
+        {1, {{0, 4}, {1, 4}, {1, 5}, {2, 4}}}, {3, {{0, 4}, {2, 4}}}, {4, {{2, 4}}},
+        {5, {{0, 4}, {1, 4}, {2, 4}}},         {6, {{0, 4}, {1, 4}, {2, 4}}},
+    };
+    for (const auto& [kind, cells] : angleCells) {
+        for (const auto& [row, col] : cells) {
+            for (const char* text : {"30.6000", "45.0060", "45.6"}) {
+                auto t = Simulate(kind, A, B, C, P);
+                t[row][col] = text;
+                const auto out = intersection::ComputeTable(kind, t);
+                EXPECT_FALSE(out.ok) << kind << " " << row;
+                const auto* layout = intersection::Layout(kind);
+                EXPECT_EQ(out.messages, std::vector<std::string>{std::string(layout->rows[row]) + "行“" +
+                                                                  layout->columns[col].title + "”列的内容“" + text +
+                                                                  "”不是有效的角度（度.分秒，分和秒都须小于60），请改正后再计算。"})
+                    << kind << " " << row << " " << col;
+            }
+        }
+    }
+    auto t = Simulate(2, A, B, C, P);
+    t[0][4] = "1204.6000";  // a distance: 60 in its decimals means nothing
+    EXPECT_TRUE(intersection::ComputeTable(2, t).ok);
 }
