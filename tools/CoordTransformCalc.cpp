@@ -40,6 +40,21 @@ double Unsigned0(double v) { return v == 0 ? 0.0 : v; }
 
 }  // namespace
 
+double FarthestPair(const std::vector<CommonPoint>& points, size_t* i, size_t* j) {
+    double farthest = 0;
+    *i = *j = 0;
+    for (size_t a = 0; a < points.size(); ++a)
+        for (size_t b = a + 1; b < points.size(); ++b) {
+            const double d = std::hypot(points[a].oldX - points[b].oldX, points[a].oldY - points[b].oldY);
+            if (d > farthest) {
+                farthest = d;
+                *i = a;
+                *j = b;
+            }
+        }
+    return farthest;
+}
+
 Status SolveTransform(const std::vector<CommonPoint>& points, Params* params) {
     if (points.empty()) return Status::TooFewPoints;
     // Two distinct old points are needed; the same point twice adds nothing. Points closer than a
@@ -48,6 +63,8 @@ Status SolveTransform(const std::vector<CommonPoint>& points, Params* params) {
     for (const CommonPoint& c : points)
         if (std::hypot(c.oldX - points[0].oldX, c.oldY - points[0].oldY) >= kMinSpread) distinct = true;
     if (!distinct) return Status::TooFewPoints;
+    size_t i = 0, j = 0;
+    if (!(FarthestPair(points, &i, &j) >= kMinCommonExtent)) return Status::TooClose;
 
     // Coordinates reduced to the centroids of the old and of the new points, so that the normal equations
     // hold differences of metres rather than squares of millions of metres:
@@ -68,12 +85,21 @@ Status SolveTransform(const std::vector<CommonPoint>& points, Params* params) {
             r[i] += row[i] * l;
         }
     };
+    // The same sums give the best mirror image, u + iv = w·(x − iy) + t: written as complex numbers
+    // z = x + iy, the similarity takes Σ z′·conj(z) and the mirror image Σ z′·z, and whichever of the
+    // two is larger leaves the smaller residuals.
+    double simRe = 0, simIm = 0, mirRe = 0, mirIm = 0, norm = 0;
     for (const CommonPoint& c : points) {
         const double x = c.oldX - mX, y = c.oldY - mY;
         const double u = c.newX - mU, v = c.newY - mV;
         const double rowX[4] = {1, 0, x, -y}, rowY[4] = {0, 1, y, x};
         add(rowX, u - x);
         add(rowY, v - y);
+        simRe += u * x + v * y;
+        simIm += v * x - u * y;
+        mirRe += u * x - v * y;
+        mirIm += u * y + v * x;
+        norm += x * x + y * y;
     }
     double s[4] = {};
     if (!SolveNormal(N, r, s)) return Status::TooFewPoints;
@@ -88,7 +114,28 @@ Status SolveTransform(const std::vector<CommonPoint>& points, Params* params) {
     if (!std::isfinite(p.Xo) || !std::isfinite(p.Yo) || !std::isfinite(p.a) || !std::isfinite(p.b))
         return Status::TooFewPoints;
     *params = p;
-    return Status::Ok;
+    if (p.K >= kMinScale && p.K <= kMaxScale) return Status::Ok;
+    const double mirror = std::hypot(mirRe, mirIm);
+    const bool mirrored = mirror > std::hypot(simRe, simIm) && mirror / norm >= kMinScale && mirror / norm <= kMaxScale;
+    return mirrored ? Status::Mirrored : Status::ScaleOutOfRange;
+}
+
+Residuals CommonResiduals(const std::vector<CommonPoint>& points, const Params& p) {
+    Residuals r;
+    if (points.empty()) return r;
+    double sum = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        double x = 0, y = 0;
+        ApplyTransform(p, points[i].oldX, points[i].oldY, &x, &y);
+        const double v = std::hypot(x - points[i].newX, y - points[i].newY);
+        sum += v * v;
+        if (v > r.largest) {
+            r.largest = v;
+            r.largestPoint = i;
+        }
+    }
+    r.rms = std::sqrt(sum / static_cast<double>(points.size()));
+    return r;
 }
 
 void ApplyTransform(const Params& p, double X, double Y, double* newX, double* newY) {
@@ -99,6 +146,14 @@ void ApplyTransform(const Params& p, double X, double Y, double* newX, double* n
 std::array<std::string, 4> ParameterLines(const Params& p) {
     return {bresk::Format("平移Xo=%.3f", Unsigned0(p.Xo)), bresk::Format("平移Yo=%.3f", Unsigned0(p.Yo)),
             bresk::Format("旋转角度(弧度)T=%.15f", Unsigned0(p.T)), bresk::Format("尺度K=%.15f", Unsigned0(p.K))};
+}
+
+std::string ResidualLine(const std::vector<CommonPoint>& points, const Params& p, const std::vector<std::string>& names) {
+    // Two points fix the four parameters exactly, whatever their coordinates: their residuals say nothing.
+    if (points.size() < 3) return "残差：仅两个公共点，无检核";
+    const Residuals r = CommonResiduals(points, p);
+    const std::string name = r.largestPoint < names.size() ? names[r.largestPoint] : "";
+    return bresk::Format("残差均方根=%.4fm，最大残差=%.4fm(", r.rms, r.largest) + name + ")";
 }
 
 Run Compute(const std::vector<calc::Row>& commonRows, const std::vector<calc::Row>& transformRows) {
@@ -114,11 +169,23 @@ Run Compute(const std::vector<calc::Row>& commonRows, const std::vector<calc::Ro
         return run;
     }
     std::vector<CommonPoint> common;
+    std::vector<std::string> names;
     for (const calc::Row& row : commonRows) {
+        // A point is named by its name, or by its row number when it has none.
+        const std::string name = calc::CellText(row, 1).empty() ? calc::CellText(row, 0) : calc::CellText(row, 1);
+        // A coordinate left empty in a common point is a point not yet typed in full, not a point at 0.
+        static const char* const kCoordinates[4] = {"旧坐标X", "旧坐标Y", "新坐标X", "新坐标Y"};
+        for (int col = 2; col <= 5; ++col) {
+            if (bresk::Trim(calc::CellText(row, col)).empty()) {
+                run.message = "公共点" + name + "的" + kCoordinates[col - 2] + "为空，不能转换！";
+                return run;
+            }
+        }
         CommonPoint c;
         if (!read(row, 2, c.oldX) || !read(row, 3, c.oldY) || !read(row, 4, c.newX) || !read(row, 5, c.newY))
             return run;
         common.push_back(c);
+        names.push_back(name);
     }
     std::vector<std::pair<double, double>> old;
     for (const calc::Row& row : transformRows) {
@@ -126,12 +193,28 @@ Run Compute(const std::vector<calc::Row>& commonRows, const std::vector<calc::Ro
         if (!read(row, 2, X) || !read(row, 3, Y)) return run;
         old.emplace_back(X, Y);
     }
-    if (SolveTransform(common, &run.params) != Status::Ok) {
-        run.message = kTooFewPoints;
+    Params p;
+    switch (SolveTransform(common, &p)) {
+    case Status::Ok: break;
+    case Status::TooFewPoints: run.message = kTooFewPoints; return run;
+    case Status::TooClose: {
+        size_t i = 0, j = 0;
+        const double d = FarthestPair(common, &i, &j);
+        run.message = "公共点分布范围太小：相距最远的" + names[i] + "与" + names[j] + bresk::Format("仅相距%.6fm", d) +
+                      bresk::Format("（应不小于%gm），无法确定尺度和旋转，不能转换！", kMinCommonExtent);
+        return run;
+    }
+    case Status::ScaleOutOfRange:
+        run.message = bresk::Format("求得的尺度K=%.6f不在%g～%g之间，请检查公共点的新旧坐标，不能转换！", p.K, kMinScale, kMaxScale);
+        return run;
+    case Status::Mirrored:
+        run.message = "公共点的新旧坐标互为镜像（其中一个坐标系的X与Y可能颠倒），不能转换！";
         return run;
     }
     run.ok = true;
-    run.lines = ParameterLines(run.params);
+    run.params = p;
+    run.lines = ParameterLines(p);
+    run.residuals = ResidualLine(common, p, names);
     for (const auto& [X, Y] : old) {
         double x = 0, y = 0;
         ApplyTransform(run.params, X, Y, &x, &y);

@@ -82,6 +82,11 @@ CCoordTransformDlg::CCoordTransformDlg(QWidget* parent, CBreskDoc* doc)
         m_Controls[texts[i].first] = l;
         paramLayout->addWidget(l, i / 2, i % 2);
     }
+    // The residuals of the common points under the parameters, across both columns.
+    auto* residuals = new QLabel(QStringLiteral("残差："), params);
+    residuals->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_Controls[kResiduals] = residuals;
+    paramLayout->addWidget(residuals, 2, 0, 1, 2);
 
     auto* buttons = new QVBoxLayout;
     const std::pair<int, const char*> buttonDefs[] = {{kOpen, "打开"},  {kSave, "保存"},     {kConvert, "转换"},
@@ -124,7 +129,7 @@ QWidget* CCoordTransformDlg::Control(int id) const {
 
 QStringList CCoordTransformDlg::ParameterTexts() const {
     QStringList texts;
-    for (int id : {kShiftX, kShiftY, kRotation, kScale}) texts << static_cast<QLabel*>(Control(id))->text();
+    for (int id : {kShiftX, kShiftY, kRotation, kScale, kResiduals}) texts << static_cast<QLabel*>(Control(id))->text();
     return texts;
 }
 
@@ -148,6 +153,7 @@ void CCoordTransformDlg::OnOK() {
     }
     const int ids[4] = {kShiftX, kShiftY, kRotation, kScale};
     for (int i = 0; i < 4; ++i) static_cast<QLabel*>(Control(ids[i]))->setText(QString::fromStdString(run.lines[i]));
+    static_cast<QLabel*>(Control(kResiduals))->setText(QString::fromStdString(run.residuals));
     for (int r = 0; r < points && r < static_cast<int>(run.transformed.size()); ++r) {
         m_TransformList.SetText(r, 4, run.transformed[r][0]);
         m_TransformList.SetText(r, 5, run.transformed[r][1]);

@@ -24,7 +24,7 @@ public:
     static constexpr int kCommonListId = 1119;
     static constexpr int kTransformListId = 1020;
     enum : int {
-        kShiftX = 1120, kShiftY = 1024, kRotation = 1025, kScale = 1026,
+        kShiftX = 1120, kShiftY = 1024, kRotation = 1025, kScale = 1026, kResiduals = 1121,
         kOpen = 1122, kSave = 1093, kConvert = 1, kReturn = 2, kFetchCoord = 3, kPrint = 4,
     };
 
@@ -37,12 +37,14 @@ public:
     const CCalcTable& CommonTable() const { return m_CommonList; }
     const CCalcTable& TransformTable() const { return m_TransformList; }
     QWidget* Control(int id) const;
-    // The four parameter texts as they stand (shift X, shift Y, rotation, scale).
+    // The parameter texts as they stand (shift X, shift Y, rotation, scale), then the common points'
+    // residuals: the parameter line of the printout.
     QStringList ParameterTexts() const;
 
-    // 转换: the parameters from the common points, shown in the four texts, and the new coordinates of
-    // the lower list's points. Too few common points, or a cell that is not a number: a message, and
-    // nothing changes.
+    // 转换: the parameters from the common points, shown in the four texts with the residuals of the
+    // common points under them, and the new coordinates of the lower list's points. Common points that
+    // fix no transformation (too few, too close, a coordinate left empty, a scale out of range), or a
+    // cell that is not a number: a message, and nothing changes.
     void OnOK();
     // 提取坐标: the old X and Y of every point row of both lists from the project's point of its name.
     void OnFetchCoord();

@@ -85,6 +85,17 @@ TEST_F(Grabs, ComputedValuesFitTheirCells) {
                                  {"K2", "3422668.9253", "467611.5832", "3422768.9253", "467711.5832"}});
         TextsInside(dlg.CommonTable());
         Keep(dlg, QStringLiteral("transform_typed"));
+        // After 转换 with a point to check against: the parameters and the residual line fit the group.
+        Fill(dlg.CommonTable(), {{"K1", "3421012.4371", "467318.2694", "3421112.4371", "467418.2694"},
+                                 {"K2", "3422668.9253", "467611.5832", "3422768.9253", "467711.5832"},
+                                 {"K3", "3421706.1185", "466752.6694", "3421806.1185", "466852.7694"}});
+        dlg.OnOK();
+        ASSERT_TRUE(dlg.ParameterTexts()[4].startsWith(QStringLiteral("残差均方根=")));
+        Keep(dlg, QStringLiteral("transform_converted"));
+        for (int id : {CCoordTransformDlg::kShiftX, CCoordTransformDlg::kRotation, CCoordTransformDlg::kResiduals}) {
+            const auto* l = static_cast<QLabel*>(dlg.Control(id));
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << l->text().toStdString();
+        }
     }
 }
 

@@ -45,6 +45,32 @@ TEST_F(TransformDialog, TooFewCommonPointsChangeNothing) {
     }
 }
 
+// The residuals of the common points follow the parameters; common points refused by the computation
+// (a new X and Y left empty) leave the texts and the lower list of the last good 转换 as they were.
+TEST_F(TransformDialog, ResidualsShownAndRefusedCommonPointsChangeNothing) {
+    CCoordTransformDlg dlg;
+    // A shift of (100, 200); G3's new Y mistyped by half a metre.
+    Fill(dlg.CommonTable(), {{"G1", "0", "0", "100", "200"}, {"G2", "100", "0", "200", "200"},
+                             {"G3", "0", "100", "100", "300.5"}, {"G4", "100", "100", "200", "300"},
+                             {"G5", "50", "50", "150", "250"}});
+    Fill(dlg.TransformTable(), {{"T1", "50", "50"}});
+    Click(dlg, CCoordTransformDlg::kConvert);
+    EXPECT_TRUE(ui.boxes.empty());
+    const QStringList p = dlg.ParameterTexts();
+    ASSERT_EQ(p.size(), 5);
+    EXPECT_TRUE(p[4].startsWith(QStringLiteral("残差均方根="))) << p[4].toStdString();
+    EXPECT_TRUE(p[4].endsWith(QStringLiteral("(G3)"))) << p[4].toStdString();
+    const std::string t1 = dlg.TransformTable().Utf8(0, 4);
+
+    dlg.CommonTable().SetText(2, 4, QString());
+    dlg.CommonTable().SetText(2, 5, QString());
+    ui.boxes.clear();
+    Click(dlg, CCoordTransformDlg::kConvert);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"公共点G3的新坐标X为空，不能转换！"});
+    EXPECT_EQ(dlg.ParameterTexts(), p);
+    EXPECT_EQ(dlg.TransformTable().Utf8(0, 4), t1);
+}
+
 // The rules of both lists, as the user meets them while typing.
 TEST_F(TransformDialog, EditRulesOfTheLists) {
     CCoordTransformDlg dlg;

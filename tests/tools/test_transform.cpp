@@ -142,7 +142,6 @@ TEST(Transform, TooFewCommonPoints) {
         {CommonRow(p)},
         {CommonRow(p), CommonRow(p)},
         {CommonRow(p), CommonRow(p), CommonRow({1000, 2000, 1500, 2500})},  // same old point, other new
-        {{"001", "A"}, {"002", "B"}},                                         // names only: both at (0, 0)
     };
     for (const auto& common : cases) {
         const auto run = transform4::Compute(common, {{"001", "T1", "1", "2"}});
@@ -154,4 +153,113 @@ TEST(Transform, TooFewCommonPoints) {
     untouched.Xo = 42;
     EXPECT_EQ(transform4::SolveTransform({p, p}, &untouched), transform4::Status::TooFewPoints);
     EXPECT_EQ(untouched.Xo, 42);
+}
+
+namespace {
+
+// Common points typed to the micrometre, named G1, G2, ...
+std::vector<calc::Row> Rows(const std::vector<CommonPoint>& pts) {
+    std::vector<calc::Row> rows;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const CommonPoint& p = pts[i];
+        rows.push_back({bresk::Format("%03zu", i + 1), "G" + std::to_string(i + 1), bresk::Format("%.6f", p.oldX),
+                        bresk::Format("%.6f", p.oldY), bresk::Format("%.6f", p.newX), bresk::Format("%.6f", p.newY)});
+    }
+    return rows;
+}
+
+}  // namespace
+
+// Common points that cannot fix a transformation are refused with what is wrong, and nothing is
+// transformed: two points 2 µm apart (they gave a scale of 1.5 and a shift of 1700 km), and the limit of
+// 1 m from both sides; a point whose new X and Y were left empty (it gave a scale of 12.4); scales just
+// outside 0.5–2 and just inside; coordinates of the other handedness (X and Y swapped, or one axis
+// turned round), whose best similarity has the scale 0 and puts every point at one place.
+TEST(Transform, CommonPointsThatFixNoTransformationAreRefused) {
+    const CommonPoint a{3412000, 512000, 3412100, 512200};
+    auto pair = [&](double dx) {
+        return std::vector<CommonPoint>{a, {a.oldX + dx, a.oldY, a.newX + dx, a.newY}};
+    };
+    // Old points on a square grid, new ones from a function of the old.
+    auto grid = [](auto to) {
+        std::vector<CommonPoint> pts;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                const double x = 3412000 + 400.0 * i, y = 512000 + 300.0 * j;
+                const cplx z = to(cplx(x, y));
+                pts.push_back({x, y, z.real(), z.imag()});
+            }
+        return pts;
+    };
+    auto similarity = [](double k) { return [k](cplx z) { return std::polar(k, 0.3) * z + cplx(-50, 80); }; };
+    struct Case {
+        const char* what;
+        std::vector<calc::Row> rows;
+        std::string message;  // "" accepted
+    } cases[] = {
+        {"2 µm apart", Rows(pair(2e-6)),
+         "公共点分布范围太小：相距最远的G1与G2仅相距0.000002m（应不小于1m），无法确定尺度和旋转，不能转换！"},
+        {"0.9999 m apart", Rows(pair(0.9999)),
+         "公共点分布范围太小：相距最远的G1与G2仅相距0.999900m（应不小于1m），无法确定尺度和旋转，不能转换！"},
+        {"1.0001 m apart", Rows(pair(1.0001)), ""},
+        {"scale 0.49", Rows(grid(similarity(0.49))), "求得的尺度K=0.490000不在0.5～2之间，请检查公共点的新旧坐标，不能转换！"},
+        {"scale 0.51", Rows(grid(similarity(0.51))), ""},
+        {"scale 1.99", Rows(grid(similarity(1.99))), ""},
+        {"scale 2.01", Rows(grid(similarity(2.01))), "求得的尺度K=2.010000不在0.5～2之间，请检查公共点的新旧坐标，不能转换！"},
+        {"X and Y swapped", Rows(grid([](cplx z) { return cplx(z.imag(), z.real()); })),
+         "公共点的新旧坐标互为镜像（其中一个坐标系的X与Y可能颠倒），不能转换！"},
+        {"X turned round", Rows(grid([](cplx z) { return cplx(-z.real(), z.imag()) + cplx(7e6, 0); })),
+         "公共点的新旧坐标互为镜像（其中一个坐标系的X与Y可能颠倒），不能转换！"},
+    };
+    for (const Case& c : cases) {
+        const auto run = transform4::Compute(c.rows, {{"001", "T1", "3412500", "512500"}});
+        EXPECT_EQ(run.message, c.message) << c.what;
+        EXPECT_EQ(run.ok, c.message.empty()) << c.what;
+        EXPECT_EQ(run.transformed.size(), c.message.empty() ? 1u : 0u) << c.what;
+    }
+
+    // A coordinate left empty (or blank) in a common point names the point and the coordinate; the same
+    // in the lower list reads 0.
+    auto rows = Rows(grid(similarity(1.00001)));
+    const char* const what[4] = {"旧坐标X", "旧坐标Y", "新坐标X", "新坐标Y"};
+    for (int col = 2; col <= 5; ++col) {
+        auto r = rows;
+        r[2][col] = col % 2 ? " " : "";
+        if (col == 4) r[2][5] = "";  // new X and Y both left empty: the first is named
+        const auto run = transform4::Compute(r, {});
+        EXPECT_FALSE(run.ok);
+        EXPECT_EQ(run.message, std::string("公共点G3的") + what[col - 2] + "为空，不能转换！");
+    }
+    rows[4][1] = "";  // a row without a name is named by its number
+    rows[4][3] = "";
+    EXPECT_EQ(transform4::Compute(rows, {}).message, "公共点005的旧坐标Y为空，不能转换！");
+}
+
+// The residuals of the common points stand after the parameters: their root mean square and the largest
+// with its point, against the closed-form similarity; a point mistyped by half a metre shows as the
+// largest. Two points fix the parameters without a check.
+TEST(Transform, ResidualLineShowsAMistypedPoint) {
+    auto pts = Points(cplx(3412000, 512000), std::polar(1.00002, 0.01), cplx(-120.3, 55.1), 0.003);
+    pts[4].newY += 0.5;
+    auto run = transform4::Compute(Rows(pts), {});
+    ASSERT_TRUE(run.ok) << run.message;
+    const Similarity ref = ClosedForm(pts);
+    double sum = 0, largest = 0;
+    size_t at = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const double v = std::abs(ref.w * cplx(pts[i].oldX, pts[i].oldY) + ref.t - cplx(pts[i].newX, pts[i].newY));
+        sum += v * v;
+        if (v > largest) {
+            largest = v;
+            at = i;
+        }
+    }
+    EXPECT_EQ(at, 4u);
+    EXPECT_EQ(run.residuals,
+              bresk::Format("残差均方根=%.4fm，最大残差=%.4fm(G5)", std::sqrt(sum / pts.size()), largest));
+    EXPECT_GT(largest, 0.3);
+
+    run = transform4::Compute(Rows(Points(cplx(1000, 2000), std::polar(1.00002, 0.3), cplx(-120.3, 55.1), 0, 2)), {});
+    ASSERT_TRUE(run.ok);
+    EXPECT_EQ(run.residuals, "残差：仅两个公共点，无检核");
 }
