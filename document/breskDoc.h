@@ -13,6 +13,7 @@
 
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,7 +23,8 @@ class CObservation {
 public:
     CObservation() = default;
     // Copy and assignment copy every value. AssignRaw is the record's own assignment: it copies the
-    // target and the nine raw values and keeps this observation's reduced values.
+    // target and the nine raw values and keeps this observation's reduced values and computed height
+    // difference.
     void AssignRaw(const CObservation& src);
 
     std::string m_Target;            // target point name
@@ -42,6 +44,15 @@ public:
     double m_RedDistance = 0;
     double m_RedSlopeDist = 0;
     double m_RedHeightDiff = 0;
+    // The height difference the trigonometric heighting computed for this observation (m): its own
+    // value, or the rounded mean of a reciprocal pair. Empty until the heighting has run, and when it
+    // could not compute one. It lives beside the observed m_HeightDiff and never replaces it: the project
+    // file and the observation pane keep what was read or typed.
+    std::optional<double> m_TrigHeightDiff;
+
+    // The height difference every height computation uses (m): the computed one when there is one, else
+    // the observed one.
+    double WorkingHeightDiff() const { return m_TrigHeightDiff.value_or(m_HeightDiff); }
 };
 
 // A point, with the observations made at it as station (zero direction first).
@@ -350,18 +361,21 @@ public:
     // The approximation command: validation, counts, coordinates and heights of the new points zeroed,
     // the approximation case, the station list's X, Y and H columns rewritten.
     void OnCalcApproxCoord();
-    // Approximate heights (metres) of the new points propagated from the height-known points along the raw
-    // height differences; with the two-way scheme the mean of both directions, after CheckReciprocalHeights.
+    // Approximate heights (metres) of the new points propagated from the height-known points along the
+    // working height differences (CObservation::WorkingHeightDiff); with the two-way scheme the mean of both
+    // directions, after CheckReciprocalHeights.
     void ComputeApproxHeights();
     // Two-way scheme: every linked pair needs its reverse height difference, and forward plus reverse
     // must stay within c·sqrt(km) mm of the levelling grade (c 4, 12, 20, 24), else the user is asked
     // whether to go on. False when a reverse difference is missing or the user answers No.
     bool CheckReciprocalHeights();
     // Trigonometric heighting: h = tan(vertical angle)·D + 0.42·D²/6370000 + instrument height - target
-    // height (metres) into the raw height difference of every observation that has a distance and whose
-    // station has an instrument height; with the two-way scheme each reciprocal pair is checked against
-    // 40·sqrt(km) mm and both get their mean (to 0.1 mm). False when the user stops at an over-tolerance
-    // pair or a reverse observation is incomplete; every height difference is then as it was before.
+    // height (metres) into the computed height difference (CObservation::m_TrigHeightDiff) of every
+    // observation that has a distance and whose station has an instrument height; with the two-way scheme
+    // each reciprocal pair is checked against 40·sqrt(km) mm and both get their mean (to 0.1 mm). Every
+    // run starts from the observed height differences, which it never changes, so running it again gives
+    // the same values. False when the user stops at an over-tolerance pair or a reverse observation is
+    // incomplete; the computed height differences are then as they were before.
     bool ComputeTrigHeightDiffs();
 
 
@@ -383,7 +397,7 @@ public:
     //   column 2: the distance residual, metres (adjusted minus observed), of every observation with a
     //             raw distance above 0;
     //   column 3: the height-difference residual, metres (adjusted minus observed), of every observation
-    //             with a non-zero raw height difference.
+    //             with a non-zero working height difference (CObservation::WorkingHeightDiff).
     // m_PlaneM0 and m_HeightM0: >= 0 the unit-weight error; -1 no result; kM0NotAvailable when the solve
     // succeeded but the network has no redundant observation, so the unit-weight error and every figure
     // scaled by it (point and side errors, ellipses, maxima) do not exist.
@@ -398,7 +412,7 @@ public:
         return observation == 0 || station.m_Obs[observation].m_RedDirection != 0;
     }
     static bool HasDistanceRow(const CObservation& o) { return o.m_Distance > 0; }
-    static bool HasHeightDiffRow(const CObservation& o) { return o.m_HeightDiff != 0; }
+    static bool HasHeightDiffRow(const CObservation& o) { return o.WorkingHeightDiff() != 0; }
 
     // One plane pass: equations linearised at the current coordinates, every station's orientation
     // eliminated, solve, coordinates corrected (and written to the station list), residuals, m_PlaneM0.
@@ -470,7 +484,7 @@ public:
     // without a side that has one.
     double MaxSideRatioError() const;
     // Whether any counted point has an observation with a raw direction (kind 1), distance (kind 2) or
-    // height difference (kind 3) whose absolute value is above 0.
+    // working height difference (kind 3) whose absolute value is above 0.
     bool HasObservations(int kind) const;
 
     // Error ellipse of a point, or relative ellipse of two points, from the unit-weight error m0 and the
@@ -679,8 +693,8 @@ public:
     // typed), the forward observation first, whatever the points' coordinates; below 0 as above when
     // none is available.
     double ObservedDistance(int a, int b, double CObservation::*field) const;
-    // Height difference H(b) - H(a) (m): from the heights when both are height-known, else the raw
-    // observed one (forward, else minus the reverse); -9999999 when none is available.
+    // Height difference H(b) - H(a) (m): from the heights when both are height-known, else the working
+    // one (forward, else minus the reverse); -9999999 when none is available.
     double StationHeightDiff(int a, int b) const;
     // The gross-error check of condition cond (0-based), a closed (kind 4) or connecting (kind 5)
     // traverse. Computes the condition's coordinate misclosure again (m_Fx ... m_AvgSide), then the check

@@ -328,7 +328,7 @@ void CBreskDoc::AddLevellingEquations(int n) {
             const CObservation& o = st.m_Obs[j];
             // Without a positive section length or set-up count there is no weight; validation refuses it.
             if (!HasHeightDiffRow(o) || !(o.m_Distance > 0)) continue;
-            AddLevellingEquation(s, static_cast<int>(j), o.m_HeightDiff, o.m_Distance);
+            AddLevellingEquation(s, static_cast<int>(j), o.WorkingHeightDiff(), o.m_Distance);
             AccumulateNormals();
             ++m_DisCount;
         }
@@ -439,7 +439,7 @@ void CBreskDoc::ComputeResiduals(int kind) {
             if (HasDistanceRow(o)) disV.push_back(vS);
             // Height difference, weighted by its section length (km) or set-up count as in its equation.
             if (HasHeightDiffRow(o)) {
-                const double vh = tg ? (tg->m_H - st.m_H) - o.m_HeightDiff : 0;
+                const double vh = tg ? (tg->m_H - st.m_H) - o.WorkingHeightDiff() : 0;
                 hV.push_back(vh);
                 if (tg && o.m_Distance > 0) {
                     const double L = m_LevelMethod == 0 ? o.m_Distance / 1000 : o.m_Distance;
@@ -494,7 +494,7 @@ int CBreskDoc::CountAveragedPairs(int n) const {
             for (size_t k = 0; k < back.size(); ++k) {
                 const CObservation& r = back[k];
                 if (used[t][k] || r.m_Target != st.m_Name || !HasHeightDiffRow(r) || !(r.m_Distance > 0)) continue;
-                if (r.m_HeightDiff != -o.m_HeightDiff) continue;
+                if (r.WorkingHeightDiff() != -o.WorkingHeightDiff()) continue;
                 used[t][k] = 1;
                 ++pairs;
                 break;

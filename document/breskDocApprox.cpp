@@ -285,8 +285,8 @@ bool CBreskDoc::CheckReciprocalHeights() {
             bool reverse = false;
             double hji = 0;
             for (const CObservation& o : J.m_Obs)
-                if (o.m_Target == I.m_Name && o.m_HeightDiff != 0) {
-                    hji = o.m_HeightDiff;
+                if (o.m_Target == I.m_Name && o.WorkingHeightDiff() != 0) {
+                    hji = o.WorkingHeightDiff();
                     reverse = true;
                     break;
                 }
@@ -299,9 +299,9 @@ bool CBreskDoc::CheckReciprocalHeights() {
             // With trigonometric heighting the pairs were checked (and averaged) by the heighting itself.
             if (m_LevelorAngle) continue;
             for (const CObservation& o : I.m_Obs) {
-                if (o.m_Target != J.m_Name || o.m_HeightDiff == 0) continue;
+                if (o.m_Target != J.m_Name || o.WorkingHeightDiff() == 0) continue;
                 const double tolerance = c * std::sqrt(o.m_Distance / 1000) / 1000;  // metres
-                if (std::fabs(o.m_HeightDiff + hji) > tolerance &&
+                if (std::fabs(o.WorkingHeightDiff() + hji) > tolerance &&
                     DocUi().MessageBox("水准点" + I.m_Name + "到" + J.m_Name + "的往返高差较差超出其容许值！是否继续？",
                                        std::string(), MsgButtons::YesNo, MsgIcon::Question) == MsgResult::No)
                     return false;
@@ -331,8 +331,8 @@ void CBreskDoc::ComputeApproxHeights() {
                 bool placed = false;
                 double hki = 0;
                 for (const CObservation& o : K.m_Obs)
-                    if (o.m_Target == I.m_Name && o.m_HeightDiff != 0) {
-                        hki = o.m_HeightDiff;
+                    if (o.m_Target == I.m_Name && o.WorkingHeightDiff() != 0) {
+                        hki = o.WorkingHeightDiff();
                         if (!twoWay) {
                             K.m_H = I.m_H - hki;
                             Place(*this, k);
@@ -342,8 +342,8 @@ void CBreskDoc::ComputeApproxHeights() {
                     }
                 if (placed) continue;
                 for (const CObservation& o : I.m_Obs)
-                    if (o.m_Target == K.m_Name && o.m_HeightDiff != 0) {
-                        K.m_H = twoWay ? I.m_H + (o.m_HeightDiff - hki) / 2 : I.m_H + o.m_HeightDiff;
+                    if (o.m_Target == K.m_Name && o.WorkingHeightDiff() != 0) {
+                        K.m_H = twoWay ? I.m_H + (o.WorkingHeightDiff() - hki) / 2 : I.m_H + o.WorkingHeightDiff();
                         Place(*this, k);
                         break;
                     }

@@ -107,13 +107,13 @@ double CBreskDoc::StationHeightDiff(int a, int b) const {
     double h = 0;
     for (const CObservation& o : A.m_Obs)
         if (o.m_Target == B.m_Name) {
-            h = o.m_HeightDiff;
+            h = o.WorkingHeightDiff();
             break;
         }
     if (h == 0)
         for (const CObservation& o : B.m_Obs)
             if (o.m_Target == A.m_Name) {
-                h = -o.m_HeightDiff;
+                h = -o.WorkingHeightDiff();
                 break;
             }
     return h != 0 ? h : kNoHeightDiff;

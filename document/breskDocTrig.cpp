@@ -18,7 +18,8 @@ constexpr double kTwoWayTolerance = 40;        // mm per square root of km
 
 // The height difference (metres) observed from st along o: tan(vertical angle)·D plus the combined
 // curvature and refraction term, plus the instrument height, less the target height. False (h untouched)
-// when the station has no instrument height or the observation no distance.
+// when the station has no instrument height or the observation no distance: the observation then keeps
+// its observed height difference.
 bool TrigHeightDiff(const CStation& st, const CObservation& o, double& h) {
     if (st.m_InstHeight == 0 || o.m_Distance == 0) return false;
     const double D = o.m_Distance;
@@ -30,13 +31,19 @@ bool TrigHeightDiff(const CStation& st, const CObservation& o, double& h) {
 }  // namespace
 
 bool CBreskDoc::ComputeTrigHeightDiffs() {
-    // The height differences as they stand, so that a stopped computation leaves none half-averaged.
-    std::vector<std::vector<double>> before(m_Stations.size());
+    // Every run starts from the observed height differences: a value computed by an earlier run never
+    // becomes the input of the next. What was computed before is kept, so that a stopped computation
+    // leaves none half-averaged.
+    std::vector<std::vector<std::optional<double>>> before(m_Stations.size());
     for (size_t s = 0; s < m_Stations.size(); ++s)
-        for (const CObservation& o : m_Stations[s].m_Obs) before[s].push_back(o.m_HeightDiff);
+        for (CObservation& o : m_Stations[s].m_Obs) {
+            before[s].push_back(o.m_TrigHeightDiff);
+            o.m_TrigHeightDiff.reset();
+        }
     auto stop = [&] {
         for (size_t s = 0; s < m_Stations.size(); ++s)
-            for (size_t j = 0; j < m_Stations[s].m_Obs.size(); ++j) m_Stations[s].m_Obs[j].m_HeightDiff = before[s][j];
+            for (size_t j = 0; j < m_Stations[s].m_Obs.size(); ++j)
+                m_Stations[s].m_Obs[j].m_TrigHeightDiff = before[s][j];
         return false;
     };
 
@@ -45,7 +52,8 @@ bool CBreskDoc::ComputeTrigHeightDiffs() {
         for (size_t j = 0; j < m_Stations[s].m_Obs.size(); ++j) {
             const CStation& S = m_Stations[s];
             CObservation& o = m_Stations[s].m_Obs[j];
-            TrigHeightDiff(S, o, o.m_HeightDiff);
+            double h = 0;
+            if (TrigHeightDiff(S, o, h)) o.m_TrigHeightDiff = h;
             if (!m_MothedLevel) continue;
             const int t = TargetIndex(s, static_cast<int>(j));
             if (t < 0 || t == s) continue;
@@ -60,8 +68,10 @@ bool CBreskDoc::ComputeTrigHeightDiffs() {
                     }
                     continue;
                 }
-                r.m_HeightDiff = hr;
-                const double d = std::fabs(o.m_HeightDiff + hr);                   // m
+                r.m_TrigHeightDiff = hr;
+                // o's value: computed, the mean of an earlier pair, or (o not computable) the observed one.
+                const double ho = o.WorkingHeightDiff();
+                const double d = std::fabs(ho + hr);                                 // m
                 const double W = kTwoWayTolerance * std::sqrt(o.m_Distance / 1000);  // mm
                 if (W < 1000 * d &&
                     DocUi().MessageBox("三角高程点" + S.m_Name + "到" + o.m_Target + "的往返高差较差为:" +
@@ -69,9 +79,9 @@ bool CBreskDoc::ComputeTrigHeightDiffs() {
                                        std::string(), MsgButtons::YesNo, MsgIcon::Question) == MsgResult::No)
                     return stop();
                 // The mean to 0.1 mm, with the signs of the two directions.
-                const double m = bresk::AtoF(Format("%.4f", (o.m_HeightDiff - hr) / 2));
-                o.m_HeightDiff = m;
-                r.m_HeightDiff = -m;
+                const double m = bresk::AtoF(Format("%.4f", (ho - hr) / 2));
+                o.m_TrigHeightDiff = m;
+                r.m_TrigHeightDiff = -m;
             }
         }
     }

@@ -205,13 +205,13 @@ void CReportBuilder::Levelling() {
     for (int i = 0; i < n; ++i) {
         const CStation& st = d.m_Stations[i];
         for (const CObservation& o : st.m_Obs) {
-            if (o.m_HeightDiff == 0) continue;
+            if (o.WorkingHeightDiff() == 0) continue;
             CLevelRow row;
             row.m_From = st.m_Name;
             row.m_To = o.m_Target;
             // By set-ups the distance field carries their number.
             row.m_Length = d.m_LevelMethod == 1 ? Format("%.f", o.m_Distance) : Dist(o.m_Distance);
-            row.m_HeightDiff = Height(o.m_HeightDiff);
+            row.m_HeightDiff = Height(o.WorkingHeightDiff());
             t.m_LevelRows.push_back(std::move(row));
         }
     }
@@ -259,7 +259,7 @@ void CReportBuilder::HeightResults() {
         if (st.HeightKnown()) station.m_Remark = kKnownPoint;
         for (size_t j = 0; j < st.m_Obs.size(); ++j) {
             const CObservation& o = st.m_Obs[j];
-            if (o.m_HeightDiff == 0) continue;
+            if (o.WorkingHeightDiff() == 0) continue;
             const CObsInfo& k = info[first[i] + j];
             if (!t.m_HeightResultRows.empty()) t.m_HeightResultRows.emplace_back();
             t.m_HeightResultRows.push_back(station);
@@ -268,7 +268,7 @@ void CReportBuilder::HeightResults() {
             double v = 0;
             if (Residual(k.hRow, 3, &v)) {
                 target.m_Correction = Height(v);
-                target.m_CorrectedDiff = Height(v + o.m_HeightDiff);
+                target.m_CorrectedDiff = Height(v + o.WorkingHeightDiff());
             }
             if (k.target >= 0 && k.target < n) {
                 const CStation& tg = d.m_Stations[k.target];
@@ -378,11 +378,10 @@ std::string CReportBuilder::TwoPointCell(const std::string& item, int p, size_t 
         return o.m_Distance > 0 && plane && Residual(k.disRow, 2, &v) ? Dist(v) : std::string();
     if (item == "边长平差值m")
         return o.m_Distance > 0 && plane && Residual(k.disRow, 2, &v) ? Dist(v + o.m_Distance) : std::string();
-    if (item == "测段高差m") return o.m_HeightDiff != 0 ? Height(o.m_HeightDiff) : std::string();
-    if (item == "高差改正数m")
-        return o.m_HeightDiff != 0 && height && Residual(k.hRow, 3, &v) ? Height(v) : std::string();
-    if (item == "高差平差值m")
-        return o.m_HeightDiff != 0 && height && Residual(k.hRow, 3, &v) ? Height(v + o.m_HeightDiff) : std::string();
+    const double dh = o.WorkingHeightDiff();
+    if (item == "测段高差m") return dh != 0 ? Height(dh) : std::string();
+    if (item == "高差改正数m") return dh != 0 && height && Residual(k.hRow, 3, &v) ? Height(v) : std::string();
+    if (item == "高差平差值m") return dh != 0 && height && Residual(k.hRow, 3, &v) ? Height(v + dh) : std::string();
     if (item == "坐标X") return Coord(st.m_X);
     if (item == "坐标Y") return Coord(st.m_Y);
     if (item == "高程H") return Coord(st.m_H);  // with the coordinate decimals

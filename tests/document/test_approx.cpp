@@ -451,12 +451,12 @@ TEST(TrigHeighting, OneWayHeightDifferences) {
     doc.m_PointCount = 3;
     EXPECT_TRUE(doc.ComputeTrigHeightDiffs());
     const double curvature = 0.42 * 1e6 / 6370000;  // 0.0659341 m
-    EXPECT_NEAR(doc.m_Stations[0].m_Obs[0].m_HeightDiff, curvature, 1e-9);
-    EXPECT_NEAR(doc.m_Stations[0].m_Obs[1].m_HeightDiff, std::tan(kDeg) * 1000 + curvature + 0.3, 1e-9);
-    EXPECT_NEAR(doc.m_Stations[0].m_Obs[1].m_HeightDiff, 17.8210, 1e-4);
-    EXPECT_EQ(doc.m_Stations[0].m_Obs[2].m_HeightDiff, 7);
-    EXPECT_EQ(doc.m_Stations[1].m_Obs[0].m_HeightDiff, 3);
-    EXPECT_EQ(doc.m_Stations[3].m_Obs[0].m_HeightDiff, 0);
+    EXPECT_NEAR(doc.m_Stations[0].m_Obs[0].WorkingHeightDiff(), curvature, 1e-9);
+    EXPECT_NEAR(doc.m_Stations[0].m_Obs[1].WorkingHeightDiff(), std::tan(kDeg) * 1000 + curvature + 0.3, 1e-9);
+    EXPECT_NEAR(doc.m_Stations[0].m_Obs[1].WorkingHeightDiff(), 17.8210, 1e-4);
+    EXPECT_EQ(doc.m_Stations[0].m_Obs[2].WorkingHeightDiff(), 7);
+    EXPECT_EQ(doc.m_Stations[1].m_Obs[0].WorkingHeightDiff(), 3);
+    EXPECT_EQ(doc.m_Stations[3].m_Obs[0].WorkingHeightDiff(), 0);
     EXPECT_TRUE(ui.boxes.empty());
 }
 
@@ -486,8 +486,8 @@ TEST(TrigHeighting, TwoWayPairsTakeTheirRoundedMean) {
         TrigPair(doc, c.ab, c.ba);
         EXPECT_TRUE(doc.ComputeTrigHeightDiffs());
         EXPECT_EQ(ui.Texts(), c.texts);
-        EXPECT_EQ(doc.m_Stations[0].m_Obs[0].m_HeightDiff, c.mean);
-        EXPECT_EQ(doc.m_Stations[1].m_Obs[0].m_HeightDiff, -c.mean);
+        EXPECT_EQ(doc.m_Stations[0].m_Obs[0].WorkingHeightDiff(), c.mean);
+        EXPECT_EQ(doc.m_Stations[1].m_Obs[0].WorkingHeightDiff(), -c.mean);
     }
 }
 
@@ -513,10 +513,10 @@ TEST(TrigHeighting, NoLeavesEveryHeightDifferenceAsBefore) {
     Approximate(doc);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].buttons, MsgButtons::YesNo);
-    EXPECT_EQ(doc.m_Stations[0].m_Obs[0].m_HeightDiff, 2.5);
-    EXPECT_EQ(doc.m_Stations[0].m_Obs[1].m_HeightDiff, 9.5);
-    EXPECT_EQ(doc.m_Stations[1].m_Obs[0].m_HeightDiff, -9.5);
-    EXPECT_EQ(doc.m_Stations[2].m_Obs[0].m_HeightDiff, -2.5);
+    EXPECT_EQ(doc.m_Stations[0].m_Obs[0].WorkingHeightDiff(), 2.5);
+    EXPECT_EQ(doc.m_Stations[0].m_Obs[1].WorkingHeightDiff(), 9.5);
+    EXPECT_EQ(doc.m_Stations[1].m_Obs[0].WorkingHeightDiff(), -9.5);
+    EXPECT_EQ(doc.m_Stations[2].m_Obs[0].WorkingHeightDiff(), -2.5);
     EXPECT_EQ(doc.m_Stations[1].m_H, 0);
     EXPECT_EQ(doc.m_Stations[2].m_H, 0);
     EXPECT_EQ(doc.m_ApproxReady, 0);
@@ -524,7 +524,7 @@ TEST(TrigHeighting, NoLeavesEveryHeightDifferenceAsBefore) {
     // Answering Yes instead goes on: both pairs averaged, both heights approximated.
     CRecordingUi yes;
     Approximate(doc);
-    EXPECT_EQ(doc.m_Stations[0].m_Obs[0].m_HeightDiff, 2.0020);
+    EXPECT_EQ(doc.m_Stations[0].m_Obs[0].WorkingHeightDiff(), 2.0020);
     EXPECT_NEAR(doc.m_Stations[1].m_H, 110, 1e-9);
     EXPECT_NEAR(doc.m_Stations[2].m_H, 102.002, 1e-9);
     EXPECT_EQ(doc.m_ApproxReady, 1);
@@ -546,9 +546,9 @@ TEST(TrigHeighting, IncompleteReverseSightStops) {
     doc.m_Stations[2].m_Obs[0].m_HeightDiff = 4;
     Approximate(doc);
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{"三角高程往返观测，B照准A无观测数据，计算终止！"});
-    EXPECT_EQ(doc.m_Stations[0].m_Obs[0].m_HeightDiff, 0);
-    EXPECT_EQ(doc.m_Stations[1].m_Obs[0].m_HeightDiff, 0);
-    EXPECT_EQ(doc.m_Stations[2].m_Obs[0].m_HeightDiff, 4);
+    EXPECT_EQ(doc.m_Stations[0].m_Obs[0].WorkingHeightDiff(), 0);
+    EXPECT_EQ(doc.m_Stations[1].m_Obs[0].WorkingHeightDiff(), 0);
+    EXPECT_EQ(doc.m_Stations[2].m_Obs[0].WorkingHeightDiff(), 4);
     EXPECT_EQ(doc.m_ApproxReady, 0);
     EXPECT_EQ(doc.m_Stations[1].m_H, 0);
 }

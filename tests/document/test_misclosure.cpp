@@ -174,12 +174,13 @@ struct CIndependent {
             if (o.m_Target == S(a).m_Name && o.m_Distance != 0) return o.m_Distance;
         return Dist(a, b);
     }
+    // A section's height difference as the computations take it: computed by the heighting, else observed.
     double Dh(int a, int b) const {
         if (S(a).HeightKnown() && S(b).HeightKnown()) return S(b).m_H - S(a).m_H;
         for (const CObservation& o : S(a).m_Obs)
-            if (o.m_Target == S(b).m_Name && o.m_HeightDiff != 0) return o.m_HeightDiff;
+            if (o.m_Target == S(b).m_Name && o.WorkingHeightDiff() != 0) return o.WorkingHeightDiff();
         for (const CObservation& o : S(b).m_Obs)
-            if (o.m_Target == S(a).m_Name && o.m_HeightDiff != 0) return -o.m_HeightDiff;
+            if (o.m_Target == S(a).m_Name && o.WorkingHeightDiff() != 0) return -o.WorkingHeightDiff();
         return NAN;
     }
 

@@ -637,6 +637,46 @@ TEST_F(PaneTest, ProjectFormatSelectsTheColumns) {
     EXPECT_EQ(Headings(obsList), (std::vector<QString>{"序号", "照准名", "方向值"}));
 }
 
+// The height difference cells show what was observed, never what the trigonometric heighting computed
+// from it; a typed one stays as typed, counts until the heighting runs again, and is what the file keeps.
+TEST_F(PaneTest, HeightDifferenceCellsShowWhatWasObserved) {
+    const std::string path = dir.File("trig.txt");
+    testutil::WriteBytes(path, testutil::ReadBytes(testutil::SourcePath("tests/data/trig_reciprocal.txt")));
+    file = path;
+    ASSERT_TRUE(Run(ID_FILE_OPEN_DATA));
+    // (5)三角高程: 序号, 照准名, 观测边长, 高差, 垂直角, 觇标高.
+    ASSERT_EQ(g_ObserView->m_FormatCombo->currentIndex(), 5);
+    const CObservation& ab = doc->m_Stations[0].m_Obs[0];
+    const CObservation& ba = doc->m_Stations[1].m_Obs[0];
+    const double hBA = ba.WorkingHeightDiff();  // B's own sight to A
+    ASSERT_NE(hBA, 0);
+    EXPECT_NEAR(ab.WorkingHeightDiff(), 5.8409, 1e-12);
+    struct Cell {
+        int station, row;
+        const char* shown;
+    } cells[] = {{0, 0, "5.8300"}, {1, 0, "0.0000"}, {2, 1, "2.1000"}};
+    for (const Cell& c : cells) {
+        Select(stations, c.station);
+        EXPECT_EQ(obsList->GetItemText(c.row, 3), c.shown) << c.station << "," << c.row;
+    }
+
+    Select(stations, 0);
+    Edit(obsList, 0, 3, "5.835");
+    EXPECT_EQ(ab.m_HeightDiff, 5.835);
+    EXPECT_EQ(ab.WorkingHeightDiff(), 5.835);
+    EXPECT_EQ(doc->m_ApproxReady, 0);
+    ASSERT_TRUE(Run(ID_CALC_APPROX_COORD));
+    EXPECT_NEAR(ab.WorkingHeightDiff(), std::round((5.835 - hBA) / 2 * 1e4) / 1e4, 1e-12);
+    EXPECT_EQ(ab.m_HeightDiff, 5.835);
+    Select(stations, 1);
+    Select(stations, 0);
+    EXPECT_EQ(obsList->GetItemText(0, 3), "5.8350");
+    ASSERT_TRUE(Run(ID_FILE_SAVE_DATA));
+    EXPECT_NE(testutil::ReadBytes(path).find("A,B,,800.000000,5.835000,,0.251500,1.500000,,,\r\nB,A,,800.000000,,,"),
+              std::string::npos);
+    EXPECT_TRUE(boxes.empty()) << boxes[0];
+}
+
 TEST_F(PaneTest, OpeningFitsThePointsIntoTheDrawing) {
     const std::string path = dir.File("zoom.txt");
     testutil::WriteGbkText(path, "[STATION]\nA,11,1000,2000,10\nB,11,1300,2500,11\nC,11,1100,2200,12\n");

@@ -237,9 +237,10 @@ inline PlaneCheck IndependentPlane(const CBreskDoc& doc) {
     return c;
 }
 
-// Height network with the new heights (array order) as unknowns and one row per observed height
-// difference (raw, non-zero), weight 1/L with L the raw distance in km (LevelMethod 0) or the set-up
-// count, a pair averaged by two-way trigonometric heighting making one row of both weights;
+// Height network with the new heights (array order) as unknowns and one row per height difference (the
+// working one, computed by the trigonometric heighting or else observed; non-zero), weight 1/L with L the
+// raw distance in km (LevelMethod 0) or the set-up count, a pair averaged by two-way trigonometric
+// heighting making one row of both weights;
 // m0 = sqrt([pvv] / (rows - u)).
 struct HeightCheck {
     std::vector<double> H;  // adjusted heights of the new points, array order
@@ -270,16 +271,18 @@ inline HeightCheck IndependentHeights(const CBreskDoc& doc) {
         for (int s = 0; s < n; ++s)
             for (size_t j = 0; j < doc.m_Stations[s].m_Obs.size(); ++j) {
                 const CObservation& o = doc.m_Stations[s].m_Obs[j];
-                if (o.m_HeightDiff == 0 || merged[s][j]) continue;
+                if (o.WorkingHeightDiff() == 0 || merged[s][j]) continue;
                 const int t = Find(doc, o.m_Target);
                 Row r;
                 if (col[t] >= 0) r.a.push_back({col[t], 1.0});
                 if (col[s] >= 0) r.a.push_back({col[s], -1.0});
-                r.l = height(xs, t) - height(xs, s) - o.m_HeightDiff;
+                r.l = height(xs, t) - height(xs, s) - o.WorkingHeightDiff();
                 r.p = weight(o);
                 for (size_t k = 0; averaged && k < doc.m_Stations[t].m_Obs.size(); ++k) {
                     const CObservation& b = doc.m_Stations[t].m_Obs[k];
-                    if (merged[t][k] || b.m_Target != doc.m_Stations[s].m_Name || b.m_HeightDiff != -o.m_HeightDiff) continue;
+                    if (merged[t][k] || b.m_Target != doc.m_Stations[s].m_Name ||
+                        b.WorkingHeightDiff() != -o.WorkingHeightDiff())
+                        continue;
                     merged[t][k] = true;
                     r.p += weight(b);
                     break;

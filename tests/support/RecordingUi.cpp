@@ -1,5 +1,7 @@
 #include "RecordingUi.h"
 
+#include "WizardPreRead.h"
+
 CRecordingUi::CRecordingUi() : previous_(SetDocUi(this)) {}
 
 CRecordingUi::~CRecordingUi() { SetDocUi(previous_); }
@@ -39,4 +41,11 @@ std::vector<std::string> CRecordingUi::Texts() const {
     std::vector<std::string> t;
     for (const Box& b : boxes) t.push_back(b.text);
     return t;
+}
+
+bool CWizardFileUi::LsqWizard(CLsqWizardValues& values) {
+    values.m_Path = path;
+    CWizardPreRead found;
+    if (PreReadProjectFile(path, found)) ApplyWizardPreRead(found, values);
+    return true;
 }

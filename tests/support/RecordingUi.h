@@ -95,3 +95,11 @@ public:
 private:
     CDocUi* previous_;
 };
+
+// The recording seam whose wizard pages are answered as a user who picks the project file `path` (which
+// is pre-read, as 浏览… does) and presses 完成 without changing anything else.
+class CWizardFileUi : public CRecordingUi {
+public:
+    bool LsqWizard(CLsqWizardValues& values) override;
+    std::string path;
+};

@@ -44,4 +44,21 @@ void WriteGbkText(const std::string& path, const std::string& utf8) {
 
 std::string SourcePath(const std::string& relative) { return std::string(BRESK_SOURCE_DIR) + "/" + relative; }
 
+std::string FirstDifference(const std::string& expected, const std::string& actual) {
+    if (expected == actual) return std::string();
+    size_t at = 0, line = 1;
+    while (at < expected.size() && at < actual.size() && expected[at] == actual[at])
+        if (expected[at++] == '\n') ++line;
+    auto lineOf = [&](const std::string& bytes) {
+        const size_t begin = bytes.rfind('\n', at == 0 ? 0 : at - 1);
+        const size_t from = begin == std::string::npos || at == 0 ? 0 : begin + 1;
+        const size_t end = bytes.find('\n', at);
+        const std::string text = bresk::GbkToUtf8(bytes.substr(from, end == std::string::npos ? end : end + 1 - from));
+        std::string shown;
+        for (char c : text) shown += c == '\r' ? "\\r" : c == '\n' ? "\\n" : std::string(1, c);
+        return "\"" + shown + "\"";
+    };
+    return "line " + std::to_string(line) + ": expected " + lineOf(expected) + ", got " + lineOf(actual);
+}
+
 }  // namespace testutil

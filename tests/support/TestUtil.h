@@ -26,5 +26,8 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 void WriteGbkText(const std::string& path, const std::string& utf8);
 // A path below the source tree (examples/..., tests/data/...).
 std::string SourcePath(const std::string& relative);
+// Where two files part: empty when their bytes are equal, else the number of the first line that
+// differs with that line of each (GBK shown as text, line ends as \r and \n).
+std::string FirstDifference(const std::string& expected, const std::string& actual);
 
 }  // namespace testutil

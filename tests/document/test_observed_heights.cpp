@@ -1,0 +1,192 @@
+// Trigonometric heighting computes its height differences beside the observations: opening, computing,
+// the wizard and saving leave the observed height differences as they were read or typed, however often
+// they run, while the approximations and the adjustment use the computed ones.
+//
+// The fixture tests/data/trig_reciprocal.txt: A (known height, no instrument height) and D (known height)
+// with the new points B and C between them, observed both ways; A-B carries a recorded 5.8300 m that A
+// cannot recompute, C-D a recorded 2.1000 m that C can, the other fields are empty; D-A is seen one way.
+#include "IndependentLs.h"
+#include "Numbers.h"
+#include "Profile.h"
+#include "RecordingUi.h"
+#include "TestUtil.h"
+#include "breskDoc.h"
+
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The height difference of one sight (m), written out here from the heighting's formula: vertical angle
+// (ddd.mmss), horizontal distance, instrument height and target height.
+double Sight(double vert, double D, double inst, double target) {
+    return std::tan(CBreskDoc::DmsToRad(vert)) * D + 0.42 * D * D / 6370000 + inst - target;
+}
+// A reciprocal pair's mean, to 0.1 mm.
+double Mean(double forward, double backward) { return std::round((forward - backward) / 2 * 1e4) / 1e4; }
+
+// The fixture's sights in file order.
+const double kAB = 5.83, kCD = 2.1;  // the recorded height differences
+const double hBA = Sight(-0.251964, 800, 1.5, 1.5), hBC = Sight(0.1, 1000, 1.5, 1.8),
+             hCB = Sight(-0.090552, 1000, 1.5, 1.6), hCD = Sight(0.05, 900, 1.5, 1.5),
+             hDC = Sight(-0.054671, 900, 1.6, 1.5), hDA = Sight(-0.173676, 2000, 1.6, 1.5);
+const std::vector<double> kObserved = {kAB, 0, 0, 0, kCD, 0, 0};
+
+struct Scheme {
+    const char* what;
+    int trigonObser;
+    std::vector<double> working;  // the height differences the computations use, in file order
+};
+const Scheme kSchemes[] = {
+    // Two ways: A cannot compute A-B, so its recorded value is meaned with B's sight (5.8409); B's own
+    // visit then recomputes B-A from its sight. Recorded C-D gives way to the mean of C's and D's sights.
+    {"two-way", 1, {Mean(kAB, hBA), hBA, Mean(hBC, hCB), -Mean(hBC, hCB), Mean(hCD, hDC), -Mean(hCD, hDC), hDA}},
+    // One way: each sight alone; A-B stays as recorded.
+    {"one-way", 0, {kAB, hBA, hBC, hCB, hCD, hDC, hDA}},
+};
+
+std::vector<double> Working(const CBreskDoc& doc) {
+    std::vector<double> v;
+    for (const CStation& st : doc.m_Stations)
+        for (const CObservation& o : st.m_Obs) v.push_back(o.WorkingHeightDiff());
+    return v;
+}
+std::vector<double> Observed(const CBreskDoc& doc) {
+    std::vector<double> v;
+    for (const CStation& st : doc.m_Stations)
+        for (const CObservation& o : st.m_Obs) v.push_back(o.m_HeightDiff);
+    return v;
+}
+void ExpectNear(const std::vector<double>& a, const std::vector<double>& b, double tol) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], tol) << "sight " << i + 1;
+}
+
+class ObservedHeights : public ::testing::Test {
+protected:
+    void SetUp() override { saved_ = bresk::SetProfile(&profile_); }
+    void TearDown() override { bresk::SetProfile(saved_); }
+
+    // The fixture with the given TrigonObser value, written to a file of its own; its bytes.
+    std::string Fixture(int trigonObser) {
+        std::string bytes = testutil::ReadBytes(testutil::SourcePath("tests/data/trig_reciprocal.txt"));
+        const std::string key = "TrigonObser:1";
+        bytes.replace(bytes.find(key), key.size(), "TrigonObser:" + std::to_string(trigonObser));
+        testutil::WriteBytes(path, bytes);
+        return bytes;
+    }
+
+    testutil::TempDir dir;
+    const std::string path = dir.File("trig.txt");
+
+private:
+    bresk::CMemoryProfile profile_;
+    bresk::CProfile* saved_ = nullptr;
+};
+
+}  // namespace
+
+// Four rounds of open and save give the file back byte for byte each time, and every opening computes
+// the same height differences (the recorded A-B once went 5.8300, 5.8409, 5.8464, 5.8491, 5.8505).
+TEST_F(ObservedHeights, OpenAndSaveKeepTheFile) {
+    for (const Scheme& s : kSchemes) {
+        SCOPED_TRACE(s.what);
+        CRecordingUi ui;
+        const std::string bytes = Fixture(s.trigonObser);
+        for (int round = 1; round <= 4; ++round) {
+            SCOPED_TRACE(round);
+            CBreskDoc doc;
+            doc.DeleteContents();
+            ASSERT_TRUE(doc.OpenDataFile(path));
+            ASSERT_EQ(doc.m_ApproxReady, 1);
+            ExpectNear(Working(doc), s.working, 1e-9);
+            EXPECT_EQ(Observed(doc), kObserved);
+            ASSERT_TRUE(doc.OnFileSaveData());
+            EXPECT_EQ(testutil::FirstDifference(bytes, testutil::ReadBytes(path)), "");
+        }
+        EXPECT_TRUE(ui.Texts().empty()) << ui.Texts()[0];
+    }
+    // The value the drift started from, as the surveyor reads it.
+    EXPECT_NEAR(kSchemes[0].working[0], 5.8409, 1e-12);
+}
+
+// Misclosures, the adjustment and two wizard runs: the misclosure and the adjustment use the computed
+// height differences, every run gives the same heights, and the file written by the wizard is the file read.
+TEST_F(ObservedHeights, ComputingAndTheWizardKeepTheFile) {
+    for (const Scheme& s : kSchemes) {
+        SCOPED_TRACE(s.what);
+        CWizardFileUi ui;
+        ui.path = path;
+        const std::string bytes = Fixture(s.trigonObser);
+        CBreskDoc doc;
+        doc.DeleteContents();
+        ASSERT_TRUE(doc.OpenDataFile(path));
+        doc.OnCalcMisclosure();
+        // One closed levelling loop, A-B-C-D and back to A along the known heights; its misclosure (mm)
+        // sums the computed height differences C-D, A-B and B-C (in either direction round the loop).
+        ASSERT_EQ(doc.m_MisclosureRows.size(), 1u);
+        const double loop = 1000 * (s.working[4] + (100 - 109.889) + s.working[0] + s.working[2]);
+        EXPECT_NEAR(std::fabs(bresk::AtoF(doc.m_MisclosureRows[0].m_Text[1])), std::fabs(loop), 0.05);
+        const indep::HeightCheck ref = indep::IndependentHeights(doc);
+        doc.OnCalcLsq();
+        ASSERT_TRUE(doc.HasHeightResult());
+        const double HB = doc.m_Stations[1].m_H, HC = doc.m_Stations[2].m_H;
+        EXPECT_NEAR(HB, ref.H[0], 1e-6);
+        EXPECT_NEAR(HC, ref.H[1], 1e-6);
+        ASSERT_TRUE(doc.OnFileSaveData());
+        EXPECT_EQ(testutil::FirstDifference(bytes, testutil::ReadBytes(path)), "");
+
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            doc.OnFileLsqWizard();
+            ASSERT_TRUE(doc.HasHeightResult());
+            EXPECT_NEAR(doc.m_Stations[1].m_H, HB, 1e-9);
+            EXPECT_NEAR(doc.m_Stations[2].m_H, HC, 1e-9);
+            ExpectNear(Working(doc), s.working, 1e-9);
+            EXPECT_EQ(testutil::FirstDifference(bytes, testutil::ReadBytes(path)), "");
+        }
+        EXPECT_TRUE(ui.Texts().empty()) << ui.Texts()[0];
+    }
+}
+
+// A typed vertical angle, distance, instrument or target height leaves the computed height differences
+// stale: the adjustment waits for the approximations, which compute them again from the new value,
+// while the observed height differences stay as they were.
+TEST_F(ObservedHeights, EditedInputsAreComputedAgainByTheApproximations) {
+    struct Edit {
+        const char* what;
+        std::function<void(CBreskDoc&)> apply;  // as the panes commit it
+        double hBA;                             // B's sight to A afterwards
+    } edits[] = {
+        {"vertical angle",
+         [](CBreskDoc& d) { d.m_Stations[1].m_Obs[0].m_VertAngle = d.m_Stations[1].m_Obs[0].m_RedVertAngle = -0.252; },
+         Sight(-0.252, 800, 1.5, 1.5)},
+        {"distance",
+         [](CBreskDoc& d) { d.m_Stations[1].m_Obs[0].m_Distance = d.m_Stations[1].m_Obs[0].m_RedDistance = 801; },
+         Sight(-0.251964, 801, 1.5, 1.5)},
+        {"instrument height", [](CBreskDoc& d) { d.m_Stations[1].m_InstHeight = 1.51; },
+         Sight(-0.251964, 800, 1.51, 1.5)},
+        {"target height", [](CBreskDoc& d) { d.m_Stations[1].m_Obs[0].m_TargetHeight = 1.49; },
+         Sight(-0.251964, 800, 1.5, 1.49)},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.what);
+        CRecordingUi ui;
+        Fixture(1);
+        CBreskDoc doc;
+        doc.DeleteContents();
+        ASSERT_TRUE(doc.OpenDataFile(path));
+        e.apply(doc);
+        doc.NoteDataEdited();
+        EXPECT_EQ(doc.m_ApproxReady, 0);  // the adjustment command is disabled until the approximations ran
+        doc.OnCalcApproxCoord();
+        ASSERT_EQ(doc.m_ApproxReady, 1);
+        EXPECT_NEAR(doc.m_Stations[1].m_Obs[0].WorkingHeightDiff(), e.hBA, 1e-9);
+        EXPECT_NEAR(doc.m_Stations[0].m_Obs[0].WorkingHeightDiff(), Mean(kAB, e.hBA), 1e-9);
+        // B's approximate height from A, as the mean of both ways.
+        EXPECT_NEAR(doc.m_Stations[1].m_H, 100 + (Mean(kAB, e.hBA) - e.hBA) / 2, 1e-9);
+        EXPECT_EQ(Observed(doc), kObserved);
+        EXPECT_TRUE(ui.Texts().empty()) << ui.Texts()[0];
+    }
+}
