@@ -3,6 +3,8 @@
 #include "Gfxcolumnmanager.h"
 #include "Gfxincombo.h"
 #include "Gfxinedit.h"
+#include "PdfTextLayer.h"
+#include "Printer.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -1553,7 +1555,7 @@ void CGfxListCtrl::DrawBackground(QPainter& painter, const QRect& rect, bool sel
 
 int CGfxListCtrl::PreparePrint(QPainter& painter) {
     QPaintDevice* device = painter.device();
-    m_PrintFont = QFont(QStringLiteral("Arial"));
+    m_PrintFont = bresk::TextLayerFont(QFont(QStringLiteral("Arial")));
     m_PrintFont.setPointSizeF(9);
     m_PrintBoldFont = m_PrintFont;
     m_PrintBoldFont.setWeight(QFont::Bold);
@@ -1591,19 +1593,24 @@ void CGfxListCtrl::PrintList(QPainter& painter, int page) {
     painter.save();
     painter.setClipRect(area);
     int y = area.top();
+    // Every text goes through here, so that a PDF file's text layer learns it.
+    auto drawText = [&painter](const QRect& rect, int flags, const QString& text) {
+        bresk::NoteDrawnText(text);
+        painter.drawText(rect, flags, text);
+    };
 
     if (m_PrintFlags & (GFXPRINT_TITLE | GFXPRINT_DATE)) {
         const QRect line(area.left(), y, area.width(), rowHeight);
         painter.setPen(Qt::black);
         if (m_PrintFlags & GFXPRINT_TITLE) {
             painter.setFont(m_PrintBoldFont);
-            painter.drawText(line, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine), m_PrintTitle);
+            drawText(line, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine), m_PrintTitle);
         }
         if (m_PrintFlags & GFXPRINT_DATE) {
             const QDate today = QDate::currentDate();
             painter.setFont(m_PrintFont);
-            painter.drawText(line, int(Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine),
-                             QString::asprintf("%02d/%02d/%d", today.day(), today.month(), today.year()));
+            drawText(line, int(Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine),
+                     QString::asprintf("%02d/%02d/%d", today.day(), today.month(), today.year()));
         }
         y += 2 * rowHeight;
     }
@@ -1626,8 +1633,8 @@ void CGfxListCtrl::PrintList(QPainter& painter, int page) {
             const QRect textRect = cell.adjusted(pad, 0, -pad, 0);
             if (textRect.width() <= 0) continue;
             painter.setPen(Qt::black);
-            painter.drawText(textRect, int(GfxHorizontalAlignment(m_Columns[c].align) | Qt::AlignVCenter | Qt::TextSingleLine),
-                             MakeShortString(metrics, textOf(int(c)), textRect.width()));
+            drawText(textRect, int(GfxHorizontalAlignment(m_Columns[c].align) | Qt::AlignVCenter | Qt::TextSingleLine),
+                     MakeShortString(metrics, textOf(int(c)), textRect.width()));
         }
     };
     drawCells(y, [&](int c) { return m_Columns[c].heading; }, m_PrintBoldFont);
@@ -1641,8 +1648,8 @@ void CGfxListCtrl::PrintList(QPainter& painter, int page) {
             painter.drawRect(line);
             painter.setPen(Qt::black);
             painter.setFont(m_PrintBoldFont);
-            painter.drawText(line.adjusted(pad, 0, -pad, 0), int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine),
-                             GetItemText(row, 0));
+            drawText(line.adjusted(pad, 0, -pad, 0), int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine),
+                     GetItemText(row, 0));
             continue;
         }
         drawCells(y, [&](int c) { return GetItemText(row, c); }, m_PrintFont);
@@ -1652,23 +1659,25 @@ void CGfxListCtrl::PrintList(QPainter& painter, int page) {
         const QRect line(area.left(), area.top() + area.height() - rowHeight, area.width(), rowHeight);
         painter.setPen(Qt::black);
         painter.setFont(m_PrintFont);
-        painter.drawText(line, int(Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine), QString::asprintf("%d", page));
+        drawText(line, int(Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine), QString::asprintf("%d", page));
     }
     painter.restore();
 }
 
 bool CGfxListCtrl::PrintList(QPrinter& printer) {
-    QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    const int pages = PreparePrint(painter);
-    for (int page = 1; page <= pages; ++page) {
-        if (page > 1 && !printer.newPage()) {
-            painter.end();
-            return false;
+    return bresk::RunPrintJob(printer, [this](QPrinter& target) {
+        QPainter painter;
+        if (!painter.begin(&target)) return false;
+        const int pages = PreparePrint(painter);
+        for (int page = 1; page <= pages; ++page) {
+            if (page > 1 && !target.newPage()) {
+                painter.end();
+                return false;
+            }
+            PrintList(painter, page);
         }
-        PrintList(painter, page);
-    }
-    return painter.end();
+        return painter.end();
+    }, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -296,7 +296,7 @@ public:
     // Prints page 1, 2, ... of the rows within the margins: the header and the cells with grid lines,
     // and by m_PrintFlags the title, the page number and the date. PreparePrint comes first.
     void PrintList(QPainter& painter, int page);
-    // Prints every page on the printer (a PDF file when it has an output file name).
+    // Prints every page on the printer (a PDF file, written whole, when it has an output file name).
     bool PrintList(QPrinter& printer);
     int GetPrintRowsPerPage() const { return m_PrintRowsPerPage; }
     QMargins m_PrintMargins;  // millimetres

@@ -1,6 +1,8 @@
 #include "Graph.h"
 
 #include "Gbk.h"
+#include "PdfTextLayer.h"
+#include "Printer.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -65,6 +67,7 @@ public:
         const int h = std::max(1, height * u);
         QFont f(m_Family);
         f.setStyleHint(m_Family.startsWith("Times") ? QFont::Serif : QFont::SansSerif);
+        f = bresk::TextLayerFont(f);
         f.setPixelSize(h);
         f.setBold(bold);
         const int cell = QFontMetrics(f).height();
@@ -127,6 +130,7 @@ public:
         q.setPen(textColor);
         q.translate(x, y);
         if (angle != 0) q.rotate(-angle);
+        bresk::NoteDrawnText(text);
         q.drawText(QRectF(0, 0, 1.0e6, 1.0e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
         q.restore();
     }
@@ -207,6 +211,10 @@ void CGraph::DrawGraph(QPainter& painter, QSize size) {
 }
 
 bool CGraph::PrintGraph(QPrinter& printer) {
+    return bresk::RunPrintJob(printer, [this](QPrinter& target) { return PrintGraphOn(target); }, nullptr);
+}
+
+bool CGraph::PrintGraphOn(QPrinter& printer) {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     const int dpiX = std::max(1, printer.logicalDpiX());

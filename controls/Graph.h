@@ -80,8 +80,8 @@ public:
     // title and of the unrotated X labels; its state is restored afterwards.
     void DrawGraph(QPainter& painter, QSize size);
 
-    // Prints the chart on one page of the printer, laid out in twips (1/1440 inch) with serif fonts.
-    // Returns false when the printer cannot be opened.
+    // Prints the chart on one page of the printer, laid out in twips (1/1440 inch) with serif fonts; a
+    // PDF printer's file is written whole. Returns false when the printer cannot be opened.
     bool PrintGraph(QPrinter& printer);
     // Page values of the last printing, in twips: printable width and height, the chart's left, top,
     // width and height on the page, and the printer's resolution (dots per inch) across and down.
@@ -115,6 +115,8 @@ public:
 
 private:
     class Painter;
+    // The chart's page on the printer as it is set.
+    bool PrintGraphOn(QPrinter& printer);
     void Draw(Painter& p, QSize size);
     void DrawLegend(Painter& p);
     void DrawAxes(Painter& p);

@@ -1,6 +1,7 @@
 #include "Printer.h"
 
 #include "ModalRunner.h"
+#include "PdfTextLayer.h"
 #include "TextFile.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QPaintEngine>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <utility>
 
 namespace bresk {
 
@@ -51,6 +54,23 @@ bool RunPrintSetup(QWidget* parent) {
     return RunModal(dialog) == QDialog::Accepted;
 }
 
+namespace {
+
+// The printer whose PDF file WritePdfWhole is writing, while it writes it.
+QPrinter*& PrinterBeingWritten() {
+    static thread_local QPrinter* printer = nullptr;
+    return printer;
+}
+
+bool WritesPdfFile(QPrinter& printer) {
+    // A preview lends the printer its own engine while it draws its pages: no file is written then.
+    const QPaintEngine* engine = printer.paintEngine();
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() && engine &&
+           engine->type() == QPaintEngine::Pdf;
+}
+
+}  // namespace
+
 bool WritePdfWhole(QPrinter& printer, const std::string& path, const std::function<bool(QPrinter&)>& job,
                    std::string* error) {
     CTextWriter out;
@@ -60,7 +80,10 @@ bool WritePdfWhole(QPrinter& printer, const std::string& path, const std::functi
             const QString file = folder.filePath(QStringLiteral("print.pdf"));
             const QString target = printer.outputFileName();
             printer.setOutputFileName(file);
+            CDrawnTextScope drawn;
+            QPrinter* const outer = std::exchange(PrinterBeingWritten(), &printer);
             const bool printed = job(printer);
+            PrinterBeingWritten() = outer;
             printer.setOutputFileName(target);
             QFile pdf(file);
             if (printed && !pdf.exists()) {
@@ -71,7 +94,7 @@ bool WritePdfWhole(QPrinter& printer, const std::string& path, const std::functi
                 const QByteArray bytes = pdf.readAll();
                 // Only a whole read is written: a short one would pass a cut-off file for a whole one.
                 if (bytes.size() == pdf.size()) {
-                    out.WriteBytes(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+                    out.WriteBytes(MendPdfTextLayer(bytes.toStdString(), drawn.Drawn()));
                     if (out.Commit()) return true;
                 }
             }
@@ -79,6 +102,13 @@ bool WritePdfWhole(QPrinter& printer, const std::string& path, const std::functi
     }
     if (error) *error = out.ErrorText();
     return false;
+}
+
+bool RunPrintJob(QPrinter& printer, const std::function<bool(QPrinter&)>& job, std::string* error) {
+    // Within WritePdfWhole the job already prints to the file being written.
+    if (WritesPdfFile(printer) && PrinterBeingWritten() != &printer)
+        return WritePdfWhole(printer, printer.outputFileName().toStdString(), job, error);
+    return job(printer);
 }
 
 bool RunPrintPreview(QPrintPreviewDialog& preview) {

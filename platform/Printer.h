@@ -31,10 +31,15 @@ PrinterProbe SetPrinterProbe(PrinterProbe probe);
 
 // Writes a print job to the PDF file at path whole or not at all: the job prints to a temporary file,
 // which then replaces the file only when it was written completely. The printer's own output file is left
-// as it was. A job that prints no page writes nothing and counts as done. false when the job or the file
-// failed, with the writer's reason (if any) in *error.
+// as it was. A job that prints no page writes nothing and counts as done. The file's text layer gives
+// back the text drawn (PdfTextLayer.h): the job's painters tell NoteDrawnText what they draw. false when
+// the job or the file failed, with the writer's reason (if any) in *error.
 bool WritePdfWhole(QPrinter& printer, const std::string& path, const std::function<bool(QPrinter&)>& job,
                    std::string* error);
+// Runs a print job on the printer: to a PDF printer's file through WritePdfWhole (unless WritePdfWhole is
+// writing it already), on any other printer or a preview as it is. Every print loop runs through here.
+// false when the job or the file failed (the reason in *error, where there is one).
+bool RunPrintJob(QPrinter& printer, const std::function<bool(QPrinter&)>& job, std::string* error);
 
 // Runs a print preview modally with its tool bar's 打印 and 打印设置 buttons taken over, so that they
 // act as the program's own commands do: 打印设置 runs print setup over the preview, which then redraws;

@@ -1,6 +1,7 @@
 #include "NetDrawing.h"
 
 #include "Numbers.h"
+#include "PdfTextLayer.h"
 #include "ReportSettings.h"
 #include "ViewTransform.h"
 #include "breskDoc.h"
@@ -274,13 +275,14 @@ void CPainterDrawCanvas::Text(int x, int y, const std::string& text, COLORREF co
     }
     m_Painter.setPen(bresk::ToQColor(color));
     m_HavePen = false;
+    bresk::NoteDrawnText(st.text());
     m_Painter.drawStaticText(QPoint(x, y), st);
 }
 
 QFont DrawingFont() {
     QFont f = QGuiApplication::font();
     f.setPixelSize(12);
-    return f;
+    return bresk::TextLayerFont(f);
 }
 
 // ---------------------------------------------------------------------------------------------------

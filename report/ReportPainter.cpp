@@ -1,5 +1,7 @@
 #include "ReportPainter.h"
 
+#include "PdfTextLayer.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
@@ -11,7 +13,7 @@ QFont ReportFontFace() {
                    QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC"),
                    QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("WenQuanYi Zen Hei")});
     f.setStyleHint(QFont::Serif);
-    return f;
+    return bresk::TextLayerFont(f);
 }
 
 QFont FontOfCellHeight(double pixels) {
@@ -66,7 +68,9 @@ void PaintReportPage(QPainter& p, const CReportPage& page, const CPageMapper& ma
     for (const CPageText& t : page.texts) {
         const int f = t.font >= 0 && t.font < 3 ? t.font : kFontPage;
         if (f != current) p.setFont(fonts[f]), current = f;
-        p.drawText(map.Map(t.rect), QtFlags(t.flags), QString::fromStdString(t.text));
+        const QString text = QString::fromStdString(t.text);
+        bresk::NoteDrawnText(text);
+        p.drawText(map.Map(t.rect), QtFlags(t.flags), text);
     }
     p.restore();
 }

@@ -5,6 +5,7 @@
 #include "DocUi.h"
 #include "ModalRunner.h"
 #include "NetDrawing.h"
+#include "PdfTextLayer.h"
 #include "Printer.h"
 #include "ReportPainter.h"
 #include "Resources.h"
@@ -132,8 +133,9 @@ void CBreskView::PrintDrawing(QPainter& painter, const QRectF& area) {
     painter.setPen(bresk::ToQColor(DrawingInk()));
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.setFont(FontOfCellHeight(30 * s));
-    painter.drawText(QRectF(page.left(), page.top(), page.width(), 30 * s), Qt::AlignHCenter | Qt::AlignTop,
-                     QString::fromStdString(m_Doc->m_NetProperty.m_Name));
+    const QString name = QString::fromStdString(m_Doc->m_NetProperty.m_Name);
+    bresk::NoteDrawnText(name);
+    painter.drawText(QRectF(page.left(), page.top(), page.width(), 30 * s), Qt::AlignHCenter | Qt::AlignTop, name);
     painter.restore();
 }
 

@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config
       qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
       libgtest-dev libgmock-dev libbenchmark-dev
-      fonts-wqy-microhei fonts-liberation2 proj-bin poppler-utils
+      fonts-wqy-microhei fonts-noto-cjk fonts-arphic-uming fonts-liberation2 proj-bin poppler-utils libqpdf-dev
       qt6-translations-l10n libeigen3-dev libmetis-dev
       unzip libxml2-utils)
 missing=()

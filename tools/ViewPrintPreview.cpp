@@ -5,6 +5,7 @@
 #include "IntersectionDlg.h"
 #include "DocUi.h"
 #include "ModalRunner.h"
+#include "PdfTextLayer.h"
 #include "Printer.h"
 #include "breskDoc.h"
 
@@ -42,7 +43,7 @@ QFont PrintFont(int pixelSize) {
                    QStringLiteral("WenQuanYi Micro Hei")});
     f.setPixelSize(pixelSize);
     f.setWeight(QFont::Normal);
-    return f;
+    return bresk::TextLayerFont(f);
 }
 
 // The title, the header line with the computer, the checker and the date, and the rule under them.
@@ -145,10 +146,12 @@ void CPainterCanvas::Line(double x1, double y1, double x2, double y2) { m_Painte
 
 void CPainterCanvas::Text(double x, double y, const QString& text) {
     if (text.isEmpty()) return;
+    bresk::NoteDrawnText(text);
     m_Painter.drawText(QRectF(x, y, 2000, 100), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, text);
 }
 
 void CPainterCanvas::CenteredText(const QRectF& rect, const QString& text) {
+    bresk::NoteDrawnText(text);
     m_Painter.drawText(rect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, text);
 }
 
@@ -157,6 +160,7 @@ void CPainterCanvas::FittedText(const QRectF& rect, const QString& text) {
     m_Painter.save();
     m_Painter.translate(rect.topLeft());
     if (width > rect.width() && width > 0) m_Painter.scale(rect.width() / width, 1);
+    bresk::NoteDrawnText(text);
     m_Painter.drawText(QRectF(0, 0, std::max(width, rect.width()), rect.height()),
                        Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, text);
     m_Painter.restore();
@@ -367,16 +371,18 @@ bool PrintPageRange(QPrinter& printer, int pages, const std::function<void(QPain
         if (printer.toPage() > 0) to = std::min(to, printer.toPage());
     }
     if (from > to) return true;
-    QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    const QRectF area(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size());
-    for (int n = from; n <= to; ++n) {
-        if (n > from && !printer.newPage()) break;
-        if (printer.printerState() == QPrinter::Aborted) break;
-        page(painter, area, n);
-    }
-    painter.end();
-    return true;
+    return bresk::RunPrintJob(printer, [&](QPrinter& target) {
+        QPainter painter;
+        if (!painter.begin(&target)) return false;
+        const QRectF area(QPointF(0, 0), target.pageRect(QPrinter::DevicePixel).size());
+        for (int n = from; n <= to; ++n) {
+            if (n > from && !target.newPage()) break;
+            if (target.printerState() == QPrinter::Aborted) break;
+            page(painter, area, n);
+        }
+        painter.end();
+        return true;
+    }, nullptr);
 }
 
 bool PrintCalcJob(QPrinter& printer, int job) {

@@ -121,8 +121,9 @@ bool PrintTold(QPrinter& printer, const PrintLoop& loop);
 
 // Prints pages 1 to pages, or the part of them in the printer's page range when the user chose one: one
 // painter on the printer, a new sheet between pages, each page drawn by page(painter, printable area,
-// number); stops when the printer aborts or cannot give a new sheet. False when the printer did not
-// start (no page, or an empty range, prints nothing and is done).
+// number); stops when the printer aborts or cannot give a new sheet. A PDF printer's file is written
+// whole, with its text layer mended (bresk::RunPrintJob). False when the printer did not start or the
+// file could not be written (no page, or an empty range, prints nothing and is done).
 bool PrintPageRange(QPrinter& printer, int pages, const std::function<void(QPainter&, const QRectF&, int)>& page);
 
 // Sets the page up for the calculators' tables: A4, portrait, narrow margins, every page.

@@ -81,12 +81,12 @@ TEST_F(GfxMenuDrawing, AHighlightCoversTheImageSquareOnlyWhenThereIsNoImage) {
     EXPECT_NE(withImage.pixel(1, 10), highlight);
     EXPECT_EQ(without.pixel(1, 10), highlight);
     EXPECT_EQ(withImage.pixel(100, 2), highlight);
-    // The part after the tab is right-aligned: ink within the last 30 pixels but not the last 15.
-    const QRgb text = menu.palette().color(QPalette::HighlightedText).rgb();
+    // The part after the tab is right-aligned: ink within the last 30 pixels but not the last 15. Ink is
+    // whatever is not the highlight (a face's thin strokes may leave no pixel in the full text colour).
     auto inkIn = [&](const QImage& image, int x0, int x1) {
         for (int x = x0; x < x1; ++x)
             for (int y = 0; y < 20; ++y)
-                if (image.pixel(x, y) == text) return true;
+                if (image.pixel(x, y) != highlight) return true;
         return false;
     };
     EXPECT_TRUE(inkIn(without, 160 - 35, 160 - 15));

@@ -145,37 +145,40 @@ TEST_F(GfxPaint, ACellsHeaderAndEditorFollowTheColumnsAlignment) {
         columns->SetCurrentColumns({0, 1});
         list->ApplyColumnManager();
         list->SetItemText(0, 1, QStringLiteral("12"));
-        const int left = 40, right = 220, third = 60;
-        auto check = [&](std::pair<int, int> span, const char* where) {
+        const int left = 40;
+        // The text's span within the box from left to right: in its left, middle or right third.
+        auto check = [&](std::pair<int, int> span, int right, const char* where) {
             ASSERT_GE(span.first, 0) << where;
-            const int middle = (span.first + span.second) / 2;
+            const int middle = (span.first + span.second) / 2, third = (right - left) / 3;
             if (c.align == GfxAlignLeft) {
                 EXPECT_LT(span.second, left + third) << where;
             } else if (c.align == GfxAlignRight) {
                 EXPECT_GT(span.first, right - third) << where;
             } else {
-                // (The sort column's header keeps room for its triangle at the right.)
                 EXPECT_NEAR(middle, (left + right) / 2, 20) << where;
             }
         };
-        check(inkSpan(Grab(), left, right, 0, 17), "cell");
+        check(inkSpan(Grab(), left, 220, 0, 17), 220, "cell");
         CGfxHeaderCtrl* header = list->GetHeaderCtrl();
         const int headerHeight = header->height();
-        check(inkSpan(header->grab().toImage().convertToFormat(QImage::Format_RGB32), left, right, 0, headerHeight),
+        check(inkSpan(header->grab().toImage().convertToFormat(QImage::Format_RGB32), left, 220, 0, headerHeight), 220,
               "header");
         if (!qEnvironmentVariableIsEmpty("BRESK_CONTROLS_SHOTS"))
             header->grab().save(qEnvironmentVariable("BRESK_CONTROLS_SHOTS") + "/header-" + c.what + ".png");
         header->SetSortColumn(1, true);
         if (!qEnvironmentVariableIsEmpty("BRESK_CONTROLS_SHOTS"))
             header->grab().save(qEnvironmentVariable("BRESK_CONTROLS_SHOTS") + "/header-sort-" + c.what + ".png");
-        check(inkSpan(header->grab().toImage().convertToFormat(QImage::Format_RGB32), left, right, 0, headerHeight),
-              "sort column's header");
+        // The sort column's header keeps room for its triangle at the right: three times twice the width
+        // of the header font's space.
+        const int room = 3 * 2 * QFontMetrics(header->font()).horizontalAdvance(QLatin1Char(' '));
+        check(inkSpan(header->grab().toImage().convertToFormat(QImage::Format_RGB32), left, 220 - room, 0, headerHeight),
+              220 - room, "sort column's header");
         header->SetSortColumn(-1, true);
         CGfxInEdit* edit = list->EditCell(0, 1, false);
         ASSERT_NE(edit, nullptr);
         edit->deselect();
         const QImage editor = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        check(inkSpan(editor, left, right, 0, 17), "editor");
+        check(inkSpan(editor, left, 220, 0, 17), 220, "editor");
         list->TakeFocus();
         Flush();
     }

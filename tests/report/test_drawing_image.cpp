@@ -65,7 +65,7 @@ TEST_F(DrawingImage, KeyPixelsWhicheverWayLinesAreSet) {
         EXPECT_EQ(im.pixel(180, 200), Rgb(kEllipse));
         EXPECT_EQ(im.pixel(120, 200), Rgb(kEllipse));
         EXPECT_EQ(im.pixel(150, 190), Rgb(kEllipse));
-        EXPECT_EQ(im.pixel(165, 200), Rgb(kEllipse));  // on the axis
+        EXPECT_EQ(im.pixel(135, 200), Rgb(kEllipse));  // on the axis, west of the point (its name stands east)
         EXPECT_EQ(im.pixel(150, 185), Rgb(kBack));     // beyond the minor axis
         // K1's triangle: apex 8 above, base 5 below, filled with the background; the black pixel.
         EXPECT_EQ(im.pixel(50, 92), Rgb(kStation));

@@ -1,0 +1,290 @@
+// The text layer of the PDF files the program writes: what pdftotext reads back from a printed file is
+// the text that was drawn, character for character, whichever Chinese faces the machine has. ctest runs
+// these tests with the machine's fonts and again with fontconfig set-ups that offer one family of
+// Chinese faces (tests/CMakeLists.txt).
+#include "CoordTransformDlg.h"
+#include "NetDrawing.h"
+#include "PdfTextLayer.h"
+#include "Printer.h"
+#include "RecordingCanvas.h"
+#include "RecordingUi.h"
+#include "ReportPainter.h"
+#include "ReportTables.h"
+#include "TestUtil.h"
+#include "ViewPrintPreview.h"
+#include "ViewTransform.h"
+#include "breskDoc.h"
+#include "breskView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+std::string RunTool(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000)) return {};
+    return p.readAllStandardOutput().toStdString();
+}
+
+QString WithoutSpace(QString text) {
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
+// The text of one page (1-based) in the order it was drawn (pdftotext -raw).
+QString PageText(const std::string& pdf, int page) {
+    const QString n = QString::number(page);
+    return QString::fromStdString(RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-f"), n,
+                                                                         QStringLiteral("-l"), n, QString::fromStdString(pdf),
+                                                                         QStringLiteral("-")}));
+}
+
+// Keeps a PDF in BRESK_GRAB_DIR, when that names a folder, for looking at.
+void Keep(const std::string& pdf, const QString& name) {
+    const QByteArray keep = qgetenv("BRESK_GRAB_DIR");
+    if (keep.isEmpty()) return;
+    const QString target = QDir(QString::fromLocal8Bit(keep)).filePath(name);
+    QFile::remove(target);
+    QFile::copy(QString::fromStdString(pdf), target);
+}
+
+// A printer writing the PDF file at path.
+void ToPdf(QPrinter& printer, const std::string& path) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+}
+
+// ---- the ToUnicode map ----
+
+// A map as Qt's writer puts it: glyphs 1 to 4 in a range named ⽅, the tab, ⻚ and A, glyph 5 on its own.
+std::string QtMap(const std::string& extra = {}) {
+    return "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+           "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+           "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+           "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n"
+           "2 beginbfrange\n<0000> <0000> <0000>\n<0001> <0004> [<2F45> <0009> <2EDA> <0041> ]\nendbfrange\n" +
+           extra +
+           "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+}
+
+// The glyphs' names of a map's bfchar blocks (as MendToUnicodeMap writes them): glyph -> UTF-16 units.
+std::map<int, std::u16string> Names(const std::string& cmap) {
+    std::map<int, std::u16string> names;
+    const QString text = QString::fromStdString(cmap);
+    QRegularExpressionMatchIterator blocks =
+        QRegularExpression(QStringLiteral("beginbfchar(.*?)endbfchar"), QRegularExpression::DotMatchesEverythingOption)
+            .globalMatch(text);
+    while (blocks.hasNext()) {
+        QRegularExpressionMatchIterator entries =
+            QRegularExpression(QStringLiteral("<([0-9A-F]+)> <([0-9A-F]+)>")).globalMatch(blocks.next().captured(1));
+        while (entries.hasNext()) {
+            const QRegularExpressionMatch e = entries.next();
+            std::u16string units;
+            for (int i = 0; i + 4 <= e.captured(2).size(); i += 4) units += char16_t(e.captured(2).mid(i, 4).toUInt(nullptr, 16));
+            names[e.captured(1).toInt(nullptr, 16)] = units;
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
+// A glyph the writer named by a radical or a control character is named by what was drawn: the ideograph
+// or the space, unless the job drew that very radical and not its ideograph, or the face has a glyph of
+// its own for the ideograph (another glyph of the map bears its name).
+TEST(PdfTextLayer, GlyphNamesFollowTheTextDrawn) {
+    struct Case {
+        const char* what;
+        const char16_t* drawn;
+        std::string extra;
+        std::u16string glyph1, glyph3;
+    };
+    const Case cases[] = {
+        {"the ideographs drawn", u"方页 A2", "", u"方", u"页"},
+        {"nothing told by the painters", u"", "", u"方", u"页"},
+        {"the radical itself drawn", u"⽅", "", u"⽅", u"页"},
+        {"both on the face's one glyph", u"⽅方", "", u"方", u"页"},
+        {"the face has a glyph for each", u"方", "1 beginbfchar\n<0006> <65B9>\nendbfchar\n", u"⽅", u"页"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bresk::CDrawnText drawn;
+        drawn.Add(QStringView(c.drawn));
+        std::string cmap = QtMap(c.extra);
+        ASSERT_TRUE(bresk::MendToUnicodeMap(cmap, drawn));
+        const std::map<int, std::u16string> names = Names(cmap);
+        EXPECT_EQ(names.at(1), c.glyph1);
+        EXPECT_EQ(names.at(2), u" ");
+        EXPECT_EQ(names.at(3), c.glyph3);
+        EXPECT_EQ(names.at(4), u"A");
+        EXPECT_TRUE(cmap.find("endcmap\nCMapName currentdict") != std::string::npos);
+    }
+    // Nothing to rename, or a map that is not read: left as it was.
+    const std::string plain = "1 beginbfchar\n<0001> <65B9>\nendbfchar\nendcmap\n";
+    const std::string broken = "2 beginbfrange\n<0001> <0004> [<2F45> <0009>\nendcmap\n";
+    for (const std::string& original : {plain, broken}) {
+        std::string cmap = original;
+        EXPECT_FALSE(bresk::MendToUnicodeMap(cmap, bresk::CDrawnText()));
+        EXPECT_EQ(cmap, original);
+    }
+    EXPECT_EQ(bresk::EquivalentIdeograph(U'⽹'), U'网');
+    EXPECT_EQ(bresk::EquivalentIdeograph(U'⼀'), U'一');
+    EXPECT_EQ(bresk::EquivalentIdeograph(U'网'), 0u);
+}
+
+// Lines drawn in the report's face through a print job to a PDF file come back as drawn: ideographs the
+// Noto faces share with radicals, digits after Latin letters (which their substitutions would lose) and
+// spaces. A job that drew the radicals themselves gets the radicals back where a face could draw them.
+TEST(PdfTextLayer, LinesComeBackAsDrawn) {
+    testutil::TempDir dir;
+    const QFont font = FontOfCellHeight(100);
+    const QStringList lines = {QStringLiteral("控 制 网 平 差 报 告"), QStringLiteral("第 2 页,共 7 页"),
+                               QStringLiteral("计算软件：VeyracTolvane2002"),
+                               QStringLiteral("fx=0.000(m),fy=-0.012(m),k=1/10000000000"),
+                               QStringLiteral("方日高页用一白山长几水无"), QStringLiteral("Ⅲ宁12 石桥-南塔 K1")};
+    const QStringList radicals = {QStringLiteral("⽅⽹⾼")};
+    // A radical no installed face can draw does not come back at all.
+    const bool radicalsDrawn = QFontMetricsF(font).inFontUcs4(U'⽅');
+    for (const QStringList& job : {lines, radicals}) {
+        if (job == radicals && !radicalsDrawn) continue;
+        const std::string pdf = dir.File("lines.pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        ToPdf(printer, pdf);
+        ASSERT_TRUE(bresk::RunPrintJob(printer, [&](QPrinter& target) {
+            QPainter p;
+            if (!p.begin(&target)) return false;
+            p.setFont(font);
+            for (int i = 0; i < job.size(); ++i) {
+                bresk::NoteDrawnText(job[i]);
+                p.drawText(QPointF(100, 200 + 200 * i), job[i]);
+            }
+            return p.end();
+        }, nullptr));
+        QStringList back = PageText(pdf, 1).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (QString& line : back) line = line.simplified();
+        back.removeAll(QString());
+        EXPECT_EQ(back, job);
+    }
+}
+
+namespace {
+
+class PdfOfTheProgram : public ::testing::Test {
+protected:
+    // A sample opened, its misclosures computed and adjusted as a surveyor does it.
+    void Open(const char* sample) {
+        doc.DeleteContents();
+        ASSERT_TRUE(doc.OpenDataFile(testutil::SourcePath(std::string("examples/") + sample + ".txt")));
+        doc.OnCalcMisclosure();
+        doc.OnCalcLsq();
+        view.OnReportChanged();
+    }
+    // The view's print job to the PDF file.
+    void Print() {
+        QPrinter printer(QPrinter::HighResolution);
+        ToPdf(printer, pdf);
+        view.SetPrintPageLayout(printer);
+        ASSERT_TRUE(view.PrintJob(printer));
+    }
+    CRecordingUi ui;
+    CBreskDoc doc;
+    CBreskView view{&doc};
+    testutil::TempDir dir;
+    const std::string pdf = dir.File("打印.pdf");
+};
+
+class ExamplePrint : public PdfOfTheProgram, public ::testing::WithParamInterface<const char*> {};
+
+}  // namespace
+
+// Each sample's printed report: every page's text is the page's texts in the order they were drawn:
+// titles, names, numbers and the page footers.
+TEST_P(ExamplePrint, PdfTextIsTheTextDrawn) {
+    Open(GetParam());
+    view.ShowReport();
+    ASSERT_FALSE(doc.m_ClosureLines.empty());
+    Print();
+    Keep(pdf, QStringLiteral("%1.pdf").arg(QLatin1String(GetParam())));
+    ASSERT_GT(view.m_PageCount, 2);
+    for (int n = 1; n <= view.m_PageCount; ++n) {
+        std::string drawn;
+        for (const CPageText& t : view.BuildPage(n).texts) drawn += t.text;
+        EXPECT_EQ(WithoutSpace(PageText(pdf, n)).toStdString(), WithoutSpace(QString::fromStdString(drawn)).toStdString())
+            << "page " << n;
+    }
+    EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, ExamplePrint, ::testing::Values("traverse", "triangulation", "combined", "levelling"));
+
+// The printed drawing: the network's texts as the drawing draws them, then the network's name.
+TEST_F(PdfOfTheProgram, DrawingTextIsTheTextDrawn) {
+    Open("traverse");
+    view.ShowDrawing();
+    Print();
+    ASSERT_TRUE(FitToPrintPage(doc));
+    CRecordingCanvas canvas;
+    DrawNetwork(canvas, doc, CDrawSurface::PrinterPage());
+    std::string drawn;
+    for (const std::string& text : canvas.Texts()) drawn += text;
+    drawn += doc.m_NetProperty.m_Name;
+    EXPECT_NE(drawn.find("青龙"), std::string::npos);  // both shared with radicals in the Noto faces
+    EXPECT_EQ(WithoutSpace(PageText(pdf, 1)).toStdString(), WithoutSpace(QString::fromStdString(drawn)).toStdString());
+}
+
+namespace {
+
+// The texts a calculator's table draws, in order.
+class TextCanvas : public CPrintCanvas {
+public:
+    void SetFont(Font) override {}
+    void Line(double, double, double, double) override {}
+    void Text(double, double, const QString& t) override { text += t; }
+    void CenteredText(const QRectF&, const QString& t) override { text += t; }
+    void FittedText(const QRectF&, const QString& t) override { text += t; }
+    QString text;
+};
+
+}  // namespace
+
+// The coordinate transformation's printed table, through the result view as its print command prints
+// it: each page's text is the texts the table draws.
+TEST_F(PdfOfTheProgram, CalculatorTableTextIsTheTextDrawn) {
+    CBreskDoc* previous = g_BreskDoc;
+    g_BreskDoc = &doc;
+    doc.m_NetProperty.m_Computer = "白云山";
+    {
+        CCoordTransformDlg transform(nullptr, &doc);
+        std::vector<calc::Row> common, points;
+        // Four common points of a shift by (100, -100) m.
+        const double at[4][2] = {{3000, 5000}, {3400, 5100}, {3200, 5600}, {2900, 5300}};
+        for (int i = 0; i < 4; ++i)
+            common.push_back({"高" + std::to_string(i + 1), std::to_string(at[i][0]), std::to_string(at[i][1]),
+                              std::to_string(at[i][0] + 100), std::to_string(at[i][1] - 100)});
+        for (int i = 1; i <= 40; ++i) points.push_back({"方" + std::to_string(i), "3010.0000", "5010.0000"});
+        transform.CommonTable().Load(common);
+        transform.TransformTable().Load(points);
+        transform.OnOK();
+        ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+        g_PrintMode = kPrintTransform;
+        Print();
+        g_PrintMode = kPrintReport;
+        const int pages = CalcPrintPageCount(kPrintTransform);
+        ASSERT_EQ(pages, 2);
+        for (int n = 1; n <= pages; ++n) {
+            TextCanvas canvas;
+            PrintCoordTransformTable(canvas, n);
+            EXPECT_EQ(WithoutSpace(PageText(pdf, n)).toStdString(), WithoutSpace(canvas.text).toStdString()) << "page " << n;
+        }
+    }
+    g_BreskDoc = previous;
+}
