@@ -1,7 +1,8 @@
 // The adjustment report of a generated network (tests/support/GeneratedNetwork.h): building its row
 // tables from the results and counting its pages, painting one page on the screen at 150 %, and
-// printing the whole report to a PDF file.
+// printing the whole report to a PDF file, and that file's text-layer step alone.
 #include "DocUi.h"
+#include "PdfTextLayer.h"
 #include "GeneratedNetwork.h"
 #include "ReportLayout.h"
 #include "ReportPainter.h"
@@ -10,6 +11,7 @@
 #include "breskDoc.h"
 #include "breskView.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,6 +19,7 @@
 #include <QTextDocument>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -130,5 +133,35 @@ void BM_PrintReportToPdf(benchmark::State& state) {
     state.counters["MB"] = QFileInfo(printer.outputFileName()).size() / 1e6;
 }
 BENCHMARK(BM_PrintReportToPdf)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The text-layer step of that print alone: the report's pages written by Qt's PDF writer as they come,
+// then every font's ToUnicode map mended (PdfTextLayer.h).
+void BM_MendReportTextLayer(benchmark::State& state) {
+    CAdjusted a(static_cast<int>(state.range(0)));
+    CBreskView view(&a.doc);
+    view.resize(1200, 900);
+    view.OnReportChanged();
+    view.ShowReport();
+    QByteArray written;
+    {
+        QBuffer buffer(&written);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(1200);
+        QPainter painter(&writer);
+        const int pages = view.OnBeginPrinting();
+        const QRectF area(QPointF(0, 0), QSizeF(writer.width(), writer.height()));
+        for (int n = 1; n <= pages; ++n) {
+            if (n > 1) writer.newPage();
+            view.OnPrint(painter, area, n);
+        }
+    }
+    const std::string pdf = written.toStdString();
+    size_t mended = 0;
+    for (auto _ : state) mended = bresk::MendPdfTextLayer(pdf, bresk::CDrawnText()).size();
+    state.counters["MB"] = static_cast<double>(pdf.size()) / 1e6;
+    state.counters["mended"] = mended != pdf.size();
+}
+BENCHMARK(BM_MendReportTextLayer)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
