@@ -6,22 +6,20 @@
 // hold Y with the 500 km false easting subtract it first. Longitudes are differences from the central
 // meridian.
 //
-// Accuracy of the inverse (checked against PROJ's exact transverse Mercator on the table's ellipsoids,
-// latitudes 0.5° to 80°): better than 0.01 mm on the ground within 1.5° of the central meridian, better
-// than 0.5 mm within 3° (the edge of a 6° zone), better than 7 mm at 4.5° and 5 cm at 6°. The series
-// keeps the terms of the textbook Gauss-Krüger inverse up to u⁶ in latitude and u⁵ in longitude
-// (u = y/N), with η² terms.
+// The projection is the Krüger series in the third flattening n = (a − b)/(a + b) to order n⁶, forward
+// and inverse (the coefficients of C. F. F. Karney, "Transverse Mercator with an accuracy of a few
+// nanometers", J. Geodesy 85 (2011), eqs. 35 and 36). Against PROJ's exact transverse Mercator on the
+// ellipsoids of the table and a custom one, latitudes 0.5° to 80° north and south, forward and inverse
+// agree within 10 nm (0.00001 mm) up to 9° from the central meridian. The truncation of the series in n
+// stays far below that for any flattening up to 1/100, so the custom ellipsoid is held to that
+// flattening (EllipsoidFromAxes).
 //
-// Accuracy of the forward series (same check, meridian-arc tolerance 1e-4 m, latitudes 0° to 80°): x and
-// y within 0.01 mm of PROJ up to 1.5° from the central meridian, within 0.2 mm up to 3° (the edge of a 6°
-// zone), within 2 mm at 4.5° and 1.5 cm at 6°. It keeps the terms up to m⁶ in x and m⁵ in y
-// (m = l·cos B), with η² terms (η⁴ in the m⁴ term of x).
+// The projection is computed within kMaxLongitudeDifference (9°) of the central meridian and within
+// kMaxEasting (1000 km) of it: 3° and 6° zones need up to 3°, a zone change to a neighbouring 6° zone up to
+// 9°. There the scale on the plane is already off by as much as 1.2 %, and no zone system projects
+// farther out: a point so far from its meridian has its Y or its meridian wrong.
 //
-// The meridian arc is integrated numerically (Simpson's rule refined by halving the step until two
-// successive values agree within the tolerance), so the same code serves every ellipsoid, the custom one
-// included. Every iteration here has a cap: no input, finite or not, can make these functions loop for
-// ever. With the caps reached the result is the best value found so far; for latitudes within ±90° and
-// tolerances above 1e-8 m the caps are never reached.
+// Every iteration here has a cap: no input, finite or not, can make these functions loop for ever.
 #pragma once
 
 // The five constants of a reference ellipsoid.
@@ -35,51 +33,53 @@ struct EllipsoidParams {
 
 namespace gauss {
 
-// Number of ellipsoids in the table: 0 北京54系 (a 6378245, 1/f 298.3), 1 国家80系 (a 6378140, 1/f 298.257),
-// 2 WGS84系 (a 6378137 with the eccentricity of index 1, i.e. 1/f 298.257, not the WGS84 flattening).
+// Number of ellipsoids in the table: 0 北京54系 (Krassovsky 1940: a 6378245, 1/f 298.3), 1 国家80系 (IAG-75:
+// a 6378140, 1/f 298.257), 2 WGS84系 (a 6378137, 1/f 298.257223563).
 inline constexpr int kTableSize = 3;
 
 // Constants of table entry index (0 .. kTableSize − 1). False for any other index (out untouched).
 bool TableEllipsoid(int index, EllipsoidParams* out);
 
 // An ellipsoid from its two semi-axes (metres): c, e² and e′² computed from them. False (out untouched)
-// unless both are finite, 0 < b <= a and every constant comes out finite.
+// unless both are finite, the flattening (a − b)/a lies between 0 and kMaxFlattening and every constant
+// comes out finite.
 bool EllipsoidFromAxes(double a, double b, EllipsoidParams* out);
+inline constexpr double kMaxFlattening = 0.01;
 
-// Radius of curvature of the meridian at latitude phi (radians): c / V³ with V² = 1 + e′²·cos²phi. Metres.
-double MeridianRadius(double phi, const EllipsoidParams& e);
+// Length of the meridian arc from the equator to latitude B (radians, within ±π/2), metres; negative for
+// negative B. The forward projection on the central meridian.
+double MeridianArc(double B, const EllipsoidParams& e);
 
-// Length of the meridian arc from the equator to latitude B (radians), metres; negative for negative B.
-// tol (metres) is the agreement asked of two successive refinements; 1e-6 gives the arc to well under a
-// micrometre. At most kMaxArcHalvings refinements are made.
-double MeridianArc(double B, double tol, const EllipsoidParams& e);
-inline constexpr int kMaxArcHalvings = 16;
+// The footpoint latitude (radians): the latitude whose meridian arc is x (metres, north, short of the
+// pole). The inverse projection on the central meridian.
+double FootpointLatitude(double x, const EllipsoidParams& e);
 
-// The footpoint latitude (radians): the latitude whose meridian arc is x (metres, north). Iterates with the
-// fixed slope of the meridian radius at x/a until the arc misses x by less than tol metres; at most
-// kMaxFootpointSteps steps.
-double FootpointLatitude(double x, double tol, const EllipsoidParams& e);
-inline constexpr int kMaxFootpointSteps = 50;
-
-// Plausible Gauss-Krüger coordinates: x (north, metres) within kMaxNorthing of the equator and short of
-// the pole of the ellipsoid, y (east of the central meridian, metres, without false easting) within
-// kMaxEasting. Coordinates outside this range are not Gauss-Krüger coordinates of any zone (for instance
-// Y still carrying a zone number, or values typed in millimetres) and are refused by the inverse.
-bool IsPlausible(double x, double y, const EllipsoidParams& e);
+// Bounds of the projection: kMaxNorthing (metres) from the equator, kMaxEasting (metres) from the
+// central meridian, kMaxLongitudeDifference (radians, 9°) of longitude from it.
 inline constexpr double kMaxNorthing = 10000000.0;
 inline constexpr double kMaxEasting = 1000000.0;
+inline constexpr double kMaxLongitudeDegrees = 9;
+inline constexpr double kMaxLongitudeDifference = kMaxLongitudeDegrees * 3.141592653589793 / 180;
+
+// What the projection made of a point. Plane coordinates outside the bounds are not Gauss-Krüger
+// coordinates of any zone (for instance Y still carrying a zone number, or values typed in millimetres).
+enum class Fit {
+    Ok,
+    XOutOfRange,     // x not finite, beyond kMaxNorthing, or at or beyond the pole of the ellipsoid
+    YOutOfRange,     // y not finite or beyond kMaxEasting
+    FarFromMeridian, // more than kMaxLongitudeDifference of longitude from the central meridian
+};
 
 // Gauss-Krüger inverse: plane coordinates x (north) and y (east of the central meridian, no false easting),
-// metres, to latitude *B and longitude difference *l from the central meridian, radians. tol is the
-// footpoint and meridian-arc tolerance in metres. False (outputs untouched) when the coordinates are not
-// plausible (IsPlausible) or the result is not finite.
-bool GaussInverse(double x, double y, double tol, const EllipsoidParams& e, double* B, double* l);
+// metres, to latitude *B and longitude difference *l from the central meridian, radians. The outputs are
+// written only when the result is Ok.
+Fit GaussInverse(double x, double y, const EllipsoidParams& e, double* B, double* l);
 
 // Gauss-Krüger forward: latitude B and longitude difference l from the central meridian (radians) to
-// plane coordinates x (north) and y (east of the central meridian, no false easting), metres. tol is the
-// meridian-arc tolerance in metres. False (outputs untouched) when B is beyond ±π/2 or not finite, l is
-// not finite or beyond ±π/2, or the point falls outside the range the inverse accepts (IsPlausible): so
-// far from the central meridian the series means nothing.
-bool GaussForward(double B, double l, double tol, const EllipsoidParams& e, double* x, double* y);
+// plane coordinates x (north) and y (east of the central meridian, no false easting), metres. B must lie
+// within ±π/2 (XOutOfRange otherwise, NaN included) and l within kMaxLongitudeDifference (FarFromMeridian
+// otherwise, NaN included), and x and y must lie within their bounds (XOutOfRange, YOutOfRange). The
+// outputs are written only when the result is Ok.
+Fit GaussForward(double B, double l, const EllipsoidParams& e, double* x, double* y);
 
 }  // namespace gauss

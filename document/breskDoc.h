@@ -216,6 +216,9 @@ public:
     // ddd.mmss to radians. The value is first moved 1e-11 away from zero, so that a number stored a hair
     // below its decimal text (30.1520) still yields its minutes and seconds; 0 gives about 4.8e-13.
     static double DmsToRad(double dms);
+    // The same angle without that push (4.8e-13 rad, a ten-millionth of a second, toward the sign of
+    // dms), for results shown to the micrometre: 0 gives 0 and 117.0000 gives 117° to the last bits.
+    static double DmsToRadUnpushed(double dms);
     // Radians to ddd.mmss in (0, 360]: 0 gives 360 and a negative angle is brought into range.
     static double RadToDms(double rad);
     // Azimuth of a coordinate difference (dY east, dX north, metres), clockwise from north, in [0, 2π).
@@ -312,20 +315,16 @@ public:
     // message and changes nothing: reduced values, latitudes, settings and section stay as they were.
     void OnCalcPrelimReduction();
     // Ellipsoid index 0..2 from the table, 3 from the custom semi-axes g_LR and g_SR. Any other index,
-    // or custom axes that are no ellipsoid (b <= 0, b > a), give the message "椭球参数错误,..." and false
+    // or custom axes that are no Earth ellipsoid (b <= 0, b > a, a flattening beyond 1/100), give the message "椭球参数错误,..." and false
     // with out untouched.
     bool GetEllipsoid(int index, EllipsoidParams* out) const;
-    // Meridian arc from the equator to latitude B (radians), metres; tol in metres (gauss::MeridianArc).
-    static double MeridianArc(double B, double tol, const EllipsoidParams& e);
-    // Latitude (radians) whose meridian arc is x metres (gauss::FootpointLatitude).
-    static double FootpointLatitude(double x, double tol, const EllipsoidParams& e);
     // Gauss-Krüger inverse on ellipsoid index ellipsoid: x north and y east of the central meridian L0
     // (whole degrees), metres, without false easting; *B latitude and *L absolute longitude (L0 plus the
-    // difference), radians. False when the ellipsoid is refused (with its message) or the coordinates
-    // are outside the Gauss-Krüger range (no message; outputs untouched).
-    bool GaussInverse(double x, double y, int L0, double* B, double* L, int ellipsoid, double tol) const;
+    // difference), radians (gauss::GaussInverse). False when the ellipsoid is refused (with its message)
+    // or the coordinates are outside the Gauss-Krüger range (no message; outputs untouched).
+    bool GaussInverse(double x, double y, int L0, double* B, double* L, int ellipsoid) const;
     // CStation::m_B and m_L of every point from its plane coordinates (Y less the 500 km false easting
-    // when g_IncludeY is 1), central meridian L0 in whole degrees, tolerance 1e-6 m. When the ellipsoid is
+    // when g_IncludeY is 1), central meridian L0 in whole degrees. When the ellipsoid is
     // refused, or any point lies outside the Gauss-Krüger range (listed in one message), no point is
     // changed and the result is false.
     bool ComputeGeodeticCoords(int ellipsoid, int L0);

@@ -15,6 +15,15 @@ double CBreskDoc::DmsToRad(double dms) {
     return (d + m / 60 + (f - m) / 36) * kPi / 180;
 }
 
+double CBreskDoc::DmsToRadUnpushed(double dms) {
+    // The push of 1e-11 raises the seconds divided by 100 (f − m in DmsToRad) by 1e-9, the angle by
+    // 1e-9/36 degrees (1e-7″), whether or not it carried the number over a minute (30.15199999… to
+    // 30.1520000…).
+    constexpr double kPush = 1e-9 / 36 * kPi / 180;
+    const double rad = DmsToRad(dms);
+    return dms >= 0 ? rad - kPush : rad + kPush;
+}
+
 double CBreskDoc::RadToDms(double rad) {
     const double deg = rad > 0 ? rad * 180 / kPi : rad * 180 / kPi + 360;
     const double d = std::trunc(deg);

@@ -68,17 +68,11 @@ bool CBreskDoc::GetEllipsoid(int index, EllipsoidParams* out) const {
     return ok;
 }
 
-double CBreskDoc::MeridianArc(double B, double tol, const EllipsoidParams& e) { return gauss::MeridianArc(B, tol, e); }
-
-double CBreskDoc::FootpointLatitude(double x, double tol, const EllipsoidParams& e) {
-    return gauss::FootpointLatitude(x, tol, e);
-}
-
-bool CBreskDoc::GaussInverse(double x, double y, int L0, double* B, double* L, int ellipsoid, double tol) const {
+bool CBreskDoc::GaussInverse(double x, double y, int L0, double* B, double* L, int ellipsoid) const {
     EllipsoidParams e;
     if (!GetEllipsoid(ellipsoid, &e)) return false;
     double lat = 0, l = 0;
-    if (!gauss::GaussInverse(x, y, tol, e, &lat, &l)) return false;
+    if (gauss::GaussInverse(x, y, e, &lat, &l) != gauss::Fit::Ok) return false;
     *B = lat;
     *L = L0 * kPi / 180 + l;
     return true;
@@ -93,13 +87,13 @@ bool CBreskDoc::ComputeGeodeticCoords(int ellipsoid, int L0) {
     for (size_t i = 0; i < n; ++i) {
         const CStation& st = m_Stations[i];
         double l = 0;
-        if (gauss::GaussInverse(st.m_X, Easting(st.m_Y), 1e-6, e, &B[i], &l))
+        if (gauss::GaussInverse(st.m_X, Easting(st.m_Y), e, &B[i], &l) == gauss::Fit::Ok)
             L[i] = L0 * kPi / 180 + l;
         else
             refused += Format("%s：X=%.3f，Y=%.3f\n", st.m_Name.c_str(), st.m_X, st.m_Y);
     }
     if (!refused.empty()) {
-        DocUi().Message("下列点的坐标超出高斯投影的范围，不能计算大地坐标，概算未进行：\n" + refused +
+        DocUi().Message("下列点的坐标超出高斯投影的范围（距中央子午线1000公里、经差9°以内），不能计算大地坐标，概算未进行：\n" + refused +
                         "请检查坐标值以及“Y含500公里”的选择。");
         return false;
     }

@@ -28,6 +28,10 @@ bool ParseInt(std::string_view text, int& value);
 std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string FormatV(const char* fmt, va_list args);
 
+// A printed number without the sign of a zero: "-0.000" (a small negative value rounded away, or −0)
+// becomes "0.000"; any other text is returned as it is.
+std::string WithoutSignOfZero(std::string text);
+
 // Trims blanks (space, tab, CR, LF) from both ends / upper-cases ASCII letters only (multibyte text
 // stays as it is).
 std::string Trim(std::string_view text);

@@ -14,6 +14,9 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kDegPerRad = 57.29577951308232;
 
+// A plane coordinate as the result list shows it: "%.6f", zero without a sign.
+std::string Metres(double v) { return bresk::WithoutSignOfZero(bresk::Format("%.6f", v)); }
+
 }  // namespace
 
 int RoundHalfUp(double v) {
@@ -58,24 +61,38 @@ std::string Message(Status s) {
     case Status::LatitudeTooLarge: return "大地纬度不能超过90度";
     case Status::LongitudeTooLarge: return "大地经度不能超过360度";
     case Status::XOutOfRange: return "X值超出其范围，不能进行计算！";
-    case Status::YOutOfRange: return "Y值超出其范围，不能进行计算！";
+    case Status::YOutOfRange: return "Y值超出其范围（距中央子午线不能超过1000公里），不能进行计算！";
+    case Status::FarFromMeridian: return "经差超过9°，离中央子午线太远，不能进行计算！";
     }
     return "";
 }
+
+namespace {
+
+Status StatusOf(gauss::Fit fit) {
+    switch (fit) {
+    case gauss::Fit::Ok: return Status::Ok;
+    case gauss::Fit::XOutOfRange: return Status::XOutOfRange;
+    case gauss::Fit::YOutOfRange: return Status::YOutOfRange;
+    case gauss::Fit::FarFromMeridian: return Status::FarFromMeridian;
+    }
+    return Status::XOutOfRange;
+}
+
+}  // namespace
 
 Status Forward(double B, double L, double L0, const EllipsoidParams& e, double* x, double* y) {
     // Negated comparisons: NaN is refused as well.
     if (!(std::fabs(B) <= kPi / 2)) return Status::LatitudeTooLarge;
     if (!(std::fabs(L) <= 2 * kPi) || !(std::fabs(L0) <= 2 * kPi)) return Status::LongitudeTooLarge;
-    return gauss::GaussForward(B, L - L0, kForwardTolerance, e, x, y) ? Status::Ok : Status::YOutOfRange;
+    return StatusOf(gauss::GaussForward(B, L - L0, e, x, y));
 }
 
 Status Inverse(double x, double y, double L0, const EllipsoidParams& e, double* B, double* L) {
     if (!(std::fabs(x) <= kMaxX)) return Status::XOutOfRange;
     if (!(std::fabs(L0) <= 2 * kPi)) return Status::LongitudeTooLarge;
     double lat = 0, l = 0;
-    if (!gauss::GaussInverse(x, y, kFootpointTolerance, e, &lat, &l))
-        return std::fabs(y) > gauss::kMaxEasting || !std::isfinite(y) ? Status::YOutOfRange : Status::XOutOfRange;
+    if (const Status s = StatusOf(gauss::GaussInverse(x, y, e, &lat, &l)); s != Status::Ok) return s;
     *B = lat;
     *L = L0 + l;
     return Status::Ok;
@@ -85,13 +102,13 @@ Status ZoneChange(double x, double y, double L0from, double L0to, const Ellipsoi
     double B = 0, L = 0;
     if (const Status s = Inverse(x, y, L0from, e, &B, &L); s != Status::Ok) return s;
     if (!(std::fabs(L0to) <= 2 * kPi)) return Status::LongitudeTooLarge;
-    // A target meridian far from the point leaves it outside any zone: its y is then out of range.
-    return gauss::GaussForward(B, L - L0to, kForwardTolerance, e, x2, y2) ? Status::Ok : Status::YOutOfRange;
+    // A target meridian far from the point leaves it outside any zone.
+    return StatusOf(gauss::GaussForward(B, L - L0to, e, x2, y2));
 }
 
-double LatitudeToDms(double B) {
-    if (B == 0) return 0;
-    return B < 0 ? -CBreskDoc::RadToDms(-B) : CBreskDoc::RadToDms(B);
+double SignedDms(double angle) {
+    if (angle == 0) return 0;
+    return angle < 0 ? -CBreskDoc::RadToDms(-angle) : CBreskDoc::RadToDms(angle);
 }
 
 ValueColumns KnownColumns(Mode mode) {
@@ -171,29 +188,33 @@ Run Compute(const Settings& settings, const std::vector<calc::Row>& knownRows) {
         std::string first, second;
         switch (settings.mode) {
         case Mode::Forward: {
+            // The range checks and the zone take the angles as DmsToRad reads them (pushed a hair away
+            // from zero), the projection takes them without the push.
             const double B = CBreskDoc::DmsToRad(P), L = CBreskDoc::DmsToRad(Q);
             double x = 0, y = 0;
             // Latitude first, then longitude, as the messages have always come; the zone of a longitude
             // beyond 360° means nothing, so it is taken only after the check.
             if (!(std::fabs(B) <= kPi / 2)) s = Status::LatitudeTooLarge;
             else if (!(std::fabs(L) <= 2 * kPi)) s = Status::LongitudeTooLarge;
-            else s = Forward(B, L, CentralMeridian(L, settings.zone), e, &x, &y);
-            first = bresk::Format("%.6f", x);
-            second = bresk::Format("%.6f", y + offset);
+            else
+                s = Forward(CBreskDoc::DmsToRadUnpushed(P), CBreskDoc::DmsToRadUnpushed(Q),
+                            CentralMeridian(L, settings.zone), e, &x, &y);
+            first = Metres(x);
+            second = Metres(y + offset);
             break;
         }
         case Mode::Inverse: {
             double B = 0, L = 0;
             s = Inverse(P, Q - offset, from, e, &B, &L);
-            first = FormatDms(LatitudeToDms(B), 8);
-            second = FormatDms(CBreskDoc::RadToDms(L), 8);
+            first = bresk::WithoutSignOfZero(FormatDms(SignedDms(B), 8));
+            second = bresk::WithoutSignOfZero(FormatDms(SignedDms(L), 8));
             break;
         }
         case Mode::ZoneChange: {
             double x = 0, y = 0;
             s = ZoneChange(P, Q - offset, from, to, e, &x, &y);
-            first = bresk::Format("%.6f", x);
-            second = bresk::Format("%.6f", y + offset);
+            first = Metres(x);
+            second = Metres(y + offset);
             break;
         }
         }

@@ -4,9 +4,8 @@
 // Units and conventions: latitudes B and longitudes L in radians unless the name says ddd.mmss or
 // degrees; x north and y east in metres, scale 1 on the central meridian. y is counted from the central
 // meridian; the "Y坐标含500公里" option adds 500000 m to y on output and takes it off on input. No zone
-// number is ever added to y. The series are those of document/Gauss.h (accuracy stated there: 0.2 mm
-// forward and 0.5 mm inverse up to 3° from the central meridian); the calculator uses the meridian-arc
-// tolerance 1e-4 m forward and 1e-5 m in the footpoint.
+// number is ever added to y. The projection is the one of document/Gauss.h (the Krüger series, within
+// 0.001 mm of the exact transverse Mercator up to its bound of 9° from the central meridian).
 #pragma once
 #include "CalcCells.h"
 #include "Gauss.h"
@@ -16,8 +15,6 @@
 
 namespace gausscalc {
 
-inline constexpr double kForwardTolerance = 1e-4;    // metres of meridian arc
-inline constexpr double kFootpointTolerance = 1e-5;  // metres of meridian arc
 inline constexpr double kFalseEasting = 500000;      // metres
 inline constexpr double kMaxX = 10000000;            // metres: |x| above this is no Gauss-Krüger northing
 
@@ -64,9 +61,11 @@ enum class Status {
     XOutOfRange,        // |x| above 10000000 m
     YOutOfRange,        // y beyond 1000 km of the central meridian (a zone number left in it, or a point
                         // moved to a meridian far from it)
+    FarFromMeridian,    // more than 9° of longitude from the central meridian (gauss::kMaxLongitudeDifference)
 };
 // "大地纬度不能超过90度", "大地经度不能超过360度", "X值超出其范围，不能进行计算！",
-// "Y值超出其范围，不能进行计算！"; "" for Ok.
+// "Y值超出其范围（距中央子午线不能超过1000公里），不能进行计算！",
+// "经差超过9°，离中央子午线太远，不能进行计算！"; "" for Ok.
 std::string Message(Status s);
 
 // B, L (radians) to x, y (metres, y from the central meridian L0, radians).
@@ -76,9 +75,10 @@ Status Inverse(double x, double y, double L0, const EllipsoidParams& e, double* 
 // x, y about the central meridian L0from to x2, y2 about L0to (radians; y without false easting).
 Status ZoneChange(double x, double y, double L0from, double L0to, const EllipsoidParams& e, double* x2, double* y2);
 
-// A latitude (radians) as signed ddd.mmss: south negative, the equator 0. (CBreskDoc::RadToDms brings
-// every angle into (0, 360], which suits azimuths and longitudes but would show the equator as 360°.)
-double LatitudeToDms(double B);
+// A latitude or longitude (radians) as signed ddd.mmss: south and west of the zero negative, zero 0.
+// (CBreskDoc::RadToDms brings every angle into (0, 360], which suits azimuths but would show the equator
+// and the prime meridian as 360° and a western longitude typed as −75° as 285°.)
+double SignedDms(double angle);
 
 // ---- the calculator's table ----
 
@@ -104,8 +104,11 @@ ValueColumns ResultColumns(Mode mode);
 // What 计算 does with the known list's rows (without the entry row; each row: number, name, first value,
 // second value, by display column). ran is false when there is nothing to compute (the result list
 // then stays as it is). Otherwise results holds one row (name, first value, second value) per point
-// computed, in order: x and y "%.6f" (forward, zone change) or B and L as ddd.mmss with 8 decimals
-// (FormatDms) (inverse).
+// computed, in order: x and y "%.6f" (forward, zone change) or B and L as signed ddd.mmss with 8
+// decimals (FormatDms) (inverse); a value that rounds to zero shows as zero, never "-0.000000".
+// A typed B or L is projected without the push of CBreskDoc::DmsToRad (a point typed on the central
+// meridian has y 0), while its zone is found with the push (a longitude typed halfway between two
+// meridians takes the upper zone).
 // The first row that cannot be computed ends the run with its message; the rows before it stand. A
 // meridian field that is not a number stops before the first row.
 struct Run {

@@ -2,7 +2,6 @@
 // exchange file through 保存 and 打开.
 #include "CalcFixture.h"
 #include "GaussProjectionDlg.h"
-#include "Numbers.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -15,12 +14,6 @@ namespace {
 using Dlg = CGaussProjectionDlg;
 
 void Click(Dlg& dlg, int id) { static_cast<QAbstractButton*>(dlg.Control(id))->click(); }
-
-double Number(const CCalcTable& t, int row, int column) {
-    double v = 0;
-    EXPECT_TRUE(bresk::ParseDouble(t.Utf8(row, column), v)) << t.Utf8(row, column);
-    return v;
-}
 
 std::vector<std::string> Headings(const CCalcTable& t) {
     std::vector<std::string> h;
@@ -55,8 +48,10 @@ TEST_F(GaussDialog, ComputeFillsTheResultsUpToTheFirstBadPoint) {
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{"大地纬度不能超过90度"});
     EXPECT_EQ(Column(dlg.ResultTable(), 0), (std::vector<std::string>{"001", "002"}));
     EXPECT_EQ(Column(dlg.ResultTable(), 1), (std::vector<std::string>{"P1", ""}));
-    EXPECT_NEAR(Number(dlg.ResultTable(), 0, 2), 3320114.944994, 2e-6);
-    EXPECT_NEAR(Number(dlg.ResultTable(), 0, 3), 500000, 1e-5);
+    // PROJ: echo "117 30" | proj -f %.9f +proj=tmerc +lon_0=117 +k=1 +x_0=500000 +a=6378140 +rf=298.257
+    // gives 500000.000000000 3320114.944995926.
+    EXPECT_EQ(dlg.ResultTable().Utf8(0, 2), "3320114.944996");
+    EXPECT_EQ(dlg.ResultTable().Utf8(0, 3), "500000.000000");
 
     // A known list of its entry row alone computes nothing and leaves the results.
     ui.boxes.clear();

@@ -1,15 +1,12 @@
-// The ellipsoid table, the meridian arc, the footpoint latitude and the Gauss-Krüger inverse, checked
-// against PROJ's exact transverse Mercator (`proj` from Debian's proj-bin, run live).
+// The ellipsoid table and the Gauss-Krüger projection, checked against PROJ's exact transverse Mercator
+// (`proj` from Debian's proj-bin, run live).
 #include "Gauss.h"
-#include "TestUtil.h"
+#include "../tools/ProjRunner.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,8 +21,8 @@ EllipsoidParams Table(int i) {
     return e;
 }
 
-// The ellipsoids as PROJ knows them: the table's three by their nominal a and 1/f, and one given by axes
-// that no table entry has (the custom entry).
+// The ellipsoids as PROJ knows them: the table's three by their published a and 1/f, and the custom entry
+// of the reductions given the axes of the CGCS2000 ellipsoid (1/f 298.257222101).
 struct ProjEllipsoid {
     const char* name;
     const char* proj;
@@ -37,97 +34,58 @@ std::vector<ProjEllipsoid> ProjEllipsoids() {
     EXPECT_TRUE(gauss::EllipsoidFromAxes(6378137.0, 6356752.314140356, &custom));
     return {{"北京54", "+a=6378245 +rf=298.3", Table(0)},
             {"国家80", "+a=6378140 +rf=298.257", Table(1)},
-            {"WGS84系", "+a=6378137 +rf=298.257", Table(2)},
-            {"自定义", "+a=6378137 +b=6356752.314140356", custom}};
+            {"WGS84", "+a=6378137 +rf=298.257223563", Table(2)},
+            {"自定义", "+a=6378137 +rf=298.257222101", custom}};
 }
 
-bool HaveProj() { return std::system("command -v proj >/dev/null 2>&1") == 0; }
-
-// Runs proj on the lines given (two numbers each) and returns its output lines as number pairs.
-std::vector<std::pair<double, double>> RunProj(const std::string& args, const std::vector<std::pair<double, double>>& in) {
-    testutil::TempDir dir;
-    const std::string input = dir.File("in.txt");
-    {
-        std::ofstream f(input);
-        f.precision(17);
-        for (auto& p : in) f << p.first << ' ' << p.second << '\n';
-    }
-    const std::string cmd = "proj -f %.12f " + args + " < " + input;
-    std::vector<std::pair<double, double>> out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char line[256];
-    while (std::fgets(line, sizeof line, p)) {
-        std::istringstream s(line);
-        double a = 0, b = 0;
-        if (s >> a >> b) out.emplace_back(a, b);
-    }
-    pclose(p);
-    return out;
-}
-
-// Largest ground distance (metres) between the inverse of the plane coordinates and PROJ's, over points at
-// the latitudes 0.5°..80° and the longitude differences given (both signs).
-double MaxInverseError(const ProjEllipsoid& pe, const std::vector<double>& lonDiffsDeg) {
-    const std::string tmerc = std::string("+proj=tmerc +lat_0=0 +lon_0=0 +k=1 +x_0=0 +y_0=0 ") + pe.proj;
-    std::vector<std::pair<double, double>> geo;
-    for (double lat : {0.5, 10.0, 20.0, 30.0, 40.0, 50.0, 60.0, 70.0, 80.0})
-        for (double l : lonDiffsDeg) {
-            geo.emplace_back(l, lat);
-            if (l != 0) geo.emplace_back(-l, lat);
-        }
-    // Plane coordinates from PROJ's forward, then PROJ's inverse of exactly those plane coordinates.
-    const auto plane = RunProj(tmerc, geo);
-    const auto ref = RunProj("-I " + tmerc, plane);
-    EXPECT_EQ(plane.size(), geo.size());
-    EXPECT_EQ(ref.size(), geo.size());
-    double worst = 0;
-    for (size_t i = 0; i < ref.size() && i < plane.size(); ++i) {
-        const double y = plane[i].first, x = plane[i].second;  // proj prints easting, northing
-        double B = 0, l = 0;
-        EXPECT_TRUE(gauss::GaussInverse(x, y, 1e-6, pe.e, &B, &l)) << x << " " << y;
-        const double refB = ref[i].second * kDeg, refL = ref[i].first * kDeg;
-        // Metres on the ground: latitude along the meridian, longitude along the parallel.
-        const double N = pe.e.m_SemiMajor / std::sqrt(1 - pe.e.m_E2 * std::sin(refB) * std::sin(refB));
-        const double dN = (B - refB) * gauss::MeridianRadius(refB, pe.e);
-        const double dE = (l - refL) * N * std::cos(refB);
-        worst = std::max(worst, std::hypot(dN, dE));
-    }
-    return worst;
+// Metres on the ground between two latitudes and longitudes (radians) close to each other.
+double Ground(const EllipsoidParams& e, double B1, double L1, double B2, double L2) {
+    const double w2 = 1 - e.m_E2 * std::sin(B1) * std::sin(B1);
+    const double N = e.m_SemiMajor / std::sqrt(w2), M = N * (1 - e.m_E2) / w2;
+    return std::hypot((B2 - B1) * M, (L2 - L1) * N * std::cos(B1));
 }
 
 }  // namespace
 
-TEST(Gauss, TableConstantsFollowFromTheAxes) {
+TEST(Gauss, TableHoldsThePublishedEllipsoids) {
+    const double rf[] = {298.3, 298.257, 298.257223563};
+    const double a[] = {6378245, 6378140, 6378137};
     for (int i = 0; i < gauss::kTableSize; ++i) {
         const EllipsoidParams t = Table(i);
-        EllipsoidParams a;
-        ASSERT_TRUE(gauss::EllipsoidFromAxes(t.m_SemiMajor, t.m_SemiMinor, &a));
-        EXPECT_NEAR(a.m_PolarRadius, t.m_PolarRadius, 1e-8) << i;
-        EXPECT_NEAR(a.m_E2, t.m_E2, 1e-16) << i;
-        EXPECT_NEAR(a.m_E2Prime, t.m_E2Prime, 1e-16) << i;
+        EXPECT_EQ(t.m_SemiMajor, a[i]) << i;
+        EXPECT_NEAR(t.m_SemiMajor / (t.m_SemiMajor - t.m_SemiMinor), rf[i], 1e-8) << i;
+        EllipsoidParams fromAxes;
+        ASSERT_TRUE(gauss::EllipsoidFromAxes(t.m_SemiMajor, t.m_SemiMinor, &fromAxes));
+        EXPECT_NEAR(fromAxes.m_PolarRadius, t.m_PolarRadius, 1e-8) << i;
+        EXPECT_NEAR(fromAxes.m_E2, t.m_E2, 1e-16) << i;
+        EXPECT_NEAR(fromAxes.m_E2Prime, t.m_E2Prime, 1e-16) << i;
     }
-    // The nominal flattenings: 1/298.3 for index 0, 1/298.257 for indexes 1 and 2.
-    const double rf[] = {298.3, 298.257, 298.257};
-    for (int i = 0; i < gauss::kTableSize; ++i) {
-        const EllipsoidParams t = Table(i);
-        EXPECT_NEAR(t.m_SemiMajor / (t.m_SemiMajor - t.m_SemiMinor), rf[i], 1e-9) << i;
-    }
+    // The published semi-minor axes (WGS84's is 16 mm longer than with 1/f = 298.257).
+    EXPECT_NEAR(Table(0).m_SemiMinor, 6356863.0188, 1e-4);
+    EXPECT_NEAR(Table(1).m_SemiMinor, 6356755.2882, 1e-4);
+    EXPECT_NEAR(Table(2).m_SemiMinor, 6356752.3142, 1e-4);
     EllipsoidParams e;
     EXPECT_FALSE(gauss::TableEllipsoid(-1, &e));
     EXPECT_FALSE(gauss::TableEllipsoid(3, &e));
 }
 
-TEST(Gauss, AxesThatAreNoEllipsoidAreRefused) {
+TEST(Gauss, AxesThatAreNoEarthEllipsoidAreRefused) {
     EllipsoidParams e;
     e.m_SemiMajor = 42;
-    for (auto [a, b] : std::vector<std::pair<double, double>>{
-             {6378140, 0}, {6378140, -1}, {6378140, 6378141}, {NAN, 6356755}, {6378140, INFINITY}, {1e300, 1e300}})
+    for (auto [a, b] : std::vector<std::pair<double, double>>{{6378140, 0},
+                                                              {6378140, -1},
+                                                              {6378140, 6378141},
+                                                              {NAN, 6356755},
+                                                              {6378140, INFINITY},
+                                                              {1e300, 1e300},
+                                                              {6378137, 6378137 * 0.985},  // flattening 1/67
+                                                              {6378137, 1000}})
         EXPECT_FALSE(gauss::EllipsoidFromAxes(a, b, &e)) << a << " " << b;
     EXPECT_EQ(e.m_SemiMajor, 42);  // untouched
-    // A sphere is an ellipsoid.
+    // A sphere is an ellipsoid, and so is a flattening of 1/200.
     ASSERT_TRUE(gauss::EllipsoidFromAxes(6371000, 6371000, &e));
     EXPECT_EQ(e.m_E2, 0);
+    EXPECT_TRUE(gauss::EllipsoidFromAxes(6378137, 6378137 * 0.995, &e));
 }
 
 TEST(Gauss, MeridianArcAndFootpoint) {
@@ -135,66 +93,121 @@ TEST(Gauss, MeridianArcAndFootpoint) {
     // The meridian arc at 45° on the 北京54 ellipsoid, from
     //   echo "0 45" | proj -f %.6f +proj=tmerc +lat_0=0 +lon_0=0 +k=1 +x_0=0 +y_0=0 +a=6378245 +rf=298.3
     // which prints the northing 4985032.290477.
-    EXPECT_NEAR(gauss::MeridianArc(45 * kDeg, 1e-6, e), 4985032.2905, 1e-3);
-    EXPECT_EQ(gauss::MeridianArc(0, 1e-6, e), 0);
-    EXPECT_NEAR(gauss::MeridianArc(-30 * kDeg, 1e-6, e), -gauss::MeridianArc(30 * kDeg, 1e-6, e), 1e-9);
+    EXPECT_NEAR(gauss::MeridianArc(45 * kDeg, e), 4985032.290477, 1e-6);
+    EXPECT_EQ(gauss::MeridianArc(0, e), 0);
+    EXPECT_EQ(gauss::MeridianArc(-30 * kDeg, e), -gauss::MeridianArc(30 * kDeg, e));
     for (double deg : {0.001, 1.0, 23.5, 45.0, 67.0, 89.9})
-        EXPECT_NEAR(gauss::FootpointLatitude(gauss::MeridianArc(deg * kDeg, 1e-6, e), 1e-6, e), deg * kDeg, 1e-12)
-            << deg;
+        EXPECT_NEAR(gauss::FootpointLatitude(gauss::MeridianArc(deg * kDeg, e), e), deg * kDeg, 1e-15) << deg;
 }
 
-TEST(Gauss, NoInputMakesTheIterationsRunOn) {
+// On the central meridian the inverse is the footpoint latitude and the forward the meridian arc, with
+// y and the longitude difference exactly 0.
+TEST(Gauss, OnTheCentralMeridian) {
     const EllipsoidParams e = Table(1);
-    // Far beyond any meridian: the arc refinement stops at its cap with a finite value.
-    EXPECT_TRUE(std::isfinite(gauss::MeridianArc(1e4, 1e-6, e)));
-    // A tolerance below the rounding noise of the sum.
-    EXPECT_NEAR(gauss::MeridianArc(40 * kDeg, 1e-15, e), gauss::MeridianArc(40 * kDeg, 1e-6, e), 1e-6);
-    EXPECT_TRUE(std::isfinite(gauss::FootpointLatitude(1e10, 1e-6, e)));
-    EXPECT_TRUE(std::isnan(gauss::FootpointLatitude(NAN, 1e-6, e)));
-    EXPECT_TRUE(std::isnan(gauss::MeridianArc(NAN, 1e-6, e)));
-    EXPECT_TRUE(std::isnan(gauss::MeridianArc(INFINITY, 1e-6, e)));
+    for (double x : {3500000.0, -3500000.0, 0.0}) {
+        double B = 7, l = 7;
+        ASSERT_EQ(gauss::GaussInverse(x, 0, e, &B, &l), gauss::Fit::Ok);
+        EXPECT_EQ(B, gauss::FootpointLatitude(x, e));
+        EXPECT_EQ(l, 0);
+        double x2 = 7, y2 = 7;
+        ASSERT_EQ(gauss::GaussForward(B, 0, e, &x2, &y2), gauss::Fit::Ok);
+        EXPECT_EQ(y2, 0);
+        EXPECT_NEAR(x2, x, 1e-9);
+    }
+}
 
-    double B = 7, l = 7;
-    struct Case {
+// Coordinates and angles outside the projection's bounds are refused with the bound they break, finite
+// or not, and none of them may leave an iteration running.
+TEST(Gauss, BoundsOfTheProjection) {
+    const EllipsoidParams e = Table(1);
+    using gauss::Fit;
+    struct Inv {
         double x, y;
-        bool ok;
-    } cases[] = {
-        {3500000, 0, true},          {-3500000, 0, true},       {9990000, 999999, true},
-        {1e10, 0, false},            {-1e10, 0, false},         {10000000.001, 0, false},
-        {3500000, 1000000.001, false}, {3500000, 39500000, false}, {NAN, 0, false},
-        {0, INFINITY, false},
+        Fit fit;
+    } inverse[] = {
+        {3500000, 0, Fit::Ok},
+        {-3500000, 0, Fit::Ok},
+        {1e10, 0, Fit::XOutOfRange},
+        {-1e10, 0, Fit::XOutOfRange},
+        {10000000.001, 0, Fit::XOutOfRange},
+        {3500000, 1000000.001, Fit::YOutOfRange},
+        {3500000, -39500000, Fit::YOutOfRange},  // Y still carrying its zone number
+        {NAN, 0, Fit::XOutOfRange},
+        {0, INFINITY, Fit::YOutOfRange},
+        {3500000, 950000, Fit::FarFromMeridian},  // about 9.6° east at 31° north
+        {3500000, -950000, Fit::FarFromMeridian},
+        {7000000, 500000, Fit::FarFromMeridian},  // about 10° at 63° north
     };
-    for (const Case& c : cases) EXPECT_EQ(gauss::GaussInverse(c.x, c.y, 1e-6, e, &B, &l), c.ok) << c.x << " " << c.y;
+    for (const Inv& c : inverse) {
+        double B = 7, l = 7;
+        EXPECT_EQ(gauss::GaussInverse(c.x, c.y, e, &B, &l), c.fit) << c.x << " " << c.y;
+        if (c.fit != Fit::Ok) {
+            EXPECT_EQ(B, 7);
+        }
+    }
     // A small custom ellipsoid: northings past its pole are refused even below 10000 km.
     EllipsoidParams tiny;
     ASSERT_TRUE(gauss::EllipsoidFromAxes(1000, 999, &tiny));
-    EXPECT_TRUE(gauss::GaussInverse(1500, 10, 1e-6, tiny, &B, &l));
-    EXPECT_FALSE(gauss::GaussInverse(1600, 10, 1e-6, tiny, &B, &l));
+    double B = 0, l = 0;
+    EXPECT_EQ(gauss::GaussInverse(1500, 10, tiny, &B, &l), Fit::Ok);
+    EXPECT_EQ(gauss::GaussInverse(1600, 10, tiny, &B, &l), Fit::XOutOfRange);
+
+    struct Fwd {
+        double B, l;  // degrees
+        Fit fit;
+    } forward[] = {
+        {30, 9, Fit::Ok},
+        {-30, -9, Fit::Ok},
+        {30, 9 + 1e-7, Fit::FarFromMeridian},
+        {-30, -9 - 1e-7, Fit::FarFromMeridian},
+        {30, 90, Fit::FarFromMeridian},
+        {2, 9, Fit::YOutOfRange},  // 9° at the equator is 1000.8 km
+        {89.99, 1, Fit::XOutOfRange},  // beyond 10000 km north
+        {90.001, 0, Fit::XOutOfRange},
+        {NAN, 0, Fit::XOutOfRange},
+        {30, NAN, Fit::FarFromMeridian},
+    };
+    for (const Fwd& c : forward) {
+        double x = 7, y = 7;
+        EXPECT_EQ(gauss::GaussForward(c.B * kDeg, c.l * kDeg, e, &x, &y), c.fit) << c.B << " " << c.l;
+        if (c.fit != Fit::Ok) {
+            EXPECT_EQ(x, 7);
+        }
+    }
 }
 
-TEST(Gauss, OnTheCentralMeridianTheLatitudeIsTheFootpoint) {
-    const EllipsoidParams e = Table(0);
-    double B = 0, l = 1;
-    ASSERT_TRUE(gauss::GaussInverse(3500000, 0, 1e-6, e, &B, &l));
-    EXPECT_EQ(B, gauss::FootpointLatitude(3500000, 1e-6, e));
-    EXPECT_EQ(l, 0);
-}
-
-// Accuracy of the inverse on every ellipsoid of the table and a custom one, as stated in Gauss.h: within
-// 1.5° of the central meridian (a 3° zone) 0.01 mm, within 3° (a 6° zone up to its edge) 0.5 mm, well
-// inside the 1 mm a survey needs; beyond the zone edge the series' own accuracy, 7 mm at 4.5° and 5 cm
-// at 6°. (Measured: 0.005 mm, 0.36 mm, 6.2 mm and 4.7 cm on each of the four ellipsoids.)
-TEST(Gauss, InverseAgreesWithProj) {
-    if (!HaveProj()) GTEST_SKIP() << "proj (Debian package proj-bin) is not on PATH: the inverse is not checked against PROJ";
+// Forward and inverse on every ellipsoid, the custom one included, from 0.5° to 80° north and south and
+// up to 9° east and west of the central meridian: within 10 nm of PROJ, as Gauss.h states (measured: 4 nm).
+TEST(Gauss, ProjectionAgreesWithProj) {
+    ASSERT_TRUE(projrun::HaveProj()) << "proj (Debian package proj-bin) is needed";
     for (const ProjEllipsoid& pe : ProjEllipsoids()) {
-        const double in3 = MaxInverseError(pe, {0, 0.25, 0.5, 1.0, 1.5});
-        const double in6 = MaxInverseError(pe, {2.0, 2.5, 3.0});
-        const double at45 = MaxInverseError(pe, {4.5});
-        const double at6 = MaxInverseError(pe, {6.0});
-        std::printf("%s: 1.5° %.3g m, 3° %.3g m, 4.5° %.3g m, 6° %.3g m\n", pe.name, in3, in6, at45, at6);
-        EXPECT_LT(in3, 1e-5) << pe.name;
-        EXPECT_LT(in6, 5e-4) << pe.name;
-        EXPECT_LT(at45, 7e-3) << pe.name;
-        EXPECT_LT(at6, 5e-2) << pe.name;
+        const std::string tmerc = projrun::Tmerc(0, pe.proj);
+        std::vector<std::pair<double, double>> geo;
+        for (double lat : {0.5, 10.0, 20.0, 30.0, 40.0, 50.0, 60.0, 70.0, 80.0})
+            for (double l : {0.0, 1.5, 3.0, 4.5, 6.0, 7.5, 9.0})
+                for (double s : {1.0, -1.0}) geo.emplace_back(s * l, s * lat);
+        const auto plane = projrun::Run(tmerc, geo);
+        ASSERT_EQ(plane.size(), geo.size());
+        double forward = 0, inverse = 0;
+        int beyond = 0;
+        for (size_t i = 0; i < geo.size(); ++i) {
+            const double B = geo[i].second * kDeg, l = geo[i].first * kDeg;
+            const double y = plane[i].first, x = plane[i].second;
+            double px = 0, py = 0, b = 0, pl = 0;
+            const gauss::Fit fit = gauss::GaussForward(B, l, pe.e, &px, &py);
+            if (std::fabs(y) > gauss::kMaxEasting) {  // 9° near the equator
+                EXPECT_EQ(fit, gauss::Fit::YOutOfRange) << geo[i].second << " " << geo[i].first;
+                ++beyond;
+                continue;
+            }
+            ASSERT_EQ(fit, gauss::Fit::Ok) << geo[i].second << " " << geo[i].first;
+            forward = std::max(forward, std::hypot(px - x, py - y));
+            ASSERT_EQ(gauss::GaussInverse(x, y, pe.e, &b, &pl), gauss::Fit::Ok);
+            inverse = std::max(inverse, Ground(pe.e, B, l, b, pl));
+        }
+        std::printf("%s: forward %.3g m, inverse %.3g m\n", pe.name, forward, inverse);
+        EXPECT_EQ(beyond, 2) << pe.name;
+        EXPECT_LT(forward, 1e-8) << pe.name;
+        EXPECT_LT(inverse, 1e-8) << pe.name;
     }
 }

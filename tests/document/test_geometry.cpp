@@ -29,6 +29,18 @@ TEST(Geometry, DmsToRad) {
     EXPECT_LT(CBreskDoc::DmsToRad(0), 6e-13);
 }
 
+// Without the push the angle is the typed one to the last bits, whether the push carried the number over
+// a minute (45.3 is stored as 45.29999…) or not, on both sides of zero.
+TEST(Geometry, DmsToRadUnpushed) {
+    struct Case {
+        double dms, degrees;
+    } cases[] = {{0, 0},           {117, 117},      {-117, -117},         {45.3, 45.5},  {-45.3, -45.5},
+                 {30.1520, 30 + 15 / 60.0 + 20 / 3600.0}, {359.5959, 359 + 59 / 60.0 + 59 / 3600.0}, {90, 90}};
+    // A few units of the last bit of 2π; the push itself is 4.8e-13.
+    for (const Case& c : cases) EXPECT_NEAR(CBreskDoc::DmsToRadUnpushed(c.dms), c.degrees * kDeg, 4e-15) << c.dms;
+    EXPECT_LT(std::fabs(CBreskDoc::DmsToRadUnpushed(0)), 1e-20);
+}
+
 TEST(Geometry, RadToDms) {
     EXPECT_EQ(CBreskDoc::RadToDms(0), 360);
     EXPECT_GT(CBreskDoc::RadToDms(-1e-9), 359.5959);

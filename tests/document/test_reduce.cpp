@@ -51,7 +51,7 @@ double Latitude(double x, double y) {
     EllipsoidParams e;
     gauss::TableEllipsoid(0, &e);
     double B = 0, l = 0;
-    EXPECT_TRUE(gauss::GaussInverse(x, y, 1e-6, e, &B, &l));
+    EXPECT_EQ(gauss::GaussInverse(x, y, e, &B, &l), gauss::Fit::Ok);
     return B;
 }
 
@@ -164,11 +164,13 @@ TEST_F(Reduce, EllipsoidChoice) {
     EXPECT_NEAR(e.m_E2, 0.006693421622965948, 1e-16);
     EXPECT_TRUE(ui.boxes.empty());
 
-    // An index outside the table, no choice at all, and custom axes that are no ellipsoid.
+    // An index outside the table, no choice at all, and custom axes that are no Earth ellipsoid (the last
+    // two: the axes typed in kilometres, the semi-minor axis shortened by a digit).
     struct Case {
         int index;
         double a, b;
-    } bad[] = {{-1, 6378140, 6356755}, {4, 6378140, 6356755}, {3, 6378140, 0}, {3, 6378140, -5}, {3, 6356755, 6378140}};
+    } bad[] = {{-1, 6378140, 6356755}, {4, 6378140, 6356755}, {3, 6378140, 0},         {3, 6378140, -5},
+               {3, 6356755, 6378140}, {3, 6378140, 6356.755}, {3, 6378140, 635675.5}};
     for (const Case& c : bad) {
         g_LR = c.a;
         g_SR = c.b;
@@ -182,7 +184,7 @@ TEST_F(Reduce, EllipsoidChoice) {
 
 TEST_F(Reduce, GeodeticCoordinatesAndTheFalseEasting) {
     double B = 0, L = 0;
-    ASSERT_TRUE(doc.GaussInverse(3500000, 0, 117, &B, &L, 0, 1e-6));
+    ASSERT_TRUE(doc.GaussInverse(3500000, 0, 117, &B, &L, 0));
     EXPECT_EQ(L, 117 * kPi / 180);
     EXPECT_NEAR(B, Latitude(3500000, 0), 1e-15);
 
@@ -197,7 +199,7 @@ TEST_F(Reduce, GeodeticCoordinatesAndTheFalseEasting) {
         EllipsoidParams e;
         gauss::TableEllipsoid(0, &e);
         double b = 0, l = 0;
-        ASSERT_TRUE(gauss::GaussInverse(3500000, c.y, 1e-6, e, &b, &l));
+        ASSERT_EQ(gauss::GaussInverse(3500000, c.y, e, &b, &l), gauss::Fit::Ok);
         EXPECT_EQ(doc.m_Stations[0].m_B, b) << c.includeY;
         EXPECT_EQ(doc.m_Stations[0].m_L, 120 * kPi / 180 + l) << c.includeY;
     }
@@ -205,17 +207,19 @@ TEST_F(Reduce, GeodeticCoordinatesAndTheFalseEasting) {
 }
 
 TEST_F(Reduce, CoordinatesOutsideTheProjectionAreRefused) {
-    // Y still carrying its zone number 39, and a northing typed in millimetres.
+    // Y still carrying its zone number 39, a northing typed in millimetres, and a point 950 km east of
+    // the meridian at 63° north, which is within 1000 km but about 19° of longitude away.
     doc.m_Stations = {Point("P1", 10, 3500000, 39600000), Point("P2", 10, 3500000, 600000),
-                      Point("P3", 10, 3.5e9, 600000)};
+                      Point("P3", 10, 3.5e9, 600000), Point("P4", 10, 7000000, 1450000)};
     for (CStation& s : doc.m_Stations) s.m_B = s.m_L = -5;
     EXPECT_FALSE(doc.ComputeGeodeticCoords(0, 0));
     for (const CStation& s : doc.m_Stations) EXPECT_EQ(s.m_B, -5);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text,
-              "下列点的坐标超出高斯投影的范围，不能计算大地坐标，概算未进行：\n"
+              "下列点的坐标超出高斯投影的范围（距中央子午线1000公里、经差9°以内），不能计算大地坐标，概算未进行：\n"
               "P1：X=3500000.000，Y=39600000.000\n"
               "P3：X=3500000000.000，Y=600000.000\n"
+              "P4：X=7000000.000，Y=1450000.000\n"
               "请检查坐标值以及“Y含500公里”的选择。");
 }
 

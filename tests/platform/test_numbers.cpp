@@ -78,3 +78,10 @@ TEST(Numbers, TrimAndUpper) {
     EXPECT_EQ(Trim(" \t a b \r\n"), "a b");
     EXPECT_EQ(UpperAscii("[para]测"), "[PARA]测");
 }
+
+TEST(Numbers, ZeroLosesItsSign) {
+    EXPECT_EQ(WithoutSignOfZero(Format("%.3f", -0.0)), "0.000");
+    EXPECT_EQ(WithoutSignOfZero(Format("%.6f", -4e-7)), "0.000000");
+    EXPECT_EQ(WithoutSignOfZero("-0"), "0");
+    for (const char* kept : {"-0.001", "-10.000", "0.000", "-", "-0e5", "12"}) EXPECT_EQ(WithoutSignOfZero(kept), kept);
+}

@@ -26,7 +26,7 @@ inline std::vector<std::pair<double, double>> Run(const std::string& args, const
         for (const auto& p : in) f << p.first << ' ' << p.second << '\n';
     }
     std::vector<std::pair<double, double>> out;
-    FILE* p = popen(("proj -f %.12f " + args + " < " + input).c_str(), "r");
+    FILE* p = popen(("proj -f %.15f " + args + " < " + input).c_str(), "r");
     if (!p) return out;
     char line[256];
     while (std::fgets(line, sizeof line, p)) {
@@ -38,11 +38,12 @@ inline std::vector<std::pair<double, double>> Run(const std::string& args, const
     return out;
 }
 
-// The transverse Mercator about lon0 (degrees), scale 1, no false easting, on the ellipsoid given.
+// The exact transverse Mercator (the Poder/Engsager algorithm, whatever PROJ would pick by default) about
+// lon0 (degrees), scale 1, no false easting, on the ellipsoid given.
 inline std::string Tmerc(double lon0, const char* ellipsoid) {
     std::ostringstream s;
     s.precision(17);
-    s << "+proj=tmerc +lat_0=0 +lon_0=" << lon0 << " +k=1 +x_0=0 +y_0=0 " << ellipsoid;
+    s << "+proj=tmerc +algo=poder_engsager +lat_0=0 +lon_0=" << lon0 << " +k=1 +x_0=0 +y_0=0 " << ellipsoid;
     return s.str();
 }
 

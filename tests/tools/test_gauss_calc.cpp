@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
 using gausscalc::Mode;
 using gausscalc::Status;
@@ -20,60 +21,73 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kDeg = kPi / 180;
 
-// The three systems of the calculator and the same ellipsoids as PROJ takes them (the "84" entry has
-// the flattening of 国家80, not of WGS84).
+// The three systems of the calculator and their ellipsoids by their published constants.
 struct System {
     int number;
     const char* proj;
 };
-constexpr System kSystems[] = {{54, "+a=6378245 +rf=298.3"}, {80, "+a=6378140 +rf=298.257"}, {84, "+a=6378137 +rf=298.257"}};
+constexpr System kSystems[] = {
+    {54, "+a=6378245 +rf=298.3"}, {80, "+a=6378140 +rf=298.257"}, {84, "+a=6378137 +rf=298.257223563"}};
 
-constexpr double kLatitudes[] = {0, 0.5, 10, 20, 30, 40, 50, 60, 70, 80};
+// Distance from the central meridian (degrees) of the points of each band, and the band's bound.
+struct Band {
+    double upTo;
+    std::vector<double> lonDiffs;
+};
+const Band kBands[] = {{1.5, {0, 0.5, 1.0, 1.5}}, {3, {2.0, 2.5, 3.0}}, {4.5, {3.5, 4.0, 4.5}},
+                       {6, {5.0, 5.5, 6.0}},      {9, {7.0, 8.0, 9.0}}};
+constexpr double kLatitudes[] = {15, 25, 35, 45, 55};
 
-// Largest difference in x or y (metres) between the calculator's forward and PROJ's, over the
-// latitudes above and the longitude differences given (both signs), central meridian 117°.
-double ForwardError(const System& s, std::initializer_list<double> lonDiffs) {
+// Worst ground distances (metres) against PROJ in one band: forward (x, y), inverse (B, L as metres on
+// the ground) and zone change (x, y about the new meridian, the band counting from the new meridian).
+struct BandError {
+    double forward = 0, inverse = 0, zoneChange = 0;
+};
+
+// The bands' points east and west of the central meridian 117°, north and south of the equator. A zone
+// change brings each point from a meridian 1.5° beyond the band's bound (the edge of a 3° zone) to 117°.
+std::vector<BandError> MeasureBands(const System& s) {
     const double L0 = 117;
-    std::vector<std::pair<double, double>> geo;
-    for (double B : kLatitudes)
-        for (double l : lonDiffs) {
-            geo.emplace_back(L0 + l, B);
-            geo.emplace_back(L0 - l, B);
-        }
-    const auto ref = projrun::Run(projrun::Tmerc(L0, s.proj), geo);
-    EXPECT_EQ(ref.size(), geo.size());
+    struct Point {
+        size_t band;
+        double B, L, from;  // degrees
+    };
+    std::vector<Point> points;
+    std::vector<std::pair<double, double>> geo, shifted;
+    for (size_t band = 0; band < std::size(kBands); ++band)
+        for (double B : kLatitudes)
+            for (double l : kBands[band].lonDiffs)
+                for (double sb : {1, -1})
+                    for (double sl : {1, -1}) {
+                        const Point p{band, sb * B, L0 + sl * l, L0 + sl * (kBands[band].upTo + 1.5)};
+                        points.push_back(p);
+                        geo.emplace_back(p.L, p.B);
+                        // About the meridian 0 the longitude less the old meridian: the point's
+                        // coordinates about the old meridian.
+                        shifted.emplace_back(p.L - p.from, p.B);
+                    }
+    const auto plane = projrun::Run(projrun::Tmerc(L0, s.proj), geo);
+    const auto old = projrun::Run(projrun::Tmerc(0, s.proj), shifted);
+    EXPECT_EQ(plane.size(), points.size());
+    EXPECT_EQ(old.size(), points.size());
     const EllipsoidParams e = gausscalc::SetEllipsoid(s.number);
-    double worst = 0;
-    for (size_t i = 0; i < ref.size(); ++i) {
-        double x = 0, y = 0;
-        EXPECT_EQ(gausscalc::Forward(geo[i].second * kDeg, geo[i].first * kDeg, L0 * kDeg, e, &x, &y), Status::Ok);
-        worst = std::max({worst, std::fabs(x - ref[i].second), std::fabs(y - ref[i].first)});
-    }
-    return worst;
-}
-
-// Largest ground distance (metres) between the calculator's inverse and PROJ's inverse of the same plane
-// coordinates.
-double InverseError(const System& s, std::initializer_list<double> lonDiffs) {
-    const double L0 = 117;
-    const std::string tmerc = projrun::Tmerc(L0, s.proj);
-    std::vector<std::pair<double, double>> geo;
-    for (double B : kLatitudes)
-        for (double l : lonDiffs) {
-            geo.emplace_back(L0 + l, B);
-            geo.emplace_back(L0 - l, B);
-        }
-    const auto plane = projrun::Run(tmerc, geo);
-    const auto ref = projrun::Run("-I " + tmerc, plane);
-    EXPECT_EQ(ref.size(), geo.size());
-    const EllipsoidParams e = gausscalc::SetEllipsoid(s.number);
-    double worst = 0;
-    for (size_t i = 0; i < ref.size(); ++i) {
-        double B = 0, L = 0;
-        EXPECT_EQ(gausscalc::Inverse(plane[i].second, plane[i].first, L0 * kDeg, e, &B, &L), Status::Ok);
-        const double refB = ref[i].second * kDeg, refL = ref[i].first * kDeg;
-        const double N = e.m_SemiMajor / std::sqrt(1 - e.m_E2 * std::sin(refB) * std::sin(refB));
-        worst = std::max(worst, std::hypot((B - refB) * gauss::MeridianRadius(refB, e), (L - refL) * N * std::cos(refB)));
+    std::vector<BandError> worst(std::size(kBands));
+    for (size_t i = 0; i < plane.size() && i < old.size(); ++i) {
+        const Point& p = points[i];
+        BandError& w = worst[p.band];
+        const double B = p.B * kDeg, L = p.L * kDeg;
+        const double refX = plane[i].second, refY = plane[i].first;
+        double x = 0, y = 0, b = 0, l = 0;
+        EXPECT_EQ(gausscalc::Forward(B, L, L0 * kDeg, e, &x, &y), Status::Ok) << p.B << " " << p.L;
+        w.forward = std::max(w.forward, std::hypot(x - refX, y - refY));
+        // The inverse of PROJ's plane coordinates against the point they came from, on the ground.
+        EXPECT_EQ(gausscalc::Inverse(refX, refY, L0 * kDeg, e, &b, &l), Status::Ok) << p.B << " " << p.L;
+        const double w2 = 1 - e.m_E2 * std::sin(B) * std::sin(B);
+        const double N = e.m_SemiMajor / std::sqrt(w2), M = N * (1 - e.m_E2) / w2;
+        w.inverse = std::max(w.inverse, std::hypot((b - B) * M, (l - L) * N * std::cos(B)));
+        EXPECT_EQ(gausscalc::ZoneChange(old[i].second, old[i].first, p.from * kDeg, L0 * kDeg, e, &x, &y), Status::Ok)
+            << p.B << " " << p.L;
+        w.zoneChange = std::max(w.zoneChange, std::hypot(x - refX, y - refY));
     }
     return worst;
 }
@@ -86,26 +100,22 @@ double DmsText(const std::string& text) { return CBreskDoc::DmsToRad(bresk::AtoF
 
 }  // namespace
 
-// The accuracy stated in Gauss.h: within a 3° zone (|l| ≤ 1.5°) 0.01 mm both ways; up to the edge of a
-// 6° zone (|l| ≤ 3°) 0.2 mm forward and 0.5 mm inverse; beyond the edge, where a zone change can take a
-// point, 2 mm forward and 7 mm inverse at 4.5°.
-TEST(GaussCalc, ForwardAndInverseAgreeWithProj) {
-    if (!projrun::HaveProj()) GTEST_SKIP() << "proj (Debian package proj-bin) is not on PATH";
+// Forward, inverse and zone change against PROJ's exact transverse Mercator, for each system, east and
+// west of the meridian, north and south: 0.001 mm within 6° of the central meridian, 0.01 mm within 9°.
+TEST(GaussCalc, AgreesWithExactTransverseMercator) {
+    ASSERT_TRUE(projrun::HaveProj()) << "proj (Debian package proj-bin) is needed";
     for (const System& s : kSystems) {
-        const double f3 = ForwardError(s, {0, 0.25, 0.5, 1.0, 1.5});
-        const double f6 = ForwardError(s, {2.0, 2.5, 3.0});
-        const double f45 = ForwardError(s, {4.5});
-        const double i3 = InverseError(s, {0, 0.25, 0.5, 1.0, 1.5});
-        const double i6 = InverseError(s, {2.0, 2.5, 3.0});
-        const double i45 = InverseError(s, {4.5});
-        std::printf("%d: forward %.3g / %.3g / %.3g m, inverse %.3g / %.3g / %.3g m (1.5°, 3°, 4.5°)\n", s.number, f3,
-                    f6, f45, i3, i6, i45);
-        EXPECT_LT(f3, 1e-5) << s.number;
-        EXPECT_LT(f6, 2e-4) << s.number;
-        EXPECT_LT(f45, 2e-3) << s.number;
-        EXPECT_LT(i3, 1e-5) << s.number;
-        EXPECT_LT(i6, 5e-4) << s.number;
-        EXPECT_LT(i45, 7e-3) << s.number;
+        const std::vector<BandError> errors = MeasureBands(s);
+        for (size_t i = 0; i < errors.size(); ++i) {
+            const Band& band = kBands[i];
+            const BandError& err = errors[i];
+            std::printf("%d  <=%.1f°  forward %.6f mm  inverse %.6f mm  zone change %.6f mm\n", s.number, band.upTo,
+                        err.forward * 1e3, err.inverse * 1e3, err.zoneChange * 1e3);
+            const double limit = band.upTo <= 6 ? 1e-6 : 1e-5;
+            EXPECT_LT(err.forward, limit) << s.number << " " << band.upTo;
+            EXPECT_LT(err.inverse, limit) << s.number << " " << band.upTo;
+            EXPECT_LT(err.zoneChange, limit) << s.number << " " << band.upTo;
+        }
     }
 }
 
@@ -164,29 +174,29 @@ TEST(GaussCalc, TableInEachMode) {
     s.system = 80;
     s.zone = ZoneWidth::Six;
     s.yWithFalseEasting = true;
-    // 国家80, 30°15′20.5″ 118°30′ about 117° (PROJ: E 144365.200484, N 3349412.162902).
+    // 国家80, 30°15′20.5″ 118°30′ about 117° (PROJ: E 144365.200481, N 3349412.162899).
     auto run = gausscalc::Compute(s, {KnownRow("001", "P1", "30.152050", "118.3000")});
     ASSERT_TRUE(run.ran);
     EXPECT_EQ(run.message, "");
     ASSERT_EQ(run.results.size(), 1u);
     EXPECT_EQ(run.results[0][0], "P1");
-    EXPECT_NEAR(bresk::AtoF(run.results[0][1]), 3349412.162902, 2e-5);
-    EXPECT_NEAR(bresk::AtoF(run.results[0][2]), 644365.200484, 2e-5);
+    EXPECT_EQ(run.results[0][1], "3349412.162899");
+    EXPECT_EQ(run.results[0][2], "644365.200481");
 
-    // On the central meridian y is 0 up to the conversion's push (a few micrometres), x the meridian arc.
+    // On the central meridian y is 0 and x the meridian arc.
     s.yWithFalseEasting = false;
     s.zone = ZoneWidth::Three;
     run = gausscalc::Compute(s, {KnownRow("001", "P2", "30.0000", "117.0000")});
     ASSERT_EQ(run.results.size(), 1u);
-    EXPECT_NEAR(bresk::AtoF(run.results[0][2]), 0, 1e-5);
-    EXPECT_NEAR(bresk::AtoF(run.results[0][1]), gauss::MeridianArc(30 * kDeg, 1e-6, gausscalc::SetEllipsoid(80)), 1e-4);
+    EXPECT_EQ(run.results[0][2], "0.000000");
+    EXPECT_EQ(run.results[0][1], bresk::Format("%.6f", gauss::MeridianArc(30 * kDeg, gausscalc::SetEllipsoid(80))));
 
     // 反算 with the meridian typed as 116.3 in 3° zones: 117°.
     s.mode = Mode::Inverse;
     s.meridianFrom = "116.3";
     s.yWithFalseEasting = true;
-    run = gausscalc::Compute(s, {KnownRow("001", "P1", "3349412.162902", "644365.200484"),
-                                 KnownRow("002", "E", "0", "500000"), KnownRow("003", "S", "-3349412.162902", "500000")});
+    run = gausscalc::Compute(s, {KnownRow("001", "P1", "3349412.162899", "644365.200481"),
+                                 KnownRow("002", "E", "0", "500000"), KnownRow("003", "S", "-3349412.162899", "500000")});
     ASSERT_EQ(run.results.size(), 3u) << run.message;
     EXPECT_NEAR(DmsText(run.results[0][1]), CBreskDoc::DmsToRad(30.152050), 5e-10);
     EXPECT_NEAR(DmsText(run.results[0][2]), 118.5 * kDeg, 5e-10);
@@ -194,9 +204,9 @@ TEST(GaussCalc, TableInEachMode) {
     EXPECT_EQ(run.results[1][1], "0.00000000");
     EXPECT_NEAR(DmsText(run.results[1][2]), 117 * kDeg, 5e-10);
     EXPECT_LT(bresk::AtoF(run.results[2][1]), 0);
-    EXPECT_NEAR(DmsText(run.results[2][1]), -gauss::FootpointLatitude(3349412.162902, 1e-6, gausscalc::SetEllipsoid(80)), 5e-10);
+    EXPECT_NEAR(DmsText(run.results[2][1]), -gauss::FootpointLatitude(3349412.162899, gausscalc::SetEllipsoid(80)), 5e-10);
 
-    if (!projrun::HaveProj()) return;
+    ASSERT_TRUE(projrun::HaveProj());
     // 换带计算 117 -> 120 (decimal degrees, not snapped), with the false easting on both sides.
     s.mode = Mode::ZoneChange;
     s.meridianFrom = "117";
@@ -215,15 +225,75 @@ TEST(GaussCalc, TableInEachMode) {
     }
 }
 
+// Zero shows as zero in every mode, never as "-0.000000" nor as the few micrometres the angle reading's
+// push would give: on the central meridian, on the equator, on the prime meridian, east and west, north
+// and south, with and without the false easting.
+TEST(GaussCalc, ZeroShowsAsZero) {
+    struct Case {
+        Mode mode;
+        bool falseEasting;
+        const char *meridianFrom, *meridianTo, *first, *second;
+        std::string x, y;  // expected result cells
+    } cases[] = {
+        {Mode::Forward, false, "", "", "30.0000", "117.0000", "", "0.000000"},
+        {Mode::Forward, true, "", "", "-30.0000", "117.0000", "", "500000.000000"},
+        {Mode::Forward, false, "", "", "30.0000", "-75.0000", "", "0.000000"},
+        {Mode::Forward, false, "", "", "0", "117", "0.000000", "0.000000"},
+        {Mode::Forward, false, "", "", "-0.0000", "-0.0000", "0.000000", "0.000000"},
+        {Mode::Inverse, false, "117", "", "0", "0", "0.00000000", "117.00000000"},
+        {Mode::Inverse, false, "117", "", "-0.0000001", "-0.0000001", "0.00000000", "117.00000000"},
+        {Mode::Inverse, false, "0", "", "3000000", "-0.0000001", "", "0.00000000"},
+        {Mode::Inverse, true, "-75", "", "-3000000", "500000", "", "-75.00000000"},
+        {Mode::ZoneChange, false, "117", "117", "3000000", "0", "3000000.000000", "0.000000"},
+        {Mode::ZoneChange, true, "-75", "-75", "-0.0000001", "500000", "0.000000", "500000.000000"},
+    };
+    for (const Case& c : cases) {
+        gausscalc::Settings s;
+        s.mode = c.mode;
+        s.yWithFalseEasting = c.falseEasting;
+        s.meridianFrom = c.meridianFrom;
+        s.meridianTo = c.meridianTo;
+        const auto run = gausscalc::Compute(s, {KnownRow("001", "P", c.first, c.second)});
+        ASSERT_EQ(run.results.size(), 1u) << run.message;
+        if (!c.x.empty()) {
+            EXPECT_EQ(run.results[0][1], c.x) << c.first << " " << c.second;
+        }
+        EXPECT_EQ(run.results[0][2], c.y) << c.first << " " << c.second;
+    }
+
+    // A zone change that puts a point onto the new meridian: west and east of the old one, north and
+    // south, from PROJ's coordinates about the old meridian to nine decimals.
+    ASSERT_TRUE(projrun::HaveProj());
+    for (const auto& [L, B, to] : std::vector<std::tuple<double, double, const char*>>{
+             {120, 35, "120"}, {114, 35, "114"}, {120, -35, "120"}, {114, -35, "114"}}) {
+        const auto from = projrun::Run(projrun::Tmerc(117, "+a=6378245 +rf=298.3"), {{L, B}});
+        ASSERT_EQ(from.size(), 1u);
+        for (bool falseEasting : {false, true}) {
+            gausscalc::Settings s;
+            s.mode = Mode::ZoneChange;
+            s.yWithFalseEasting = falseEasting;
+            s.meridianFrom = "117";
+            s.meridianTo = to;
+            const double offset = falseEasting ? 500000 : 0;
+            const auto run = gausscalc::Compute(s, {KnownRow("001", "P", bresk::Format("%.9f", from[0].second).c_str(),
+                                                             bresk::Format("%.9f", from[0].first + offset).c_str())});
+            ASSERT_EQ(run.results.size(), 1u) << run.message;
+            EXPECT_EQ(run.results[0][2], falseEasting ? "500000.000000" : "0.000000") << L << " " << B;
+        }
+    }
+}
+
 // Values no projection can take end 计算 at their row with the message; the rows before stand. None of
 // them may leave the series iterating (x = −1e10 used to keep the meridian arc refining for ever).
 TEST(GaussCalc, RangeErrorsEndTheRunAtTheirRow) {
     const std::string kLat = "大地纬度不能超过90度", kLon = "大地经度不能超过360度";
-    const std::string kX = "X值超出其范围，不能进行计算！", kY = "Y值超出其范围，不能进行计算！";
+    const std::string kX = "X值超出其范围，不能进行计算！", kY = "Y值超出其范围（距中央子午线不能超过1000公里），不能进行计算！";
+    const std::string kFar = "经差超过9°，离中央子午线太远，不能进行计算！";
     struct Case {
         Mode mode;
         const char *first, *second;
         std::string message;
+        const char* meridianTo = "120";
     } cases[] = {
         {Mode::Forward, "90.0000", "117", kLat},
         {Mode::Forward, "-90.0000", "117", kLat},
@@ -236,13 +306,19 @@ TEST(GaussCalc, RangeErrorsEndTheRunAtTheirRow) {
         {Mode::Inverse, "1e300", "0", kX},
         {Mode::Inverse, "3000000", "39500000", kY},  // the zone number still in front of Y
         {Mode::ZoneChange, "-1e10", "0", kX},
-        {Mode::ZoneChange, "3000000", "-999999", kY},  // 10° west of 117°, then 13° from 120°
+        {Mode::Inverse, "7000000", "500000", kFar},     // 10° east at 63° north
+        {Mode::Inverse, "-7000000", "-500000", kFar},   // 10° west at 63° south
+        {Mode::ZoneChange, "3000000", "-999999", kFar},  // 10° west of 117°
+        // About 9.1° from the new meridian, the point west of it in the north and east of it in the south
+        // (the first point, on 117°, is 8.6° from it).
+        {Mode::ZoneChange, "3000000", "-50000", kFar, "125.6"},
+        {Mode::ZoneChange, "-3000000", "50000", kFar, "108.4"},
     };
     for (const Case& c : cases) {
         gausscalc::Settings s;
         s.mode = c.mode;
         s.meridianFrom = "117";
-        s.meridianTo = "120";
+        s.meridianTo = c.meridianTo;
         const auto run = gausscalc::Compute(s, {KnownRow("001", "G1", c.mode == Mode::Forward ? "30" : "3000000", c.mode == Mode::Forward ? "117" : "0"),
                                                 KnownRow("002", "BAD", c.first, c.second),
                                                 KnownRow("003", "G3", "30", "117")});
