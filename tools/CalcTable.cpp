@@ -191,6 +191,9 @@ bool OpenExchangeFile(const exchange::Format& format, CCalcTable& first, CCalcTa
     case exchange::ReadStatus::CannotOpen:
         DocUi().Message("无法打开文件“" + path + "”。\n请检查文件是否存在以及是否有读取权限。", MsgIcon::Stop);
         return false;
+    case exchange::ReadStatus::NotText:
+        DocUi().Message("文件“" + path + "”含有二进制数据，不是文本文件，没有打开。", MsgIcon::Stop);
+        return false;
     case exchange::ReadStatus::NotThisKind: return false;
     case exchange::ReadStatus::Ok: break;
     }

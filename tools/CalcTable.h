@@ -94,5 +94,6 @@ struct Format;
 // and column, and no file is asked for.
 void SaveExchangeFile(const exchange::Format& format, const CCalcTable& first, const CCalcTable& second);
 // 打开: asks for the file and, when it is a file of the kind, replaces both lists by its rows. A file of
-// another kind changes nothing; one that cannot be read is reported. True when the lists were replaced.
+// another kind changes nothing; one that cannot be read or is no text file is reported by its name. True
+// when the lists were replaced.
 bool OpenExchangeFile(const exchange::Format& format, CCalcTable& first, CCalcTable& second);

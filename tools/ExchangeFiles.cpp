@@ -15,12 +15,13 @@ void WriteRows(bresk::CTextWriter& out, const std::vector<calc::Row>& rows, size
     }
 }
 
-// The pieces before each ",", at most max of them.
+// The pieces before each "," and the text after the last one unless it is empty, at most max of them.
 calc::Row SplitRow(const std::string& line, size_t max) {
     calc::Row row;
     size_t start = 0;
     for (size_t comma; row.size() < max && (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
         row.push_back(line.substr(start, comma - start));
+    if (row.size() < max && start < line.size()) row.push_back(line.substr(start));
     return row;
 }
 
@@ -41,9 +42,10 @@ bool WriteExchangeFile(const std::string& path, const Format& format, const Tabl
 
 ReadStatus ReadExchangeFile(const std::string& path, const Format& format, Tables* tables) {
     bresk::CTextReader in;
-    if (!in.Open(path)) return ReadStatus::CannotOpen;
+    if (!in.Open(path))
+        return in.GetError() == bresk::CTextReader::Error::Binary ? ReadStatus::NotText : ReadStatus::CannotOpen;
     std::string line;
-    // The first line that is not empty names the kind of file; the end of the file before it, or another
+    // The first line that is not blank names the kind of file; the end of the file before it, or another
     // line, means this is no such file.
     bool any = false;
     while ((any = in.ReadLine(line)) && bresk::Trim(line).empty()) {
@@ -51,29 +53,15 @@ ReadStatus ReadExchangeFile(const std::string& path, const Format& format, Table
     if (!any || !IsHeader(line, format.firstHeader)) return ReadStatus::NotThisKind;
 
     Tables read;
-    // First list: up to the second header, an empty line or the end of the file.
-    bool more = in.ReadLine(line);
-    line = bresk::Trim(line);
-    while (more && !line.empty() && !IsHeader(line, format.secondHeader)) {
-        read.first.push_back(SplitRow(line, format.cells));
-        more = in.ReadLine(line);
+    std::vector<calc::Row>* list = &read.first;
+    while (in.ReadLine(line)) {
         line = bresk::Trim(line);
-    }
-    // After an empty line, the second header may still follow (after more empty lines); a file without it
-    // goes on with the second list's rows.
-    while (more && line.empty()) {
-        more = in.ReadLine(line);
-        line = bresk::Trim(line);
-    }
-    if (more && IsHeader(line, format.secondHeader)) {
-        more = in.ReadLine(line);
-        line = bresk::Trim(line);
-    }
-    // Second list: up to an empty line or the end of the file.
-    while (more && !line.empty()) {
-        read.second.push_back(SplitRow(line, format.cells));
-        more = in.ReadLine(line);
-        line = bresk::Trim(line);
+        if (line.empty() || IsHeader(line, format.firstHeader)) continue;
+        if (IsHeader(line, format.secondHeader)) {
+            list = &read.second;
+            continue;
+        }
+        list->push_back(SplitRow(line, format.cells));
     }
     *tables = std::move(read);
     return ReadStatus::Ok;

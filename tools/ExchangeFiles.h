@@ -39,15 +39,17 @@ bool WriteExchangeFile(const std::string& path, const Format& format, const Tabl
 enum class ReadStatus {
     Ok,
     CannotOpen,  // the file could not be opened
-    NotThisKind, // the first line that is not empty is not the first header, or the file has none:
+    NotText,     // the file holds binary data (NUL bytes): no text file at all
+    NotThisKind, // the first line that is not blank is not the first header, or the file has none:
                  // nothing is to change
 };
 
-// Reads the file. The first line that is not empty must be the first header. Then each line up to the
-// second header, an empty line or the end of the file is a row of the first list; after the second
-// header each line up to an empty line or the end of the file is a row of the second list. A row's
-// line is split at every ","; the pieces go in order into the row's cells, the text after the last ","
-// is dropped, and so are pieces beyond format.cells. Lines are trimmed of blanks.
+// Reads the file. The first line that is not blank must be the first header. Then each line up to the
+// second header is a row of the first list, and each line after it a row of the second list, to the
+// end of the file. Blank lines are skipped wherever they stand, and so is a header line met again. A
+// row's line is trimmed of blanks and split at every ","; the pieces go in order into the row's cells,
+// the text after the last "," too unless it is empty (a line that lost its trailing comma keeps its
+// last value), and pieces beyond format.cells are dropped.
 ReadStatus ReadExchangeFile(const std::string& path, const Format& format, Tables* tables);
 
 }  // namespace exchange

@@ -136,6 +136,13 @@ TEST_F(TransformDialog, ExchangeFileSavedAndOpenedAgain) {
     EXPECT_EQ(Column(dlg.CommonTable(), 1), (std::vector<std::string>{"G1", "G2", ""}));
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_NE(ui.boxes[0].text.find("无法打开文件"), std::string::npos);
+    // A file with binary data is named as no text file (not as missing), and changes nothing either.
+    ui.boxes.clear();
+    testutil::WriteBytes(dir.File("bin.txt"), std::string("[COMMONALITY]\r\nG9,1,2,3,4,\r\n\0\0", 30));
+    ui.files = {dir.File("bin.txt")};
+    Click(dlg, CCoordTransformDlg::kOpen);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"文件“" + dir.File("bin.txt") + "”含有二进制数据，不是文本文件，没有打开。"});
+    EXPECT_EQ(Column(dlg.CommonTable(), 1), (std::vector<std::string>{"G1", "G2", ""}));
 }
 
 // A calculator closed with a cell still being edited goes without a crash and without a message.

@@ -56,26 +56,63 @@ TEST(ExchangeFiles, ReadBackWhatWasWritten) {
     }
 }
 
-// Files made elsewhere: LF or CR LF, GBK names, blanks, lower case headers, extra pieces, text after the
-// last comma, a blank line before the second header.
+// Files made elsewhere, of both kinds: LF or CR LF, GBK names, blanks, lower case headers, extra pieces,
+// a line that lost its trailing comma (it keeps its last value), a file without its second section, and
+// blank lines (empty, blanks only) anywhere, which neither end a list nor make a row; nor does a header
+// met again.
 TEST(ExchangeFiles, ReadingFilesMadeElsewhere) {
     testutil::TempDir dir;
     const std::string path = dir.File("in.txt");
-    testutil::WriteGbkText(path, "\n  \n[earthknowndata]\nＡ点,30.1,117.2,extra,more,\n  P2 ,31,118\n\n"
-                                 "[EarthUnknownData]\nP1,1.5,2.5,\n");
-    exchange::Tables t;
-    ASSERT_EQ(exchange::ReadExchangeFile(path, exchange::kGaussFile, &t), ReadStatus::Ok);
-    EXPECT_EQ(t.first, (std::vector<calc::Row>{{"Ａ点", "30.1", "117.2"}, {"P2 ", "31"}}));
-    EXPECT_EQ(t.second, (std::vector<calc::Row>{{"P1", "1.5", "2.5"}}));
+    using Rows = std::vector<calc::Row>;
+    struct Case {
+        const exchange::Format& format;
+        bool gbkText;  // written as GBK text with CR LF, else as the bytes given
+        const char* text;
+        Rows first, second;
+    } cases[] = {
+        {exchange::kGaussFile, true,
+         "\n  \n[earthknowndata]\nＡ点,30.1,117.2,extra,more,\n  P2 ,31,118\n\n[EarthUnknownData]\nP1,1.5,2.5,\n",
+         {{"Ａ点", "30.1", "117.2"}, {"P2 ", "31", "118"}},
+         {{"P1", "1.5", "2.5"}}},
+        {exchange::kTransformFile, false, "[COMMONALITY]\nK1,1,2,3,4,5,6,\nK2,1,2,3,4,",
+         {{"K1", "1", "2", "3", "4"}, {"K2", "1", "2", "3", "4"}},
+         {}},
+        {exchange::kTransformFile, false,
+         "\r\n[COMMONALITY]\r\n\r\nK1,1,2,3,4,\r\n\r\n  \r\nK2,5,6,7,8\r\n\t\r\n[TRANSFORM]\r\n\r\nT1,9,10\n\n"
+         "T2,11,12,\n[TRANSFORM]\n\nT3,13,14,,,\n\n",
+         {{"K1", "1", "2", "3", "4"}, {"K2", "5", "6", "7", "8"}},
+         {{"T1", "9", "10"}, {"T2", "11", "12"}, {"T3", "13", "14", "", ""}}},
+        {exchange::kGaussFile, true,
+         "[EARTHKNOWNDATA]\n\n甲,30.1,117.2\n\n乙,31,118,\n\n[EARTHUNKNOWNDATA]\n\n甲,3339032.1,19068.6\n\n"
+         "乙,3450000,-95000.5\n",
+         {{"甲", "30.1", "117.2"}, {"乙", "31", "118"}},
+         {{"甲", "3339032.1", "19068.6"}, {"乙", "3450000", "-95000.5"}}},
+    };
+    for (const Case& c : cases) {
+        if (c.gbkText) testutil::WriteGbkText(path, c.text);
+        else testutil::WriteBytes(path, c.text);
+        exchange::Tables t;
+        ASSERT_EQ(exchange::ReadExchangeFile(path, c.format, &t), ReadStatus::Ok) << c.text;
+        EXPECT_EQ(t.first, c.first) << c.text;
+        EXPECT_EQ(t.second, c.second) << c.text;
+    }
     // The bytes on disk really are GBK with CR LF.
+    testutil::WriteGbkText(path, cases[0].text);
     EXPECT_NE(testutil::ReadBytes(path).find(bresk::Utf8ToGbk("Ａ点") + ",30.1"), std::string::npos);
     EXPECT_NE(testutil::ReadBytes(path).find("\r\n"), std::string::npos);
+}
 
-    // A transformation file with LF only, ending without its second section.
-    testutil::WriteBytes(path, "[COMMONALITY]\nK1,1,2,3,4,5,6,\nK2,1,2,3,4,");
-    ASSERT_EQ(exchange::ReadExchangeFile(path, exchange::kTransformFile, &t), ReadStatus::Ok);
-    EXPECT_EQ(t.first, (std::vector<calc::Row>{{"K1", "1", "2", "3", "4"}, {"K2", "1", "2", "3", "4"}}));
-    EXPECT_TRUE(t.second.empty());
+// A file with binary data is told as such, for both kinds, and changes nothing.
+TEST(ExchangeFiles, BinaryFileIsNoTextFile) {
+    testutil::TempDir dir;
+    const std::string path = dir.File("bin.txt");
+    for (const exchange::Format& format : {exchange::kGaussFile, exchange::kTransformFile}) {
+        testutil::WriteBytes(path, std::string(format.firstHeader) + "\r\nP1,1,2," + std::string(1, '\0') + "\r\n" +
+                                       format.secondHeader);
+        exchange::Tables t{{{"keep"}}, {}};
+        EXPECT_EQ(exchange::ReadExchangeFile(path, format, &t), ReadStatus::NotText) << format.firstHeader;
+        EXPECT_EQ(t.first, (std::vector<calc::Row>{{"keep"}}));
+    }
 }
 
 // Files that are not of the kind change nothing; the readers stop at the end of any file.
