@@ -34,6 +34,11 @@ const std::vector<CCalcTable::ColumnDef>& ResultColumns() {
     return columns;
 }
 
+// The meridian fields are read as ddd.mmss in 反算 (the one central meridian, snapped to its zone) and
+// as decimal degrees in 换带计算, as users have always typed them: each label says which.
+const char* const kFromLabelDecimal = "换带前(十进制度)";
+const char* const kFromLabelDms = "经度(度.分秒)";
+
 const std::vector<int> kGeodetic = {0, 1, 2, 3};
 const std::vector<int> kPlane = {0, 1, 4, 5};
 
@@ -93,7 +98,7 @@ CGaussProjectionDlg::CGaussProjectionDlg(QWidget* parent)
     // 中央子午线经度
     auto* meridianBox = new QGroupBox(QStringLiteral("中央子午线经度"), this);
     auto* meridianGrid = new QGridLayout(meridianBox);
-    const std::pair<int, const char*> labels[] = {{kLabelFrom, "换带前"}, {kLabelTo, "换带后"}};
+    const std::pair<int, const char*> labels[] = {{kLabelFrom, kFromLabelDecimal}, {kLabelTo, "换带后(十进制度)"}};
     const int fields[] = {kMeridianFrom, kMeridianTo};
     for (int i = 0; i < 2; ++i) {
         auto* l = new QLabel(QString::fromUtf8(labels[i].second), meridianBox);
@@ -197,7 +202,7 @@ void CGaussProjectionDlg::SetMode(gausscalc::Mode mode) {
     Control(kMeridianTo)->setEnabled(mode == gausscalc::Mode::ZoneChange);
     Control(kZone)->setEnabled(mode != gausscalc::Mode::ZoneChange);
     // In 反算 the first field is the one central meridian, not the one before a change of zone.
-    Control(kLabelFrom)->setVisible(!inverse);
+    static_cast<QLabel*>(Control(kLabelFrom))->setText(QString::fromUtf8(inverse ? kFromLabelDms : kFromLabelDecimal));
 }
 
 void CGaussProjectionDlg::OnModeForward() { SetMode(gausscalc::Mode::Forward); }

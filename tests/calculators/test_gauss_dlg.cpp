@@ -4,6 +4,7 @@
 #include "GaussProjectionDlg.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +15,8 @@ namespace {
 using Dlg = CGaussProjectionDlg;
 
 void Click(Dlg& dlg, int id) { static_cast<QAbstractButton*>(dlg.Control(id))->click(); }
+
+std::string Label(const Dlg& dlg, int id) { return static_cast<QLabel*>(dlg.Control(id))->text().toStdString(); }
 
 std::vector<std::string> Headings(const CCalcTable& t) {
     std::vector<std::string> h;
@@ -89,7 +92,8 @@ TEST_F(GaussDialog, ModeSwitchKeepsNamesAndTheValuesOfColumnsThatStay) {
     EXPECT_EQ(Column(dlg.ResultTable(), 1), (std::vector<std::string>{"P1", "P2", ""}));
     EXPECT_EQ(Column(dlg.ResultTable(), 2), (std::vector<std::string>{"", "", ""}));
     EXPECT_TRUE(dlg.Control(Dlg::kMeridianFrom)->isEnabled());
-    EXPECT_FALSE(dlg.Control(Dlg::kLabelFrom)->isVisibleTo(&dlg));
+    // 反算 reads its one central meridian as ddd.mmss, 换带计算 both as decimal degrees: the labels say so.
+    EXPECT_EQ(Label(dlg, Dlg::kLabelFrom), "经度(度.分秒)");
 
     // Inverse to zone change: the known X and Y stay (the same columns), the results become X and Y.
     dlg.KnownTable().SetText(0, 2, QString::fromStdString(x1));
@@ -99,6 +103,10 @@ TEST_F(GaussDialog, ModeSwitchKeepsNamesAndTheValuesOfColumnsThatStay) {
     EXPECT_EQ(Column(dlg.ResultTable(), 1), (std::vector<std::string>{"P1", "P2", ""}));
     EXPECT_TRUE(dlg.Control(Dlg::kMeridianTo)->isEnabled());
     EXPECT_FALSE(dlg.Control(Dlg::kZone)->isEnabled());
+    EXPECT_EQ(Label(dlg, Dlg::kLabelFrom), "换带前(十进制度)");
+    EXPECT_EQ(Label(dlg, Dlg::kLabelTo), "换带后(十进制度)");
+    Click(dlg, Dlg::kModeInverse);
+    EXPECT_EQ(Label(dlg, Dlg::kLabelFrom), "经度(度.分秒)");
 }
 
 TEST_F(GaussDialog, OnlyTheKnownListFollowsTheEntryRowRules) {

@@ -121,6 +121,12 @@ TEST_F(Grabs, Calculators) {
             Keep(dlg, QStringLiteral("gauss%1").arg(i));
             ColumnsInside(dlg.KnownTable());
             ColumnsInside(dlg.ResultTable());
+            // The meridian labels, whose unit changes with the mode, are shown whole.
+            for (int id : {CGaussProjectionDlg::kLabelFrom, CGaussProjectionDlg::kLabelTo}) {
+                const auto* label = static_cast<QLabel*>(dlg.Control(id));
+                EXPECT_TRUE(label->isVisible()) << i;
+                EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << i;
+            }
         }
     }
     {
