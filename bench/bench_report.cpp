@@ -115,14 +115,19 @@ void BM_WordReport(benchmark::State& state) {
 }
 BENCHMARK(BM_WordReport)->Arg(2000)->Unit(benchmark::kMillisecond);
 
+// The adjusted network's report shown in a view of 1200 x 900 pixels.
+void ShowReportOf(CBreskView& view) {
+    view.resize(1200, 900);
+    view.OnReportChanged();
+    view.ShowReport();
+}
+
 // The whole report printed to a PDF file at the printer's high resolution, as 打印 writes it without a
 // printer installed (through a temporary file, then put in place).
 void BM_PrintReportToPdf(benchmark::State& state) {
     CAdjusted a(static_cast<int>(state.range(0)));
     CBreskView view(&a.doc);
-    view.resize(1200, 900);
-    view.OnReportChanged();
-    view.ShowReport();
+    ShowReportOf(view);
     QTemporaryDir folder;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -139,9 +144,7 @@ BENCHMARK(BM_PrintReportToPdf)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterat
 void BM_MendReportTextLayer(benchmark::State& state) {
     CAdjusted a(static_cast<int>(state.range(0)));
     CBreskView view(&a.doc);
-    view.resize(1200, 900);
-    view.OnReportChanged();
-    view.ShowReport();
+    ShowReportOf(view);
     QByteArray written;
     {
         QBuffer buffer(&written);

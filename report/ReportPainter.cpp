@@ -1,42 +1,20 @@
 #include "ReportPainter.h"
 
 #include "PdfTextLayer.h"
+#include "SongFont.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 #include <cmath>
 
-QFont ReportFontFace() {
-    QFont f;
-    f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("NSimSun"),
-                   QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC"),
-                   QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("WenQuanYi Zen Hei")});
-    f.setStyleHint(QFont::Serif);
-    return bresk::TextLayerFont(f);
-}
-
-QFont FontOfCellHeight(double pixels) {
-    QFont f = ReportFontFace();
-    // The em that gives the face's ascent plus descent the height asked for.
-    QFont probe = f;
-    probe.setPixelSize(100);
-    const QFontMetricsF fm(probe);
-    const double cell = fm.ascent() + fm.descent();
-    const double em = cell > 0 ? pixels * 100 / cell : pixels;
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(em))));
-    return f;
-}
+QFont ReportFontFace() { return bresk::SongFont(18); }  // the height of the report font's template
 
 QFont ReportFont(int font, const CPageMapper& map) {
-    // Heights of the report's font in logical units: a character height (the em) for the header font,
-    // a cell height (ascent plus descent) for the others.
-    if (font == kFontHeader) {
-        QFont f = ReportFontFace();
-        f.setPixelSize(std::max(1, static_cast<int>(std::lround(map.Length(216)))));
-        return f;
-    }
-    return FontOfCellHeight(map.Length(font == kFontTitle ? 270 : 216));
+    // The header font is 216 units in character height, the page text 216 and the title 270 in cell
+    // height: for 宋体, whose cell is its em, all are the em. A face with a taller cell (the Noto faces'
+    // is 1.44 em) sized by its cell would print its text smaller than 宋体 does.
+    return bresk::SongFont(map.Length(font == kFontTitle ? 270 : 216));
 }
 
 namespace {
@@ -63,14 +41,29 @@ void PaintReportPage(QPainter& p, const CReportPage& page, const CPageMapper& ma
     }
     p.setPen(Qt::black);
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    QFont fonts[3] = {ReportFont(kFontPage, map), ReportFont(kFontHeader, map), ReportFont(kFontTitle, map)};
+    const QFont fonts[3] = {ReportFont(kFontPage, map), ReportFont(kFontHeader, map), ReportFont(kFontTitle, map)};
+    const QFontMetricsF metrics[3] = {QFontMetricsF(fonts[0], p.device()), QFontMetricsF(fonts[1], p.device()),
+                                      QFontMetricsF(fonts[2], p.device())};
     int current = -1;
     for (const CPageText& t : page.texts) {
         const int f = t.font >= 0 && t.font < 3 ? t.font : kFontPage;
         if (f != current) p.setFont(fonts[f]), current = f;
         const QString text = QString::fromStdString(t.text);
         bresk::NoteDrawnText(text);
-        p.drawText(map.Map(t.rect), QtFlags(t.flags), text);
+        const QRectF box = map.Map(t.rect);
+        // A line wider than its box is narrowed to it: the layout gives the widths of 宋体, whose Latin
+        // letters are half an em wide, and a face with wider ones would run past the box and be cut there,
+        // on paper and in a PDF file's text (the closure report's rule of 94 "=" in the Noto faces).
+        const double width = (t.flags & kTextSingleLine) ? metrics[f].horizontalAdvance(text) : 0;
+        if (width > box.width() && box.width() > 0) {
+            p.save();
+            p.translate(box.topLeft());
+            p.scale(box.width() / width, 1);
+            p.drawText(QRectF(0, 0, width, box.height()), QtFlags(t.flags), text);
+            p.restore();
+            continue;
+        }
+        p.drawText(box, QtFlags(t.flags), text);
     }
     p.restore();
 }

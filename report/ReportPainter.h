@@ -31,12 +31,12 @@ private:
     QPointF m_Origin;
 };
 
-// The report's face, 宋体, with the Chinese faces that stand in for it where it is not installed.
+// The report's face, 宋体, with the Chinese faces that stand in for it where it is not installed
+// (bresk::SongFaces).
 QFont ReportFontFace();
-// The report's face with a cell height (ascent plus descent, as a font's positive height gives it) of
-// the given pixels.
-QFont FontOfCellHeight(double pixels);
-// A report font (kFontPage, kFontHeader, kFontTitle) at the mapper's scale.
+// A report font (kFontPage, kFontHeader, kFontTitle) at the mapper's scale. Each has characters as high
+// as 宋体 gives them at the report's heights (an em of 216 units, 270 for the title), whatever face
+// stands in: a table's cells print as large as its headers.
 QFont ReportFont(int font, const CPageMapper& map);
 
 // Paints a page's rules and texts. Thin rules are one device pixel in thinColor (the screen draws them

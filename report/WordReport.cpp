@@ -1,6 +1,7 @@
 #include "WordReport.h"
 
 #include "Numbers.h"
+#include "SongFont.h"
 #include "ReportItems.h"
 #include "ReportLayout.h"
 #include "ReportSettings.h"
@@ -23,15 +24,7 @@ using bresk::Format;
 namespace {
 
 // The face of every character: the word processor's Chinese body text, 宋体 at 五号 (10.5 points).
-const QStringList& ChineseFaces() {
-    static const QStringList faces = {QStringLiteral("宋体"),
-                                      QStringLiteral("SimSun"),
-                                      QStringLiteral("Noto Serif CJK SC"),
-                                      QStringLiteral("Noto Sans CJK SC"),
-                                      QStringLiteral("WenQuanYi Micro Hei"),
-                                      QStringLiteral("WenQuanYi Zen Hei")};
-    return faces;
-}
+const QStringList& ChineseFaces() { return bresk::SongFaces(); }
 constexpr double kBodyPointSize = 10.5;
 
 std::string Trimmed(std::string_view s) {

@@ -8,6 +8,7 @@
 #include "PdfTextLayer.h"
 #include "Printer.h"
 #include "ReportPainter.h"
+#include "SongFont.h"
 #include "Resources.h"
 #include "TextFile.h"
 #include "ViewPrintPreview.h"
@@ -132,7 +133,7 @@ void CBreskView::PrintDrawing(QPainter& painter, const QRectF& area) {
     // The network's name centred on top, in the complement of the background.
     painter.setPen(bresk::ToQColor(DrawingInk()));
     painter.setBackgroundMode(Qt::TransparentMode);
-    painter.setFont(FontOfCellHeight(30 * s));
+    painter.setFont(bresk::SongFont(30 * s));  // 宋体 of height 30: its cell, which is its em
     const QString name = QString::fromStdString(m_Doc->m_NetProperty.m_Name);
     bresk::NoteDrawnText(name);
     painter.drawText(QRectF(page.left(), page.top(), page.width(), 30 * s), Qt::AlignHCenter | Qt::AlignTop, name);

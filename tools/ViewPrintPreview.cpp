@@ -6,6 +6,7 @@
 #include "DocUi.h"
 #include "ModalRunner.h"
 #include "PdfTextLayer.h"
+#include "SongFont.h"
 #include "Printer.h"
 #include "breskDoc.h"
 
@@ -35,16 +36,6 @@ constexpr int kOnePageRows = 35;
 constexpr int kFirstPageCommon = 36;  // common points on page 1 when they need more than one page
 constexpr int kPageRows = 37;         // a table from the top of a later page
 constexpr double kContinuationTop = 120;
-
-QFont PrintFont(int pixelSize) {
-    QFont f;
-    f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"),
-                   QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Sans CJK SC"),
-                   QStringLiteral("WenQuanYi Micro Hei")});
-    f.setPixelSize(pixelSize);
-    f.setWeight(QFont::Normal);
-    return bresk::TextLayerFont(f);
-}
 
 // The title, the header line with the computer, the checker and the date, and the rule under them.
 void PageFrame(CPrintCanvas& canvas, const QString& title) {
@@ -139,7 +130,7 @@ CPainterCanvas::~CPainterCanvas() { m_Painter.restore(); }
 
 void CPainterCanvas::SetFont(Font font) {
     // Character cells 25 and 18 units high.
-    m_Painter.setFont(PrintFont(font == Font::Title ? 21 : 15));
+    m_Painter.setFont(bresk::SongFont(font == Font::Title ? 21 : 15));
 }
 
 void CPainterCanvas::Line(double x1, double y1, double x2, double y2) { m_Painter.drawLine(QPointF(x1, y1), QPointF(x2, y2)); }

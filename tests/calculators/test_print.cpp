@@ -377,10 +377,12 @@ TEST_F(PrintTest, OnePdfOfEachTable) {
         EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
         EXPECT_NE(info.find(job == kPrintTransform ? "Pages:           2" : "Pages:           1"), std::string::npos)
             << info;
-        // The spaced titles come out of the text extraction without their spaces.
+        // The spaced titles are compared without their spaces: the extraction keeps a space or not by how
+        // wide the face draws it.
         const QString text = QString::fromStdString(
             RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
-        EXPECT_TRUE(text.contains(QString::fromUtf8(title).remove(QLatin1Char(' ')))) << text.toStdString();
+        EXPECT_TRUE(QString(text).remove(QLatin1Char(' ')).contains(QString::fromUtf8(title).remove(QLatin1Char(' '))))
+            << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("计算日期：2024-3-5")));
         if (!keep.isEmpty()) {
             const QString png = QDir(QString::fromLocal8Bit(keep)).filePath(QStringLiteral("print%1").arg(job));

@@ -6,6 +6,7 @@
 #include "NetDrawing.h"
 #include "PdfTextLayer.h"
 #include "Printer.h"
+#include "SongFont.h"
 #include "RecordingCanvas.h"
 #include "RecordingUi.h"
 #include "ReportPainter.h"
@@ -18,6 +19,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
@@ -146,7 +149,7 @@ TEST(PdfTextLayer, GlyphNamesFollowTheTextDrawn) {
 // spaces. A job that drew the radicals themselves gets the radicals back where a face could draw them.
 TEST(PdfTextLayer, LinesComeBackAsDrawn) {
     testutil::TempDir dir;
-    const QFont font = FontOfCellHeight(100);
+    const QFont font = ReportFont(kFontPage, CPageMapper(100.0 / 216, QPointF()));
     const QStringList lines = {QStringLiteral("控 制 网 平 差 报 告"), QStringLiteral("第 2 页,共 7 页"),
                                QStringLiteral("计算软件：VeyracTolvane2002"),
                                QStringLiteral("fx=0.000(m),fy=-0.012(m),k=1/10000000000"),
@@ -225,6 +228,64 @@ TEST_P(ExamplePrint, PdfTextIsTheTextDrawn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, ExamplePrint, ::testing::Values("traverse", "triangulation", "combined", "levelling"));
+
+namespace {
+
+// The words of one page (1-based) with their boxes in points, as pdftotext finds them.
+struct Word {
+    QString text;
+    double width, height;
+};
+std::map<QString, Word> Words(const std::string& pdf, int page) {
+    const QString n = QString::number(page);
+    const QString xml = QString::fromStdString(RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), n,
+                                                                                      QStringLiteral("-l"), n, QString::fromStdString(pdf),
+                                                                                      QStringLiteral("-")}));
+    std::map<QString, Word> words;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)<"))
+            .globalMatch(xml);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        words.emplace(m.captured(5), Word{m.captured(5), m.captured(3).toDouble() - m.captured(1).toDouble(),
+                                          m.captured(4).toDouble() - m.captured(2).toDouble()});
+    }
+    return words;
+}
+
+// The em of a word of ideographs, in points: each ideograph is one em wide in every Chinese face.
+double Em(const std::map<QString, Word>& words, const QString& ideographs) {
+    const auto it = words.find(ideographs);
+    return it == words.end() ? 0 : it->second.width / ideographs.size();
+}
+
+}  // namespace
+
+// The report's characters are as high as 宋体 gives them whatever face prints them: an em of 216 twips
+// (10.8 points) for the table headers, the table cells and the page text, 270 (13.5 points) for the
+// title; a table's numbers stand as high as its headers. The report prints in the first Song face
+// installed.
+TEST_F(PdfOfTheProgram, TextAsLargeAsSongGivesIt) {
+    Open("traverse");
+    view.ShowReport();
+    Print();
+    const std::map<QString, Word> title = Words(pdf, 1), table = Words(pdf, 2);
+    EXPECT_NEAR(Em(title, QStringLiteral("控")), 13.5, 0.05);
+    EXPECT_NEAR(Em(title, QStringLiteral("控制网中最大误差情况")), 10.8, 0.05);
+    EXPECT_NEAR(Em(title, QStringLiteral("第")), 10.8, 0.05);
+    EXPECT_NEAR(Em(table, QStringLiteral("测站点")), 10.8, 0.05);  // a column header
+    EXPECT_NEAR(Em(table, QStringLiteral("白云寺")), 10.8, 0.05);  // a cell
+    ASSERT_EQ(table.count(QStringLiteral("188.112540")), 1u);
+    EXPECT_NEAR(table.at(QStringLiteral("188.112540")).height, table.at(QStringLiteral("测站点")).height, 0.05);
+
+    QString preferred;
+    for (const QString& face : bresk::SongFaces())
+        if (QFontDatabase::hasFamily(face)) {
+            preferred = face;
+            break;
+        }
+    EXPECT_EQ(QFontInfo(ReportFontFace()).family(), preferred);
+}
 
 // The printed drawing: the network's texts as the drawing draws them, then the network's name.
 TEST_F(PdfOfTheProgram, DrawingTextIsTheTextDrawn) {

@@ -379,7 +379,7 @@ TEST_F(PrintViewTest, CalculatorJobsGoToTheirRoutines) {
         Run(ID_FILE_PRINT_DIRECT);
         EXPECT_EQ(PdfPages(pdf), expected);
         const QString first = PdfPageText(pdf, 1);
-        EXPECT_TRUE(first.contains(QStringLiteral("坐标转换成果表"))) << first.toStdString();
+        EXPECT_TRUE(QString(first).remove(QLatin1Char(' ')).contains(QStringLiteral("坐标转换成果表"))) << first.toStdString();
         EXPECT_TRUE(first.contains(QStringLiteral("G20")));
         EXPECT_FALSE(first.contains(QString::fromStdString(Footer(1, 7))));
         EXPECT_TRUE(PdfPageText(pdf, expected).contains(QStringLiteral("P40")));
