@@ -54,13 +54,7 @@ int SchemeInt(const std::string& key, const std::string& text, std::string& note
 }
 
 std::string CannotReadText(const std::string& path, bresk::CTextReader::Error error) {
-    switch (error) {
-    case bresk::CTextReader::Error::Folder: return "“" + path + "”是一个文件夹，不是数据文件，没有打开。";
-    case bresk::CTextReader::Error::NotAFile: return "“" + path + "”不是普通文件，不是数据文件，没有打开。";
-    case bresk::CTextReader::Error::Binary:
-        return "文件“" + path + "”含有二进制数据，不是文本文件，也就不是数据文件，没有打开。";
-    default: return "无法打开文件“" + path + "”。\n请检查文件是否存在以及是否有读取权限。";
-    }
+    return bresk::CannotReadText(path, error, "数据文件", "打开");
 }
 
 }  // namespace projectfile

@@ -219,6 +219,51 @@ std::string FirstNonGbkChar(std::string_view utf8) {
     return {};
 }
 
+namespace {
+
+// Walks GBK bytes character by character: f(lead, trail) for each two-byte character, f(byte, 0) for a
+// non-ASCII byte that starts none.
+template <class F>
+void ForEachGbkChar(std::string_view gbk, F f) {
+    for (size_t i = 0; i < gbk.size();) {
+        const unsigned char b = gbk[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        const unsigned char t = i + 1 < gbk.size() ? gbk[i + 1] : 0;
+        if (b >= 0x81 && b <= 0xFE && t >= 0x40 && t <= 0xFE && t != 0x7F) {
+            f(b, t);
+            i += 2;
+        } else {
+            f(b, 0);
+            ++i;
+        }
+    }
+}
+
+bool InGb2312(unsigned char lead, unsigned char trail) {
+    return ((lead >= 0xA1 && lead <= 0xA9) || (lead >= 0xB0 && lead <= 0xF7)) && trail >= 0xA1 && trail <= 0xFE;
+}
+
+}  // namespace
+
+int GbkCharsOutsideGb2312(std::string_view gbk) {
+    int outside = 0;
+    ForEachGbkChar(gbk, [&](unsigned char lead, unsigned char trail) { outside += !InGb2312(lead, trail); });
+    return outside;
+}
+
+int Utf8CharsOutsideGb2312(std::string_view utf8) {
+    // Every non-ASCII character that does not become a GB2312 pair: GBK writes the others as another pair
+    // or, when it cannot hold them, as '?'.
+    int chars = 0;
+    for (char c : utf8) chars += static_cast<unsigned char>(c) >= 0xC0;
+    int inside = 0;
+    ForEachGbkChar(Utf8ToGbk(utf8), [&](unsigned char lead, unsigned char trail) { inside += InGb2312(lead, trail); });
+    return chars - inside;
+}
+
 int GbkLength(std::string_view utf8) { return static_cast<int>(Utf8ToGbk(utf8).size()); }
 
 std::string GbkCut(std::string_view utf8, int maxBytes) {

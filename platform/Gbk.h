@@ -24,6 +24,14 @@ std::string SanitizeUtf8(std::string_view bytes, bool* bad = nullptr);
 // or a lone last byte becomes U+FFFD; *bad tells whether that happened.
 std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian, bool* bad = nullptr);
 
+// How many characters of GBK bytes lie outside GB2312 (its symbol rows A1-A9 and hanzi rows B0-F7, each
+// with the cells A1-FE): characters of GBK's extensions and user-defined areas, and bytes that are no
+// GBK character. ASCII is not counted.
+int GbkCharsOutsideGb2312(std::string_view gbk);
+// How many characters of UTF-8 text have no code in GB2312: GBK's extensions and everything GBK cannot
+// hold. ASCII is not counted; the text is taken to be well-formed.
+int Utf8CharsOutsideGb2312(std::string_view utf8);
+
 // The first character of the UTF-8 text that GBK cannot hold, or "" when GBK holds all of it.
 std::string FirstNonGbkChar(std::string_view utf8);
 

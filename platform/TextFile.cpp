@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
-#include <cstring>
+#include <random>
 #include <vector>
 
 namespace bresk {
@@ -47,9 +49,10 @@ std::string Reason(int err) {
     switch (err) {
     case EACCES:
     case EPERM: return "没有写入权限";
-    case EROFS: return "磁盘是只读的";
+    case EROFS: return "文件系统是只读的";
     case ENOSPC: return "磁盘空间不足";
     case EDQUOT: return "超出磁盘配额";
+    case EFBIG: return "文件超过了系统允许的大小";
     case ENAMETOOLONG: return "文件名太长";
     case EISDIR: return "已有同名的文件夹";
     case ELOOP: return "符号链接太多";
@@ -60,141 +63,187 @@ std::string Reason(int err) {
     }
 }
 
-constexpr const char kTempSuffix[] = ".part~";
+// Reads the whole regular file open at fd, whose size fstat gave. ReadFailed on an error of the disk,
+// Changed when the file turns out shorter or longer than that size (another program writing it).
+CTextReader::Error ReadWhole(int fd, size_t size, std::string& bytes) {
+    bytes.assign(size + 1, '\0');  // one byte more, to see a file that grew
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return CTextReader::Error::ReadFailed;
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    bytes.resize(std::min(got, size));
+    return got == size ? CTextReader::Error::None : CTextReader::Error::Changed;
+}
+
+// Writes all bytes to fd; false with errno set when the system refuses some of them.
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// A name for the temporary file beside target that no file has yet: the target's name, six random
+// letters or digits and ".part~", cut to what the file system allows.
+std::string TempName(const std::string& dir, const std::string& base, std::random_device& random) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string tag = ".";
+    for (int i = 0; i < 6; ++i) tag += kLetters[random() % (sizeof kLetters - 1)];
+    tag += ".part~";
+    return dir + "/" + base.substr(0, NAME_MAX - tag.size()) + tag;
+}
 
 }  // namespace
 
 // ---- reader ----
 
-CTextReader::~CTextReader() { Close(); }
-
 void CTextReader::Close() {
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
+    bytes_.clear();
+    bytes_.shrink_to_fit();
+    open_ = false;
+    pos_ = dataStart_ = 0;
 }
 
 bool CTextReader::Open(const std::string& path) {
     Close();
     error_ = Error::None;
     encoding_ = Encoding::Gbk;
-    dataStart_ = 0;
+    // Not blocking: a pipe without a writer would otherwise hold the program here.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        struct stat st;
+        const bool other = stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);  // a socket, say
+        error_ = !other ? Error::CannotOpen : S_ISDIR(st.st_mode) ? Error::Folder : Error::NotAFile;
+        return false;
+    }
     struct stat st;
-    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        // A device or a pipe may never end.
-        error_ = S_ISDIR(st.st_mode) ? Error::Folder : Error::NotAFile;
-        return false;
-    }
-    file_ = std::fopen(path.c_str(), "rb");
-    if (!file_) {
-        error_ = Error::CannotOpen;
-        return false;
-    }
+    std::string bytes;
+    if (fstat(fd, &st) != 0) error_ = Error::ReadFailed;
+    // A device or a pipe may never end.
+    else if (!S_ISREG(st.st_mode)) error_ = S_ISDIR(st.st_mode) ? Error::Folder : Error::NotAFile;
+    else if (static_cast<unsigned long long>(st.st_size) > kMaxBytes) error_ = Error::TooLarge;
+    else error_ = ReadWhole(fd, static_cast<size_t>(st.st_size), bytes);
+    close(fd);
+    return error_ == Error::None && Take(std::move(bytes));
+}
 
-    unsigned char bom[3] = {};
-    const size_t n = std::fread(bom, 1, 3, file_);
-    bool utf8Bom = false;
-    if (n >= 2 && bom[0] == 0xFF && bom[1] == 0xFE) {
-        encoding_ = Encoding::Utf16LE;
-        dataStart_ = 2;
-    } else if (n >= 2 && bom[0] == 0xFE && bom[1] == 0xFF) {
-        encoding_ = Encoding::Utf16BE;
-        dataStart_ = 2;
-    } else if (n == 3 && bom[0] == 0xEF && bom[1] == 0xBB && bom[2] == 0xBF) {
-        encoding_ = Encoding::Utf8;
-        dataStart_ = 3;
-        utf8Bom = true;
-    }
-    Rewind();
+bool CTextReader::OpenBytes(std::string bytes) {
+    Close();
+    error_ = bytes.size() > kMaxBytes ? Error::TooLarge : Error::None;
+    encoding_ = Encoding::Gbk;
+    return error_ == Error::None && Take(std::move(bytes));
+}
 
-    // One pass over the whole file: NUL bytes make it no text file; without a byte-order mark the content
-    // decides between GBK and UTF-8.
-    bool binary = false;
-    bool utf8 = true, longSequence = false;
-    std::string raw;
-    if (encoding_ == Encoding::Utf16LE || encoding_ == Encoding::Utf16BE) {
-        int c0, c1;
-        while (!binary && (c0 = std::getc(file_)) != EOF && (c1 = std::getc(file_)) != EOF)
-            binary = c0 == 0 && c1 == 0;
-    } else {
-        while (!binary && ReadRaw(raw)) {
-            binary = std::memchr(raw.data(), 0, raw.size()) != nullptr;
-            if (utf8Bom || !utf8) continue;
-            int longest = 1;
-            if (!IsStrictUtf8(raw, &longest)) utf8 = false;
-            else if (longest >= 3) longSequence = true;
-        }
-        // Every two-byte UTF-8 sequence is also a GBK character, so text whose non-ASCII part is only such
-        // sequences is taken for the GBK it most likely is; Chinese in UTF-8 takes three bytes a character.
-        if (!utf8Bom && utf8 && longSequence) encoding_ = Encoding::Utf8;
-    }
-    if (binary) {
-        Close();
-        error_ = Error::Binary;
-        return false;
-    }
+bool CTextReader::Take(std::string bytes) {
+    encoding_ = Detect(bytes, &error_, &dataStart_);
+    if (error_ != Error::None) return false;
+    bytes_ = std::move(bytes);
+    open_ = true;
     Rewind();
     return true;
+}
+
+CTextReader::Encoding CTextReader::Detect(std::string_view bytes, Error* error, size_t* dataStart) {
+    auto result = [&](Encoding e, size_t start, Error err = Error::None) {
+        if (error) *error = err;
+        if (dataStart) *dataStart = start;
+        return e;
+    };
+    const auto at = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    if (bytes.size() >= 2 && (at(0) == 0xFF || at(0) == 0xFE) && at(1) == (at(0) ^ 0x01)) {
+        // UTF-16: a NUL character makes it no text file.
+        const Encoding e = at(0) == 0xFF ? Encoding::Utf16LE : Encoding::Utf16BE;
+        for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+            if (at(i) == 0 && at(i + 1) == 0) return result(e, 2, Error::Binary);
+        return result(e, 2);
+    }
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return result(Encoding::Utf8, 3);
+
+    // NUL bytes make it no text file. When they stand only in even or only in odd places, and often, the
+    // file is most likely UTF-16 that lost its byte-order mark (every ASCII character has a NUL byte).
+    size_t nulEven = 0, nulOdd = 0;
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (at(i) == 0) ++(i % 2 ? nulOdd : nulEven);
+    if (nulEven + nulOdd > 0) {
+        const bool utf16 = (nulEven == 0 || nulOdd == 0) && (nulEven + nulOdd) * 4 >= bytes.size() / 2;
+        return result(Encoding::Gbk, 0, utf16 ? Error::Utf16NoBom : Error::Binary);
+    }
+
+    int longest = 1;
+    if (!IsStrictUtf8(bytes, &longest) || longest < 3) return result(Encoding::Gbk, 0);
+    // Both readings are possible: the more likely one decides, GBK when they are alike.
+    bool notGbk = false;
+    GbkToUtf8(bytes, &notGbk);
+    if (notGbk || GbkCharsOutsideGb2312(bytes) > Utf8CharsOutsideGb2312(bytes)) return result(Encoding::Utf8, 0);
+    return result(Encoding::Gbk, 0);
 }
 
 void CTextReader::Rewind() {
     lineNo_ = 0;
     badLine_ = false;
-    if (file_) std::fseek(file_, dataStart_, SEEK_SET);
-}
-
-bool CTextReader::ReadRaw(std::string& raw) {
-    raw.clear();
-    if (!file_) return false;
-    int c;
-    bool any = false;
-    if (encoding_ == Encoding::Utf16LE || encoding_ == Encoding::Utf16BE) {
-        const bool be = encoding_ == Encoding::Utf16BE;
-        while ((c = std::getc(file_)) != EOF) {
-            any = true;
-            const int d = std::getc(file_);
-            if (d == EOF) {
-                raw.push_back(static_cast<char>(c));  // a lone last byte; decoding marks it
-                break;
-            }
-            if ((be ? c : d) == 0 && (be ? d : c) == '\n') break;
-            raw.push_back(static_cast<char>(c));
-            raw.push_back(static_cast<char>(d));
-        }
-        return any;
-    }
-    while ((c = std::getc(file_)) != EOF) {
-        any = true;
-        if (c == '\n') break;
-        raw.push_back(static_cast<char>(c));
-    }
-    return any;
+    pos_ = dataStart_;
 }
 
 bool CTextReader::ReadLine(std::string& line) {
     line.clear();
     badLine_ = false;
-    std::string raw;
-    if (!ReadRaw(raw)) return false;
-    switch (encoding_) {
-    case Encoding::Gbk:
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        line = GbkToUtf8(raw, &badLine_);
-        break;
-    case Encoding::Utf8:
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        line = SanitizeUtf8(raw, &badLine_);
-        break;
-    case Encoding::Utf16LE:
-    case Encoding::Utf16BE:
-        line = Utf16ToUtf8(raw, encoding_ == Encoding::Utf16BE, &badLine_);
+    if (!open_ || pos_ >= bytes_.size()) return false;
+    const std::string_view all(bytes_);
+    std::string_view raw;
+    if (encoding_ == Encoding::Utf16LE || encoding_ == Encoding::Utf16BE) {
+        // The line ends at the code unit "\n"; a lone last byte stays in the line, and decoding marks it.
+        const bool be = encoding_ == Encoding::Utf16BE;
+        size_t end = pos_;
+        while (end + 1 < all.size() && !(all[end + (be ? 1 : 0)] == '\n' && all[end + (be ? 0 : 1)] == 0)) end += 2;
+        if (end + 1 >= all.size()) end = all.size();
+        raw = all.substr(pos_, end - pos_);
+        pos_ = std::min(all.size(), end + 2);
+        line = Utf16ToUtf8(raw, be, &badLine_);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        break;
+    } else {
+        size_t end = all.find('\n', pos_);
+        if (end == std::string_view::npos) end = all.size();
+        raw = all.substr(pos_, end - pos_);
+        pos_ = end + 1;
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        line = encoding_ == Encoding::Gbk ? GbkToUtf8(raw, &badLine_) : SanitizeUtf8(raw, &badLine_);
     }
     ++lineNo_;
     return true;
 }
 
+std::string CannotReadText(const std::string& path, CTextReader::Error error, const std::string& kind,
+                           const std::string& verb) {
+    const std::string file = "文件“" + path + "”";
+    switch (error) {
+    case CTextReader::Error::Folder: return "“" + path + "”是一个文件夹，不是" + kind + "，没有" + verb + "。";
+    case CTextReader::Error::NotAFile: return "“" + path + "”不是普通文件，不是" + kind + "，没有" + verb + "。";
+    case CTextReader::Error::Binary:
+        return file + "含有二进制数据，不是文本文件，也就不是" + kind + "，没有" + verb + "。";
+    case CTextReader::Error::Utf16NoBom:
+        return file + "含有二进制数据，可能是没有字节顺序标记（BOM）的UTF-16编码文本，没有" + verb +
+               "。\n可以用文本编辑器把它另存为GBK编码（或带BOM的UTF-8、UTF-16编码）后再" + verb + "。";
+    case CTextReader::Error::ReadFailed: return "读取" + file + "时磁盘读写出错，没有" + verb + "。";
+    case CTextReader::Error::Changed:
+        return file + "在读取时被其他程序改动（变短或变长）了，没有读完整，没有" + verb + "。\n请等其他程序写完后再" +
+               verb + "。";
+    case CTextReader::Error::TooLarge: return file + "太大（超过 1 GB），不是" + kind + "，没有" + verb + "。";
+    case CTextReader::Error::None:
+    case CTextReader::Error::CannotOpen: break;
+    }
+    return "无法" + verb + file + "。\n请检查文件是否存在以及是否有读取权限。";
+}
+
 // ---- writer ----
+
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 CTextWriter::~CTextWriter() { Discard(); }
 
@@ -204,10 +253,12 @@ void CTextWriter::Fail(Error error, int err) {
 }
 
 bool CTextWriter::Open(const std::string& path) {
+    IgnoreFileSizeSignal();
     Discard();
     target_ = path;
     tmp_.clear();
-    failed_ = false;
+    content_.clear();
+    text_ = false;
     lossy_ = false;
     Fail(Error::None, 0);
 
@@ -223,7 +274,7 @@ bool CTextWriter::Open(const std::string& path) {
     }
     // An existing file that may not be written stays untouched, as opening it for writing would fail.
     if (exists && access(target_.c_str(), W_OK) != 0) {
-        Fail(Error::ReadOnly, errno);
+        Fail(errno == EROFS ? Error::ReadOnlyFileSystem : Error::ReadOnly, errno);
         return false;
     }
     const std::string dir = DirName(target_);
@@ -233,39 +284,34 @@ bool CTextWriter::Open(const std::string& path) {
         return false;
     }
 
-    // The temporary file lies beside the target, so that the final rename stays within one file system;
-    // its name is cut to what the file system allows.
-    std::string base = BaseName(target_);
-    const size_t room = NAME_MAX - (sizeof kTempSuffix - 1);
-    if (base.size() > room) base.resize(room);
-    const std::string tmp = dir + "/" + base + kTempSuffix;
-    const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // The temporary file lies beside the target, so that the final rename stays within one file system.
+    // It is created exclusively under a fresh name: a second writer of the same target, or a file the
+    // user happens to have given such a name, is never opened by this one. A new file gets the
+    // permissions the user's umask gives.
+    std::random_device random;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp_ = TempName(dir, BaseName(target_), random);
+        fd = open(tmp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) {
-        Fail(Error::NoTempFile, errno);
+        Fail(errno == EROFS ? Error::ReadOnlyFileSystem : Error::NoTempFile, errno);
+        tmp_.clear();
         return false;
     }
-    tmp_ = tmp;
     if (exists) {
         // The new file replaces the old one with its permissions and, where allowed, its owner.
         fchmod(fd, st.st_mode & 07777);
         if (st.st_uid != geteuid() || st.st_gid != getegid())
             if (fchown(fd, st.st_uid, st.st_gid) != 0) fchmod(fd, st.st_mode & 0777);
     }
-    file_ = fdopen(fd, "wb");
-    if (!file_) {
-        Fail(Error::NoTempFile, errno);
-        close(fd);
-        std::remove(tmp_.c_str());
-        return false;
-    }
+    fd_ = fd;
     return true;
 }
 
 void CTextWriter::WriteString(std::string_view text) {
-    if (!file_) {
-        failed_ = true;
-        return;
-    }
+    if (fd_ < 0) return;
     std::string crlf;
     crlf.reserve(text.size() + 8);
     for (char ch : text) {
@@ -273,20 +319,13 @@ void CTextWriter::WriteString(std::string_view text) {
         else crlf += ch;
     }
     bool lossy = false;
-    std::string gbk = Utf8ToGbk(crlf, &lossy);
+    content_ += Utf8ToGbk(crlf, &lossy);
     lossy_ = lossy_ || lossy;
-    WriteBytes(gbk);
+    text_ = true;
 }
 
 void CTextWriter::WriteBytes(std::string_view bytes) {
-    if (!file_) {
-        failed_ = true;
-        return;
-    }
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() && !failed_) {
-        failed_ = true;
-        errno_ = errno;
-    }
+    if (fd_ >= 0) content_.append(bytes);
 }
 
 void CTextWriter::WriteLine(std::string_view text) {
@@ -295,46 +334,55 @@ void CTextWriter::WriteLine(std::string_view text) {
 }
 
 bool CTextWriter::Commit() {
-    if (!file_) {
+    if (fd_ < 0) {
         if (error_ == Error::None) Fail(Error::WriteFailed, 0);
         return false;
     }
-    bool ok = !failed_;
-    int err = errno_;
+    // Text that would not read back as GBK reads back whole as UTF-8 with a byte-order mark.
+    if (text_ && CTextReader::Detect(content_) != CTextReader::Encoding::Gbk)
+        content_ = "\xEF\xBB\xBF" + GbkToUtf8(content_);
+    bool ok = true;
+    int err = 0;
     auto check = [&](bool step) {
         if (!step && ok) {
             ok = false;
             err = errno;
         }
     };
-    check(std::fflush(file_) == 0);
-    check(fsync(fileno(file_)) == 0);
-    check(std::fclose(file_) == 0);
-    file_ = nullptr;
+    check(WriteAll(fd_, content_));
+    check(fsync(fd_) == 0);
+    check(close(fd_) == 0);
+    fd_ = -1;
+    content_.clear();
+    content_.shrink_to_fit();
     if (!ok) {
-        Fail(Error::WriteFailed, err);
-        std::remove(tmp_.c_str());
+        Fail(err == EROFS ? Error::ReadOnlyFileSystem : Error::WriteFailed, err);
+        unlink(tmp_.c_str());
         return false;
     }
     if (std::rename(tmp_.c_str(), target_.c_str()) != 0) {
         Fail(Error::ReplaceFailed, errno);
-        std::remove(tmp_.c_str());
+        unlink(tmp_.c_str());
         return false;
     }
     return true;
 }
 
 void CTextWriter::Discard() {
-    if (!file_) return;
-    std::fclose(file_);
-    file_ = nullptr;
-    std::remove(tmp_.c_str());
+    if (fd_ < 0) return;
+    close(fd_);
+    fd_ = -1;
+    unlink(tmp_.c_str());
+    content_.clear();
 }
 
 std::string CTextWriter::ErrorText() const {
     switch (error_) {
     case Error::None: return {};
     case Error::ReadOnly: return "文件是只读的。";
+    case Error::ReadOnlyFileSystem:
+        return "文件夹“" + DirName(target_) + "”所在的文件系统是只读的（以只读方式挂载），不能在其中保存；"
+               "可以另存到其他文件夹。";
     case Error::Folder: return "这是一个文件夹，不是文件。";
     case Error::NotAFile: return "这不是一个普通文件。";
     case Error::NoFolder: return "文件夹“" + DirName(target_) + "”不存在。";

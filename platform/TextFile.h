@@ -2,12 +2,13 @@
 //
 // Files are written in GBK with CR LF line ends. Readers accept CR LF and LF line ends and decode each line
 // to UTF-8; besides GBK they recognise files that another editor saved as UTF-8 (with or without a
-// byte-order mark) or as UTF-16 with a byte-order mark. A writer writes into a temporary file beside the
-// target and replaces the target only when everything was written, so a failed write never destroys an
-// existing file; the replaced file keeps its permissions, and a symbolic link stays a link to the file
-// it names.
+// byte-order mark) or as UTF-16 with a byte-order mark. A file this program wrote always reads back as it
+// was written. A writer writes into a temporary file of its own beside the target and replaces the target
+// only when everything was written, so a failed write never destroys an existing file and two saves to
+// one file at the same time leave one of them whole; the replaced file keeps its permissions, and a
+// symbolic link stays a link to the file it names.
 #pragma once
-#include <cstdio>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,21 +23,25 @@ public:
         Folder,      // the path names a folder
         NotAFile,    // a device, a pipe or a socket
         Binary,      // NUL bytes (or NUL characters in UTF-16): not a text file
+        Utf16NoBom,  // NUL bytes in every other place only: most likely UTF-16 without a byte-order mark
+        ReadFailed,  // the disk reported an error while the file was read
+        Changed,     // the file grew or shrank while it was read (another program writing it)
+        TooLarge,    // larger than any file of the system could be (kMaxBytes)
     };
+    // No text file of the system comes near this size; a larger file is not read into memory.
+    static constexpr size_t kMaxBytes = size_t{1} << 30;
 
     CTextReader() = default;
     explicit CTextReader(const std::string& path) { Open(path); }
-    ~CTextReader();
     CTextReader(const CTextReader&) = delete;
     CTextReader& operator=(const CTextReader&) = delete;
 
-    // Opens the file and decides its encoding from the whole content: a byte-order mark decides; otherwise
-    // the file is UTF-8 when all of it is well-formed UTF-8 and it holds a sequence of three or more bytes
-    // (every Chinese character in UTF-8 is one). Plain ASCII, and GBK that merely happens to be
-    // well-formed UTF-8 (such as "水准", CB AE D7 BC: two-byte sequences only), stay GBK. False, with
-    // GetError() telling why, when the file cannot be read or is no text file.
+    // Reads the whole file and decides its encoding (Detect). False, with GetError() telling why, when the
+    // file cannot be read whole or is no text file.
     bool Open(const std::string& path);
-    bool IsOpen() const { return file_ != nullptr; }
+    // The same for a file's content already in memory.
+    bool OpenBytes(std::string bytes);
+    bool IsOpen() const { return open_; }
     void Close();
     Error GetError() const { return error_; }
     Encoding GetEncoding() const { return encoding_; }
@@ -51,15 +56,36 @@ public:
     // Whether that line held bytes that are not text of the file's encoding; each became U+FFFD.
     bool LineHadBadBytes() const { return badLine_; }
 
+    // How a file of these bytes is read. A byte-order mark decides. Otherwise GBK, the system's own
+    // encoding, unless reading the file as GBK would be wrong or far less likely than as UTF-8: the bytes
+    // are well-formed UTF-8 holding a sequence of three or more bytes (every Chinese character in UTF-8 is
+    // one), and read as GBK they either are no GBK or give more characters outside GB2312 than read as
+    // UTF-8. So GB2312 text is always GBK, even where it is well-formed UTF-8 (皓坎, F0 A9 BF B2, would
+    // be U+29FF2; 水准, CB AE D7 BC, two two-byte sequences), while Chinese typed as UTF-8 gives GBK's
+    // rare extension characters or no GBK at all and is UTF-8. Error::Binary or Error::Utf16NoBom when
+    // the bytes are no text; *dataStart receives the length of the byte-order mark.
+    static Encoding Detect(std::string_view bytes, Error* error = nullptr, size_t* dataStart = nullptr);
+
 private:
-    bool ReadRaw(std::string& raw);
-    std::FILE* file_ = nullptr;
-    long dataStart_ = 0;
+    bool Take(std::string bytes);
+    std::string bytes_;
+    size_t pos_ = 0, dataStart_ = 0;
+    bool open_ = false;
     int lineNo_ = 0;
     bool badLine_ = false;
     Encoding encoding_ = Encoding::Gbk;
     Error error_ = Error::None;
 };
+
+// Why a file could not be opened for reading, as a sentence for the user (Chinese) that names the file:
+// kind is what the caller looked for ("数据文件"), verb what it would have done ("打开").
+std::string CannotReadText(const std::string& path, CTextReader::Error error, const std::string& kind,
+                           const std::string& verb);
+
+// A file-size limit (ulimit -f) would end the program in the middle of a save with SIGXFSZ. Ignored, the
+// write fails with EFBIG instead and the save says so as it does for a full disk. Every writer calls it;
+// the application calls it at start too.
+void IgnoreFileSizeSignal();
 
 class CTextWriter {
 public:
@@ -68,10 +94,11 @@ public:
         ReadOnly,     // the existing file may not be written
         Folder,       // the path names a folder
         NotAFile,     // the path names a device, a pipe or a socket
+        ReadOnlyFileSystem,  // the file or its folder lies on a file system mounted read-only
         NoFolder,     // the folder of the file does not exist
         BadPath,      // the path cannot be followed (a loop of symbolic links)
         NoTempFile,   // no temporary file can be made beside the target
-        WriteFailed,  // writing the temporary file failed (a full disk)
+        WriteFailed,  // writing the temporary file failed (a full disk, a file-size limit)
         ReplaceFailed,
     };
 
@@ -82,10 +109,11 @@ public:
     CTextWriter& operator=(const CTextWriter&) = delete;
 
     // Starts writing path. A symbolic link is followed to the file it names, which is the one replaced.
-    // False (GetError() says why) when the target may not be written or no temporary file can be made
-    // beside it.
+    // The temporary file gets a fresh name of its own, created exclusively, so concurrent writers never
+    // share one and no file of the user's is overwritten by it. False (GetError() says why) when the
+    // target may not be written or no temporary file can be made beside it.
     bool Open(const std::string& path);
-    bool IsOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return fd_ >= 0; }
 
     // Writes UTF-8 text; every "\n" in it becomes CR LF on disk (as text-mode files on the original
     // platform did). Characters that GBK cannot hold are written as '?'.
@@ -97,7 +125,10 @@ public:
     void WriteBytes(std::string_view bytes);
 
     // Finishes the file and puts it in place of the target, with the target's permissions when it
-    // existed. False when anything failed; the target is then unchanged.
+    // existed. False when anything failed; the target and the folder are then as they were. Text whose
+    // GBK bytes CTextReader would not take for GBK (GBK's rare characters that happen to form common
+    // Chinese in UTF-8) is written as UTF-8 with a byte-order mark instead, so that it reads back as
+    // written.
     bool Commit();
     // Drops what was written.
     void Discard();
@@ -108,11 +139,15 @@ public:
     // Why the last Open or Commit failed, as a sentence for the user (Chinese); "" when nothing failed.
     std::string ErrorText() const;
 
+    // The temporary file's name while the writer is open (for tests).
+    const std::string& TempPath() const { return tmp_; }
+
 private:
     void Fail(Error error, int err);
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
     std::string target_, tmp_;
-    bool failed_ = false;
+    std::string content_;  // what was written, put into the temporary file by Commit
+    bool text_ = false;    // content_ holds text written by WriteString
     bool lossy_ = false;
     Error error_ = Error::None;
     int errno_ = 0;

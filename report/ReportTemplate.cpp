@@ -26,16 +26,6 @@ bool StartsWithInteger(std::string_view text) {
     return digit < t.size() && t[digit] >= '0' && t[digit] <= '9';
 }
 
-std::string ReadErrorText(const std::string& path, bresk::CTextReader::Error error) {
-    switch (error) {
-    case bresk::CTextReader::Error::Folder: return "“" + path + "”是一个文件夹，不是模板文件，没有读入。";
-    case bresk::CTextReader::Error::NotAFile: return "“" + path + "”不是普通文件，不是模板文件，没有读入。";
-    case bresk::CTextReader::Error::Binary:
-        return "文件“" + path + "”含有二进制数据，不是文本文件，也就不是模板文件，没有读入。";
-    default: return "无法读取模板文件“" + path + "”。\n请检查文件是否存在以及是否有读取权限。";
-    }
-}
-
 }  // namespace
 
 bool ReadReportTemplate(const std::string& path, CReportTemplateFile& file, std::string& error) {
@@ -43,7 +33,7 @@ bool ReadReportTemplate(const std::string& path, CReportTemplateFile& file, std:
     error.clear();
     bresk::CTextReader in(path);
     if (!in.IsOpen()) {
-        error = ReadErrorText(path, in.GetError());
+        error = bresk::CannotReadText(path, in.GetError(), "模板文件", "读入");
         return false;
     }
     CReportTemplate& t = file.m_Template;

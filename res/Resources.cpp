@@ -1,10 +1,12 @@
 #include "Resources.h"
 
+#include "TextFile.h"
 #include "resource.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <string_view>
 
 namespace res {
 
@@ -201,11 +203,16 @@ QString HelpPageFile() {
     QFile src(QStringLiteral(":/help/index.html"));
     if (!src.open(QIODevice::ReadOnly)) return QString();
     const QByteArray page = src.readAll();
-    // Write the page only when it differs, so that an open browser tab is not disturbed needlessly.
+    // Write the page only when it differs, so that an open browser tab is not disturbed needlessly; it is
+    // put in place whole, as every file of the program is, so two programs starting help at once never
+    // leave half a page.
     QFile dst(path);
     if (dst.open(QIODevice::ReadOnly) && dst.readAll() == page) return path;
     dst.close();
-    if (!dst.open(QIODevice::WriteOnly | QIODevice::Truncate) || dst.write(page) != page.size()) return QString();
+    bresk::CTextWriter out;
+    if (!out.Open(path.toStdString())) return QString();
+    out.WriteBytes(std::string_view(page.constData(), static_cast<size_t>(page.size())));
+    if (!out.Commit()) return QString();
     return path;
 }
 

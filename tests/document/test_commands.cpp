@@ -163,16 +163,16 @@ TEST_F(CommandsTest, SavingKeepsTheFilesNature) {
     ASSERT_TRUE(back.ReadDataFile(target));
     EXPECT_EQ(back.m_NetProperty.m_Name, "改名");
 
-    // The temporary file's place is taken: nothing is written and the message tells why.
-    std::filesystem::create_directory(target + ".part~");
+    // The folder the link leads to is gone: nothing is written and the message tells why.
     const std::string before = testutil::ReadBytes(target);
+    std::filesystem::rename(dir.File("data"), dir.File("moved"));
     doc.SetModifiedFlag();
     ui.boxes.clear();
     EXPECT_FALSE(doc.OnFileSaveData());
+    std::filesystem::rename(dir.File("moved"), dir.File("data"));
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].text, "无法写入文件“" + link + "”，数据没有保存。\n不能在文件夹“" + dir.File("data") +
-                                    "”中建立临时文件（已有同名的文件夹）。保存时先写入同一文件夹中的临时文件，写完后"
-                                    "才替换原文件，所以这个文件夹必须可以写入；可以另存到其他文件夹。");
+    EXPECT_EQ(ui.boxes[0].text,
+              "无法写入文件“" + link + "”，数据没有保存。\n文件夹“" + dir.File("data") + "”不存在。");
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(testutil::ReadBytes(target), before);
 }

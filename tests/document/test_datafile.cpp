@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -409,12 +410,19 @@ TEST(ProjectFile, FilesThatAreNoProject) {
     testutil::WriteBytes(dir.File("bin.txt"), binary);
     testutil::WriteGbkText(dir.File("notes.txt"), "测量记录\n第一天 晴\n");
     testutil::WriteBytes(dir.File("u16.txt"), std::string("\xFF\xFE[\0N\0E\0T\0]\0\0\0", 14));
+    testutil::WriteBytes(dir.File("nobom.txt"), std::string("[\0N\0E\0T\0]\0\r\0\n\0", 14));
     std::filesystem::create_directory(dir.File("folder.txt"));
     struct Case {
         std::string path, message;
     } cases[] = {
         {dir.File("bin.txt"), "文件“" + dir.File("bin.txt") + "”含有二进制数据，不是文本文件，也就不是数据文件，没有打开。"},
         {dir.File("u16.txt"), "文件“" + dir.File("u16.txt") + "”含有二进制数据，不是文本文件，也就不是数据文件，没有打开。"},
+        {dir.File("nobom.txt"), "文件“" + dir.File("nobom.txt") +
+                                    "”含有二进制数据，可能是没有字节顺序标记（BOM）的UTF-16编码文本，没有打开。\n"
+                                    "可以用文本编辑器把它另存为GBK编码（或带BOM的UTF-8、UTF-16编码）后再打开。"},
+        // Its length changes between the opening and the reading, as when another program is writing it.
+        {"/proc/self/status", "文件“/proc/self/status”在读取时被其他程序改动（变短或变长）了，没有读完整，没有打开。\n"
+                              "请等其他程序写完后再打开。"},
         {dir.File("notes.txt"),
          "文件“" + dir.File("notes.txt") + "”中没有[NET]、[PARA]、[STATION]或[OBSER]节，不是数据文件，没有打开。"},
         {dir.File("folder.txt"), "“" + dir.File("folder.txt") + "”是一个文件夹，不是数据文件，没有打开。"},
@@ -515,21 +523,22 @@ TEST(ProjectFile, UnicodeProjects) {
         EXPECT_EQ(testutil::ReadBytes(path), gbkSaved);
     }
 
-    // A character GBK cannot hold is read, named in the note, and stops the save until it is changed.
+    // A character GBK cannot hold is read, named in the note, and stops the save until it is changed. (测𡈼
+    // read as GBK would be no GBK.)
     const std::string path = dir.File("rare.txt");
-    testutil::WriteBytes(path, Crlf("[STATION]\nP𡈼,10,1,2\n"));
+    testutil::WriteBytes(path, Crlf("[STATION]\n测𡈼,10,1,2\n"));
     CBreskDoc doc;
     ui.boxes.clear();
     ASSERT_TRUE(doc.ReadDataFile(path));
     ASSERT_EQ(doc.m_Stations.size(), 1u);
-    EXPECT_EQ(doc.m_Stations[0].m_Name, "P𡈼");
+    EXPECT_EQ(doc.m_Stations[0].m_Name, "测𡈼");
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, "文件“" + path +
                                     "”是UTF-8编码的文本，已按UTF-8读入；保存时将以GBK编码保存。\n"
                                     "以下名称或文字不能以GBK编码保存，保存前须修改：\n"
-                                    "点名“P𡈼”：名称中含有GBK编码不能表示的字符“𡈼”！\n");
+                                    "点名“测𡈼”：名称中含有GBK编码不能表示的字符“𡈼”！\n");
     EXPECT_FALSE(doc.WriteDataFile(path));
-    EXPECT_EQ(testutil::ReadBytes(path), Crlf("[STATION]\nP𡈼,10,1,2\n"));
+    EXPECT_EQ(testutil::ReadBytes(path), Crlf("[STATION]\n测𡈼,10,1,2\n"));
 }
 
 // GBK that happens to be well-formed UTF-8 (水准, 一, 山, 站 are all two-byte UTF-8 sequences) stays GBK.
@@ -548,6 +557,76 @@ TEST(ProjectFile, GbkThatLooksLikeUtf8) {
     EXPECT_EQ(doc.m_Stations[0].m_Obs[0].m_Target, "山");
     ASSERT_EQ(ui.boxes.size(), 1u);  // only the line "站" without a comma, not an encoding note
     EXPECT_EQ(doc.ReadProblems(), std::vector<int>{8});
+}
+
+namespace {
+
+// A levelling project whose only Chinese is the name of its second point.
+void Levelling(CBreskDoc& doc, const std::string& name) {
+    doc.DeleteContents();
+    doc.m_Stations = {Point("A", 1, 0, 0, 10), Point(name.c_str(), 0, 0, 0, 0)};
+    doc.m_Stations[0].m_Obs = {Obs(name.c_str(), 0, 1000, 0.583)};
+}
+
+}  // namespace
+
+// A GB2312 name whose GBK bytes are well-formed UTF-8 too (皓坎 is F0 A9 BF B2, the UTF-8 of U+29FF2) reads
+// back as it was saved; the project typed as UTF-8 reads as UTF-8 and is saved as that GBK, which reads back.
+TEST(ProjectFile, GbkNamesThatAreUtf8TooReadBackAsWritten) {
+    CRecordingUi ui;
+    testutil::TempDir dir;
+    const std::string path = dir.File("p.txt");
+    CBreskDoc doc, back;
+    Levelling(doc, "皓坎");
+    ASSERT_TRUE(doc.WriteDataFile(path));
+    const std::string gbk = testutil::ReadBytes(path);
+    EXPECT_NE(gbk.find("\r\n\xF0\xA9\xBF\xB2,00,"), std::string::npos);
+    ASSERT_TRUE(back.ReadDataFile(path));
+    ExpectSameProject(doc, back);
+    EXPECT_TRUE(ui.boxes.empty());
+
+    testutil::WriteBytes(path, bresk::GbkToUtf8(gbk));
+    ASSERT_TRUE(back.ReadDataFile(path));
+    ExpectSameProject(doc, back);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text.rfind("文件“" + path + "”是UTF-8编码的文本", 0), 0u);
+    ASSERT_TRUE(back.WriteDataFile(path));
+    EXPECT_EQ(testutil::ReadBytes(path), gbk);
+    ui.boxes.clear();
+    ASSERT_TRUE(back.ReadDataFile(path));
+    ExpectSameProject(doc, back);
+    EXPECT_TRUE(ui.boxes.empty());
+
+    // Random GB2312 names (second-level characters lead with E0-F7, which start UTF-8 sequences of three and
+    // four bytes; first-level ones lead with B0-D7): those whose bytes are well-formed UTF-8 read back as
+    // written.
+    std::mt19937 rng(7);
+    int found = 0;
+    for (int k = 0; k < 200000 && found < 25; ++k) {
+        std::string name;
+        for (int n = 2 + static_cast<int>(rng() % 3); n > 0; --n)
+            name += {static_cast<char>(0xB0 + rng() % 72), static_cast<char>(0xA1 + rng() % 94)};
+        bool bad = false;
+        const std::string utf8 = bresk::GbkToUtf8(name, &bad);
+        int longest = 1;
+        if (bad || !bresk::IsStrictUtf8(name, &longest) || longest < 3) continue;
+        ++found;
+        Levelling(doc, utf8);
+        ASSERT_TRUE(doc.WriteDataFile(path));
+        ASSERT_TRUE(back.ReadDataFile(path));
+        EXPECT_EQ(back.m_Stations[1].m_Name, utf8);
+        EXPECT_EQ(back.m_Stations[0].m_Obs[0].m_Target, utf8);
+    }
+    EXPECT_EQ(found, 25);
+    EXPECT_TRUE(ui.boxes.empty());
+
+    // A name of GBK's rare characters whose bytes would read as UTF-8 (涓板浗 is 丰国 in UTF-8) is saved
+    // as UTF-8 with a byte-order mark and reads back as it was.
+    Levelling(doc, "涓板浗");
+    ASSERT_TRUE(doc.WriteDataFile(path));
+    EXPECT_EQ(testutil::ReadBytes(path).rfind("\xEF\xBB\xBF\r\n[NET]\r\n", 0), 0u);
+    ASSERT_TRUE(back.ReadDataFile(path));
+    ExpectSameProject(doc, back);
 }
 
 TEST(ProjectFile, MissingFilesAndUnwritableTargets) {

@@ -1,10 +1,19 @@
+#include "Gbk.h"
+#include "Numbers.h"
 #include "TestUtil.h"
 #include "TextFile.h"
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <random>
 
 using namespace bresk;
 
@@ -106,6 +115,13 @@ TEST(TextFile, ReaderRecognisesTheEncoding) {
         {"GBK that is also UTF-8", "Name:\xCB\xAE\xD7\xBC\r\n\xD2\xBB,11\r\n", E::Gbk, {"Name:水准", "一,11"}, {}},
         {"GBK with a byte that is not GBK", "A\r\nB\xFF\r\nC\n", E::Gbk, {"A", "B" + rep, "C"}, {2}},
         {"UTF-8", "\xE6\xB5\x8B\xE7\xAB\x99\r\nA\n", E::Utf8, {"测站", "A"}, {}},
+        // 皓坎 in GBK is the four-byte UTF-8 sequence of U+29FF2; GB2312 text is always GBK.
+        {"GB2312 that is well-formed UTF-8", "A,\xF0\xA9\xBF\xB2\r\n", E::Gbk, {"A,皓坎"}, {}},
+        {"the same name typed as UTF-8", "A,\xE7\x9A\x93\xE5\x9D\x8E\r\n", E::Utf8, {"A,皓坎"}, {}},
+        // 丰国 in UTF-8 is valid GBK too, 涓板浗, but 浗 lies in GBK's extension: far less likely.
+        {"UTF-8 whose GBK reading is rare", "\xE4\xB8\xB0\xE5\x9B\xBD,00\r\n", E::Utf8, {"丰国,00"}, {}},
+        // 丰为 in UTF-8 reads as the GB2312 text 涓颁负: alike, so GBK, the system's own encoding.
+        {"UTF-8 whose GBK reading is GB2312", "\xE4\xB8\xB0\xE4\xB8\xBA,00\r\n", E::Gbk, {"涓颁负,00"}, {}},
         {"UTF-8 with BOM, ASCII only", "\xEF\xBB\xBF[NET]\r\nA\r\n", E::Utf8, {"[NET]", "A"}, {}},
         {"UTF-8 with BOM and a bad byte", "\xEF\xBB\xBF\xE6\xB5\x8B\r\n\xB2\xE2\r\n", E::Utf8, {"测", rep + rep}, {2}},
         // A file that is UTF-8 nearly everywhere but not quite is GBK, and its bytes are read as GBK.
@@ -138,9 +154,17 @@ TEST(TextFile, ReaderRefusesWhatIsNoTextFile) {
         {"device that never ends", "/dev/zero", CTextReader::Error::NotAFile},
         {"NUL bytes", dir.File("bin.txt"), CTextReader::Error::Binary},
         {"NUL character in UTF-16", dir.File("u16.txt"), CTextReader::Error::Binary},
+        {"UTF-16LE without a byte-order mark", dir.File("le.txt"), CTextReader::Error::Utf16NoBom},
+        {"UTF-16BE without a byte-order mark", dir.File("be.txt"), CTextReader::Error::Utf16NoBom},
+        // Files whose length is not what the system gave on opening, as for a file another program cuts or
+        // extends while it is read: shorter (sysfs gives 4096 bytes) and longer (procfs gives 0).
+        {"shorter than its size", "/sys/devices/system/cpu/online", CTextReader::Error::Changed},
+        {"longer than its size", "/proc/self/status", CTextReader::Error::Changed},
     };
     testutil::WriteBytes(dir.File("bin.txt"), std::string("[NET]\r\nName:x\0\x01\x02", 15));
     testutil::WriteBytes(dir.File("u16.txt"), std::string("\xFF\xFE\x41\x00\x00\x00", 6));
+    testutil::WriteBytes(dir.File("le.txt"), std::string("[\0N\0E\0T\0]\0\r\0\n\0\x4B\x6D", 16));
+    testutil::WriteBytes(dir.File("be.txt"), std::string("\0[\0N\0E\0T\0]\0\r\0\n\x6D\x4B", 16));
     for (const Case& c : cases) {
         CTextReader in;
         EXPECT_FALSE(in.Open(c.path)) << c.what;
@@ -208,19 +232,6 @@ TEST(TextFile, WritingThroughASymbolicLink) {
 
 TEST(TextFile, WhyAWriteCannotStart) {
     testutil::TempDir dir;
-    const std::string kept = dir.File("kept.txt");
-    testutil::WriteBytes(kept, "old");
-    // The temporary file's place is taken by a folder: no temporary file can be made beside the target.
-    std::filesystem::create_directory(kept + ".part~");
-    CTextWriter w(kept);
-    EXPECT_FALSE(w.IsOpen());
-    EXPECT_EQ(w.GetError(), CTextWriter::Error::NoTempFile);
-    EXPECT_EQ(w.ErrorText(), "不能在文件夹“" + dir.Path() +
-                                 "”中建立临时文件（已有同名的文件夹）。保存时先写入同一文件夹中的临时文件，写完后才替换"
-                                 "原文件，所以这个文件夹必须可以写入；可以另存到其他文件夹。");
-    EXPECT_FALSE(w.Commit());
-    EXPECT_EQ(testutil::ReadBytes(kept), "old");
-
     CTextWriter folder(dir.Path());
     EXPECT_EQ(folder.GetError(), CTextWriter::Error::Folder);
     CTextWriter device("/dev/null");  // never replaced by a file, even by root
@@ -246,4 +257,243 @@ TEST(TextFile, WhyAWriteCannotStart) {
         EXPECT_NE(w3.ErrorText().find("（没有写入权限）"), std::string::npos);
         chmod(ro.c_str(), 0755);
     }
+}
+
+namespace {
+
+// A random GB2312 character: hanzi of both levels and the symbol rows.
+std::string RandomGb2312(std::mt19937& rng) {
+    static const std::pair<int, int> rows[] = {{0xB0, 0xD7}, {0xD8, 0xF7}, {0xA1, 0xA9}};
+    for (;;) {
+        const auto& [lo, hi] = rows[rng() % 3];
+        const std::string c{static_cast<char>(lo + rng() % (hi - lo + 1)), static_cast<char>(0xA1 + rng() % 94)};
+        bool bad = false;
+        GbkToUtf8(c, &bad);
+        if (!bad) return c;
+    }
+}
+
+// A random character of the whole of GBK, its extensions included.
+std::string RandomGbk(std::mt19937& rng) {
+    for (;;) {
+        const int trail = 0x40 + static_cast<int>(rng() % 191);
+        if (trail == 0x7F) continue;
+        const std::string c{static_cast<char>(0x81 + rng() % 126), static_cast<char>(trail)};
+        bool bad = false;
+        GbkToUtf8(c, &bad);
+        if (!bad) return c;
+    }
+}
+
+// A small levelling project whose only non-ASCII text is the point name, as the project writer lays it out.
+std::string LevellingText(const std::string& name) {
+    return "\n[NET]\nName:\nSoftware:VeyracTolvane2002\n\n[PARA]\nMO:1.0\n\n[STATION]\nA,01,,,10.000000,,,\n" + name +
+           ",00,,,,,,\n\n[OBSER]\nA," + name + ",,1000.000000,0.583000,,,,,,\n";
+}
+
+// Writes the text through the writer and reads it back through the reader.
+std::vector<std::string> WrittenAndRead(const std::string& path, const std::string& text) {
+    CTextWriter w(path);
+    w.WriteString(text);
+    EXPECT_TRUE(w.Commit());
+    return ReadAll(path).lines;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+        lines.push_back(text.substr(start, nl - start));
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+}  // namespace
+
+// Whatever text the writer is given reads back as it was: GB2312 names stay GBK even where their bytes are
+// well-formed UTF-8 (about one name in a thousand of two to four level-2 characters), and text of GBK's
+// rare characters that would be taken for UTF-8 is written as UTF-8 with a byte-order mark.
+TEST(TextFile, WhatTheWriterWroteReadsBackAsWritten) {
+    std::mt19937 rng(20240611);
+    testutil::TempDir dir;
+    int ambiguous = 0, checkedOnDisk = 0;
+    for (int k = 0; k < 100000; ++k) {
+        std::string gbk;
+        for (int n = 1 + static_cast<int>(rng() % 4); n > 0; --n) gbk += RandomGb2312(rng);
+        const std::string text = LevellingText(GbkToUtf8(gbk));
+        bool lossy = false;
+        const std::string bytes = Utf8ToGbk(std::string(text), &lossy);
+        ASSERT_FALSE(lossy);
+        int longest = 1;
+        if (!IsStrictUtf8(bytes, &longest) || longest < 3) continue;
+        ++ambiguous;
+        ASSERT_EQ(CTextReader::Detect(bytes), CTextReader::Encoding::Gbk) << GbkToUtf8(gbk);
+        if (checkedOnDisk++ < 20) {
+            const std::string path = dir.File("p.txt");
+            EXPECT_EQ(WrittenAndRead(path, text), Lines(text)) << GbkToUtf8(gbk);
+            EXPECT_EQ(testutil::ReadBytes(path).substr(0, 9), "\r\n[NET]\r\n");  // GBK, no byte-order mark
+        }
+    }
+    EXPECT_GT(ambiguous, 20);
+
+    // Names of the whole of GBK: the few that would read as UTF-8 go out as UTF-8 and read back whole.
+    const std::string rare = GbkToUtf8("\xE4\xB8\xB0\xE5\x9B\xBD");  // 涓板浗, 丰国 in UTF-8
+    int fallbacks = 0;
+    for (int k = 0; k < 20000 && fallbacks < 10; ++k) {
+        std::string gbk;
+        for (int n = 2 + static_cast<int>(rng() % 3); n > 0; --n) gbk += RandomGbk(rng);
+        const std::string text = k == 0 ? LevellingText(rare) : LevellingText(GbkToUtf8(gbk));
+        if (CTextReader::Detect(Utf8ToGbk(text)) == CTextReader::Encoding::Gbk) continue;
+        ++fallbacks;
+        const std::string path = dir.File("rare.txt");
+        EXPECT_EQ(WrittenAndRead(path, text), Lines(text));
+        EXPECT_EQ(testutil::ReadBytes(path).substr(0, 3), "\xEF\xBB\xBF");
+    }
+    EXPECT_EQ(fallbacks, 10);
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"p.txt", "rare.txt"}));
+}
+
+// Two processes save different files to one path, over and over: every state of the file anyone can
+// read is one of the two whole, both saves succeed every time, and no temporary file stays.
+TEST(TextFile, ConcurrentSavesToOnePathNeverTearTheFile) {
+    testutil::TempDir dir;
+    const std::string path = dir.File("p.txt");
+    std::string texts[2];
+    for (int i = 0; i < 3000; ++i) texts[0] += Format("A%d,10,1000.000000,2000.000000,,,,\n", i);
+    for (int i = 0; i < 700; ++i) texts[1] += Format("测站%d,00,,,,,,\n", i);
+    std::string wholes[2];
+    for (int i = 0; i < 2; ++i) {
+        for (char c : Utf8ToGbk(texts[i])) wholes[i] += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    constexpr int kRounds = 300;
+    pid_t children[2];
+    for (int i = 0; i < 2; ++i) {
+        children[i] = fork();
+        ASSERT_GE(children[i], 0);
+        if (children[i] == 0) {
+            int failures = 0;
+            for (int round = 0; round < kRounds; ++round) {
+                CTextWriter w(path);
+                w.WriteString(texts[i]);
+                failures += !w.Commit();
+            }
+            _exit(failures == 0 ? 0 : 1);
+        }
+    }
+    int torn = 0, seen = 0;
+    for (int alive = 2; alive > 0;) {
+        const std::string now = testutil::ReadBytes(path);
+        if (!now.empty()) {
+            ++seen;
+            torn += now != wholes[0] && now != wholes[1];
+        }
+        int status = 0;
+        for (pid_t& child : children)
+            if (child > 0 && waitpid(child, &status, WNOHANG) == child) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+                child = 0;
+                --alive;
+            }
+    }
+    EXPECT_EQ(torn, 0) << "of " << seen << " reads";
+    const std::string last = testutil::ReadBytes(path);
+    EXPECT_TRUE(last == wholes[0] || last == wholes[1]);
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"p.txt"});
+}
+
+// The temporary file has a name of its own: a file the user called like it is left alone, and the
+// temporary file goes whether the write is committed, dropped or fails.
+TEST(TextFile, TheTemporaryFileIsFreshAndGoes) {
+    testutil::TempDir dir;
+    const std::string path = dir.File("p.txt");
+    testutil::WriteBytes(path + ".part~", "mine");
+    testutil::WriteBytes(path, "old");
+    {
+        CTextWriter w(path);
+        ASSERT_TRUE(w.IsOpen());
+        EXPECT_EQ(w.TempPath().rfind(path + ".", 0), 0u);
+        EXPECT_NE(w.TempPath(), path + ".part~");
+        CTextWriter second(path);  // a second writer of the same file gets another name
+        EXPECT_NE(second.TempPath(), w.TempPath());
+        w.WriteString("new");
+        EXPECT_TRUE(w.Commit());
+    }  // the second is dropped
+    EXPECT_EQ(testutil::ReadBytes(path), "new");
+    EXPECT_EQ(testutil::ReadBytes(path + ".part~"), "mine");
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"p.txt", "p.txt.part~"}));
+
+    // A new file gets the permissions the umask gives, as any new file does.
+    const mode_t old = umask(027);
+    CTextWriter fresh(dir.File("new.txt"));
+    fresh.WriteString("x");
+    EXPECT_TRUE(fresh.Commit());
+    umask(old);
+    EXPECT_EQ(Mode(dir.File("new.txt")), "0640");
+}
+
+// Under a file-size limit (ulimit -f) the save fails with a message as on a full disk, rather than the
+// signal ending the program; the old file and the folder stay as they were.
+TEST(TextFile, AFileSizeLimitFailsTheSaveLikeAFullDisk) {
+    testutil::TempDir dir;
+    const std::string path = dir.File("p.txt");
+    testutil::WriteBytes(path, "old");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);  // as in a program that never met a writer before
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        CTextWriter w(path);
+        for (int i = 0; i < 1000; ++i) w.WriteLine("A,10,1000.000000,2000.000000");
+        const bool committed = w.Commit();
+        const bool told = w.GetError() == CTextWriter::Error::WriteFailed &&
+                          w.ErrorText() == "写入时出错（文件超过了系统允许的大小）。";
+        _exit(!committed && told ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(testutil::ReadBytes(path), "old");
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"p.txt"});
+}
+
+// A file system mounted read-only is named as such, for an existing file and for a new one. The mount
+// lives in a mount namespace of a child process of its own.
+TEST(TextFile, AReadOnlyFileSystemIsNamed) {
+    testutil::TempDir dir;
+    const std::string mnt = dir.File("mnt");
+    std::filesystem::create_directory(mnt);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const uid_t uid = geteuid();
+        const gid_t gid = getegid();
+        if (unshare(uid == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(2);
+        if (uid != 0) {
+            testutil::WriteBytes("/proc/self/setgroups", "deny");
+            testutil::WriteBytes("/proc/self/uid_map", Format("0 %u 1", static_cast<unsigned>(uid)));
+            testutil::WriteBytes("/proc/self/gid_map", Format("0 %u 1", static_cast<unsigned>(gid)));
+        }
+        if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(3);
+        if (mount("tmpfs", mnt.c_str(), "tmpfs", 0, nullptr) != 0) _exit(4);
+        testutil::WriteBytes(mnt + "/p.txt", "old");
+        if (mount(nullptr, mnt.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) _exit(5);
+        const std::string expected = "文件夹“" + mnt +
+                                     "”所在的文件系统是只读的（以只读方式挂载），不能在其中保存；可以另存到其他文件夹。";
+        int wrong = 0;
+        for (const char* name : {"p.txt", "new.txt"}) {
+            const std::string file = mnt + "/" + name;
+            CTextWriter w(file);
+            wrong += w.IsOpen() || w.GetError() != CTextWriter::Error::ReadOnlyFileSystem || w.ErrorText() != expected;
+        }
+        wrong += testutil::ReadBytes(mnt + "/p.txt") != "old";
+        _exit(wrong == 0 ? 0 : 10 + wrong);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1-5: the read-only mount could not be made; above 10: wrong answers";
 }

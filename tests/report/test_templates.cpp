@@ -139,7 +139,7 @@ TEST(ReportTemplateFile, FilesThatAreNoTemplateAreRefusedWithTheirName) {
     WriteGbkText(blank, "[Name]:表\n[Type]: \n[Header]:坐标X,");
     WriteBytes(binary, std::string("[Name]:a\0\0\0", 11));
     const std::pair<std::string, const char*> cases[] = {
-        {dir.Path(), "文件夹"},     {missing, "无法读取模板文件"},     {empty, "不是报表模板文件"},
+        {dir.Path(), "文件夹"},     {missing, "无法读入文件"},     {empty, "不是报表模板文件"},
         {other, "不是报表模板文件"}, {kind, "表格类型3不对"},             {binary, "二进制"},
         {letters, "表格类型“一”不是数字"}, {blank, "不是数字"},
     };
