@@ -517,7 +517,8 @@ public:
     // report returns to the drawing.
     void MarkResultsStale();
     // What every committed edit of points or observations does: the document is modified, the
-    // approximations must be computed again, and the results are stale.
+    // approximations must be computed again, the results are stale, and the look-up of points by name
+    // (PointIndex) starts afresh, as a point may have been renamed.
     void NoteDataEdited();
 
     // ---- triangulation chain and non-oriented traverse; the coordinate file ----
@@ -631,6 +632,7 @@ private:
     std::unordered_map<std::string, int> m_PointIndex;
     mutable std::unordered_map<std::string, int> m_NameIndex;  // PointIndex's table
     mutable size_t m_NameIndexSize = 0;                         // points it covers
+    void ForgetNameIndex() const;
     std::vector<int> m_NewRank;
     int m_IndexKind = 0;
     int m_IndexNew = 0;

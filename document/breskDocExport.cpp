@@ -4,6 +4,7 @@
 
 #include "DocUi.h"
 #include "Gbk.h"
+#include "MessageList.h"
 #include "Numbers.h"
 #include "TextFile.h"
 
@@ -19,9 +20,6 @@ const char* const kCoordFileExt = "*.dat";
 
 // The fixed code of the second field, the same for every point.
 constexpr int kTessoraPointCode = 131100;
-
-// At most this many points are listed in one message.
-constexpr size_t kListedAtMost = 30;
 
 // Why the file cannot carry the point, or "" when it can. The CAD program splits a line at its commas
 // and reads GBK, so a name must hold no comma, no line break and only characters GBK has; a value that is
@@ -51,13 +49,11 @@ bool CBreskDoc::OnUpdateResultExportCoordFile() const { return HasPlaneResult() 
 
 void CBreskDoc::OnResultExportCoordFile() {
     // Every point that the file cannot carry is named before the user picks a file, and nothing is written.
-    std::vector<std::string> refused;
+    CMessageList refused;
     for (const CStation& st : m_Stations)
-        if (const std::string why = Unwritable(st); !why.empty()) refused.push_back("“" + Shown(st.m_Name) + "”：" + why);
-    if (!refused.empty()) {
-        std::string text = "下列点不能写入Tessora坐标文件，坐标文件没有输出：\n";
-        for (size_t i = 0; i < std::min(refused.size(), kListedAtMost); ++i) text += refused[i] + "\n";
-        if (refused.size() > kListedAtMost) text += Format("……共 %d 个点。\n", static_cast<int>(refused.size()));
+        if (const std::string why = Unwritable(st); !why.empty()) refused.Add("“" + Shown(st.m_Name) + "”：" + why);
+    if (!refused.Empty()) {
+        const std::string text = "下列点不能写入Tessora坐标文件，坐标文件没有输出：\n" + refused.Text("个点");
         DocUi().MessageBox(text + "请修改后再输出。", std::string(), MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }

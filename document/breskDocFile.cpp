@@ -4,6 +4,7 @@
 
 #include "DocUi.h"
 #include "Gbk.h"
+#include "MessageList.h"
 #include "Numbers.h"
 #include "ProjectFileSyntax.h"
 #include "TextFile.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <unordered_set>
 
 using bresk::Format;
 using bresk::Trim;
@@ -66,8 +68,8 @@ short ClampType(double v) {
     return static_cast<short>(v);
 }
 
-// At most this many entries of a list are shown in one message.
-constexpr size_t kListedAtMost = 30;
+// At most this many problem lines are shown in one message.
+constexpr size_t kListedAtMost = CMessageList::kShownAtMost;
 
 std::string ProblemMessage(const std::string& path, const std::vector<int>& lines,
                            const std::vector<std::string>& notes) {
@@ -103,13 +105,14 @@ std::string Shown(const std::string& text) {
 
 // Every name and header text of the document that the project file cannot hold, and every value to be
 // written that is not finite, one entry each for the user.
-std::vector<std::string> UnfileableEntries(const CBreskDoc& doc) {
-    std::vector<std::string> list;
+CMessageList UnfileableEntries(const CBreskDoc& doc) {
+    CMessageList list;
+    std::unordered_set<std::string> listed;  // a name met again (a target of many observations) is listed once
     auto text = [&](const std::string& label, const std::string& t, CBreskDoc::FileText kind) {
         std::string why;
         if (CBreskDoc::IsFileSafeText(t, &why, kind)) return;
-        const std::string entry = label + "“" + Shown(t) + "”：" + why;
-        if (std::find(list.begin(), list.end(), entry) == list.end()) list.push_back(entry);
+        std::string entry = label + "“" + Shown(t) + "”：" + why;
+        if (listed.insert(entry).second) list.Add(std::move(entry));
     };
     const CNetProperty& p = doc.m_NetProperty;
     const std::pair<const char*, const std::string*> header[] = {
@@ -118,7 +121,7 @@ std::vector<std::string> UnfileableEntries(const CBreskDoc& doc) {
     for (const auto& [label, value] : header) text(label, *value, CBreskDoc::FileText::HeaderText);
     for (const double v : {doc.m_MO, doc.m_MS, doc.m_MR, doc.m_DisError})
         if (!std::isfinite(v)) {
-            list.push_back("计算方案中的误差值不是有限的数");
+            list.Add("计算方案中的误差值不是有限的数");
             break;
         }
     for (const CStation& st : doc.m_Stations) {
@@ -126,16 +129,17 @@ std::vector<std::string> UnfileableEntries(const CBreskDoc& doc) {
         bool finite = std::isfinite(st.m_InstHeight) && std::isfinite(st.m_EccDistance) && std::isfinite(st.m_EccAngle);
         if (st.PlaneKnown()) finite = finite && std::isfinite(st.m_X) && std::isfinite(st.m_Y);
         if (st.HeightKnown()) finite = finite && std::isfinite(st.m_H);
-        if (!finite) list.push_back("点“" + Shown(st.m_Name) + "”：坐标、高程或偏心数据不是有限的数");
+        if (!finite) list.Add("点“" + Shown(st.m_Name) + "”：坐标、高程或偏心数据不是有限的数");
     }
     for (const CStation& st : doc.m_Stations)
         for (const CObservation& ob : st.m_Obs) {
+            // An observation without a target would be filed as a line the reader drops.
+            if (ob.m_Target.empty()) list.Add("测站“" + Shown(st.m_Name) + "”：有一个观测值的照准点名为空");
             text("测站“" + Shown(st.m_Name) + "”的照准点名", ob.m_Target, CBreskDoc::FileText::PointName);
             for (const double v : {ob.m_Direction, ob.m_Distance, ob.m_HeightDiff, ob.m_SlopeDist, ob.m_VertAngle,
                                    ob.m_TargetHeight, ob.m_TargetEccDistance, ob.m_TargetEccAngle, ob.m_ZeroDirAngle})
                 if (!std::isfinite(v)) {
-                    list.push_back("测站“" + Shown(st.m_Name) + "”至“" + Shown(ob.m_Target) +
-                                   "”的观测值不是有限的数");
+                    list.Add("测站“" + Shown(st.m_Name) + "”至“" + Shown(ob.m_Target) + "”的观测值不是有限的数");
                     break;
                 }
         }
@@ -294,14 +298,14 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
             stationName = Trim(stationName);
             CObservation ob;
             std::vector<std::string> notes;
-            if (!SplitField(rest, ',', target)) {
-                ob.m_Target = Trim(target);
-            } else {
-                ob.m_Target = Trim(target);
-                if (ob.m_Target.empty()) {
-                    problem("照准点名为空，已忽略");
-                    break;
-                }
+            const bool values = SplitField(rest, ',', target);
+            ob.m_Target = Trim(target);
+            // "A," names no target; the writer would file it as "A,,,,,,,,,," which is dropped the same way.
+            if (ob.m_Target.empty()) {
+                problem("照准点名为空，已忽略");
+                break;
+            }
+            if (values) {
                 FieldReader f(rest);
                 ob.m_Direction = f.Next("方向值");
                 ob.m_Distance = f.Next("距离");
@@ -338,11 +342,8 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
     if (in.GetEncoding() != bresk::CTextReader::Encoding::Gbk) {
         text = std::string("文件“") + path + "”是" + EncodingName(in.GetEncoding()) + "编码的文本，已按" +
                EncodingName(in.GetEncoding()) + "读入；保存时将以GBK编码保存。\n";
-        std::vector<std::string> unsafe = UnfileableEntries(*this);
-        if (!unsafe.empty()) {
-            text += "以下名称或文字不能以GBK编码保存，保存前须修改：\n";
-            for (size_t i = 0; i < std::min(unsafe.size(), kListedAtMost); ++i) text += unsafe[i] + "\n";
-        }
+        const CMessageList unsafe = UnfileableEntries(*this);
+        if (!unsafe.Empty()) text += "以下名称或文字不能以GBK编码保存，保存前须修改：\n" + unsafe.Text();
     }
     if (!m_ReadProblems.empty()) {
         if (!text.empty()) text += "\n";
@@ -356,11 +357,9 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
 
 bool CBreskDoc::WriteDataFile(const std::string& path) const {
     // Nothing is written when anything would not read back as it is.
-    const std::vector<std::string> unsafe = UnfileableEntries(*this);
-    if (!unsafe.empty()) {
-        std::string text = "下列名称或数据不能存入数据文件，文件“" + path + "”没有保存：\n";
-        for (size_t i = 0; i < std::min(unsafe.size(), kListedAtMost); ++i) text += unsafe[i] + "\n";
-        if (unsafe.size() > kListedAtMost) text += Format("……共 %d 处。\n", static_cast<int>(unsafe.size()));
+    const CMessageList unsafe = UnfileableEntries(*this);
+    if (!unsafe.Empty()) {
+        const std::string text = "下列名称或数据不能存入数据文件，文件“" + path + "”没有保存：\n" + unsafe.Text();
         DocUi().MessageBox(text + "请修改后再保存。", std::string(), MsgButtons::Ok, MsgIcon::Exclamation);
         return false;
     }

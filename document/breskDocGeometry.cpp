@@ -40,25 +40,26 @@ double CBreskDoc::Azimuth(double dY, double dX) {
 
 int CBreskDoc::PointIndex(const std::string& name) const {
     // A look-up table of the first position of each name, kept up to date with points appended at the
-    // end (as the project reader appends them). An entry is trusted only when the point it names still
-    // bears that name; otherwise, and after points were removed, the table is built again. A name the
-    // table does not hold is looked for along the whole list, since a point may have been renamed to it.
+    // end (as the project reader appends them) and built again after points were removed. Every edit of
+    // the points (NoteDataEdited) and the data check drop it, since a point may have been renamed; an
+    // entry that no longer names its point drops it too. A name the table does not hold names no point:
+    // one look-up, however many points there are.
     const size_t n = m_Stations.size();
-    if (m_NameIndexSize > n) m_NameIndex.clear(), m_NameIndexSize = 0;
-    for (; m_NameIndexSize < n; ++m_NameIndexSize)
-        m_NameIndex.emplace(m_Stations[m_NameIndexSize].m_Name, static_cast<int>(m_NameIndexSize));
-    auto it = m_NameIndex.find(name);
-    if (it != m_NameIndex.end() && m_Stations[it->second].m_Name == name) {
-        // Only a point before it of the same name (a duplicate, which validation refuses) could come first.
-        return it->second;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (m_NameIndexSize > n) ForgetNameIndex();
+        for (; m_NameIndexSize < n; ++m_NameIndexSize)
+            m_NameIndex.emplace(m_Stations[m_NameIndexSize].m_Name, static_cast<int>(m_NameIndexSize));
+        const auto it = m_NameIndex.find(name);
+        if (it == m_NameIndex.end()) return -1;
+        if (m_Stations[it->second].m_Name == name) return it->second;
+        ForgetNameIndex();
     }
-    for (size_t i = 0; i < n; ++i)
-        if (m_Stations[i].m_Name == name) {
-            m_NameIndex.clear();
-            m_NameIndexSize = 0;
-            return static_cast<int>(i);
-        }
     return -1;
+}
+
+void CBreskDoc::ForgetNameIndex() const {
+    m_NameIndex.clear();
+    m_NameIndexSize = 0;
 }
 
 const CStation* CBreskDoc::FindPoint(const std::string& name) const {

@@ -363,6 +363,7 @@ void CBreskDoc::MarkResultsStale() {
 
 void CBreskDoc::NoteDataEdited() {
     SetModifiedFlag(true);
+    ForgetNameIndex();  // a point may have been renamed
     m_ApproxReady = 0;
     MarkResultsStale();
 }

@@ -184,12 +184,12 @@ TEST(ProjectFile, ReaderGrammar) {
                  "[STATION]\nA,00\nB,00\n[OBSER]\nA,B,30.1520\nA,C,,123.456\nA,,1,2\nnocomma\nQ,B,1\nA,\n"
                  "B,A,0,5\n");
         const auto& obs = doc.m_Stations[0].m_Obs;
-        ASSERT_EQ(obs.size(), 3u);
+        ASSERT_EQ(obs.size(), 2u);
         EXPECT_EQ(obs[0].m_Target, "C");
         EXPECT_EQ(obs[1].m_Target, "B");
-        EXPECT_EQ(obs[2].m_Target, "");  // "A," gives an empty target, which validation reports
         EXPECT_EQ(doc.m_Stations[1].m_Obs.size(), 1u);
-        EXPECT_EQ(doc.ReadProblems(), (std::vector<int>{7, 8, 9}));
+        // "A," names no target and is dropped like "A,,1,2", the form the writer would give it.
+        EXPECT_EQ(doc.ReadProblems(), (std::vector<int>{7, 8, 9, 10}));
     }
     {
         SCOPED_TRACE("a header right after another header; padded headers");
@@ -322,7 +322,7 @@ TEST(ProjectFile, WhichTextsTheFileCanHold) {
         {"a\nb", K::PointName, "名称中不能含有换行符！"},
         {"a\r", K::HeaderText, "文字中不能含有换行符！"},
         {"a\x01", K::HeaderText, "文字中不能含有控制字符！"},
-        {"P𡈼", K::PointName, "名称中含有GBK编码不能表示的字符“𡈼”！"},
+        {"测𡈼", K::PointName, "名称中含有GBK编码不能表示的字符“𡈼”！"},
         {"网\xF0\x9F\x98\x80", K::HeaderText, "文字中含有GBK编码不能表示的字符“\xF0\x9F\x98\x80”！"},
         {"A\xEF\xBF\xBD", K::PointName, "名称中含有GBK编码不能表示的字符“\xEF\xBF\xBD”！"},
     };
@@ -345,9 +345,10 @@ TEST(ProjectFile, WriterRefusesWhatWouldNotReadBack) {
     doc.DeleteContents();
     doc.m_NetProperty.m_Name = "line1\nline2";
     doc.m_NetProperty.m_Remark = "备注𡈼";
-    doc.m_Stations = {Point("K1,东", 10, 100, 200, 0), Point("K2 ", 0, 0, 0, 0), Point("P𡈼", 0, 0, 0, 0),
+    doc.m_Stations = {Point("K1,东", 10, 100, 200, 0), Point("K2 ", 0, 0, 0, 0), Point("测𡈼", 0, 0, 0, 0),
                       Point("K3", 10, 1, INFINITY, 0), Point("东", 0, 0, 0, 0)};
     doc.m_Stations[0].m_Obs = {Obs("东 ", 0, 10)};
+    doc.m_Stations[4].m_Obs = {Obs("", 1.2, 10)};  // would be filed as "东,,1.2,10,..." which the reader drops
     EXPECT_FALSE(doc.WriteDataFile(path));
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, "下列名称或数据不能存入数据文件，文件“" + path + "”没有保存：\n"
@@ -355,9 +356,10 @@ TEST(ProjectFile, WriterRefusesWhatWouldNotReadBack) {
                                 "备注“备注𡈼”：文字中含有GBK编码不能表示的字符“𡈼”！\n"
                                 "点名“K1,东”：名称中不能含有逗号“,”！\n"
                                 "点名“K2 ”：名称的首尾不能有空格！\n"
-                                "点名“P𡈼”：名称中含有GBK编码不能表示的字符“𡈼”！\n"
+                                "点名“测𡈼”：名称中含有GBK编码不能表示的字符“𡈼”！\n"
                                 "点“K3”：坐标、高程或偏心数据不是有限的数\n"
                                 "测站“K1,东”的照准点名“东 ”：名称的首尾不能有空格！\n"
+                                "测站“东”：有一个观测值的照准点名为空\n"
                                 "请修改后再保存。");
     EXPECT_EQ(testutil::ReadBytes(path), "old");
     EXPECT_FALSE(doc.WriteDataFile(dir.File("new.txt")));
@@ -373,6 +375,7 @@ TEST(ProjectFile, WriterRefusesWhatWouldNotReadBack) {
     doc.m_Stations[2].m_Name = "P1";
     doc.m_Stations[3].m_Y = 2;
     doc.m_Stations[0].m_Obs[0].m_Target = "东";
+    doc.m_Stations[4].m_Obs[0].m_Target = "K2";
     ui.boxes.clear();
     EXPECT_TRUE(doc.WriteDataFile(path));
     EXPECT_TRUE(ui.boxes.empty());

@@ -3,6 +3,7 @@
 #include "RecordingUi.h"
 #include "breskDoc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -156,6 +157,42 @@ TEST(Geometry, TargetIndexAndAngleAtStation) {
     EXPECT_EQ(doc.AngleAtStation(0, 1, 2), -1);
 }
 
+// Points are found by name through a table that follows the points appended at the end, and starts afresh
+// after points were removed, after every edit of the points (a rename) and at every data check; a name it
+// does not hold names no point.
+TEST(Geometry, PointsFoundByName) {
+    CRecordingUi ui;
+    CBreskDoc doc;
+    doc.m_Stations = {Point("A", 0), Point("B", 0), Point("A", 0)};
+    EXPECT_EQ(doc.PointIndex("A"), 0);  // the first of a name
+    EXPECT_EQ(doc.PointIndex("B"), 1);
+    EXPECT_EQ(doc.PointIndex("X"), -1);
+    doc.m_Stations.push_back(Point("C", 0));
+    EXPECT_EQ(doc.PointIndex("C"), 3);
+
+    // A rename and a removal followed by an appended point, each committed as the panes commit an edit.
+    doc.m_Stations[1].m_Name = "X";
+    doc.NoteDataEdited();
+    EXPECT_EQ(doc.PointIndex("X"), 1);
+    EXPECT_EQ(doc.PointIndex("B"), -1);
+    doc.m_Stations.erase(doc.m_Stations.begin());
+    doc.m_Stations.push_back(Point("D", 0));
+    doc.NoteDataEdited();
+    EXPECT_EQ(doc.PointIndex("A"), 1);
+    EXPECT_EQ(doc.PointIndex("D"), 3);
+
+    // An entry whose point was renamed since is not trusted; the data check starts afresh too.
+    doc.m_Stations[1].m_Name = "E";
+    EXPECT_EQ(doc.PointIndex("A"), -1);
+    EXPECT_EQ(doc.PointIndex("E"), 1);
+    doc.m_Stations[2].m_Name = "F";
+    doc.CheckData();
+    EXPECT_EQ(doc.PointIndex("F"), 2);
+    EXPECT_EQ(doc.PointIndex("C"), -1);
+    doc.m_Stations.clear();
+    EXPECT_EQ(doc.PointIndex("F"), -1);
+}
+
 TEST(Geometry, DistancesFromPoint) {
     CBreskDoc doc;
     doc.m_Stations = {Point("A", 0), Point("B", 10), Point("C", 10)};
@@ -233,17 +270,46 @@ TEST(Validation, MessagesAndSelectedRows) {
     EXPECT_EQ(ui.boxes[0].caption, "数据错误");
     EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Stop);
     EXPECT_EQ(ui.boxes[0].text,
-              "第1个测站点和第3个点名相同：\"A\"！\n"
-              "第1个测站点和第5个点名相同：\"A\"！\n"
+              "第1、3、5个测站点点名相同：\"A\"，共3个！\n"
               "第2个测站点：\"B\"的第1个观测值照准点是自己！\n"
               "第2个测站点：\"B\"的第2个观测值照准点:\"C\"不存在！\n"
               "第2个测站点：\"B\"的第3个观测值有高差但距离(或测站数)不大于0！\n"
               "第2个测站点：\"B\"的第4个观测值有高差但距离(或测站数)不大于0！\n"
-              "第3个测站点和第5个点名相同：\"A\"！\n"
               "第3个测站点：\"A\"的第1个观测值距离为负！\n"
               "第4个测站点的点名为空！\n"
               "第4个测站点：\"\"的点类型05有误，只能为00、01、10或11！\n");
-    EXPECT_EQ(ui.selectedRows, (std::vector<int>{0, 0, 1, 1, 1, 1, 2, 2, 3, 3}));
+    // Every point of a shared name but the last is selected, as with one line per pair.
+    EXPECT_EQ(ui.selectedRows, (std::vector<int>{0, 2, 1, 1, 1, 1, 2, 3, 3}));
+}
+
+// A name shared by many points is one line with its count and first positions; unnamed points are not
+// reported as sharing a name; a message lists at most 30 lines and then how many there are.
+TEST(Validation, SharedNamesAndLongListsStayShort) {
+    CRecordingUi ui;
+    auto check = [&](std::vector<CStation> points) {
+        CBreskDoc doc;
+        doc.m_Stations = std::move(points);
+        ui.boxes.clear();
+        ui.selectedRows.clear();
+        EXPECT_FALSE(doc.CheckData());
+        return ui.boxes.size() == 1 ? ui.boxes[0].text : std::string("no one box");
+    };
+    EXPECT_EQ(check({Point("A", 0), Point("B", 0), Point("A", 0)}), "第1个测站点和第3个点名相同：\"A\"！\n");
+    EXPECT_EQ(ui.selectedRows, std::vector<int>{0});
+
+    EXPECT_EQ(check(std::vector<CStation>(12, Point("测1", 0))),
+              "第1、2、3、4、5、6、7、8、9、10……个测站点点名相同：\"测1\"，共12个！\n");
+    EXPECT_EQ(ui.selectedRows, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+
+    // 100,000 points of one name and 6,000 without a name (a spreadsheet that lost its name column).
+    std::vector<CStation> points(100000, Point("A", 0));
+    points.insert(points.end(), 6000, Point("", 0));
+    const std::string text = check(std::move(points));
+    EXPECT_EQ(text.rfind("第1、2、3、4、5、6、7、8、9、10……个测站点点名相同：\"A\"，共100000个！\n第100001个测站点的点名为空！\n", 0),
+              0u);
+    EXPECT_NE(text.find("第100029个测站点的点名为空！\n……共 6001 处。\n"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 31);
+    EXPECT_EQ(ui.selectedRows.size(), 99999u + 6000u);
 }
 
 TEST(Validation, CountPoints) {
