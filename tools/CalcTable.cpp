@@ -187,9 +187,11 @@ bool OpenExchangeFile(const exchange::Format& format, CCalcTable& first, CCalcTa
     std::string path;
     if (!DocUi().FileDialog(true, kExchangeFilter, "*.txt", std::string(), path)) return false;
     exchange::Tables tables;
-    switch (exchange::ReadExchangeFile(path, format, &tables)) {
+    bresk::CTextReader::Error why = bresk::CTextReader::Error::CannotOpen;
+    switch (exchange::ReadExchangeFile(path, format, &tables, &why)) {
     case exchange::ReadStatus::CannotOpen:
-        DocUi().Message("无法打开文件“" + path + "”。\n请检查文件是否存在以及是否有读取权限。", MsgIcon::Stop);
+        // Missing or unreadable, a folder, UTF-16 without its byte-order mark, changed while it was read.
+        DocUi().Message(bresk::CannotReadText(path, why, "交换文件", "打开"), MsgIcon::Stop);
         return false;
     case exchange::ReadStatus::NotText:
         DocUi().Message("文件“" + path + "”含有二进制数据，不是文本文件，没有打开。", MsgIcon::Stop);

@@ -40,10 +40,13 @@ bool WriteExchangeFile(const std::string& path, const Format& format, const Tabl
     return out.Commit();
 }
 
-ReadStatus ReadExchangeFile(const std::string& path, const Format& format, Tables* tables) {
+ReadStatus ReadExchangeFile(const std::string& path, const Format& format, Tables* tables,
+                            bresk::CTextReader::Error* readError) {
     bresk::CTextReader in;
-    if (!in.Open(path))
+    if (!in.Open(path)) {
+        if (readError) *readError = in.GetError();
         return in.GetError() == bresk::CTextReader::Error::Binary ? ReadStatus::NotText : ReadStatus::CannotOpen;
+    }
     std::string line;
     // The first line that is not blank names the kind of file; the end of the file before it, or another
     // line, means this is no such file.

@@ -12,6 +12,7 @@
 // them). Reading accepts LF as well as CR LF and a header in any letter case.
 #pragma once
 #include "CalcCells.h"
+#include "TextFile.h"
 
 #include <string>
 #include <vector>
@@ -50,6 +51,8 @@ enum class ReadStatus {
 // row's line is trimmed of blanks and split at every ","; the pieces go in order into the row's cells,
 // the text after the last "," too unless it is empty (a line that lost its trailing comma keeps its
 // last value), and pieces beyond format.cells are dropped.
-ReadStatus ReadExchangeFile(const std::string& path, const Format& format, Tables* tables);
+// *readError (when given) tells why a file was CannotOpen (bresk::CannotReadText words it).
+ReadStatus ReadExchangeFile(const std::string& path, const Format& format, Tables* tables,
+                            bresk::CTextReader::Error* readError = nullptr);
 
 }  // namespace exchange

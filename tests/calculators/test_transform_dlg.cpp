@@ -143,6 +143,13 @@ TEST_F(TransformDialog, ExchangeFileSavedAndOpenedAgain) {
     Click(dlg, CCoordTransformDlg::kOpen);
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{"文件“" + dir.File("bin.txt") + "”含有二进制数据，不是文本文件，没有打开。"});
     EXPECT_EQ(Column(dlg.CommonTable(), 1), (std::vector<std::string>{"G1", "G2", ""}));
+    // UTF-16 that lost its byte-order mark is named as such.
+    ui.boxes.clear();
+    testutil::WriteBytes(dir.File("u16.txt"), std::string("[\0C\0O\0M\0]\0\r\0\n\0", 14));
+    ui.files = {dir.File("u16.txt")};
+    Click(dlg, CCoordTransformDlg::kOpen);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("可能是没有字节顺序标记（BOM）的UTF-16编码文本"), std::string::npos) << ui.boxes[0].text;
 }
 
 // A calculator closed with a cell still being edited goes without a crash and without a message.
