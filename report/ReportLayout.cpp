@@ -139,6 +139,93 @@ namespace {
 
 int PagesOf(int rows) { return rows > 0 ? (rows + kReportRowsPerPage - 1) / kReportRowsPerPage : 0; }
 
+// How a table's rows hang together across a page break (LocateTablePage).
+enum class RowBlocks {
+    None,   // every row stands alone
+    Pairs,  // some rows continue the row above them
+    Chain,  // every row continues the row above it
+};
+
+RowBlocks BlocksOf(const CReportContent& c, int kind) {
+    if (kind == SECTION_HEIGHT_RESULTS) return RowBlocks::Pairs;
+    if (const CCustomReportTable* t = kind >= SECTION_CUSTOM ? CustomTable(c, kind - SECTION_CUSTOM) : nullptr) {
+        if (t->m_Type == kTwoPointTable) return RowBlocks::Pairs;
+        if (t->m_Type == kLevellingTable) return RowBlocks::Chain;
+    }
+    return RowBlocks::None;
+}
+
+bool AllEmpty(const std::vector<std::string>& cells) {
+    return std::all_of(cells.begin(), cells.end(), [](const std::string& s) { return s.empty(); });
+}
+
+// Whether row r of a table with pairs of rows is blank (a separator between two blocks).
+bool RowBlank(const CReportContent& c, int kind, int r) {
+    if (kind == SECTION_HEIGHT_RESULTS) {
+        const CHeightResultRow& x = c.tables->m_HeightResultRows[r];
+        return x.m_Point.empty() && x.m_Correction.empty() && x.m_CorrectedDiff.empty() && x.m_HeightError.empty() &&
+               x.m_Height.empty() && x.m_Remark.empty();
+    }
+    return AllEmpty(CustomTable(c, kind - SECTION_CUSTOM)->m_Rows[r]);
+}
+
+// Whether a page may start at row r of a table with pairs of rows: r is blank or does not continue the
+// row above it. A height result row continues a non-blank row above it (the target row below its
+// station row); a two-point table's row without a first point continues the point row above it.
+bool OpensPage(const CReportContent& c, int kind, int r) {
+    if (r == 0 || RowBlank(c, kind, r)) return true;
+    if (kind == SECTION_HEIGHT_RESULTS) return RowBlank(c, kind, r - 1);
+    const std::vector<std::string>& cells = CustomTable(c, kind - SECTION_CUSTOM)->m_Rows[r];
+    return !cells.empty() && !cells[0].empty();
+}
+
+// Walks the pages of a table section from the first to page `index`, or to its last page when index is
+// negative. Returns that page ({rows, 0} past the end) and sets *pages to the pages walked through,
+// which is the section's page count when the walk went to the end.
+CTablePage WalkTablePages(const CReportContent& c, int kind, int index, int* pages = nullptr) {
+    constexpr int K = kReportRowsPerPage;
+    const int total = SectionRows(c, kind);
+    const RowBlocks blocks = BlocksOf(c, kind);
+    if (blocks == RowBlocks::None) {
+        const int count = PagesOf(total);
+        if (pages) *pages = index < 0 ? count : std::min(index + 1, count);
+        if (index < 0) index = std::max(0, count - 1);
+        const long long first = static_cast<long long>(index) * K;
+        if (first >= total) return {total, 0, false};
+        return {static_cast<int>(first), std::min<int>(K, total - static_cast<int>(first)), false};
+    }
+    CTablePage last, found{total, 0, false};
+    int first = 0, walked = 0;
+    bool carried = false;
+    while (first < total) {
+        CTablePage page{first, std::min(K, total - first), carried};
+        int next = total;
+        const int end = first + K;
+        if (end < total) {
+            if (blocks == RowBlocks::Chain) {
+                // The page's last point opens the next page again.
+                next = end - 1;
+            } else {
+                int b = end;
+                while (b > first + 1 && !OpensPage(c, kind, b)) --b;
+                if (!OpensPage(c, kind, b)) b = end;
+                page.rows = b - first;
+                while (b < total && RowBlank(c, kind, b)) ++b;
+                next = b;
+            }
+        }
+        if (walked++ == index) {
+            found = page;
+            break;
+        }
+        last = page;
+        first = next;
+        carried = blocks == RowBlocks::Chain;
+    }
+    if (pages) *pages = walked;
+    return index < 0 ? last : found;
+}
+
 int CustomTableCount(const CReportContent& c) {
     if (!c.tables || !c.tables->m_ShowCustomTables) return 0;
     return std::min<int>(kMaxReportCustomTables, static_cast<int>(c.tables->m_CustomTables.size()));
@@ -239,23 +326,30 @@ std::vector<int> SectionPageCounts(const CReportContent& c) {
     const int custom = CustomTableCount(c);
     std::vector<int> q(10 + static_cast<size_t>(custom), 0);
     q[0] = g_Cllectchk ? LayoutOverview(c).Pages() : 0;
-    for (int kind = SECTION_DIRECTIONS; kind <= SECTION_CLOSURE; ++kind) q[kind - 1] = PagesOf(SectionRows(c, kind));
+    for (int kind = SECTION_DIRECTIONS; kind <= SECTION_CLOSURE; ++kind) q[kind - 1] = TablePageCount(c, kind);
     if (!g_Obserchk) q[1] = q[2] = q[3] = q[4] = 0;
     if (!g_Precisionchk) q[5] = q[6] = q[7] = 0;
     if (!g_Coorchk) q[8] = 0;
     if (!g_Errorchk) q[9] = 0;
     for (int t = 0; t < custom; ++t) {
-        const int rows = SectionRows(c, SECTION_CUSTOM + t);
-        int pages = PagesOf(rows);
+        int pages = 0;
+        const CTablePage last = WalkTablePages(c, SECTION_CUSTOM + t, -1, &pages);
         // A levelling table ends with its closing block below the last row; when that does not fit
         // above the footer it stands on a page of its own.
-        const CCustomReportTable* table = CustomTable(c, t);
-        if (pages > 0 && table->m_Type == kLevellingTable &&
-            !ClosingBlockFits(c, rows - (pages - 1) * kReportRowsPerPage))
-            ++pages;
+        if (pages > 0 && CustomTable(c, t)->m_Type == kLevellingTable && !ClosingBlockFits(c, last.rows)) ++pages;
         q[10 + t] = pages;
     }
     return q;
+}
+
+CTablePage LocateTablePage(const CReportContent& c, int kind, int index) {
+    return index < 0 ? CTablePage{} : WalkTablePages(c, kind, index);
+}
+
+int TablePageCount(const CReportContent& c, int kind) {
+    int pages = 0;
+    WalkTablePages(c, kind, -1, &pages);
+    return pages;
 }
 
 int ReportPageCount(const std::vector<int>& counts) {
@@ -277,7 +371,10 @@ CPageSection LocatePage(const CReportContent& c, const std::vector<int>& counts,
             } else {
                 s.kind = static_cast<int>(i) + 1;
                 // A page after the last row holds a levelling table's closing block alone.
-                s.firstRow = std::min(offset * kReportRowsPerPage, SectionRows(c, s.kind));
+                const CTablePage t = LocateTablePage(c, s.kind, offset);
+                s.firstRow = t.first;
+                s.rows = t.rows;
+                s.carried = t.carried;
             }
             return s;
         }

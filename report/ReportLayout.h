@@ -111,7 +111,8 @@ enum : int {
     SECTION_CLOSURE = 10,
     SECTION_CUSTOM = 11,  // user-defined table t is kind 11 + t
 };
-// Rows of a table section or closure lines per page.
+// Rows of a table section or closure lines per page (a page holds fewer where a block of rows that
+// belong together would otherwise be cut; see LocateTablePage).
 inline constexpr int kReportRowsPerPage = 37;
 // User-defined tables the report can show.
 inline constexpr int kMaxReportCustomTables = 10;
@@ -149,6 +150,29 @@ std::vector<std::string> OverviewResultLines(const CBreskDoc& doc);
 // report shows them). A levelling table whose closing block does not fit below its last row gets one
 // more page for it; known heights that do not fit the title page continue on further overview pages.
 std::vector<int> SectionPageCounts(const CReportContent& content);
+
+// One page of a table section (kind 2..10, or 11 + t): its first row, how many rows it shows from there,
+// and whether that first row repeats the last row of the page before.
+struct CTablePage {
+    int first = 0;
+    int rows = 0;
+    bool carried = false;
+};
+// Page `index` (0-based) of a table section; past its last row {rows of the section, 0}.
+//
+// Pages hold 37 rows, except where rows belong together across a row boundary:
+// - the height results: a station row and the target row below it (whose correction and corrected
+//   difference stand between the two) stay on one page; a page that would end on a station row ends
+//   one row earlier, and the blank row that separates two observations never opens a page;
+// - a user-defined two-point table: a row without a first point (the target row that the column shift
+//   filled) stays with the point row above it;
+// - a levelling notebook: each row's section values stand between it and the row above, so every page
+//   after the first starts with the point the page before ended on (without its section values again).
+// A block longer than a page is cut where the page is full.
+CTablePage LocateTablePage(const CReportContent& content, int kind, int index);
+// The pages a table section's rows take (a levelling table's page for its closing block alone not
+// counted).
+int TablePageCount(const CReportContent& content, int kind);
 // The number of pages: the sum of the section counts.
 int ReportPageCount(const std::vector<int>& counts);
 
@@ -156,6 +180,8 @@ int ReportPageCount(const std::vector<int>& counts);
 struct CPageSection {
     int kind = SECTION_OVERVIEW;
     int firstRow = 0;       // first row (or closure line) on the page
+    int rows = 0;           // rows (or closure lines) the page shows from the first
+    bool carried = false;   // the first row repeats the last row of the page before (LocateTablePage)
     int overviewPage = -1;  // for an overview page, which one (0 the title page); -1 otherwise
 };
 // The section of page (1-based) and its first row. A page beyond every section gives the overview kind

@@ -38,7 +38,7 @@ private:
     void Overview(int overviewPage);
     void KnownHeights(int top, int first, int count);
     void TableHeader(int kind);
-    void TableBody(int kind, int firstRow);
+    void TableBody(const CPageSection& section);
     void Closure(int firstRow);
     void ClosingBlock(int z, int nc);
     const CCustomReportTable* Custom(int kind) const { return CustomTable(c, kind - SECTION_CUSTOM); }
@@ -187,20 +187,24 @@ void CPageBuilder::TableHeader(int kind) {
          kFontHeader);
 }
 
-void CPageBuilder::TableBody(int kind, int firstRow) {
+void CPageBuilder::TableBody(const CPageSection& section) {
     static constexpr int kColumns[] = {6, 7, 6, 5, 6, 6, 8, 5};
+    const int kind = section.kind, firstRow = section.firstRow;
     const CCustomReportTable* custom = kind >= SECTION_CUSTOM ? Custom(kind) : nullptr;
     if (kind >= SECTION_CUSTOM && !custom) return;
     const bool levelling = custom && custom->m_Type == kLevellingTable;
     const int nc = custom ? std::max<int>(1, static_cast<int>(custom->m_Columns.size())) : kColumns[kind - 2];
     const int rows = SectionRows(c, kind);
-    // Up to a page of rows from the first; a levelling table's closing block follows its last row when
+    // The page's rows from the first; a levelling table's closing block follows its last row when
     // there is room for it above the footer (otherwise it stands alone on the next page).
-    const int shown = std::max(0, std::min(kReportRowsPerPage, rows - firstRow));
+    const int shown = std::max(0, std::min({kReportRowsPerPage, section.rows, rows - firstRow}));
     for (int z = 0; z < shown; ++z) {
         const std::vector<std::string> cells = Cells(kind, firstRow + z);
         for (int m = 0; m < nc; ++m) {
             const bool raised = (kind == SECTION_HEIGHT_RESULTS && (m == 1 || m == 2)) || (levelling && m >= 1 && m <= 3);
+            // A row carried over from the page before stands without the values above it: they belong
+            // to the section that ended there.
+            if (raised && z == 0 && section.carried) continue;
             const int top = raised ? (z == 0 ? -2050 : -350 * z - 2000) : -350 * z + kCellTop;
             const std::string text = m < static_cast<int>(cells.size()) ? cells[m] : std::string();
             if (text.empty()) continue;
@@ -285,7 +289,7 @@ void CPageBuilder::Build() {
     TableHeader(kind);
     if (kind == SECTION_OVERVIEW) return;
     if (kind == SECTION_CLOSURE) Closure(out.section.firstRow);
-    else TableBody(kind, out.section.firstRow);
+    else TableBody(out.section);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "ReportLayout.h"
 #include "ReportPage.h"
 #include "ReportPainter.h"
+#include "TestUtil.h"
 
 #include <QDir>
 #include <QImage>
@@ -249,7 +250,7 @@ TEST_F(PagesTest, LevellingClosingBlock) {
         int rows;
         int pages;          // pages of the table
         int blockZ;         // rows above the block on its page
-    } cases[] = {{30, 1, 30}, {34, 1, 34}, {35, 2, 0}, {36, 2, 0}, {37, 2, 0}, {73, 3, 0}, {38, 2, 1}};
+    } cases[] = {{30, 1, 30}, {34, 1, 34}, {35, 2, 0}, {36, 2, 0}, {37, 2, 0}, {73, 3, 0}, {38, 2, 2}, {70, 2, 34}};
     for (const Case& c : cases) {
         tables.m_CustomTables.clear();
         AddCustom(kLevellingTable, items, c.rows);
@@ -292,6 +293,216 @@ TEST_F(PagesTest, LevellingClosingBlock) {
     const CReportPage last = Page(PageCount());
     EXPECT_NE(FindText(last, "计算者：郑秀兰"), nullptr);
     EXPECT_EQ(FindText(last, "高差闭合差=3.2(mm),限差=20.0(mm)"), nullptr);
+}
+
+namespace {
+
+// The width a line of text takes at the report's character height of 216: a full width for a Chinese
+// character, about half of it for the others.
+int TextWidth(const std::string& text) {
+    int w = 0;
+    for (unsigned char ch : text)
+        if (ch < 0x80) w += 120;
+        else if (ch >= 0xC0) w += 216;
+    return w;
+}
+
+// No line of text lies on a horizontal rule: the band of each single-line text (its centre ± half the
+// character height) is crossed by no rule drawn under the text's width.
+void ExpectNoTextOnARule(const CReportPage& p) {
+    for (const CPageText& t : p.texts) {
+        if (!(t.flags & kTextSingleLine) || t.text.empty()) continue;
+        const int centre = (t.rect.top + t.rect.bottom) / 2;
+        const int w = TextWidth(t.text);
+        const int left = t.flags & kTextCenter ? (t.rect.left + t.rect.right - w) / 2 : t.rect.left;
+        for (const CPageRule& r : p.rules) {
+            if (r.y1 != r.y2 || std::max(r.x1, r.x2) <= left || std::min(r.x1, r.x2) >= left + w) continue;
+            EXPECT_FALSE(r.y1 < centre + 108 && r.y1 > centre - 108)
+                << "page " << p.page << ": “" << t.text << "” on the rule at " << r.y1;
+        }
+    }
+}
+
+// The texts of a page's body row z (0-based) whose cells stand at that row, raised ones included.
+bool RowShown(const CReportPage& p, const std::string& name, int z) {
+    for (const CPageText& t : p.texts)
+        if (t.text == name && t.rect.top == -2150 - 350 * z) return true;
+    return false;
+}
+
+}  // namespace
+
+// The height results keep the station row and its target row on one page: the page ends one row early
+// where a station row would be its last, a blank separator never opens a page, and nothing stands on
+// the header rule. The rows of every block are shown once; the footers count the pages.
+TEST_F(PagesTest, HeightResultBlocksStayOnOnePage) {
+    SetPoints({Point("H1", 1)});
+    // Blocks of one or two rows (a lone row, or a station and its target) with blank rows between.
+    auto build = [this](const std::vector<int>& blocks) {
+        tables.m_HeightResultRows.clear();
+        int n = 0;
+        for (int size : blocks) {
+            if (!tables.m_HeightResultRows.empty()) tables.m_HeightResultRows.push_back({});
+            const std::string s = std::to_string(n++);
+            tables.m_HeightResultRows.push_back({"S" + s, "", "", "0.0040", "11.0000", ""});
+            if (size == 2) tables.m_HeightResultRows.push_back({"T" + s, "0.001" + s, "1.00" + s, "0.0040", "12.0000", ""});
+        }
+    };
+    struct Case {
+        const char* what;
+        std::vector<int> blocks;
+        std::vector<std::pair<int, int>> pages;  // first row and rows shown of each page of the table
+    };
+    const std::vector<int> twelve(12, 2), thirteen(13, 2);
+    std::vector<int> exact{1};  // a lone row, then twelve blocks: the page's last row ends a block
+    exact.insert(exact.end(), 13, 2);
+    const Case cases[] = {
+        {"twelve blocks, 35 rows", twelve, {{0, 35}}},
+        {"a station on the last row goes over with its target", thirteen, {{0, 36}, {36, 2}}},
+        {"a block filling the page exactly", exact, {{0, 37}, {38, 2}}},
+        {"a hundred blocks", std::vector<int>(100, 2), {{0, 36}, {36, 36}, {72, 36}, {108, 36}, {144, 36},
+                                                        {180, 36}, {216, 36}, {252, 36}, {288, 11}}},
+    };
+    for (const Case& c : cases) {
+        build(c.blocks);
+        const CReportContent content = Content();
+        const int pages = TablePageCount(content, SECTION_HEIGHT_RESULTS);
+        ASSERT_EQ(pages, static_cast<int>(c.pages.size())) << c.what;
+        ASSERT_EQ(PageCount(), 1 + pages) << c.what;
+        std::vector<int> seen(tables.m_HeightResultRows.size(), 0);
+        for (int i = 0; i < pages; ++i) {
+            const CTablePage tp = LocateTablePage(content, SECTION_HEIGHT_RESULTS, i);
+            EXPECT_EQ(std::make_pair(tp.first, tp.rows), c.pages[i]) << c.what << ", page " << i;
+            for (int r = tp.first; r < tp.first + tp.rows; ++r) ++seen[r];
+            const CReportPage p = Page(2 + i);
+            ASSERT_EQ(p.section.kind, SECTION_HEIGHT_RESULTS);
+            EXPECT_EQ(p.section.firstRow, tp.first);
+            ExpectNoTextOnARule(p);
+            ExpectAboveFooter(p);
+            EXPECT_NE(FindText(p, "第 " + std::to_string(2 + i) + " 页,共 " + std::to_string(1 + pages) + " 页"), nullptr);
+            // The page opens with a station row.
+            EXPECT_EQ(tables.m_HeightResultRows[tp.first].m_Point[0], 'S') << c.what << ", page " << i;
+        }
+        for (size_t r = 0; r < seen.size(); ++r)
+            EXPECT_EQ(seen[r], tables.m_HeightResultRows[r].m_Point.empty() ? seen[r] : 1) << c.what << ", row " << r;
+        EXPECT_EQ(LocateTablePage(content, SECTION_HEIGHT_RESULTS, pages).rows, 0);
+    }
+    // The target of the station that went over stands under it at the top of the next page, its raised
+    // values between the two rows.
+    build(thirteen);
+    const CReportPage second = Page(3);
+    EXPECT_TRUE(RowShown(second, "S12", 0));
+    EXPECT_TRUE(RowShown(second, "T12", 1));
+    EXPECT_EQ(FindText(second, "0.00112")->rect.top, -350 - 2000);
+    EXPECT_EQ(FindText(Page(2), "S12"), nullptr);
+}
+
+// The tables without such blocks keep 37 rows a page, a separator row at the top of a page included.
+TEST_F(PagesTest, OtherTablesKeepThirtySevenRowsAPage) {
+    SetPoints({Point("A", 10)});
+    for (int i = 0; i < 80; ++i)
+        tables.m_DirectionRows.push_back(i % 4 == 3 ? CDirectionRow{} : CDirectionRow{"A", "B", "1.0", "", "", ""});
+    for (int i = 0; i < 40; ++i) tables.m_ControlPointRows.push_back({"P" + std::to_string(i), "1", "2", "3", ""});
+    const CReportContent c = Content();
+    for (int kind : {SECTION_DIRECTIONS, SECTION_CONTROL_POINTS}) {
+        const int rows = SectionRows(c, kind);
+        ASSERT_EQ(TablePageCount(c, kind), (rows + 36) / 37) << kind;
+        for (int i = 0; i * 37 < rows; ++i) {
+            const CTablePage tp = LocateTablePage(c, kind, i);
+            EXPECT_EQ(tp.first, 37 * i);
+            EXPECT_EQ(tp.rows, std::min(37, rows - 37 * i));
+        }
+    }
+    // Direction row 74 is a separator; it still opens the third page.
+    EXPECT_EQ(LocateTablePage(c, SECTION_DIRECTIONS, 2).first, 74);
+    EXPECT_EQ(PageCount(), 1 + 3 + 2);
+}
+
+// A user-defined two-point table: a row without a first point (the target that the column shift put
+// there) stays with the point row above it; where every row has its point, pages hold 37 rows.
+TEST_F(PagesTest, TwoPointTableKeepsTheShiftedRowWithItsPoint) {
+    SetPoints({Point("A", 10)});
+    AddCustom(kTwoPointTable, {"方位角", "边长平差值m"}, 0);
+    CCustomReportTable& t = *tables.m_CustomTables.back();
+    // 25 stations with one observation each: a point row, then the row with its target.
+    for (int i = 0; i < 25; ++i) {
+        t.m_Rows.push_back({"P" + std::to_string(i), "", "", ""});
+        t.m_Rows.push_back({"", "T" + std::to_string(i), "1.000000", "100.0000"});
+    }
+    const CReportContent c = Content();
+    const int kind = SECTION_CUSTOM;
+    ASSERT_EQ(TablePageCount(c, kind), 2);
+    EXPECT_EQ(LocateTablePage(c, kind, 0).rows, 36);
+    EXPECT_EQ(LocateTablePage(c, kind, 1).first, 36);
+    EXPECT_EQ(LocateTablePage(c, kind, 1).rows, 14);
+    const CReportPage second = Page(3);
+    EXPECT_TRUE(RowShown(second, "P18", 0));
+    EXPECT_TRUE(RowShown(second, "T18", 1));
+    // Points with several observations have no target rows: 37 rows a page.
+    t.m_Rows.clear();
+    for (int i = 0; i < 50; ++i) t.m_Rows.push_back({"P" + std::to_string(i), "T", "1.000000", "100.0000"});
+    EXPECT_EQ(LocateTablePage(c, kind, 1).first, 37);
+    EXPECT_EQ(TablePageCount(c, kind), 2);
+}
+
+// A levelling notebook: every page after the first starts with the point the page before ended on,
+// without the values of the section that ended there, so that each section's values stand between its
+// two points on one page and never on the header rule.
+TEST_F(PagesTest, LevellingNotebookCarriesItsLastPointOver) {
+    SetPoints({Point("BM1", 1, 0, 0, 10.5), Point("BM2", 1, 0, 0, 12.25)});
+    AddCustom(kLevellingTable, {"测段距离m", "测段高差m", "高差改正数m", "高差平差值m", "高程H"}, 80);
+    // The first point has no section above it: the column shift leaves its section cells empty.
+    for (int m = 1; m <= 3; ++m) tables.m_CustomTables.back()->m_Rows[0][m].clear();
+    const CReportContent c = Content();
+    const int kind = SECTION_CUSTOM;
+    // 37 rows, then 36 new rows after the one carried over: 0-36, 36-72, 72-79 and the closing block.
+    ASSERT_EQ(TablePageCount(c, kind), 3);
+    const std::pair<int, int> expected[] = {{0, 37}, {36, 37}, {72, 8}};
+    for (int i = 0; i < 3; ++i) {
+        const CTablePage tp = LocateTablePage(c, kind, i);
+        EXPECT_EQ(std::make_pair(tp.first, tp.rows), expected[i]) << i;
+        EXPECT_EQ(tp.carried, i > 0) << i;
+    }
+    const CReportPage first = Page(2), second = Page(3);
+    EXPECT_EQ(second.section.firstRow, 36);
+    EXPECT_TRUE(second.section.carried);
+    // Row 36 ends the first page with the values of section 35-36 above it; the second page repeats
+    // the point alone, then row 37 with its section's values above it.
+    EXPECT_TRUE(RowShown(first, "P36", 36));
+    EXPECT_TRUE(RowShown(second, "P36", 0));
+    int carried36 = 0, raised37 = 0;
+    for (const CPageText& t : second.texts) {
+        carried36 += t.text == "36";
+        raised37 += t.text == "37" && t.rect.top == -350 - 2000;
+    }
+    EXPECT_EQ(carried36, 2);  // 高差平差值m and 高程H only
+    EXPECT_EQ(raised37, 3);
+    for (int page = 2; page <= PageCount(); ++page) {
+        ExpectNoTextOnARule(Page(page));
+        ExpectAboveFooter(Page(page));
+    }
+}
+
+// The sample projects as a surveyor adjusts them: no page of their reports has text on a rule, and
+// every page of the height results opens with a station row.
+TEST_F(PagesTest, SampleReportsKeepTheirBlocks) {
+    const std::pair<const char*, int> samples[] = {{"combined", 11}, {"levelling", 5}, {"traverse", 6}, {"triangulation", 8}};
+    for (auto [name, pages] : samples) {
+        doc.DeleteContents();
+        ASSERT_TRUE(doc.OpenDataFile(testutil::SourcePath(std::string("examples/") + name + ".txt")));
+        doc.OnCalcLsq();
+        Build();
+        ASSERT_EQ(PageCount(), pages) << name;
+        for (int page = 1; page <= pages; ++page) {
+            const CReportPage p = Page(page);
+            ExpectNoTextOnARule(p);
+            if (p.section.kind != SECTION_HEIGHT_RESULTS) continue;
+            const auto& rows = tables.m_HeightResultRows;
+            const int r = p.section.firstRow;
+            EXPECT_TRUE(r == 0 || rows[r - 1].m_Point.empty()) << name << ", page " << page;
+            EXPECT_FALSE(rows[r].m_Point.empty()) << name << ", page " << page;
+        }
+    }
 }
 
 // The title page: the header fields, the result lines of the results that exist, and the known heights
