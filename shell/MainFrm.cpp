@@ -225,10 +225,11 @@ void CMainFrame::MapCommands() {
         ui.SetCheck(m_View->m_DrawingMode == 0);
     });
 
-    // Report pages: only while the report is shown, within its pages.
+    // Report pages: only while the report is shown, within its pages. The page is painted in the
+    // view's viewport (the scroll area's own update() would repaint only its frame).
     auto turn = [this](int page) {
         m_View->m_CurPage = page;
-        m_View->update();
+        m_View->viewport()->update();
     };
     OnCommand(ID_PAGE_FIRST, [turn] { turn(1); });
     OnCommand(ID_PAGE_PREV, [this, turn] { turn(m_View->m_CurPage - 1); });
