@@ -68,6 +68,15 @@ void ResetViewTransform() {
     g_ViewTop = 0;
 }
 
+CKeptViewTransform::CKeptViewTransform()
+    : m_Scale(g_ViewScale), m_PrevScale(g_PrevViewScale), m_Left(g_ViewLeft), m_Top(g_ViewTop),
+      m_PrevLeft(g_PrevViewLeft), m_PrevTop(g_PrevViewTop) {}
+
+CKeptViewTransform::~CKeptViewTransform() {
+    g_ViewScale = m_Scale, g_ViewLeft = m_Left, g_ViewTop = m_Top;
+    g_PrevViewScale = m_PrevScale, g_PrevViewLeft = m_PrevLeft, g_PrevViewTop = m_PrevTop;
+}
+
 CPointExtent PointsExtent(const CBreskDoc& doc) {
     CPointExtent e;
     for (const CStation& st : doc.m_Stations) {

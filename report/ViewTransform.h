@@ -37,6 +37,20 @@ void SaveViewTransform();
 // The view's first transform: previous := current, then scale 0.5, left 0, top 0.
 void ResetViewTransform();
 
+// Keeps the transform and the previous one while it lives, and puts both back when it goes: what is
+// fitted for a printed page leaves the screen's view (and its previous view) as they were.
+class CKeptViewTransform {
+public:
+    CKeptViewTransform();
+    ~CKeptViewTransform();
+    CKeptViewTransform(const CKeptViewTransform&) = delete;
+    CKeptViewTransform& operator=(const CKeptViewTransform&) = delete;
+
+private:
+    float m_Scale, m_PrevScale;
+    double m_Left, m_Top, m_PrevLeft, m_PrevTop;
+};
+
 // The extent of a set of points in metres. Points whose coordinates are not finite are left out.
 struct CPointExtent {
     double minY = 0, maxY = 0;  // east

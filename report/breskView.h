@@ -123,7 +123,8 @@ public:
     // Page `page` (1-based) of the job on a painter whose printable area is `area` (device coordinates).
     // A report page is painted as the screen shows it, in the report's logical units from the printable
     // corner, without the paper's outline, the surround or the zoom, and m_CurPage becomes the page. The
-    // drawing is painted in units of 0.01 inch whatever the report's zoom.
+    // drawing is painted in units of 0.01 inch whatever the report's zoom, and leaves the screen's view
+    // of the drawing as it was.
     void OnPrint(QPainter& painter, const QRectF& area, int page);
     // The job or preview ended: the report shows page 1 again.
     void OnEndPrinting();
@@ -192,7 +193,8 @@ private:
     bool RunPrintLoop(QPrinter& printer);
     // Asks for a PDF file through the save dialog and prints every page there.
     void PrintToPdfFile();
-    // The network fitted to the page, then the network name on top.
+    // The network fitted to the page, then the network name on top; the screen's view (and its previous
+    // view) stay as they were.
     void PrintDrawing(QPainter& painter, const QRectF& area);
     int DpiX() const;
     int DpiY() const;

@@ -110,10 +110,9 @@ void CBreskView::OnEndPrinting() {
 }
 
 void CBreskView::PrintDrawing(QPainter& painter, const QRectF& area) {
-    // No point: a blank page, the view as it was.
+    // The page's fit holds while the page is drawn; the screen keeps its view. No point: a blank page.
+    const CKeptViewTransform screen;
     if (!m_Doc || !FitToPrintPage(*m_Doc)) return;
-    // The fit stays in force: the screen shows it from its next paint on.
-    viewport()->update();
     // Units of 0.01 inch; a printable area smaller than the page shrinks it evenly.
     const QPaintDevice* device = painter.device();
     double s = (device ? device->logicalDpiX() : 100) / 100.0;

@@ -4,6 +4,7 @@
 #include "ModalRunner.h"
 #include "Printer.h"
 #include "ReportFixture.h"
+#include "ShownOnScreen.h"
 #include "TestUtil.h"
 #include "ViewPrintPreview.h"
 #include "ViewTransform.h"
@@ -25,6 +26,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <tuple>
 
 namespace {
 
@@ -472,20 +474,17 @@ protected:
 
 }  // namespace
 
-// The drawing is fitted to its page (scale 10 m per unit for 6800 × 5000 m), the fit stays on the screen
-// afterwards with the view before kept as the previous one; the network's name stands centred on top
-// in the complement of the background.
+// The drawing is fitted to its page (scale 10 m per unit for 6800 × 5000 m) while the screen keeps its
+// view and its previous view; the network's name stands centred on top in the complement of the
+// background.
 TEST_F(DrawingPrintTest, FittedPageWithTheNameOnTop) {
     Network();
     g_BackColor = bresk::MakeColorRef(0, 0, 128);
     g_ViewScale = 0.5f, g_ViewLeft = 7, g_ViewTop = 9;
+    g_PrevViewScale = 0.25f, g_PrevViewLeft = 3, g_PrevViewTop = 4;
     const QImage page = PrintedDrawing(view);
-    EXPECT_EQ(g_ViewScale, 10.0f);
-    EXPECT_DOUBLE_EQ(g_ViewLeft, 5400 - 3900);
-    EXPECT_DOUBLE_EQ(g_ViewTop, 3500 + 5595);
-    EXPECT_EQ(g_PrevViewScale, 0.5f);
-    EXPECT_EQ(g_PrevViewLeft, 7);
-    EXPECT_EQ(g_PrevViewTop, 9);
+    EXPECT_EQ(std::make_tuple(g_ViewScale, g_ViewLeft, g_ViewTop), std::make_tuple(0.5f, 7.0, 9.0));
+    EXPECT_EQ(std::make_tuple(g_PrevViewScale, g_PrevViewLeft, g_PrevViewTop), std::make_tuple(0.25f, 3.0, 4.0));
 
     const QRgb back = qRgb(0, 0, 128), name = qRgb(255, 255, 127), black = qRgb(0, 0, 0);
     EXPECT_EQ(page.pixel(5, 1100), back);
@@ -525,6 +524,50 @@ TEST_F(DrawingPrintTest, FittedPageWithTheNameOnTop) {
         for (int x = 23 + 45; x <= 24 + 55; ++x) triangle += Dark(sheet, x, y);
     EXPECT_GT(triangle, 5);
     EXPECT_FALSE(Dark(sheet, 24 + 50, 25 + 780));
+}
+
+namespace {
+
+// The part of a sketch inside its frame.
+QImage InsideFrame(const QImage& img) { return img.copy(img.rect().adjusted(13, 13, -13, -13)); }
+
+}  // namespace
+
+// The traverse sample fitted to the pane: printing the drawing, directly or in the preview, leaves the
+// pane's view as it was, and the sketch saved afterwards shows what the pane shows, the whole network
+// inside its frame.
+TEST_F(DrawingPrintTest, PrintingLeavesThePanesViewForTheSketch) {
+    doc.DeleteContents();
+    ASSERT_TRUE(doc.OpenDataFile(testutil::SourcePath("examples/traverse.txt")));
+    view.ShowDrawing();
+    ASSERT_TRUE(ZoomToAllPoints(doc, view.viewport()->width(), view.viewport()->height()));
+    const float scale = g_ViewScale;
+    const QImage shown = testutil::ShownOnScreen(view.viewport());
+    const QImage sketch = view.NetworkSketch();
+    ASSERT_EQ(InsideFrame(sketch), InsideFrame(shown));
+    // Every point within the frame.
+    for (const CStation& st : doc.m_Stations) {
+        int x = 0, y = 0;
+        WorldToPixel(st.m_Y, st.m_X, &x, &y);
+        EXPECT_TRUE(x > 13 && y > 13 && x < sketch.width() - 13 && y < sketch.height() - 13) << st.m_Name;
+    }
+    const std::function<void()> prints[] = {
+        [this] { Run(ID_FILE_PRINT_DIRECT); },
+        [this] {
+            onDialog = [](QDialog& d) {
+                d.findChild<QPrintPreviewWidget*>()->updatePreview();
+                return int(QDialog::Rejected);
+            };
+            Run(ID_FILE_PRINT_PREVIEW);
+        },
+    };
+    for (const auto& print : prints) {
+        print();
+        EXPECT_EQ(g_ViewScale, scale);
+        EXPECT_EQ(testutil::ShownOnScreen(view.viewport()), shown);
+        EXPECT_EQ(InsideFrame(view.NetworkSketch()), InsideFrame(shown));
+    }
+    EXPECT_EQ(PdfPages(pdf), 1);
 }
 
 // An empty project prints a blank page and leaves the view as it was.

@@ -1,6 +1,7 @@
 // Command routing: view, document, frame, application; update states before menus show, after every
 // command and after user input.
 #include "ShellFixture.h"
+#include "ShownOnScreen.h"
 #include "dialog.h"
 #include "DocCommands.h"
 #include "StationView.h"
@@ -12,7 +13,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMenuBar>
-#include <QScreen>
 #include <QSplitter>
 #include <QTest>
 
@@ -263,15 +263,6 @@ TEST_F(ShellTest, ReductionCommandRunsItsDialogAndReducesTheDistances) {
     g_CenterCure = oldCenter;
 }
 
-// What the window shows of a widget: its part of the window's backing store after the event loop ran.
-QImage Shown(QWidget* w) {
-    QCoreApplication::processEvents();
-    QWidget* top = w->window();
-    const QPoint at = w->mapTo(top, QPoint(0, 0));
-    return top->screen()->grabWindow(top->winId(), at.x(), at.y(), w->width(), w->height()).toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
-
 // The page commands show their page: after each one the window holds the page the view now draws,
 // which differs from the page before; at the first and the last page the commands that would leave the
 // pages are off and the window stays as it was.
@@ -283,26 +274,26 @@ TEST_F(ShellTest, PageCommandsShowTheirPage) {
     ASSERT_TRUE(Run(ID_CALC_LSQ));
     ASSERT_TRUE(Run(ID_WINDOW_REPORT));
     QWidget* pane = g_BreskView->viewport();
-    QImage before = Shown(pane);
+    QImage before = testutil::ShownOnScreen(pane);
     ASSERT_EQ(g_BreskView->m_PageCount, 6);
     const std::pair<int, int> steps[] = {{ID_PAGE_NEXT, 2}, {ID_PAGE_NEXT, 3}, {ID_PAGE_LAST, 6},
                                          {ID_PAGE_PREV, 5}, {ID_PAGE_FIRST, 1}, {ID_PAGE_LAST, 6}};
     for (auto [id, page] : steps) {
         ASSERT_TRUE(Run(id)) << id;
         ASSERT_EQ(g_BreskView->m_CurPage, page);
-        const QImage shown = Shown(pane);
+        const QImage shown = testutil::ShownOnScreen(pane);
         EXPECT_EQ(shown, pane->grab().toImage().convertToFormat(QImage::Format_RGB32)) << "page " << page;
         EXPECT_NE(shown, before) << "page " << page;
         before = shown;
     }
     // At the last page, then at the first: nothing to turn to.
     for (int id : {ID_PAGE_NEXT, ID_PAGE_LAST}) EXPECT_FALSE(Run(id)) << id;
-    EXPECT_EQ(Shown(pane), before);
+    EXPECT_EQ(testutil::ShownOnScreen(pane), before);
     ASSERT_TRUE(Run(ID_PAGE_FIRST));
-    before = Shown(pane);
+    before = testutil::ShownOnScreen(pane);
     for (int id : {ID_PAGE_PREV, ID_PAGE_FIRST}) EXPECT_FALSE(Run(id)) << id;
     EXPECT_EQ(g_BreskView->m_CurPage, 1);
-    EXPECT_EQ(Shown(pane), before);
+    EXPECT_EQ(testutil::ShownOnScreen(pane), before);
 }
 
 // The report window after an adjustment: shown from the window menu with its zoom checked, its pages
