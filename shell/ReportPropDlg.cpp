@@ -16,9 +16,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QSignalBlocker>
-#include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -59,15 +60,15 @@ CReportPropDlg::CReportPropDlg(QWidget* parent) : QDialog(parent) {
                                                          {kAngleFormat, "角度小数位数:"}};
     for (int i = 0; i < 4; ++i) {
         decimalsLayout->addWidget(new QLabel(QString::fromUtf8(decimalFields[i].second), decimals), i, 0);
-        decimalsLayout->addWidget(AddSpin(decimalFields[i].first, 0, kMaxDecimals), i, 1);
+        decimalsLayout->addWidget(AddEdit(decimalFields[i].first), i, 1);
     }
 
     auto* page = new QGroupBox(QStringLiteral("打印页面设置"), this);
     auto* pageLayout = new QGridLayout(page);
     pageLayout->addWidget(new QLabel(QStringLiteral("左边距:"), page), 0, 0);
-    pageLayout->addWidget(AddSpin(kLeftMargin, kMinMargin, kMaxMargin), 0, 1);
+    pageLayout->addWidget(AddEdit(kLeftMargin), 0, 1);
     pageLayout->addWidget(new QLabel(QStringLiteral("右边距："), page), 1, 0);
-    pageLayout->addWidget(AddSpin(kRightMargin, kMinMargin, kMaxMargin), 1, 1);
+    pageLayout->addWidget(AddEdit(kRightMargin), 1, 1);
 
     auto* templates = new QGroupBox(QStringLiteral("报表模板"), this);
     auto* templatesLayout = new QGridLayout(templates);
@@ -135,11 +136,11 @@ QCheckBox* CReportPropDlg::AddCheck(int id, const QString& text) {
     return c;
 }
 
-QSpinBox* CReportPropDlg::AddSpin(int id, int low, int high) {
-    auto* s = new QSpinBox(this);
-    s->setRange(low, high);
-    m_Controls[id] = s;
-    return s;
+QLineEdit* CReportPropDlg::AddEdit(int id) {
+    auto* e = new QLineEdit(this);
+    e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000")) * 3);
+    m_Controls[id] = e;
+    return e;
 }
 
 QWidget* CReportPropDlg::Control(int id) const {
@@ -153,31 +154,22 @@ bool CReportPropDlg::UpdateData(bool saveAndValidate) {
         int* member;
     } const checks[] = {{kCllectchk, &m_Cllectchk}, {kCoorchk, &m_Coorchk},   {kObserchk, &m_Obserchk},
                         {kPrecisionchk, &m_Precisionchk}, {kErrorchk, &m_Errorchk}, {kCustomTable, &m_CustomTable}};
-    struct Number {
-        int id;
-        int* member;
-        const char* name;
-    } const numbers[] = {{kLeftMargin, &m_LeftMargin, "左边距"},       {kRightMargin, &m_RightMargin, "右边距"},
-                         {kCoordFormat, &m_CoordFormat, "坐标小数位数"}, {kDisFormat, &m_DisFormat, "距离小数位数"},
-                         {kHeightFormat, &m_HeightFormat, "高程小数位数"}, {kAngleFormat, &m_AngleFormat, "角度小数位数"}};
+    auto edit = [this](int id) { return static_cast<QLineEdit*>(Control(id)); };
+    const bresk::NumberField numbers[] = {
+        {edit(kLeftMargin), "左边距", nullptr, &m_LeftMargin, kMinMargin, kMaxMargin},
+        {edit(kRightMargin), "右边距", nullptr, &m_RightMargin, kMinMargin, kMaxMargin},
+        {edit(kCoordFormat), "坐标小数位数", nullptr, &m_CoordFormat, 0, kMaxDecimals},
+        {edit(kDisFormat), "距离小数位数", nullptr, &m_DisFormat, 0, kMaxDecimals},
+        {edit(kHeightFormat), "高程小数位数", nullptr, &m_HeightFormat, 0, kMaxDecimals},
+        {edit(kAngleFormat), "角度小数位数", nullptr, &m_AngleFormat, 0, kMaxDecimals}};
     if (!saveAndValidate) {
         for (const Check& c : checks) static_cast<QCheckBox*>(Control(c.id))->setChecked(*c.member != 0);
-        for (const Number& n : numbers) static_cast<QSpinBox*>(Control(n.id))->setValue(*n.member);
+        for (const bresk::NumberField& n : numbers) n.edit->setText(QString::number(std::clamp(*n.i, n.lo, n.hi)));
         return true;
     }
-    // Every field is checked before any member changes, so a refused field leaves the members as they were.
-    int values[std::size(numbers)];
-    for (size_t i = 0; i < std::size(numbers); ++i) {
-        auto* spin = static_cast<QSpinBox*>(Control(numbers[i].id));
-        if (!bresk::ParseInt(spin->cleanText().toStdString(), values[i]) || values[i] < spin->minimum() ||
-            values[i] > spin->maximum()) {
-            m_LastError = bresk::IntRangeMessage(QString::fromUtf8(numbers[i].name), spin->minimum(), spin->maximum());
-            spin->setFocus();
-            spin->selectAll();
-            return false;
-        }
-    }
-    for (size_t i = 0; i < std::size(numbers); ++i) *numbers[i].member = values[i];
+    // Every field is checked before any member changes, so a refused field leaves the members as they
+    // were; the refused field has the focus and the message names it with its range.
+    if (!bresk::TakeNumberFields(numbers, true, &m_LastError)) return false;
     for (const Check& c : checks) *c.member = static_cast<QCheckBox*>(Control(c.id))->isChecked() ? 1 : 0;
     m_LastError.clear();
     return true;

@@ -10,8 +10,8 @@
 #include <vector>
 
 class QCheckBox;
+class QLineEdit;
 class QListWidget;
-class QSpinBox;
 
 // What the report settings command hands the dialog and takes back after OK.
 struct CReportPropOptions {
@@ -43,8 +43,9 @@ public:
 
     // Data exchange. false: the members are shown (a number outside its field's range shows as the
     // nearest value in range). true: the controls are taken into the members; a number field that does
-    // not hold a whole number in its range takes nothing, gets the focus and returns false (the message
-    // in LastError()).
+    // not hold a whole number in its range (the margins 10..120, the decimals 0..10) takes nothing, gets
+    // the focus with its text selected and returns false (the message naming the field and its range in
+    // LastError()). The fields keep what the user typed until then: nothing corrects it on the way.
     bool UpdateData(bool saveAndValidate = true);
     // Shows the members; the template controls are enabled, and the report's tables listed, only while
     // 自定义表格 is checked.
@@ -98,7 +99,7 @@ public slots:
 
 private:
     QCheckBox* AddCheck(int id, const QString& text);
-    QSpinBox* AddSpin(int id, int low, int high);
+    QLineEdit* AddEdit(int id);
     void EnableTemplateControls(bool on);
     void ListCurrentTables();
     void AppendTemplate(const CReportTemplate& tpl);

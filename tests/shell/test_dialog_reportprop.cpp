@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QSpinBox>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using testutil::TempDir;
@@ -62,7 +62,7 @@ class ReportPropDlgTest : public ::testing::Test {
 protected:
     QWidget* C(int id) { return dlg.Control(id); }
     QAbstractButton* Button(int id) { return qobject_cast<QAbstractButton*>(C(id)); }
-    QLineEdit* SpinText(int id) { return C(id)->findChild<QLineEdit*>(); }
+    QLineEdit* Edit(int id) { return qobject_cast<QLineEdit*>(C(id)); }
     void Open(const CReportPropOptions& o) {
         dlg.SetOptions(o);
         dlg.OnInitDialog();
@@ -114,8 +114,8 @@ TEST_F(ReportPropDlgTest, TextsValuesInAndOutAndThePage) {
 
     // Every value shown and confirmed unchanged; OK takes the report back to its first page.
     Open(Sample());
-    EXPECT_EQ(qobject_cast<QSpinBox*>(C(1099))->value(), 10);
-    EXPECT_EQ(qobject_cast<QSpinBox*>(C(1041))->value(), 25);
+    EXPECT_EQ(Edit(1099)->text(), "10");
+    EXPECT_EQ(Edit(1041)->text(), "25");
     view.m_CurPage = 5;
     ASSERT_TRUE(dlg.OnOK());
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
@@ -155,7 +155,7 @@ TEST_F(ReportPropDlgTest, NumberFieldsOutsideTheirRangeAreRefused) {
         Open(Sample());
         ui.boxes.clear();
         view.m_CurPage = 3;
-        SpinText(c.id)->setText(QString::fromUtf8(c.text));
+        Edit(c.id)->setText(QString::fromUtf8(c.text));
         const bool ok = dlg.OnOK();
         EXPECT_EQ(view.m_CurPage, 1) << c.text;  // the page turns back even when a field is refused
         if (*c.message) {
@@ -179,6 +179,57 @@ TEST_F(ReportPropDlgTest, NumberFieldsOutsideTheirRangeAreRefused) {
     EXPECT_EQ(dlg.Options().m_AngleFormat, 10);
     EXPECT_EQ(dlg.Options().m_DisFormat, 0);
     EXPECT_EQ(dlg.Options().m_LeftMargin, 10);
+}
+
+// As a user types: a value outside its field's range, typed into the field and confirmed with 确定 or
+// with Enter, is named with its range in a message; the dialog stays open with the focus on the field
+// and the value typed, and the settings keep their values. Every number field does so, below and above
+// its range; a value in range closes the dialog.
+TEST_F(ReportPropDlgTest, TypedValueOutsideItsRangeKeepsTheDialogOpenOnTheField) {
+    struct Field {
+        int id;
+        const char* name;
+        int lo, hi;
+    } const fields[] = {{1041, "左边距", 10, 120},     {1039, "右边距", 10, 120},       {1096, "坐标小数位数", 0, 10},
+                        {1097, "距离小数位数", 0, 10}, {1098, "高程小数位数", 0, 10}, {1099, "角度小数位数", 0, 10}};
+    for (const Field& f : fields)
+        for (int value : {f.lo - 5, f.hi + 1})
+            for (bool enter : {false, true}) {
+                Open(Sample());
+                dlg.show();
+                QApplication::setActiveWindow(&dlg);
+                ui.boxes.clear();
+                QLineEdit* edit = Edit(f.id);
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClicks(edit, QString::number(value));
+                if (enter) QTest::keyClick(edit, Qt::Key_Return);
+                else QTest::mouseClick(Button(1), Qt::LeftButton);
+                QCoreApplication::processEvents();
+                const std::string what = std::string(f.name) + " " + std::to_string(value) + (enter ? " Enter" : " 确定");
+                ASSERT_EQ(ui.boxes.size(), 1u) << what;
+                EXPECT_EQ(ui.boxes[0].text, "“" + std::string(f.name) + "”必须是 " + std::to_string(f.lo) + " 到 " +
+                                                std::to_string(f.hi) + " 之间的整数，请重新输入！")
+                    << what;
+                EXPECT_TRUE(dlg.isVisible()) << what;
+                EXPECT_NE(dlg.result(), QDialog::Accepted) << what;
+                EXPECT_EQ(QApplication::focusWidget(), edit) << what;
+                EXPECT_EQ(edit->text(), QString::number(value)) << what;
+                EXPECT_EQ(edit->selectedText(), QString::number(value)) << what;
+                EXPECT_EQ(dlg.m_LeftMargin, 25) << what;
+                dlg.hide();
+            }
+    // A margin in its range, typed and confirmed: taken, and the dialog closes.
+    Open(Sample());
+    dlg.show();
+    ui.boxes.clear();
+    Edit(1041)->selectAll();
+    QTest::keyClicks(Edit(1041), QStringLiteral("35"));
+    QTest::mouseClick(Button(1), Qt::LeftButton);
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.Options().m_LeftMargin, 35);
 }
 
 TEST_F(ReportPropDlgTest, SwitchingCustomTablesOnListsTheReportsTables) {
