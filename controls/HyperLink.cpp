@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QUrl>
 
 QColor g_LinkColor(0, 0, 255);
@@ -145,7 +146,16 @@ void CHyperLink::PositionWindow() {
 }
 
 void CHyperLink::FollowLink() {
-    const int result = GotoURL(m_URL);
+    // The desktop may learn only later that no program takes the address: the link then reports it as
+    // it reports a refusal at once, and is visited no more than before (unless it went in between).
+    const QPointer<CHyperLink> self(this);
+    const bool wasVisited = m_Visited;
+    const int result = GotoURL(m_URL, [self, wasVisited] {
+        if (!self) return;
+        self->SetVisited(wasVisited);
+        QApplication::beep();
+        self->ReportError(31);
+    });
     if (result > 32) {
         SetVisited(true);
     } else {
@@ -154,13 +164,13 @@ void CHyperLink::FollowLink() {
     }
 }
 
-int CHyperLink::GotoURL(const QString& url) {
+int CHyperLink::GotoURL(const QString& url, std::function<void()> failedLater) {
     // Mail and web addresses go to the desktop as they are; a bare name is taken as a local file or a
     // web address as a browser's address line would.
     QUrl u(url, QUrl::StrictMode);
     if (!u.isValid() || u.scheme().isEmpty()) u = QUrl::fromUserInput(url);
     if (!u.isValid()) return 2;
-    return bresk::OpenUrl(u) ? 33 : 31;
+    return bresk::OpenUrl(u, std::move(failedLater)) ? 33 : 31;
 }
 
 QString CHyperLink::ErrorText(int error) {

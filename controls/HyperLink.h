@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // Link styles.
@@ -70,11 +71,13 @@ public:
     // control's font (and the control is sized to its text with the auto-size style).
     void ApplyLinkFont(const QFont& font);
 
-    // Opens the address; on success the link is marked visited, otherwise a beep and ReportError.
+    // Opens the address; on success the link is marked visited, otherwise a beep and ReportError (also
+    // when the desktop finds no program for the address only after it took it).
     void FollowLink();
     // Hands the address to the desktop. Returns a value above 32 on success, as the shell reports it,
-    // and the shell's error code otherwise (31: no application for it).
-    static int GotoURL(const QString& url);
+    // and the shell's error code otherwise (31: no application for it). failedLater runs from the event
+    // loop when the desktop, having taken the address, finds no program for it (bresk::OpenUrl).
+    static int GotoURL(const QString& url, std::function<void()> failedLater = {});
     // The message for a failed opening: "Can't open link:\n\n" and the text for the error code.
     static QString ErrorText(int error);
     // Shows that message over the link's window, with the exclamation icon.

@@ -1,6 +1,8 @@
 #include "Desktop.h"
 
 #include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace bresk {
 
@@ -9,11 +11,34 @@ UrlOpener& Opener() {
     static UrlOpener opener;
     return opener;
 }
+
+// How long xdg-open may take to start (it is a small script).
+constexpr int kStartMilliseconds = 5000;
 }  // namespace
 
-bool OpenUrl(const QUrl& url) {
+bool OpenUrl(const QUrl& url, std::function<void()> failedLater) {
     if (Opener()) return Opener()(url);
-    return QDesktopServices::openUrl(url);
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (xdgOpen.isEmpty()) return QDesktopServices::openUrl(url);
+    // Not detached, so that its exit status tells whether a program took the address. It is never
+    // killed: when the application ends first, it and what it started run on.
+    auto* opener = new QProcess;
+    opener->setProgram(xdgOpen);
+    opener->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+    opener->setProcessChannelMode(QProcess::ForwardedChannels);
+    opener->setStandardInputFile(QProcess::nullDevice());
+    QObject::connect(opener, &QProcess::finished, opener,
+                     [opener, failedLater = std::move(failedLater)](int code, QProcess::ExitStatus status) {
+                         opener->deleteLater();
+                         if ((status != QProcess::NormalExit || code != 0) && failedLater) failedLater();
+                     });
+    opener->start();
+    if (opener->waitForStarted(kStartMilliseconds)) return true;
+    opener->disconnect();
+    opener->kill();
+    opener->waitForFinished(kStartMilliseconds);
+    delete opener;
+    return false;
 }
 
 UrlOpener SetUrlOpener(UrlOpener opener) {

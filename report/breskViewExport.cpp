@@ -41,9 +41,12 @@ void CBreskView::ExportReportToWord() {
                            MsgButtons::Ok, MsgIcon::Stop);
         return;
     }
-    if (!bresk::OpenUrl(QUrl::fromLocalFile(QString::fromStdString(path))))
+    // Where the desktop has no program for it, the user learns where the file is.
+    const auto noProgram = [path] {
         DocUi().MessageBox("文件已保存到“" + path + "”，但系统中没有可以打开它的程序。", std::string(), MsgButtons::Ok,
                            MsgIcon::Information);
+    };
+    if (!bresk::OpenUrl(QUrl::fromLocalFile(QString::fromStdString(path)), noProgram)) noProgram();
 }
 
 QImage CBreskView::NetworkSketch() {

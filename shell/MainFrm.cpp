@@ -246,10 +246,12 @@ void CMainFrame::MapCommands() {
 
 void CMainFrame::OnHelpFinder() {
     const QString page = res::HelpPageFile();
-    if (page.isEmpty() || !bresk::OpenUrl(QUrl::fromLocalFile(page)))
+    const auto noBrowser = [page] {
         DocUi().MessageBox("无法打开帮助页面" + (page.isEmpty() ? std::string() : "“" + page.toStdString() + "”") +
                                "。\n请确认系统中已安装网页浏览器。",
                            std::string(), MsgButtons::Ok, MsgIcon::Exclamation);
+    };
+    if (page.isEmpty() || !bresk::OpenUrl(QUrl::fromLocalFile(page), noBrowser)) noBrowser();
 }
 
 void CMainFrame::OnNextPane() {

@@ -1,6 +1,7 @@
 // The view's exports as the commands run them: the word-processor document with its file dialog, the
 // opener and the failures; the bitmap sketch of what the view shows, with its frame, header and failures.
 #include "Desktop.h"
+#include "FakeXdgOpen.h"
 #include "ReportFixture.h"
 #include "ReportPainter.h"
 #include "TestUtil.h"
@@ -97,6 +98,25 @@ TEST_F(ExportTest, WordReportWrittenAndOpened) {
     ui.files = {path};
     view.ExportReportToWord();
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{"文件已保存到“" + path + "”，但系统中没有可以打开它的程序。"});
+}
+
+// On a desktop whose xdg-open starts but finds no program for the file, the user is told where the file
+// was saved once xdg-open has said so; where it opens the file, nothing is said.
+TEST_F(ExportTest, WordReportWhenTheDesktopFindsNoProgram) {
+    testutil::CFakeXdgOpen desktop(0);
+    const std::string opened = dir.File("报告.odt"), unopened = dir.File("报告二.odt");
+    ui.files = {opened};
+    view.ExportReportToWord();
+    ASSERT_TRUE(testutil::WaitUntil([&] { return desktop.Addresses().size() == 1; }));
+    desktop.SetStatus(3);
+    ui.files = {unopened};
+    view.ExportReportToWord();
+    EXPECT_TRUE(ui.boxes.empty());  // xdg-open has not ended yet
+    ASSERT_TRUE(testutil::WaitUntil([&] { return !ui.boxes.empty(); }));
+    EXPECT_EQ(desktop.Addresses(), (std::vector<std::string>{opened, unopened}));
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"文件已保存到“" + unopened + "”，但系统中没有可以打开它的程序。"});
+    EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Information);
+    EXPECT_TRUE(urls.empty());
 }
 
 // A file that cannot be written is named, nothing is opened and nothing is left behind.

@@ -1,6 +1,7 @@
 // The about box, its links, and the online help page.
 #include "ShellFixture.h"
 #include "AboutDlg.h"
+#include "FakeXdgOpen.h"
 #include "HyperLink.h"
 #include "RecordingUi.h"
 #include "resource.h"
@@ -91,4 +92,43 @@ TEST_F(ShellTest, OnlineHelpOpensTheHelpPageInTheBrowser) {
     EXPECT_TRUE(Run(ID_HELP_FINDER));
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_NE(ui.boxes[0].text.find("无法打开帮助页面"), std::string::npos);
+}
+
+// A desktop whose xdg-open finds no program: the help page and the about box's links say so once
+// xdg-open has ended, as they say it when nothing could be started at all.
+TEST_F(ShellTest, DesktopWithoutAProgramForTheAddress) {
+    Start();
+    testutil::CFakeXdgOpen desktop(3);
+    {
+        CRecordingUi ui;
+        EXPECT_TRUE(Run(ID_HELP_FINDER));
+        ASSERT_TRUE(testutil::WaitUntil([&] { return !ui.boxes.empty(); }));
+        ASSERT_EQ(desktop.Addresses().size(), 1u);
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{"无法打开帮助页面“" + desktop.Addresses()[0] +
+                                                       "”。\n请确认系统中已安装网页浏览器。"});
+    }
+    CAboutDlg dlg;
+    std::vector<QString> texts;
+    std::vector<QWidget*> parents;
+    onDialog = [&](QDialog& d) {
+        if (auto* box = qobject_cast<QMessageBox*>(&d)) texts.push_back(box->text()), parents.push_back(box->parentWidget());
+        return int(QMessageBox::Ok);
+    };
+    dlg.m_WebLink->SetVisited(false);
+    QTest::mousePress(dlg.m_WebLink, Qt::LeftButton);
+    ASSERT_TRUE(testutil::WaitUntil([&] { return !texts.empty(); }));
+    EXPECT_EQ(desktop.Addresses().back(), "http://www.veyrac.example.com/");
+    EXPECT_EQ(texts, std::vector<QString>{"Can't open link:\n\nThere is no application associated\nwith the given filename extension."});
+    EXPECT_EQ(parents, std::vector<QWidget*>{&dlg});
+    EXPECT_FALSE(dlg.m_WebLink->GetVisited());
+    // The mail link likewise; a link whose about box has closed says nothing.
+    {
+        auto* closing = new CAboutDlg;
+        QTest::mousePress(closing->m_MailLink, Qt::LeftButton);
+        delete closing;
+    }
+    QTest::mousePress(dlg.m_MailLink, Qt::LeftButton);
+    ASSERT_TRUE(testutil::WaitUntil([&] { return texts.size() == 2 && desktop.Addresses().size() == 4; }));
+    EXPECT_EQ(desktop.Addresses()[2], "mailto:support@veyrac.example.com");
+    EXPECT_EQ(parents.back(), &dlg);
 }
