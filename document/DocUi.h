@@ -66,6 +66,17 @@ public:
     // result. It only shows, so nothing comes back.
     virtual void PrecisionStatDialog(CBreskDoc& /*doc*/) {}
 
+    // ---- progress of long work (through CProgress below) ----
+    // Work starts: text says what runs, total its steps (0 when not known), cancellable whether the user
+    // may stop it. Work may start within other work; the innermost says what the screen shows until it
+    // ends. The screen shows nothing for work that ends soon (within a second or so).
+    virtual void BeginProgress(const std::string& /*text*/, long long /*total*/, bool /*cancellable*/) {}
+    // `done` steps of the innermost work are done. False once the user asked to stop, while the
+    // innermost work may be stopped.
+    virtual bool StepProgress(long long /*done*/) { return true; }
+    // The innermost work ended (done, failed or stopped).
+    virtual void EndProgress() {}
+
     // AfxMessageBox with the OK button.
     void Message(const std::string& text, MsgIcon icon = MsgIcon::Exclamation) {
         MessageBox(text, std::string(), MsgButtons::Ok, icon);
@@ -85,4 +96,36 @@ public:
     ~CWaitCursor() { DocUi().SetWaitCursor(false); }
     CWaitCursor(const CWaitCursor&) = delete;
     CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
+
+// Long work tells the screen how far it is through the seam while this object lives: text (Chinese)
+// says what runs; total counts its steps (0 when not known: the screen shows that work goes on);
+// cancellable says that the user may stop it, the work promising to leave everything as it was then.
+// Steps reach the seam only every so often (about a thousand times over the work), so a step costs a
+// comparison.
+class CProgress {
+public:
+    CProgress(const std::string& text, long long total, bool cancellable);
+    ~CProgress();
+    CProgress(const CProgress&) = delete;
+    CProgress& operator=(const CProgress&) = delete;
+
+    // `done` of the steps are done. False once the user asked to stop (never for work that cannot stop).
+    bool Step(long long done) { return done < m_Next ? !m_Stopped : Report(done); }
+    // Whether the user asked to stop; the work sees it at its next step too.
+    bool Stopped() const { return m_Stopped; }
+    // Keeps the screen alive from deep inside long work that has no steps of its own to count (a
+    // factorisation): the innermost progress, if any, passes its last step on again every so often. A
+    // stop the user asks for meanwhile is seen at that work's next Step or Stopped.
+    static void Alive();
+
+private:
+    bool Report(long long done);
+
+    long long m_Next = 0;    // the next step that reaches the seam
+    long long m_Stride = 1;  // steps between two that reach it
+    long long m_Done = 0;    // the last step reported
+    int m_Ticks = 0;         // Alive calls since the seam last heard
+    bool m_Stopped = false;
+    CProgress* m_Outer;      // the progress this one runs within
 };

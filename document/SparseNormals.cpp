@@ -1,5 +1,7 @@
 #include "SparseNormals.h"
 
+#include "DocUi.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -371,6 +373,7 @@ void CCofactors::SetFromFactor(CCholeskyFactor f) {
     Matrix Y, Zrr, Zrj, Linv;
     std::vector<size_t> at;  // position of each row of R within the rows of the supernode that holds it
     for (int s = sh.Supernodes() - 1; s >= 0; --s) {
+        CProgress::Alive();
         const int f = sh.first[s], nc = sh.first[s + 1] - f;
         const int nr = static_cast<int>(sh.rowStart[s + 1] - sh.rowStart[s]), m = nr - nc;
         const ConstMatMap L(values.data() + sh.valStart[s], nr, nc);
@@ -518,6 +521,7 @@ bool CSparseNormals::Factor() {
     std::vector<int> local;
     double* values = m_Values.data();
     for (int s = 0; s < sh.Supernodes(); ++s) {
+        CProgress::Alive();
         const int f = sh.first[s], nc = sh.first[s + 1] - f;
         const int nr = static_cast<int>(sh.rowStart[s + 1] - sh.rowStart[s]), m = nr - nc;
         const int* rows = sh.rows.data() + sh.rowStart[s];

@@ -193,7 +193,8 @@ public:
     // folder, a file with NUL bytes, or text without any section marker (an empty file is an empty
     // project). Lines the reader skipped or guessed at (an unknown key, a number field that is not wholly
     // a number, bytes that are not text of the file's encoding) are listed afterwards in one message,
-    // each with what became of it.
+    // each with what became of it. The reading goes through a progress window ("正在读入数据文件……") in
+    // which the user may stop it: false then, without a message, the document as it was.
     bool ReadDataFile(const std::string& path);
     // Writes the document to a project file. Refuses, with one message listing them and no file touched,
     // when a point name, target name or header text cannot be filed and read back unchanged (see

@@ -198,6 +198,7 @@ void CBreskDoc::AddDirectionEquations() {
     std::vector<int> cols;
     const int n = std::min<int>(m_PointCount, static_cast<int>(m_Stations.size()));
     for (int s = 0; s < n; ++s) {
+        CProgress::Alive();
         const CStation& st = m_Stations[s];
         if (st.m_Obs.empty()) continue;
         cols.clear();
@@ -248,6 +249,7 @@ void CBreskDoc::AddDistanceEquations() {
     m_DisCount = 0;
     const int n = std::min<int>(m_PointCount, static_cast<int>(m_Stations.size()));
     for (int s = 0; s < n; ++s) {
+        CProgress::Alive();
         const CStation& st = m_Stations[s];
         for (size_t j = 0; j < st.m_Obs.size(); ++j) {
             const double d = st.m_Obs[j].m_RedDistance;
@@ -323,6 +325,7 @@ void CBreskDoc::AddLevellingEquations(int n) {
     // Every observed height difference enters once: a one-way section gives one equation, a section
     // observed both ways two, one for each direction.
     for (int s = 0; s < n; ++s) {
+        CProgress::Alive();
         const CStation& st = m_Stations[s];
         for (size_t j = 0; j < st.m_Obs.size(); ++j) {
             const CObservation& o = st.m_Obs[j];

@@ -38,6 +38,9 @@ bool CBreskDoc::OpenDataFile(const std::string& path) {
     // station and observation.
     DeleteContents();
 
+    // One progress window over the reading (which the user may stop: the project is then empty, as after
+    // a file that could not be read) and the approximations (which run to their end).
+    CProgress opening("正在打开数据文件……", 0, false);
     if (!ReadDataFile(path)) {
         // Nothing was read (the reader said why). The project is empty now, so it must not keep the name
         // of a file it does not hold: a later save would overwrite that file with an empty project.
@@ -52,10 +55,13 @@ bool CBreskDoc::OpenDataFile(const std::string& path) {
     // Data with problems stay loaded for correction; nothing is computed from them.
     if (!CheckData()) return true;
 
-    CountPoints();
-    ResetReducedValues();
-    BuildConnection();
-    RunApproximationCase();
+    {
+        CProgress computing("正在计算近似坐标和高程……", 0, false);
+        CountPoints();
+        ResetReducedValues();
+        BuildConnection();
+        RunApproximationCase();
+    }
     DocUi().Notify(DocEvent::FillStationList);
 
     if (!m_Stations.empty()) DocUi().Notify(DocEvent::ZoomToAll);

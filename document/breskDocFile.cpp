@@ -2,6 +2,8 @@
 // and "[OBSER]" (observations), GBK text with CR LF line ends.
 #include "breskDoc.h"
 
+#include "CalcScheme.h"
+
 #include "DocUi.h"
 #include "Gbk.h"
 #include "MessageList.h"
@@ -197,6 +199,11 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
         in.Rewind();
     }
 
+    // The user may stop the reading: the header, the scheme and the points are then as they were.
+    CProgress reading("正在读入数据文件……", in.Size(), true);
+    const CNetProperty header = m_NetProperty;
+    const CCalcScheme scheme = GetCalcScheme();
+    std::vector<CStation> points = std::move(m_Stations);
     m_Stations.clear();
     Section section = kNone;
     std::string line;
@@ -204,6 +211,12 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
     auto problem = [&](const std::string& note) { problems.Add(in.LineNumber(), note); };
 
     while (in.ReadLine(line)) {
+        if (in.LineNumber() % 256 == 0 && !reading.Step(in.Position())) {
+            m_NetProperty = header;
+            SetCalcScheme(scheme);
+            m_Stations = std::move(points);
+            return false;
+        }
         if (in.LineHadBadBytes())
             problem(std::string("含有不是") + EncodingName(in.GetEncoding()) + "编码的字节，已换成“\xEF\xBF\xBD”");
         const std::string trimmed = Trim(line);

@@ -136,12 +136,30 @@ int CBreskDoc::RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double thresh
     }
     auto beyondExtent = [&] { return extent > 0 && m_LastMaxCorrection > extent; };
 
+    // Each pass, and the cofactors, is a piece of work the user may stop; the part then fails without a
+    // word and puts back what it changed.
+    auto runPass = [&](int n) {
+        CProgress work(Format("正在进行%s网平差：第 %d 次迭代……", part, n), 0, true);
+        const bool solved = (this->*pass)();
+        return work.Step(1) ? solved : (fail(nullptr), false);
+    };
+    auto takeCofactors = [&] {
+        CProgress work(Format("正在计算%s网平差结果的精度……", part), 0, true);
+        const bool taken = TakeCofactors(cofactors);
+        if (!work.Step(1)) fail(nullptr);
+        else if (!taken) fail(kBadData);
+    };
+
     if (m_Mothed != 1) {
         // A single pass whose corrections leave the network has linearised too far from the solution for
         // its result to mean anything.
-        if (!(this->*pass)()) fail(nullptr);  // the solve has said why
-        else if (!std::isfinite(m_LastMaxCorrection) || beyondExtent()) fail(kDivergent);
-        else if (!TakeCofactors(cofactors)) fail(kBadData);
+        if (!runPass(1)) {
+            if (!m_PartFailed) fail(nullptr);  // the solve has said why
+        } else if (!std::isfinite(m_LastMaxCorrection) || beyondExtent()) {
+            fail(kDivergent);
+        } else {
+            takeCofactors();
+        }
         return 1;
     }
     // The change is measured against the unit-weight error the document holds, which before the first
@@ -155,8 +173,9 @@ int CBreskDoc::RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double thresh
     int passes = 0, growing = 0;
     for (;;) {
         if (m0 >= 0) prev = m0;
-        const bool solved = (this->*pass)();
+        const bool solved = runPass(passes + 1);
         ++passes;
+        if (m_PartFailed) break;  // stopped
         if (!solved) {
             fail(nullptr);
             break;
@@ -179,7 +198,7 @@ int CBreskDoc::RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double thresh
             break;
         }
     }
-    if (!m_PartFailed && !TakeCofactors(cofactors)) fail(kBadData);
+    if (!m_PartFailed) takeCofactors();
     return passes;
 }
 
@@ -208,6 +227,8 @@ void CBreskDoc::OnCalcLsq() {
     DocUi().Notify(DocEvent::FocusView);
     if (!CheckedAndCounted()) return;
     CWaitCursor wait;
+    // The user may stop the command at any time: everything from before it then comes back.
+    CProgress work("正在平差计算……", 0, true);
     const int n = m_PointCount, up = m_UnknownPlane, uh = m_UnknownHeight;
     bool plane = false, height = false;
     if (up < n && (uh == 0 || uh == n)) plane = true;
@@ -227,6 +248,7 @@ void CBreskDoc::OnCalcLsq() {
         AdjustHeightPart();
         failed = AdjustFailed();
     }
+    if (!work.Step(1)) failed = true;
     if (failed) RestoreAdjustState(before);
     // The report builds its tables from the results here (also when nothing was adjusted).
     DocUi().Notify(DocEvent::ReportChanged);
@@ -252,6 +274,7 @@ void CBreskDoc::ComputeSidePrecision() {
     auto at = [&](int r, int c) { return Q.At(r, c); };  // 0-based
     size_t row = 0;
     for (int b = 0; b < n; ++b) {
+        CProgress::Alive();
         const CStation& st = m_Stations[b];
         for (size_t j = 0; j < st.m_Obs.size(); ++j) {
             const int t = TargetOf(b, static_cast<int>(j));

@@ -111,6 +111,11 @@ bool RunPrintJob(QPrinter& printer, const std::function<bool(QPrinter&)>& job, s
     return job(printer);
 }
 
+void DropPdfPages(QPrinter& printer) {
+    // Only the temporary file WritePdfWhole gave the printer: never a file the user named.
+    if (PrinterBeingWritten() == &printer && WritesPdfFile(printer)) QFile::remove(printer.outputFileName());
+}
+
 bool RunPrintPreview(QPrintPreviewDialog& preview) {
     // The buttons are found by their texts as Qt's preview names them (translated when its Chinese
     // catalogue is loaded); their own actions are disconnected from the preview.

@@ -40,6 +40,10 @@ bool WritePdfWhole(QPrinter& printer, const std::string& path, const std::functi
 // writing it already), on any other printer or a preview as it is. Every print loop runs through here.
 // false when the job or the file failed (the reason in *error, where there is one).
 bool RunPrintJob(QPrinter& printer, const std::function<bool(QPrinter&)>& job, std::string* error);
+// Takes back what a job printed so far into the PDF file WritePdfWhole is writing for it (after the job
+// ended its painter): the writer then finds no page and writes nothing. On any other printer, or a
+// preview, nothing happens.
+void DropPdfPages(QPrinter& printer);
 
 // Runs a print preview modally with its tool bar's 打印 and 打印设置 buttons taken over, so that they
 // act as the program's own commands do: 打印设置 runs print setup over the preview, which then redraws;

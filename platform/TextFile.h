@@ -53,6 +53,9 @@ public:
     bool ReadLine(std::string& line);
     // 1-based number of the line ReadLine returned last.
     int LineNumber() const { return lineNo_; }
+    // The file's size in bytes, and how far reading has come (for a progress bar).
+    long long Size() const { return static_cast<long long>(bytes_.size()); }
+    long long Position() const { return static_cast<long long>(pos_); }
     // Whether that line held bytes that are not text of the file's encoding; each became U+FFFD.
     bool LineHadBadBytes() const { return badLine_; }
 

@@ -1,5 +1,7 @@
 #include "WordReport.h"
 
+#include "DocUi.h"
+
 #include "Numbers.h"
 #include "SongFont.h"
 #include "ReportItems.h"
@@ -266,8 +268,10 @@ std::vector<CWordTable> ReportTables(const CBreskDoc& doc, const CReportTables& 
     return out;
 }
 
-void TypeTable(CTyper& w, bool first, const std::string& caption, const std::vector<std::string>& headers,
-               const std::vector<std::vector<std::string>>& rows, const std::vector<double>& widths) {
+// Types a table; its rows are steps of the progress from *done on. False when the user stopped it.
+bool TypeTable(CTyper& w, bool first, const std::string& caption, const std::vector<std::string>& headers,
+               const std::vector<std::vector<std::string>>& rows, const std::vector<double>& widths,
+               CProgress& progress, long long& done) {
     if (!first) {
         w.MoveToEnd();
         w.Paragraphs(3);
@@ -276,7 +280,11 @@ void TypeTable(CTyper& w, bool first, const std::string& caption, const std::vec
     w.Paragraphs(2);
     QTextTable* table = w.Table(static_cast<int>(rows.size()) + 1, widths);
     w.Row(table, 0, headers);
-    for (size_t i = 0; i < rows.size(); ++i) w.Row(table, static_cast<int>(i) + 1, rows[i]);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (!progress.Step(done++)) return false;
+        w.Row(table, static_cast<int>(i) + 1, rows[i]);
+    }
+    return true;
 }
 
 bool FileNameChar(QChar c) { return c != QLatin1Char('/') && c != QLatin1Char('\\') && c.unicode() >= 0x20; }
@@ -336,7 +344,7 @@ std::vector<double> WordCustomTableWidths(int columns) {
     return std::vector<double>(static_cast<size_t>(columns), static_cast<double>(450.0f / static_cast<float>(columns)));
 }
 
-void BuildWordReport(QTextDocument& out, CBreskDoc& doc, const CReportTables& tables) {
+bool BuildWordReport(QTextDocument& out, CBreskDoc& doc, const CReportTables& tables) {
     out.clear();
     // The document is written once and never edited: no undo history to keep.
     out.setUndoRedoEnabled(false);
@@ -357,18 +365,27 @@ void BuildWordReport(QTextDocument& out, CBreskDoc& doc, const CReportTables& ta
     w.Align(Qt::AlignLeft);
     if (g_Errorchk) TypeClosureReport(w, doc);
 
-    for (const CWordTable& t : ReportTables(doc, tables)) {
+    // The tables' rows are the steps of the work.
+    const std::vector<CWordTable> wordTables = ReportTables(doc, tables);
+    std::vector<const CCustomReportTable*> customs;
+    if (tables.m_ShowCustomTables)
+        for (const auto& custom : tables.m_CustomTables)
+            if (custom && !custom->m_Rows.empty() && custom->m_ColumnCount > 0) customs.push_back(custom.get());
+    long long rows = 0, done = 0;
+    for (const CWordTable& t : wordTables) rows += static_cast<long long>(t.rows.size());
+    for (const CCustomReportTable* t : customs) rows += static_cast<long long>(t->m_Rows.size());
+    CProgress progress("正在生成报告文档……", rows, true);
+    bool going = true;
+    for (const CWordTable& t : wordTables) {
         if (t.rows.empty()) continue;
-        TypeTable(w, t.kind == SECTION_DIRECTIONS, t.caption, t.headers, t.rows, WordTableWidths(t.kind));
+        going = going && TypeTable(w, t.kind == SECTION_DIRECTIONS, t.caption, t.headers, t.rows,
+                                   WordTableWidths(t.kind), progress, done);
     }
-    if (tables.m_ShowCustomTables) {
-        for (const auto& custom : tables.m_CustomTables) {
-            if (!custom || custom->m_Rows.empty() || custom->m_ColumnCount <= 0) continue;
-            TypeTable(w, false, custom->m_Title, custom->m_Columns, custom->m_Rows,
-                      WordCustomTableWidths(custom->m_ColumnCount));
-        }
-    }
+    for (const CCustomReportTable* t : customs)
+        going = going && TypeTable(w, false, t->m_Title, t->m_Columns, t->m_Rows,
+                                   WordCustomTableWidths(t->m_ColumnCount), progress, done);
     w.EndEdit();
+    return going;
 }
 
 bool WriteOdfFile(QTextDocument& report, const std::string& path, std::string* why) {

@@ -33,8 +33,10 @@ std::vector<double> WordCustomTableWidths(int columns);
 // Writes the report into `out` (emptied first) from the document and the report's row tables. When a
 // plane result exists the network's side and angle statistics are computed first
 // (CBreskDoc::ComputeSideAngleStatistics). The default font is a Chinese face; a line feed inside a
-// paragraph's text is a line break within the paragraph.
-void BuildWordReport(QTextDocument& out, CBreskDoc& doc, const CReportTables& tables);
+// paragraph's text is a line break within the paragraph. The tables' rows go through a progress window
+// ("正在生成报告文档……") in which the user may stop the work: false then, and `out` holds part of the
+// report.
+bool BuildWordReport(QTextDocument& out, CBreskDoc& doc, const CReportTables& tables);
 
 // Writes the document as an OpenDocument text file. The file is written complete beside the target
 // and then takes its place, so a failure leaves no partial file and an older file unchanged. False,

@@ -21,6 +21,7 @@
 
 class CBreskDoc;
 class CPageMapper;
+enum class PrintOutcome;
 class QPainter;
 class QPrinter;
 
@@ -189,8 +190,9 @@ private:
     void MapPrintCommands();
     // The job's page layout on the printer, its whole range and its document name.
     void PreparePrinting(QPrinter& printer);
-    // The pages of the printer's range, painted page after page; false when the printer did not start.
-    bool RunPrintLoop(QPrinter& printer);
+    // The pages of the printer's range, painted page after page with their progress window (a preview's
+    // when preview), m_CurPage 1 again at the end.
+    PrintOutcome RunPrintLoop(QPrinter& printer, bool preview = false);
     // Asks for a PDF file through the save dialog and prints every page there.
     void PrintToPdfFile();
     // The network fitted to the page, then the network name on top; the screen's view (and its previous

@@ -32,8 +32,12 @@ void CBreskView::ExportReportToWord() {
     bool written = false;
     {
         CWaitCursor wait;
+        // One progress window over the building (which the user may stop: nothing is written then) and
+        // the writing (which cannot be stopped half-way).
+        CProgress work("正在输出报告……", 0, true);
         QTextDocument report;
-        BuildWordReport(report, *m_Doc, *m_Tables);
+        if (!BuildWordReport(report, *m_Doc, *m_Tables)) return;
+        CProgress writing("正在写入文件……", 0, false);
         written = WriteOdfFile(report, path, &why);
     }
     if (!written) {

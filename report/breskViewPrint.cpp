@@ -139,12 +139,13 @@ void CBreskView::PrintDrawing(QPainter& painter, const QRectF& area) {
     painter.restore();
 }
 
-bool CBreskView::RunPrintLoop(QPrinter& printer) {
+PrintOutcome CBreskView::RunPrintLoop(QPrinter& printer, bool preview) {
     const int pages = OnBeginPrinting();
-    const bool started = PrintPageRange(
-        printer, pages, [this](QPainter& painter, const QRectF& area, int page) { OnPrint(painter, area, page); });
+    const PrintOutcome outcome = PrintPageRange(
+        printer, pages, [this](QPainter& painter, const QRectF& area, int page) { OnPrint(painter, area, page); },
+        preview);
     OnEndPrinting();
-    return started;
+    return outcome;
 }
 
 bool CBreskView::PrintJob(QPrinter& printer) {
@@ -197,8 +198,7 @@ void CBreskView::OnFilePrintPreview() {
     preview.setWindowTitle(QStringLiteral("打印预览"));
     preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
     // Run for every repaint of the preview.
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [this](QPrinter* p) { RunPrintLoop(*p); });
+    PaintPreviewWith(preview, [this](QPrinter& p) { return RunPrintLoop(p, true); });
     const bool print = bresk::RunPrintPreview(preview);
     OnEndPrinting();
     // 打印 on the preview's tool bar prints as the print command does.

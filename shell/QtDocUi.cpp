@@ -13,13 +13,18 @@
 #include "dialogNetProp.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
+#include <algorithm>
+#include <climits>
 
 CQtDocUi::CQtDocUi(QWidget* parent) : m_Parent(parent) {}
 
 CQtDocUi::~CQtDocUi() {
     while (m_WaitDepth > 0) SetWaitCursor(false);
+    while (!m_Work.empty()) EndProgress();
 }
 
 MsgResult CQtDocUi::MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
@@ -172,3 +177,101 @@ bool CQtDocUi::LsqWizard(CLsqWizardValues& values) { return RunLsqWizard(values,
 bool CQtDocUi::NetPropertyDialog(CNetProperty& property) { return RunNetPropDlg(property, m_Parent); }
 
 void CQtDocUi::PrecisionStatDialog(CBreskDoc& doc) { RunPrecisionStatDlg(doc, m_Parent); }
+
+// ---- progress of long work ----
+
+namespace {
+// The window is brought up to date (and the events processed) at most this often.
+constexpr qint64 kProgressUpdateMs = 50;
+}  // namespace
+
+CProgressWindow::CProgressWindow(QWidget* parent) : QProgressDialog(parent) {
+    setObjectName(QStringLiteral("ProgressWindow"));
+    setWindowTitle(QString::fromUtf8(res::kAppTitle));
+    setWindowModality(Qt::ApplicationModal);
+    // Shown and hidden by the work, never by the dialog's own clock or when the bar is full.
+    setMinimumDuration(INT_MAX);
+    setAutoReset(false);
+    setAutoClose(false);
+    setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("正在生成打印预览……")) * 2);
+    SetCanStop(true);
+}
+
+void CProgressWindow::SetCanStop(bool on) {
+    if (on == m_CanStop) return;
+    m_CanStop = on;
+    setCancelButtonText(on ? QStringLiteral("取消") : QString());
+}
+
+QPushButton* CProgressWindow::CancelButton() const {
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("取消")) return b;
+    return nullptr;
+}
+
+void CProgressWindow::reject() {
+    // Escape: as 取消 (which stops the work and hides the window), while the work may be stopped.
+    if (m_CanStop) emit canceled();
+}
+
+void CProgressWindow::closeEvent(QCloseEvent* event) {
+    if (m_CanStop) QProgressDialog::closeEvent(event);
+    else event->ignore();
+}
+
+void CQtDocUi::BeginProgress(const std::string& text, long long total, bool cancellable) {
+    if (m_Work.empty()) {
+        m_WorkClock.start();
+        m_LastShown = 0;
+        m_StopAsked = false;
+    }
+    m_Work.push_back({QString::fromStdString(text), std::max(0LL, total), cancellable, 0});
+    ShowProgress(true);
+}
+
+bool CQtDocUi::StepProgress(long long done) {
+    if (m_Work.empty()) return true;
+    m_Work.back().done = done;
+    ShowProgress(false);
+    return !(m_StopAsked && m_Work.back().cancellable);
+}
+
+void CQtDocUi::EndProgress() {
+    if (m_Work.empty()) return;
+    m_Work.pop_back();
+    if (!m_Work.empty()) {
+        ShowProgress(true);
+        return;
+    }
+    if (m_ProgressWindow) {
+        delete m_ProgressWindow;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void CQtDocUi::ShowProgress(bool now) {
+    if (m_Work.empty() || !m_WorkClock.isValid()) return;
+    const qint64 t = m_WorkClock.elapsed();
+    // Work that ends soon shows nothing; then the window follows the work at its own pace.
+    if (t < m_ProgressDelay || (!now && m_ProgressWindow && t - m_LastShown < kProgressUpdateMs)) return;
+    m_LastShown = t;
+    if (!m_ProgressWindow) {
+        QWidget* modal = QApplication::activeModalWidget();
+        m_ProgressWindow = new CProgressWindow(modal ? modal : m_Parent);
+        QObject::connect(m_ProgressWindow, &QProgressDialog::canceled, m_ProgressWindow, [this] {
+            if (!m_Work.empty() && m_Work.back().cancellable) m_StopAsked = true;
+        });
+        // The pointer over the window is an arrow, whatever the work's wait cursor says.
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    const CWork& w = m_Work.back();
+    CProgressWindow& win = *m_ProgressWindow;
+    win.setLabelText(w.text);
+    const int total = static_cast<int>(std::min<long long>(w.total, INT_MAX));
+    if (win.maximum() != total) win.setRange(0, total);
+    win.setValue(total > 0 ? static_cast<int>(std::clamp<long long>(w.done, 0, total)) : 0);
+    win.SetCanStop(w.cancellable && !m_StopAsked);
+    if (!m_StopAsked && win.isHidden()) win.show();
+    // Paints the window and lets the user press 取消.
+    QCoreApplication::processEvents();
+}

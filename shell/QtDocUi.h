@@ -4,10 +4,16 @@
 #pragma once
 #include "DocUi.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
+class CProgressWindow;
+class QPushButton;
 class QWidget;
 
 class CQtDocUi : public CDocUi {
@@ -33,6 +39,18 @@ public:
     bool LsqWizard(CLsqWizardValues& values) override;
     bool NetPropertyDialog(CNetProperty& property) override;
     void PrecisionStatDialog(CBreskDoc& doc) override;
+    // Long work: a progress window (application-modal, titled like the application, the innermost
+    // work's text, its steps on a bar or a busy bar when they are not known, 取消 while the work may be
+    // stopped) shown once the outermost work has run for ProgressDelay() milliseconds, and kept up to
+    // date, with the events processed, at most every 50 ms; closed when the outermost work ends.
+    void BeginProgress(const std::string& text, long long total, bool cancellable) override;
+    bool StepProgress(long long done) override;
+    void EndProgress() override;
+    // The progress window while it is shown, else null.
+    CProgressWindow* ProgressWindow() const { return m_ProgressWindow; }
+    // How long work runs before its window shows (500 ms; tests set 0).
+    int ProgressDelay() const { return m_ProgressDelay; }
+    void SetProgressDelay(int ms) { m_ProgressDelay = ms; }
 
     // "文本文件(*.txt)|*.txt|所有文件(*.*)|*.*||" -> the file dialog's name filters. "*.*" means every
     // file, also one without an extension.
@@ -43,7 +61,46 @@ public:
     static void ShowStationList();
 
 private:
+    // Shows the innermost work in the window once the delay has passed: at once when `now`, else when
+    // the last update is old enough.
+    void ShowProgress(bool now);
+
     QWidget* m_Parent;
     std::function<void()> m_StateChanged;
     int m_WaitDepth = 0;
+    // The work running, innermost last.
+    struct CWork {
+        QString text;
+        long long total = 0;
+        bool cancellable = false;
+        long long done = 0;
+    };
+    std::vector<CWork> m_Work;
+    QPointer<CProgressWindow> m_ProgressWindow;
+    QElapsedTimer m_WorkClock;  // since the outermost work began
+    qint64 m_LastShown = 0;     // when the window was last brought up to date (ms on m_WorkClock)
+    bool m_StopAsked = false;   // 取消 was pressed
+    int m_ProgressDelay = 500;
+};
+
+// The window of long work: a progress dialog whose 取消, Escape and close box stop the work only
+// while it may be stopped, and do nothing otherwise.
+class CProgressWindow : public QProgressDialog {
+    Q_OBJECT
+public:
+    explicit CProgressWindow(QWidget* parent);
+    // Whether the work shown may be stopped: 取消 is shown then, and hidden otherwise.
+    void SetCanStop(bool on);
+    bool CanStop() const { return m_CanStop; }
+    // 取消, when it is shown; null otherwise.
+    QPushButton* CancelButton() const;
+
+public slots:
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool m_CanStop = false;
 };

@@ -355,30 +355,50 @@ void PrepareCalcPrinter(QPrinter& printer) {
     printer.setFromTo(0, 0);
 }
 
-bool PrintPageRange(QPrinter& printer, int pages, const std::function<void(QPainter&, const QRectF&, int)>& page) {
+PrintOutcome PrintPageRange(QPrinter& printer, int pages, const std::function<void(QPainter&, const QRectF&, int)>& page,
+                            bool preview) {
     int from = 1, to = pages;
     if (printer.printRange() == QPrinter::PageRange) {
         if (printer.fromPage() > 0) from = std::max(from, printer.fromPage());
         if (printer.toPage() > 0) to = std::min(to, printer.toPage());
     }
-    if (from > to) return true;
-    return bresk::RunPrintJob(printer, [&](QPrinter& target) {
+    if (from > to) return PrintOutcome::Done;
+    // A printer takes each page as it comes; a preview or a PDF file can still be dropped whole.
+    const bool stoppable = preview || printer.outputFormat() == QPrinter::PdfFormat;
+    PrintOutcome outcome = PrintOutcome::Done;
+    const bool ran = bresk::RunPrintJob(printer, [&](QPrinter& target) {
         QPainter painter;
         if (!painter.begin(&target)) return false;
+        CProgress progress(preview ? "正在生成打印预览……" : "正在打印……", to - from + 1, stoppable);
         const QRectF area(QPointF(0, 0), target.pageRect(QPrinter::DevicePixel).size());
         for (int n = from; n <= to; ++n) {
+            if (!progress.Step(n - from)) {
+                outcome = PrintOutcome::Stopped;
+                break;
+            }
             if (n > from && !target.newPage()) break;
             if (target.printerState() == QPrinter::Aborted) break;
             page(painter, area, n);
         }
         painter.end();
+        // A stopped job takes back what it printed into a PDF file: nothing is written then.
+        if (outcome == PrintOutcome::Stopped) bresk::DropPdfPages(target);
         return true;
     }, nullptr);
+    return ran ? outcome : PrintOutcome::Failed;
 }
 
-bool PrintCalcJob(QPrinter& printer, int job) {
-    return PrintPageRange(printer, CalcPrintPageCount(job),
-                          [job](QPainter& painter, const QRectF& area, int n) { PrintCalcPage(job, painter, n, area); });
+void PaintPreviewWith(QPrintPreviewDialog& preview, const std::function<PrintOutcome(QPrinter&)>& loop) {
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&preview, loop](QPrinter* p) {
+        // Closed once the preview has taken what was painted, not from within its request.
+        if (loop(*p) == PrintOutcome::Stopped) QMetaObject::invokeMethod(&preview, &QDialog::reject, Qt::QueuedConnection);
+    });
+}
+
+PrintOutcome PrintCalcJob(QPrinter& printer, int job, bool preview) {
+    return PrintPageRange(
+        printer, CalcPrintPageCount(job),
+        [job](QPainter& painter, const QRectF& area, int n) { PrintCalcPage(job, painter, n, area); }, preview);
 }
 
 bool RunPrintDialog(QPrinter& printer, QWidget* parent, int pages) {
@@ -394,7 +414,13 @@ bool RunPrintDialog(QPrinter& printer, QWidget* parent, int pages) {
 
 bool WritePdfTold(QPrinter& printer, const std::string& path, const PrintLoop& loop) {
     std::string why;
-    if (bresk::WritePdfWhole(printer, path, loop, &why)) return true;
+    PrintOutcome outcome = PrintOutcome::Done;
+    // A stopped job has taken its pages back: the writer, finding no page, writes nothing.
+    const auto job = [&loop, &outcome](QPrinter& p) {
+        outcome = loop(p);
+        return outcome != PrintOutcome::Failed;
+    };
+    if (bresk::WritePdfWhole(printer, path, job, &why)) return outcome == PrintOutcome::Done;
     std::string text = "无法写入文件“";
     text += path;
     text += "”，打印结果没有输出。";
@@ -406,7 +432,7 @@ bool WritePdfTold(QPrinter& printer, const std::string& path, const PrintLoop& l
 bool PrintTold(QPrinter& printer, const PrintLoop& loop) {
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
         return WritePdfTold(printer, printer.outputFileName().toStdString(), loop);
-    if (loop(printer)) return true;
+    if (loop(printer) != PrintOutcome::Failed) return true;
     DocUi().MessageBox("打印机“" + printer.printerName().toStdString() + "”不能开始打印，没有打印任何内容。",
                        std::string(), MsgButtons::Ok, MsgIcon::Stop);
     return false;
@@ -437,7 +463,6 @@ void RunCalcPrintPreview(QDialog& calculator, int job) {
     QPrintPreviewDialog preview(&printer, &calculator);
     preview.setWindowTitle(calculator.windowTitle());
     preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [job](QPrinter* p) { PrintCalcJob(*p, job); });
+    PaintPreviewWith(preview, [job](QPrinter& p) { return PrintCalcJob(p, job, true); });
     if (bresk::RunPrintPreview(preview)) PrintCalculator(calculator, job);
 }

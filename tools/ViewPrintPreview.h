@@ -105,15 +105,21 @@ inline constexpr int kGaussRowsPerPage = 39;
 // ---- printing and the preview ----
 
 // The steps the print commands share, here and in the result view. A print loop prints the pages of the
-// printer's range and is false when the printer did not start.
-using PrintLoop = std::function<bool(QPrinter&)>;
+// printer's range and says how that went.
+enum class PrintOutcome {
+    Done,     // every page printed (or none to print)
+    Failed,   // the printer did not start, or its PDF file could not be written
+    Stopped,  // the user stopped the job in its progress window
+};
+using PrintLoop = std::function<PrintOutcome(QPrinter&)>;
+class QPrintPreviewDialog;
 // The save dialog's filter for PDF files.
 inline constexpr const char* kPrintPdfFilter = "PDF文件(*.pdf)|*.pdf|所有文件(*.*)|*.*||";
 // The print dialog over parent, titled 打印: the printer (or a file) and the page range 1 to pages.
 // Whether the user chose to print.
 bool RunPrintDialog(QPrinter& printer, QWidget* parent, int pages);
 // The job into the PDF file at path, written whole or not at all (bresk::WritePdfWhole); false after a
-// message naming the file.
+// message naming the file. A job the user stopped writes nothing, says nothing and is false.
 bool WritePdfTold(QPrinter& printer, const std::string& path, const PrintLoop& loop);
 // The job on the printer, or into the PDF file it prints to (written whole); false after a message naming
 // the file or the printer.
@@ -122,15 +128,21 @@ bool PrintTold(QPrinter& printer, const PrintLoop& loop);
 // Prints pages 1 to pages, or the part of them in the printer's page range when the user chose one: one
 // painter on the printer, a new sheet between pages, each page drawn by page(painter, printable area,
 // number); stops when the printer aborts or cannot give a new sheet. A PDF printer's file is written
-// whole, with its text layer mended (bresk::RunPrintJob). False when the printer did not start or the
-// file could not be written (no page, or an empty range, prints nothing and is done).
-bool PrintPageRange(QPrinter& printer, int pages, const std::function<void(QPainter&, const QRectF&, int)>& page);
+// whole, with its text layer mended (bresk::RunPrintJob). Failed when the printer did not start or the
+// file could not be written (no page, or an empty range, prints nothing and is done). The pages go
+// through a progress window ("正在打印……", or "正在生成打印预览……" for a preview) in which the user may
+// stop a preview or a job into a PDF file (which is then not written), but not a job already on its way
+// to a printer.
+PrintOutcome PrintPageRange(QPrinter& printer, int pages, const std::function<void(QPainter&, const QRectF&, int)>& page,
+                            bool preview = false);
+// The preview's pages are painted by the loop whenever the preview asks; a loop the user stopped
+// closes the preview rather than leave it with part of the pages.
+void PaintPreviewWith(QPrintPreviewDialog& preview, const std::function<PrintOutcome(QPrinter&)>& loop);
 
 // Sets the page up for the calculators' tables: A4, portrait, narrow margins, every page.
 void PrepareCalcPrinter(QPrinter& printer);
-// Prints the job's pages (the printer's page range when one is set) on the printer; false when the
-// printer could not start (a job without pages, or an empty range, prints nothing and is done).
-bool PrintCalcJob(QPrinter& printer, int job);
+// Prints the job's pages (the printer's page range when one is set) on the printer (PrintPageRange).
+PrintOutcome PrintCalcJob(QPrinter& printer, int job, bool preview = false);
 // 打印 of a calculator: g_PrintMode := job, then the preview of the table on the application's printer,
 // modal to the calculator (through bresk::RunModal) and titled like it. 打印 on its tool bar closes it and
 // prints as the print command does (print dialog, or with no printer a PDF file written whole); 打印设置

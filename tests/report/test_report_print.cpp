@@ -430,6 +430,66 @@ TEST_F(PrintViewTest, PrintedPagesAsTheViewDrawsThem) {
     EXPECT_FALSE(Dark(first, 5, 5));
 }
 
+// A job into a PDF file goes through its progress window, a page a step, and may be stopped there:
+// stopped after two pages nothing is written (a file already there stays as it was) and nothing is
+// said; the screen shows page 1 again. Not stopped, the file holds every page.
+TEST_F(PrintViewTest, StoppedPrintWritesNothing) {
+    SevenPages();
+    printerInstalled = false;
+    testutil::WriteBytes(pdf, "older");
+    view.m_CurPage = 4;
+    ui.files = {pdf};
+    ui.stopWork = [](const CRecordingUi::Work& w) { return w.last >= 2; };
+    Run(ID_FILE_PRINT);
+    EXPECT_EQ(testutil::ReadBytes(pdf), "older");
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(view.m_CurPage, 1);
+    ASSERT_EQ(ui.works.size(), 1u);
+    EXPECT_EQ(ui.works[0].text, "正在打印……");
+    EXPECT_EQ(ui.works[0].total, 7);
+    EXPECT_TRUE(ui.works[0].cancellable);
+    EXPECT_EQ(ui.works[0].last, 2);
+
+    ui.works.clear();
+    ui.stopWork = nullptr;
+    ui.files = {pdf};
+    Run(ID_FILE_PRINT);
+    EXPECT_EQ(PdfPages(pdf), 7);
+    ASSERT_EQ(ui.works.size(), 1u);
+    EXPECT_EQ(ui.works[0].steps, 7);
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+// The preview's pages go through their progress window too; stopped there, the preview closes rather
+// than show part of the pages. Not stopped, it stays with all of them.
+TEST_F(PrintViewTest, StoppedPreviewCloses) {
+    SevenPages();
+    bool closed = false;
+    int pages = 0;
+    onDialog = [&](QDialog& d) {
+        QObject::connect(&d, &QDialog::rejected, &d, [&closed] { closed = true; });
+        auto* widget = d.findChild<QPrintPreviewWidget*>();
+        widget->updatePreview();
+        QCoreApplication::processEvents();
+        pages = widget->pageCount();
+        return int(QDialog::Rejected);
+    };
+    ui.stopWork = [](const CRecordingUi::Work& w) { return w.last >= 3; };
+    Run(ID_FILE_PRINT_PREVIEW);
+    EXPECT_TRUE(closed);
+    ASSERT_FALSE(ui.works.empty());
+    EXPECT_EQ(ui.works.back().text, "正在生成打印预览……");
+    EXPECT_TRUE(ui.works.back().cancellable);
+    EXPECT_EQ(view.m_CurPage, 1);
+
+    closed = false;
+    ui.stopWork = nullptr;
+    Run(ID_FILE_PRINT_PREVIEW);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(pages, 7);
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
 namespace {
 
 // A page of the printed drawing on an image at 100 dpi: one unit of 0.01 inch is one pixel.

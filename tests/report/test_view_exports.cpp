@@ -119,6 +119,38 @@ TEST_F(ExportTest, WordReportWhenTheDesktopFindsNoProgram) {
     EXPECT_TRUE(urls.empty());
 }
 
+// The document is built in a progress window where the user may stop it: nothing is written then (a
+// file already there stays), nothing is opened and nothing said. The writing that follows a finished
+// build cannot be stopped.
+TEST_F(ExportTest, StoppedWordReportWritesNothing) {
+    for (int i = 0; i < 50; ++i)
+        view.m_Tables->m_ControlPointRows.push_back({"P", "3000000.0000", "500000.0000", std::to_string(i), ""});
+    const std::string path = dir.File("报告.odt");
+    testutil::WriteBytes(path, "older");
+    ui.files = {path};
+    ui.stopWork = [](const CRecordingUi::Work& w) { return w.text == "正在生成报告文档……" && w.last >= 20; };
+    view.ExportReportToWord();
+    EXPECT_EQ(testutil::ReadBytes(path), "older");
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_TRUE(urls.empty());
+    // The work's texts, those that may be stopped marked with "+".
+    auto texts = [this] {
+        std::vector<std::string> t;
+        for (const auto& w : ui.works) t.push_back(w.cancellable ? w.text + '+' : w.text);
+        return t;
+    };
+    EXPECT_EQ(texts(), (std::vector<std::string>{"正在输出报告……+", "正在生成报告文档……+"}));
+    EXPECT_EQ(ui.works[1].total, 51);
+
+    ui.works.clear();
+    ui.stopWork = [](const CRecordingUi::Work& w) { return w.text == "正在写入文件……"; };
+    ui.files = {path};
+    view.ExportReportToWord();
+    EXPECT_EQ(testutil::ReadBytes(path).substr(0, 2), "PK");
+    EXPECT_EQ(urls.size(), 1u);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"正在输出报告……+", "正在生成报告文档……+", "正在写入文件……"}));
+}
+
 // A file that cannot be written is named, nothing is opened and nothing is left behind.
 TEST_F(ExportTest, WordReportUnwritablePaths) {
     std::filesystem::create_directory(dir.File("folder"));

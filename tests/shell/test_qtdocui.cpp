@@ -1,12 +1,19 @@
 // The document's seam on Qt: message boxes and file dialogs as the document asks for them.
 #include "ShellFixture.h"
 #include "QtDocUi.h"
+#include "Printer.h"
 #include "StationView.h"
+#include "TestUtil.h"
+#include "resource.h"
 #include "breskView.h"
 
 #include <QFileDialog>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
 #include <QMessageBox>
 #include <QTableWidget>
+#include <QTimer>
 
 TEST(QtDocUi, FilterStrings) {
     EXPECT_EQ(CQtDocUi::ConvertFilter("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*||"),
@@ -90,4 +97,97 @@ TEST_F(ShellTest, DocumentReachesThePanesThroughTheSeam) {
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Long work in its window: titled like the application, the innermost work's text, its steps on the
+// bar (a busy bar when not known), 取消 only while the work may be stopped (Escape and the close box do
+// nothing otherwise); 取消 stops the work; the window goes with the outermost work. Work that ends
+// before the delay shows nothing.
+TEST_F(ShellTest, ProgressWindow) {
+    CQtDocUi ui;
+    ui.SetProgressDelay(0);
+    ui.BeginProgress("正在打印……", 7, true);
+    CProgressWindow* w = ui.ProgressWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), "QX2002");
+    EXPECT_EQ(w->labelText(), "正在打印……");
+    EXPECT_EQ(w->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(w->maximum(), 7);
+    ASSERT_NE(w->CancelButton(), nullptr);
+    EXPECT_TRUE(ui.StepProgress(3));
+
+    ui.BeginProgress("正在写入文件……", 0, false);
+    EXPECT_EQ(w->labelText(), "正在写入文件……");
+    EXPECT_EQ(w->maximum(), 0);
+    EXPECT_EQ(w->CancelButton(), nullptr);
+    const QByteArray out = qgetenv("BRESK_PROGRESS_SCREENSHOT");
+    if (!out.isEmpty()) w->grab().save(QString::fromLocal8Bit(out), "PNG");
+    QTest::keyClick(w, Qt::Key_Escape);
+    w->close();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(ui.StepProgress(0));
+    ui.EndProgress();
+
+    EXPECT_EQ(w->labelText(), "正在打印……");
+    EXPECT_EQ(w->maximum(), 7);
+    EXPECT_EQ(w->value(), 3);
+    ASSERT_NE(w->CancelButton(), nullptr);
+    EXPECT_EQ(w->CancelButton()->text(), "取消");
+    QTest::mouseClick(w->CancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(ui.StepProgress(4));
+    EXPECT_FALSE(w->isVisible());
+    ui.EndProgress();
+    EXPECT_EQ(ui.ProgressWindow(), nullptr);
+
+    // Escape stops work that may be stopped, as 取消 does.
+    ui.BeginProgress("正在平差计算……", 0, true);
+    ASSERT_NE(ui.ProgressWindow(), nullptr);
+    QTest::keyClick(ui.ProgressWindow(), Qt::Key_Escape);
+    EXPECT_FALSE(ui.StepProgress(1));
+    ui.EndProgress();
+
+    // Short work: no window, and nothing stopped from before.
+    ui.SetProgressDelay(60000);
+    ui.BeginProgress("正在打印……", 7, true);
+    EXPECT_TRUE(ui.StepProgress(1));
+    EXPECT_EQ(ui.ProgressWindow(), nullptr);
+    ui.EndProgress();
+}
+
+// The running application: printing the traverse report to a PDF file shows the progress window over
+// the main window, and 取消 there stops the job without writing the file.
+TEST_F(ShellTest, PrintStoppedInTheProgressWindow) {
+    CMainFrame* frame = Start({QString::fromStdString(testutil::SourcePath("examples/traverse.txt"))});
+    frame->showNormal();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Run(ID_CALC_LSQ));
+    ASSERT_TRUE(Run(ID_WINDOW_REPORT));
+    theApp.Ui()->SetProgressDelay(0);
+    const auto previousProbe = bresk::SetPrinterProbe([] { return false; });
+    const std::string pdf = dir.File("导线.pdf");
+    onDialog = [&](QDialog& d) {
+        auto* fd = qobject_cast<QFileDialog*>(&d);
+        if (!fd) return int(QDialog::Rejected);
+        fd->selectFile(QString::fromStdString(pdf));
+        return int(QDialog::Accepted);
+    };
+    // 取消 as soon as the window shows.
+    QString label, parentTitle;
+    QTimer::singleShot(0, frame, [&] {
+        CProgressWindow* w = theApp.Ui()->ProgressWindow();
+        if (!w || !w->CancelButton()) return;
+        label = w->labelText();
+        parentTitle = w->parentWidget() ? w->parentWidget()->window()->objectName() : QString();
+        QTest::mouseClick(w->CancelButton(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(Run(ID_FILE_PRINT));
+    EXPECT_EQ(label, "正在打印……");
+    EXPECT_EQ(parentTitle, "MainFrame");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
+    EXPECT_EQ(theApp.Ui()->ProgressWindow(), nullptr);
+    // Not stopped: the file is written.
+    EXPECT_TRUE(Run(ID_FILE_PRINT));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(pdf)));
+    bresk::SetPrinterProbe(previousProbe);
 }

@@ -49,3 +49,25 @@ bool CWizardFileUi::LsqWizard(CLsqWizardValues& values) {
     if (PreReadProjectFile(path, found)) ApplyWizardPreRead(found, values);
     return true;
 }
+
+void CRecordingUi::BeginProgress(const std::string& text, long long total, bool cancellable) {
+    openWork.push_back(works.size());
+    works.push_back({text, total, cancellable});
+}
+
+bool CRecordingUi::StepProgress(long long done) {
+    if (openWork.empty()) return true;
+    Work& w = works[openWork.back()];
+    ++w.steps;
+    w.last = done;
+    if (!w.cancellable) return true;
+    if (!stopped_ && stopWork && stopWork(w)) stopped_ = true;
+    return !stopped_;
+}
+
+void CRecordingUi::EndProgress() {
+    if (openWork.empty()) return;
+    works[openWork.back()].ended = true;
+    openWork.pop_back();
+    if (openWork.empty()) stopped_ = false;
+}

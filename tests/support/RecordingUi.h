@@ -59,6 +59,9 @@ public:
     bool LsqWizard(CLsqWizardValues& values) override { return lsqWizard.Run(values); }
     bool NetPropertyDialog(CNetProperty& property) override { return netProperty.Run(property); }
     void PrecisionStatDialog(CBreskDoc& doc) override { precisionStat.push_back(&doc); }
+    void BeginProgress(const std::string& text, long long total, bool cancellable) override;
+    bool StepProgress(long long done) override;
+    void EndProgress() override;
 
     // Answers for the next questions, in order; when none is left, Yes (or OK) is given.
     std::deque<MsgResult> answers;
@@ -77,6 +80,22 @@ public:
     CDialogScript<CNetProperty> netProperty;
     // The documents the precision statistics dialog was shown on, in order.
     std::vector<const CBreskDoc*> precisionStat;
+    // Every piece of long work begun, in order: what it said, its steps, whether it could be stopped,
+    // the steps it reported, the last of them, and whether it ended.
+    struct Work {
+        std::string text;
+        long long total = 0;
+        bool cancellable = false;
+        long long steps = 0, last = -1;
+        bool ended = false;
+    };
+    std::vector<Work> works;
+    // Asked at each step of work that may be stopped (with the innermost work): true is the user's 取消.
+    // Once stopped, every step of stoppable work answers so until the outermost work ends.
+    std::function<bool(const Work&)> stopWork;
+    // The work running now, innermost last (indices into works).
+    std::vector<size_t> openWork;
+
     // Called with every event as it is sent, so a test can look at the document at that moment.
     std::function<void(DocEvent)> onEvent;
     // Called with the text of every box as it is shown, so a test can look at the screen at that moment.
@@ -94,6 +113,7 @@ public:
 
 private:
     CDocUi* previous_;
+    bool stopped_ = false;
 };
 
 // The recording seam whose wizard pages are answered as a user who picks the project file `path` (which
