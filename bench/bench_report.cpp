@@ -5,6 +5,7 @@
 #include "PdfTextLayer.h"
 #include "GeneratedNetwork.h"
 #include "ReportLayout.h"
+#include "ReportPage.h"
 #include "ReportPainter.h"
 #include "ReportTables.h"
 #include "WordReport.h"
@@ -32,8 +33,8 @@ namespace {
 struct CAdjusted {
     CDocUi* previous;  // put back afterwards; meanwhile the document's own silent answers
     CBreskDoc doc;
-    explicit CAdjusted(int n) : previous(SetDocUi(nullptr)) {
-        gen::Network net = gen::Make(n, 1);
+    explicit CAdjusted(int n, int kind = 1) : previous(SetDocUi(nullptr)) {
+        gen::Network net = gen::Make(n, kind);
         doc.DeleteContents();
         doc.m_Stations = net.stations;
         doc.ResetReducedValues();
@@ -63,6 +64,29 @@ void BM_BuildAndPaginate(benchmark::State& state) {
     a.doc.m_ReportTables = nullptr;
 }
 BENCHMARK(BM_BuildAndPaginate)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// A levelling network's report, whose height results keep each station with its target on one page:
+// every page located in one pass, then every page's display list built from them (what printing does
+// before painting).
+void BM_HeightReportPages(benchmark::State& state) {
+    CAdjusted a(static_cast<int>(state.range(0)), 2);
+    CReportTables tables;
+    a.doc.m_ReportTables = &tables;
+    a.doc.BuildReportTables();
+    CReportContent content;
+    content.doc = &a.doc;
+    content.tables = &tables;
+    size_t pages = 0;
+    for (auto _ : state) {
+        const std::vector<CPageSection> sections = ReportPageSections(content);
+        pages = sections.size();
+        for (size_t p = 1; p <= pages; ++p) benchmark::DoNotOptimize(BuildReportPage(content, static_cast<int>(p), &sections));
+    }
+    state.counters["pages"] = static_cast<double>(pages);
+    state.counters["height rows"] = static_cast<double>(tables.m_HeightResultRows.size());
+    a.doc.m_ReportTables = nullptr;
+}
+BENCHMARK(BM_HeightReportPages)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // One page of 37 direction rows painted as the view paints it, on a 1600 x 1000 window at 150 %: the
 // page's display list built, then drawn.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 using bresk::Format;
 
@@ -179,23 +180,12 @@ bool OpensPage(const CReportContent& c, int kind, int r) {
     return !cells.empty() && !cells[0].empty();
 }
 
-// Walks the pages of a table section from the first to page `index`, or to its last page when index is
-// negative. Returns that page ({rows, 0} past the end) and sets *pages to the pages walked through,
-// which is the section's page count when the walk went to the end.
-CTablePage WalkTablePages(const CReportContent& c, int kind, int index, int* pages = nullptr) {
+// Visits the pages of a table section in order until visit returns false.
+void ForEachTablePage(const CReportContent& c, int kind, const std::function<bool(const CTablePage&)>& visit) {
     constexpr int K = kReportRowsPerPage;
     const int total = SectionRows(c, kind);
     const RowBlocks blocks = BlocksOf(c, kind);
-    if (blocks == RowBlocks::None) {
-        const int count = PagesOf(total);
-        if (pages) *pages = index < 0 ? count : std::min(index + 1, count);
-        if (index < 0) index = std::max(0, count - 1);
-        const long long first = static_cast<long long>(index) * K;
-        if (first >= total) return {total, 0, false};
-        return {static_cast<int>(first), std::min<int>(K, total - static_cast<int>(first)), false};
-    }
-    CTablePage last, found{total, 0, false};
-    int first = 0, walked = 0;
+    int first = 0;
     bool carried = false;
     while (first < total) {
         CTablePage page{first, std::min(K, total - first), carried};
@@ -205,25 +195,21 @@ CTablePage WalkTablePages(const CReportContent& c, int kind, int index, int* pag
             if (blocks == RowBlocks::Chain) {
                 // The page's last point opens the next page again.
                 next = end - 1;
-            } else {
+            } else if (blocks == RowBlocks::Pairs) {
                 int b = end;
                 while (b > first + 1 && !OpensPage(c, kind, b)) --b;
                 if (!OpensPage(c, kind, b)) b = end;
                 page.rows = b - first;
                 while (b < total && RowBlank(c, kind, b)) ++b;
                 next = b;
+            } else {
+                next = end;
             }
         }
-        if (walked++ == index) {
-            found = page;
-            break;
-        }
-        last = page;
+        if (!visit(page)) return;
         first = next;
         carried = blocks == RowBlocks::Chain;
     }
-    if (pages) *pages = walked;
-    return index < 0 ? last : found;
 }
 
 int CustomTableCount(const CReportContent& c) {
@@ -243,6 +229,15 @@ const CCustomReportTable* CustomTable(const CReportContent& c, int t) {
         return nullptr;
     return c.tables->m_CustomTables[t].get();
 }
+
+namespace {
+// Whether a table's last page leaves its closing block to a page of its own: a levelling table's block
+// that does not fit below the last row.
+bool ClosingBlockAlone(const CReportContent& c, int kind, const CTablePage& last) {
+    const CCustomReportTable* t = CustomTable(c, kind - SECTION_CUSTOM);
+    return t && t->m_Type == kLevellingTable && !ClosingBlockFits(c, last.rows);
+}
+}  // namespace
 
 bool ClosingBlockFits(const CReportContent& c, int rowsOnPage) {
     // Its lowest text ends 3600 below the grid's top plus the rows; the footer rule stands 500 above the
@@ -332,23 +327,62 @@ std::vector<int> SectionPageCounts(const CReportContent& c) {
     if (!g_Coorchk) q[8] = 0;
     if (!g_Errorchk) q[9] = 0;
     for (int t = 0; t < custom; ++t) {
+        const int kind = SECTION_CUSTOM + t;
         int pages = 0;
-        const CTablePage last = WalkTablePages(c, SECTION_CUSTOM + t, -1, &pages);
-        // A levelling table ends with its closing block below the last row; when that does not fit
-        // above the footer it stands on a page of its own.
-        if (pages > 0 && CustomTable(c, t)->m_Type == kLevellingTable && !ClosingBlockFits(c, last.rows)) ++pages;
+        CTablePage last;
+        ForEachTablePage(c, kind, [&](const CTablePage& p) {
+            last = p;
+            return ++pages > 0;
+        });
+        if (pages > 0 && ClosingBlockAlone(c, kind, last)) ++pages;
         q[10 + t] = pages;
     }
     return q;
 }
 
 CTablePage LocateTablePage(const CReportContent& c, int kind, int index) {
-    return index < 0 ? CTablePage{} : WalkTablePages(c, kind, index);
+    if (index < 0) return {};
+    // Tables without blocks: 37 rows a page, found at once.
+    if (BlocksOf(c, kind) == RowBlocks::None) {
+        const int total = SectionRows(c, kind);
+        const long long first = static_cast<long long>(index) * kReportRowsPerPage;
+        if (first >= total) return {total, 0, false};
+        return {static_cast<int>(first), std::min<int>(kReportRowsPerPage, total - static_cast<int>(first)), false};
+    }
+    CTablePage found{SectionRows(c, kind), 0, false};
+    int i = 0;
+    ForEachTablePage(c, kind, [&](const CTablePage& p) {
+        if (i++ < index) return true;
+        found = p;
+        return false;
+    });
+    return found;
 }
 
 int TablePageCount(const CReportContent& c, int kind) {
+    if (BlocksOf(c, kind) == RowBlocks::None) return PagesOf(SectionRows(c, kind));
     int pages = 0;
-    WalkTablePages(c, kind, -1, &pages);
+    ForEachTablePage(c, kind, [&pages](const CTablePage&) { return ++pages > 0; });
+    return pages;
+}
+
+std::vector<CPageSection> ReportPageSections(const CReportContent& c) {
+    const std::vector<int> counts = SectionPageCounts(c);
+    std::vector<CPageSection> pages;
+    pages.reserve(static_cast<size_t>(ReportPageCount(counts)));
+    for (int i = 0; i < counts[0]; ++i) pages.push_back({SECTION_OVERVIEW, 0, 0, false, i});
+    for (size_t i = 1; i < counts.size(); ++i) {
+        if (counts[i] == 0) continue;
+        const int kind = static_cast<int>(i) + 1;
+        const size_t start = pages.size();
+        ForEachTablePage(c, kind, [&pages, kind](const CTablePage& p) {
+            pages.push_back({kind, p.first, p.rows, p.carried, -1});
+            return true;
+        });
+        // A levelling table's closing block alone.
+        while (pages.size() - start < static_cast<size_t>(counts[i]))
+            pages.push_back({kind, SectionRows(c, kind), 0, false, -1});
+    }
     return pages;
 }
 

@@ -175,6 +175,11 @@ CTablePage LocateTablePage(const CReportContent& content, int kind, int index);
 int TablePageCount(const CReportContent& content, int kind);
 // The number of pages: the sum of the section counts.
 int ReportPageCount(const std::vector<int>& counts);
+struct CPageSection;
+// Every page of the report in order with its section, as LocatePage gives it page by page, found in one
+// pass over the sections: for work that goes through all the pages (printing), where locating each page
+// afresh would walk the tables with blocks over and over.
+std::vector<CPageSection> ReportPageSections(const CReportContent& content);
 
 // The section a page shows.
 struct CPageSection {

@@ -25,7 +25,7 @@ public:
     CPageBuilder(const CReportContent& c, CReportPage& page)
         : c(c), doc(*c.doc), out(page), M(c.tableMargin), Wp(c.printableWidth), Hp(c.printableHeight),
           Wi(Wp - 2 * M) {}
-    void Build();
+    void Build(const std::vector<CPageSection>* sections);
 
 private:
     void Text(int left, int top, int right, int bottom, const std::string& text, int flags = kTextLine,
@@ -278,12 +278,17 @@ void CPageBuilder::Closure(int firstRow) {
         Text(M, -2150 - 350 * z, Wp - M, -2500 - 350 * z, lines[firstRow + z]);
 }
 
-void CPageBuilder::Build() {
-    const std::vector<int> counts = SectionPageCounts(c);
+void CPageBuilder::Build(const std::vector<CPageSection>* sections) {
     // With every part of the report switched off the view still shows one (empty) page; its footer
     // counts it rather than saying "of 0 pages".
-    out.pageCount = std::max(1, ReportPageCount(counts));
-    out.section = LocatePage(c, counts, out.page);
+    if (sections) {
+        out.pageCount = std::max<int>(1, static_cast<int>(sections->size()));
+        if (out.page >= 1 && out.page <= static_cast<int>(sections->size())) out.section = (*sections)[out.page - 1];
+    } else {
+        const std::vector<int> counts = SectionPageCounts(c);
+        out.pageCount = std::max(1, ReportPageCount(counts));
+        out.section = LocatePage(c, counts, out.page);
+    }
     const int kind = out.section.kind;
     if (kind == SECTION_OVERVIEW && g_Cllectchk) Overview(out.section.overviewPage);
     TableHeader(kind);
@@ -317,10 +322,10 @@ std::vector<std::string> SectionHeaders(const CBreskDoc& doc, int kind) {
     }
 }
 
-CReportPage BuildReportPage(const CReportContent& content, int page) {
+CReportPage BuildReportPage(const CReportContent& content, int page, const std::vector<CPageSection>* sections) {
     CReportPage out;
     out.page = page;
     if (!content.doc) return out;
-    CPageBuilder(content, out).Build();
+    CPageBuilder(content, out).Build(sections);
     return out;
 }

@@ -53,8 +53,11 @@ struct CReportPage {
 };
 
 // Page `page` (1-based) of the report. The printable area is printableWidth wide and printableHeight
-// high (negative), the tables inset by tableMargin on both sides.
-CReportPage BuildReportPage(const CReportContent& content, int page);
+// high (negative), the tables inset by tableMargin on both sides. sections, when given, are the
+// report's pages as ReportPageSections found them for this content (so that the page is not located
+// afresh).
+CReportPage BuildReportPage(const CReportContent& content, int page,
+                            const std::vector<CPageSection>* sections = nullptr);
 
 // The column headers and title of a table section kind (2..9); empty for other kinds.
 std::vector<std::string> SectionHeaders(const CBreskDoc& doc, int kind);

@@ -218,7 +218,7 @@ int CBreskView::GetPageSection(int* firstRow) const {
 }
 
 CReportPage CBreskView::BuildPage(int page) {
-    CReportPage p = BuildReportPage(ReportContent(), page);
+    CReportPage p = BuildReportPage(ReportContent(), page, m_PrintSections.empty() ? nullptr : &m_PrintSections);
     if (m_Doc) m_PageCount = p.pageCount;
     return p;
 }

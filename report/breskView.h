@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CBreskDoc;
 class CPageMapper;
@@ -202,6 +203,9 @@ private:
     int DpiY() const;
 
     CBreskDoc* m_Doc;
+    // While a print job runs, the report's pages as located at its start (ReportPageSections); empty
+    // otherwise, each page then located as it is built.
+    std::vector<CPageSection> m_PrintSections;
     CDrawingSnapshot m_Snapshot;  // the network as last drawn
     CDrawingDrag m_Drag;          // the left button's drag in the view
 };

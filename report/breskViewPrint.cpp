@@ -105,6 +105,7 @@ void CBreskView::OnPrint(QPainter& painter, const QRectF& area, int page) {
 }
 
 void CBreskView::OnEndPrinting() {
+    m_PrintSections.clear();
     m_CurPage = 1;
     viewport()->update();
 }
@@ -141,6 +142,8 @@ void CBreskView::PrintDrawing(QPainter& painter, const QRectF& area) {
 
 PrintOutcome CBreskView::RunPrintLoop(QPrinter& printer, bool preview) {
     const int pages = OnBeginPrinting();
+    // The report's pages located once for the whole job.
+    if (g_PrintMode == kPrintReport && !m_DrawingMode && m_Doc) m_PrintSections = ReportPageSections(ReportContent());
     const PrintOutcome outcome = PrintPageRange(
         printer, pages, [this](QPainter& painter, const QRectF& area, int page) { OnPrint(painter, area, page); },
         preview);

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 
 using netfix::Obs;
 using netfix::Point;
@@ -481,6 +482,47 @@ TEST_F(PagesTest, LevellingNotebookCarriesItsLastPointOver) {
         ExpectNoTextOnARule(Page(page));
         ExpectAboveFooter(Page(page));
     }
+}
+
+// The pages found in one pass (as printing finds them) are the pages located one by one, and build the
+// same display lists: a report with a title page continued, tables with and without blocks, a levelling
+// notebook whose closing block stands alone, and the closure report.
+TEST_F(PagesTest, OnePassOverThePagesAgreesWithEachPage) {
+    std::vector<CStation> points;
+    for (int i = 0; i < 200; ++i) points.push_back(Point(("BM" + std::to_string(i)).c_str(), 1, 0, 0, 10 + i));
+    SetPoints(points);
+    doc.m_HeightM0 = 0.002;
+    for (int i = 0; i < 80; ++i) tables.m_DirectionRows.push_back({"A", "B", "1.0", "", "", ""});
+    for (int i = 0; i < 40; ++i) {
+        if (i) tables.m_HeightResultRows.push_back({});
+        tables.m_HeightResultRows.push_back({"S", "", "", "0.0010", "10.0000", ""});
+        if (i % 5) tables.m_HeightResultRows.push_back({"T", "0.0010", "1.0010", "0.0010", "11.0000", ""});
+    }
+    AddCustom(kLevellingTable, {"测段距离m", "测段高差m", "高差改正数m", "高差平差值m", "高程H"}, 72);
+    AddCustom(kTwoPointTable, {"方位角"}, 0);
+    for (int i = 0; i < 30; ++i) {
+        tables.m_CustomTables.back()->m_Rows.push_back({"P", "", "", ""});
+        tables.m_CustomTables.back()->m_Rows.push_back({"", "T", "1.000000", ""});
+    }
+    doc.m_ClosureLines.assign(50, "line");
+    const CReportContent c = Content();
+    const std::vector<int> counts = SectionPageCounts(c);
+    const std::vector<CPageSection> sections = ReportPageSections(c);
+    ASSERT_EQ(static_cast<int>(sections.size()), ReportPageCount(counts));
+    ASSERT_GT(counts[0], 1);
+    for (int page = 1; page <= static_cast<int>(sections.size()); ++page) {
+        const CPageSection one = LocatePage(c, counts, page), all = sections[page - 1];
+        EXPECT_EQ(std::make_tuple(one.kind, one.firstRow, one.rows, one.carried, one.overviewPage),
+                  std::make_tuple(all.kind, all.firstRow, all.rows, all.carried, all.overviewPage))
+            << "page " << page;
+        const CReportPage a = BuildReportPage(c, page), b = BuildReportPage(c, page, &sections);
+        EXPECT_EQ(a.pageCount, b.pageCount);
+        ASSERT_EQ(a.texts.size(), b.texts.size()) << "page " << page;
+        for (size_t i = 0; i < a.texts.size(); ++i) EXPECT_EQ(a.texts[i].text, b.texts[i].text);
+        EXPECT_EQ(a.rules.size(), b.rules.size());
+    }
+    // The levelling notebook's last page holds its closing block alone.
+    EXPECT_EQ(sections[counts[0] + counts[1] + counts[6] + counts[9] + counts[10] - 1].rows, 0);
 }
 
 // The sample projects as a surveyor adjusts them: no page of their reports has text on a rule, and
