@@ -90,6 +90,7 @@ void CBreskDoc::DeleteContents() {
     m_WeakestSideError = 0;
     m_WeakestSide.clear();
     m_Stations.clear();
+    ForgetNameIndex();  // the look-up table of the names belongs to the points just dropped
     m_Conditions.clear();
     m_MisclosureRows.clear();
     m_ClosureLines.clear();

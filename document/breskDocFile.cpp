@@ -205,6 +205,7 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
     const CCalcScheme scheme = GetCalcScheme();
     std::vector<CStation> points = std::move(m_Stations);
     m_Stations.clear();
+    ForgetNameIndex();
     Section section = kNone;
     std::string line;
     ProblemList problems;
@@ -215,6 +216,7 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
             m_NetProperty = header;
             SetCalcScheme(scheme);
             m_Stations = std::move(points);
+            ForgetNameIndex();
             return false;
         }
         if (in.LineHadBadBytes())

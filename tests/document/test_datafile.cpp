@@ -639,3 +639,23 @@ TEST(ProjectFile, MissingFilesAndUnwritableTargets) {
     EXPECT_EQ(doc.m_Stations.size(), 1u);  // nothing read, nothing emptied
     EXPECT_FALSE(doc.WriteDataFile("/nonexistent/x.txt"));
 }
+
+// A second project opened into the same document finds every point it lists, also where it lists more
+// points than the first (the names of the first project's points are forgotten with them).
+TEST(ProjectFile, ASecondProjectFindsItsOwnPoints) {
+    CRecordingUi ui;
+    CBreskDoc doc;
+    doc.DeleteContents();
+    for (const char* sample : {"traverse", "levelling", "combined"}) {
+        ui.boxes.clear();
+        ASSERT_TRUE(doc.OpenDataFile(testutil::SourcePath(std::string("examples/") + sample + ".txt"))) << sample;
+        EXPECT_TRUE(ui.boxes.empty()) << sample << ": " << ui.boxes[0].text;
+        CBreskDoc fresh;
+        fresh.DeleteContents();
+        ASSERT_TRUE(fresh.OpenDataFile(testutil::SourcePath(std::string("examples/") + sample + ".txt")));
+        size_t observations = 0, freshObservations = 0;
+        for (const CStation& st : doc.m_Stations) observations += st.m_Obs.size();
+        for (const CStation& st : fresh.m_Stations) freshObservations += st.m_Obs.size();
+        EXPECT_EQ(observations, freshObservations) << sample;
+    }
+}

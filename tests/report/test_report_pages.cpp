@@ -534,7 +534,7 @@ TEST_F(PagesTest, SampleReportsKeepTheirBlocks) {
         ASSERT_TRUE(doc.OpenDataFile(testutil::SourcePath(std::string("examples/") + name + ".txt")));
         doc.OnCalcLsq();
         Build();
-        ASSERT_EQ(PageCount(), pages) << name;
+        ASSERT_EQ(PageCount(), pages) << name << (ui.boxes.empty() ? "" : ui.boxes[0].text);
         for (int page = 1; page <= pages; ++page) {
             const CReportPage p = Page(page);
             ExpectNoTextOnARule(p);
