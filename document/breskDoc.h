@@ -664,15 +664,25 @@ public:
     static bool EdgeCrossing(long long px, long long py, long long x1, long long y1, long long x2, long long y2);
 
     // Pole misclosure w (difference of common logarithms) and its tolerance t of condition cond (0-based)
-    // of kind 3 or 2. False, w and t untouched, when an angle is missing or a sine is not positive.
+    // of kind 3 or 2, computed on the figure taken clockwise whatever the sense of its path (and, for a
+    // quadrilateral, in the order of its corners around it, whatever the order of the path). False, w and
+    // t untouched, when an angle is missing or the angles do not form the figure (an angle of 0, or of
+    // 180° or more, taken clockwise).
     bool CentralPolygonMisclosure(int cond, double* w, double* t);
     bool QuadrilateralMisclosure(int cond, double* w, double* t);
     // Angle misclosure f and tolerance t (seconds) of a closed traverse (kind 4) or connecting traverse
-    // (kind 5). A loop with two neighbouring plane-known points is computed as a connecting traverse over
-    // its known side and keeps its path rotated to begin after that side. False when an angle or known
-    // point is missing, or when every point of a loop is plane-known (no observed angle enters).
+    // (kind 5). A loop's misclosure is that of its interior angles ((n - 2)π less their sum) whichever way
+    // its path runs; a connecting traverse's is the azimuth carried along its path less the known one at
+    // its end, so its reverse path gives the opposite sign. A loop with two neighbouring plane-known
+    // points is computed as a connecting traverse over its known side and keeps its path rotated to begin
+    // after that side. False when an angle or known point is missing, or when every point of a loop is
+    // plane-known (no observed angle enters).
     bool ClosedTraverseAngleMisclosure(int cond, double* f, double* t);
     bool ConnectingTraverseAngleMisclosure(int cond, double* f, double* t);
+    // The sum (radians) of the angles of the loop of points p (positions) measured at each point
+    // clockwise from its forward point to its back point: (n - 2)π when the loop runs clockwise (the
+    // interior angles), (n + 2)π when it runs anticlockwise. NaN when an angle is missing or 0.
+    double LoopAngleSum(const std::vector<int>& p) const;
     // Height misclosure f and tolerance t (mm) of a levelling loop (kind 4) or line (kind 6); m_SumS gets
     // the sum of the section weights. False when a height difference or section length is missing, and
     // for a line whose two ends are not both height-known.

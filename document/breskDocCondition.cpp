@@ -53,6 +53,33 @@ long long WholeMetres(double v) {
     return static_cast<long long>(std::trunc(std::clamp(v, -1e9, 1e9)));
 }
 
+// The points station s observes (the first point of each target name, -1 for a name without a point), in
+// the clockwise order of their azimuths from s, counted on from its first observation (the zero
+// direction). A round of directions lists them in this order already; taken so, the figures found do not
+// depend on the order in which the lines were listed. Points at the same azimuth (coordinates that
+// coincide, or none computed yet) keep their listed order.
+std::vector<int> ClockwiseTargets(const CBreskDoc& doc, const CSearchNet& net, int s) {
+    const CStation& st = doc.m_Stations[s];
+    std::vector<int> listed;
+    listed.reserve(st.m_Obs.size());
+    for (const CObservation& o : st.m_Obs) listed.push_back(net.Index(o.m_Target));
+    if (listed.empty() || std::find(listed.begin(), listed.end(), -1) != listed.end()) return listed;
+    auto azimuth = [&](int p) {
+        const CStation& t = doc.m_Stations[p];
+        return CBreskDoc::Azimuth(t.m_Y - st.m_Y, t.m_X - st.m_X);
+    };
+    const double zero = azimuth(listed[0]);
+    std::vector<std::pair<double, int>> turn(listed.size());
+    for (size_t k = 0; k < listed.size(); ++k) {
+        double a = azimuth(listed[k]) - zero;
+        if (a < 0) a += 2 * kPi;
+        turn[k] = {std::isfinite(a) ? a : 0.0, listed[k]};
+    }
+    std::stable_sort(turn.begin(), turn.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (size_t k = 0; k < turn.size(); ++k) listed[k] = turn[k].second;
+    return listed;
+}
+
 CGeoCondition MakeCondition(const CBreskDoc& doc, short type, const std::vector<int>& points) {
     CGeoCondition c;
     c.m_Type = type;
@@ -123,11 +150,9 @@ void CBreskDoc::FindCentralPolygons() {
     const int n = static_cast<int>(m_Stations.size());
     std::vector<int> ring;
     for (int s = 0; s < n; ++s) {
-        const std::vector<CObservation>& obs = m_Stations[s].m_Obs;
-        const int c = static_cast<int>(obs.size());
+        const int c = static_cast<int>(m_Stations[s].m_Obs.size());
         if (c <= 2) continue;
-        ring.clear();
-        for (const CObservation& o : obs) ring.push_back(net.Index(o.m_Target));
+        ring = ClockwiseTargets(*this, net, s);
         if (std::find(ring.begin(), ring.end(), -1) != ring.end()) continue;
 
         bool closed = true;
@@ -171,41 +196,54 @@ void CBreskDoc::FindQuadrilaterals() {
         for (const auto& t : order[closingPair ? 1 : 0]) crossings += cross(t[0], t[1], t[2]) ? 1 : 0;
         return crossings % 2 == 0;
     };
-    // The path a, b, then g and c in the order b observes them, counting on from its direction to a. A
-    // point b that observes neither gives no figure: without its four names the quadrilateral has no
-    // angles to check.
-    auto append = [&](int g, int a, int b, int c) {
-        const std::vector<CObservation>& obs = m_Stations[b].m_Obs;
-        const int count = static_cast<int>(obs.size());
-        int start = 0;
-        for (int j = 0; j < count; ++j)
-            if (net.Index(obs[j].m_Target) == a) {
-                start = j;
-                break;
-            }
-        auto scan = [&](int from, int to, std::vector<int>& path) {
-            for (int j = from; j < to; ++j) {
-                const int t = net.Index(obs[j].m_Target);
-                if (t == g || t == c) {
-                    path.push_back(t);
-                    path.push_back(t == g ? c : g);
-                    return true;
-                }
-            }
-            return false;
+    // Whether the segments p-q and r-s cross, by the sides of each on which the other's ends lie.
+    auto crossing = [&](int p, int q, int r, int s) {
+        auto side = [&](int from, int to, int at) {
+            const CStation &F = m_Stations[from], &T = m_Stations[to], &A = m_Stations[at];
+            const double v = (T.m_Y - F.m_Y) * (A.m_X - F.m_X) - (T.m_X - F.m_X) * (A.m_Y - F.m_Y);
+            return (v > 0) - (v < 0);
         };
+        return side(p, q, r) * side(p, q, s) < 0 && side(r, s, p) * side(r, s, q) < 0;
+    };
+    // The path runs around the figure clockwise from a. b must observe g or c: without that the figure has
+    // no angles to check at b and is not recorded. The coordinates give the order around the figure, the
+    // one whose diagonals cross; where they do not tell (points that coincide or lie on one line,
+    // approximations not yet computed), the path is a, b, then g and c in the order b observes them
+    // clockwise, counting on from its direction to a.
+    auto append = [&](int g, int a, int b, int c) {
+        const std::vector<int> seen = ClockwiseTargets(*this, net, b);
+        const int count = static_cast<int>(seen.size());
+        const int start = static_cast<int>(std::find(seen.begin(), seen.end(), a) - seen.begin()) % std::max(count, 1);
         std::vector<int> path = {a, b};
-        if (!scan(start, count, path) && !scan(0, start, path)) return;
+        for (int j = 0; j < count && path.size() < 4; ++j) {
+            const int t = seen[(start + j) % count];
+            if (t == g || t == c) {
+                path.push_back(t);
+                path.push_back(t == g ? c : g);
+            }
+        }
+        if (path.size() < 4) return;
+        for (const std::array<int, 4>& ring : {std::array<int, 4>{a, b, g, c}, {a, b, c, g}, {a, g, b, c}}) {
+            if (!crossing(ring[0], ring[2], ring[1], ring[3])) continue;
+            double area = 0;  // twice the signed area, east as abscissa: below 0 when the ring runs clockwise
+            for (int k = 0; k < 4; ++k) {
+                const CStation &u = m_Stations[ring[k]], &v = m_Stations[ring[(k + 1) % 4]];
+                area += (u.m_Y - m_Stations[a].m_Y) * (v.m_X - m_Stations[a].m_X) -
+                        (v.m_Y - m_Stations[a].m_Y) * (u.m_X - m_Stations[a].m_X);
+            }
+            if (!(std::fabs(area) >= 1)) break;
+            path.assign(ring.begin(), ring.end());
+            if (area > 0) std::reverse(path.begin() + 1, path.end());
+            break;
+        }
         m_Conditions.push_back(MakeCondition(*this, 2, path));
     };
 
     std::vector<int> t;
     for (int g = 0; g < n; ++g) {
-        const std::vector<CObservation>& obs = m_Stations[g].m_Obs;
-        const int e = static_cast<int>(obs.size());
+        const int e = static_cast<int>(m_Stations[g].m_Obs.size());
         if (e < 3) continue;
-        t.clear();
-        for (const CObservation& o : obs) t.push_back(net.Index(o.m_Target));
+        t = ClockwiseTargets(*this, net, g);
         // Consecutive pairs of g's directions.
         for (int u = 1; u < e; ++u) {
             const int a = t[u - 1], b = t[u];

@@ -86,6 +86,9 @@ double CBreskDoc::AngleAtStation(int s, int a, int b) const {
     double toA = -999, toB = -999;
     if (s < m_PointCount) {
         for (size_t j = 0; j < S.m_Obs.size(); ++j) {
+            // A line after the first whose direction is 0 observed a distance or a height difference
+            // only: its 0 is no reading (as in the adjustment), whichever line for the target comes last.
+            if (!HasDirectionRow(S, j)) continue;
             const int t = TargetIndex(s, static_cast<int>(j));
             if (t == a) toA = S.m_Obs[j].m_RedDirection;
             if (t == b) toB = S.m_Obs[j].m_RedDirection;
@@ -94,6 +97,9 @@ double CBreskDoc::AngleAtStation(int s, int a, int b) const {
     if (toA == 0 && toB == 0) return -1;  // two distance-only observations
     if (toA > -999 && toB > -999) {
         double ang = DmsToRad(toA) - DmsToRad(toB);
+        // Readings more than a full turn apart (a negative reading and a positive one, or a reading beyond
+        // a turn, which the data check refuses) are brought within one turn.
+        if (!(std::fabs(ang) <= 2 * kPi)) ang = std::fmod(ang, 2 * kPi);
         if (ang < 0) ang += 2 * kPi;
         return ang;
     }

@@ -121,6 +121,48 @@ double CBreskDoc::StationHeightDiff(int a, int b) const {
 
 // ---- pole conditions ----
 
+namespace {
+
+// The angles of a figure as pairs (f, g), radians, each measured clockwise along the figure's path as
+// given, for the pole condition Π sin f = Π sin g. A path that runs clockwise has every angle
+// strictly between 0 and π. Run anticlockwise, every one lies strictly between π and 2π: the same
+// figure taken clockwise has the angles 2π − g and 2π − f. Either way the figure is computed as run
+// clockwise, so its misclosure does not depend on the sense of the path. False for any other mix (a
+// gross error in a direction, or points that do not form the figure in this order).
+bool TakeClockwise(std::vector<std::pair<double, double>>& angles) {
+    auto within = [](double a, double lo) { return a > lo && a < lo + kPi; };
+    bool clockwise = true, anticlockwise = true;
+    for (const auto& [f, g] : angles) {
+        clockwise = clockwise && within(f, 0) && within(g, 0);
+        anticlockwise = anticlockwise && within(f, kPi) && within(g, kPi);
+    }
+    if (clockwise) return true;
+    if (!anticlockwise) return false;
+    for (auto& [f, g] : angles) {
+        const double f0 = f;
+        f = 2 * kPi - g;
+        g = 2 * kPi - f0;
+    }
+    return true;
+}
+
+// The sums of the common logarithms of the sines of the angles f and of the angles g, and the square root
+// of the sum of the squared changes of those logarithms per second of arc, of a figure taken clockwise.
+struct CPoleSums {
+    double sa = 0, sb = 0, root = 0;
+    explicit CPoleSums(const std::vector<std::pair<double, double>>& angles) {
+        double d = 0;
+        for (const auto& [f, g] : angles) {
+            sa += std::log10(std::sin(f));
+            sb += std::log10(std::sin(g));
+            d += std::pow(kLogModulus / std::tan(f) / kRho, 2) + std::pow(kLogModulus / std::tan(g) / kRho, 2);
+        }
+        root = std::sqrt(d);
+    }
+};
+
+}  // namespace
+
 bool CBreskDoc::CentralPolygonMisclosure(int cond, double* w, double* t) {
     if (cond < 0 || cond >= static_cast<int>(m_Conditions.size())) return false;
     const std::vector<std::string>& path = m_Conditions[cond].m_Path;
@@ -129,22 +171,19 @@ bool CBreskDoc::CentralPolygonMisclosure(int cond, double* w, double* t) {
     std::vector<int> ring(m);
     for (int i = 0; i < m; ++i) ring[i] = ConditionPoint(path[i]);
     const int z = ConditionPoint(path[m]);
-    double sa = 0, sb = 0, da = 0, db = 0;
+    std::vector<std::pair<double, double>> angles(m);
     for (int i = 0; i < m; ++i) {
         const int r = ring[i], next = ring[(i + 1) % m], prev = ring[(i + m - 1) % m];
-        // Base angles of the triangles (Z, Ri, Ri+1) at Ri and (Z, Ri-1, Ri) at Ri.
+        // Base angles at Ri of the triangles (Z, Ri, Ri+1) and (Z, Ri-1, Ri).
         const double f = AngleAtStation(r, z, next);
         if (f < 0) return false;
         const double g = AngleAtStation(r, prev, z);
         if (g < 0) return false;
-        // A base angle of 0 or of 180° or more has no logarithm of its sine: no figure to check.
-        if (!(std::sin(f) > 0) || !(std::sin(g) > 0)) return false;
-        sa += std::log10(std::sin(f));
-        sb += std::log10(std::sin(g));
-        da += std::pow(kLogModulus / std::tan(f) / kRho, 2);
-        db += std::pow(kLogModulus / std::tan(g) / kRho, 2);
+        angles[i] = {f, g};
     }
-    const double ww = sa - sb, tt = std::sqrt(da + db) * m_Limit * m_MO;
+    if (!TakeClockwise(angles)) return false;
+    const CPoleSums sums(angles);
+    const double ww = sums.sa - sums.sb, tt = sums.root * m_Limit * m_MO;
     if (!std::isfinite(ww) || !std::isfinite(tt)) return false;
     *w = ww;
     *t = tt;
@@ -157,26 +196,34 @@ bool CBreskDoc::QuadrilateralMisclosure(int cond, double* w, double* t) {
     if (path.size() < 4) return false;
     int p[4];
     for (int k = 0; k < 4; ++k) p[k] = ConditionPoint(path[k]);
-    double sa = 0, sb = 0, da = 0, db = 0;
-    for (int k = 0; k < 4; ++k) {
-        // The diagonal to Pk+2 divides the corner at Pk into f (toward Pk+1) and g (toward Pk+3).
-        const double f = AngleAtStation(p[k], p[(k + 2) % 4], p[(k + 1) % 4]);
-        if (f < 0) return false;
-        const double g = AngleAtStation(p[k], p[(k + 3) % 4], p[(k + 2) % 4]);
-        if (g < 0) return false;
-        if (!(std::sin(f) > 0) || !(std::sin(g) > 0)) return false;
-        sa += std::log10(std::sin(f));
-        sb += std::log10(std::sin(g));
-        da += std::pow(kLogModulus / std::tan(f) / kRho, 2);
-        db += std::pow(kLogModulus / std::tan(g) / kRho, 2);
+    // The figure is the order of the four corners in which the diagonals divide every corner into two
+    // angles under 180°: the path as given, or, when it crosses a diagonal, one of the two other orders.
+    // Only one order of a quadrilateral's corners can do so.
+    static constexpr int kOrders[3][4] = {{0, 1, 2, 3}, {0, 1, 3, 2}, {0, 2, 1, 3}};
+    std::vector<std::pair<double, double>> angles(4);
+    for (const auto& order : kOrders) {
+        for (int k = 0; k < 4; ++k) {
+            const int here = p[order[k]], next = p[order[(k + 1) % 4]], across = p[order[(k + 2) % 4]],
+                      prev = p[order[(k + 3) % 4]];
+            // The diagonal to the opposite corner divides the corner into f (toward the next corner) and
+            // g (toward the previous one).
+            const double f = AngleAtStation(here, across, next);
+            if (f < 0) return false;
+            const double g = AngleAtStation(here, prev, across);
+            if (g < 0) return false;
+            angles[k] = {f, g};
+        }
+        if (!TakeClockwise(angles)) continue;
+        // The sums as logarithm tables carry them (+10), which cancels; the multiple of the
+        // quadrilateral's tolerance is a fixed 3.
+        const CPoleSums sums(angles);
+        const double ww = (sums.sa + 10) - (sums.sb + 10), tt = 3 * m_MO * sums.root;
+        if (!std::isfinite(ww) || !std::isfinite(tt)) return false;
+        *w = ww;
+        *t = tt;
+        return true;
     }
-    // The sums as logarithm tables carry them (+10), which cancels; the multiple of the quadrilateral's
-    // tolerance is a fixed 3.
-    const double ww = (sa + 10) - (sb + 10), tt = 3 * m_MO * std::sqrt(da + db);
-    if (!std::isfinite(ww) || !std::isfinite(tt)) return false;
-    *w = ww;
-    *t = tt;
-    return true;
+    return false;
 }
 
 // ---- traverse angle misclosures ----
@@ -190,6 +237,17 @@ bool CBreskDoc::LoopHasNoNewPoint(int cond) const {
         if (i < 0 || !m_Stations[i].PlaneKnown()) return false;
     }
     return true;
+}
+
+double CBreskDoc::LoopAngleSum(const std::vector<int>& p) const {
+    const int n = static_cast<int>(p.size());
+    double sum = 0;
+    for (int i = 0; i < n; ++i) {
+        const double a = AngleAtStation(p[i], p[(i + n - 1) % n], p[(i + 1) % n]);
+        if (!(a > 0)) return std::nan("");
+        sum += a;
+    }
+    return sum;
 }
 
 bool CBreskDoc::ClosedTraverseAngleMisclosure(int cond, double* f, double* t) {
@@ -223,19 +281,20 @@ bool CBreskDoc::ClosedTraverseAngleMisclosure(int cond, double* f, double* t) {
             // The path stays rotated: it begins with K2 and ends with K1.
             path.erase(path.begin());
             path.pop_back();
+            // Carried around a loop that runs anticlockwise, the angles are the interior ones and the
+            // misclosure comes out with the other sign; it is given as for the loop run clockwise.
+            if (ok && LoopAngleSum(p) >= n * kPi) *f = 0.0 - *f;
             return ok;
         }
     }
 
-    double sum = 0;
-    for (int i = 0; i < n; ++i) {
-        const double a = AngleAtStation(p[i], p[(i + n - 1) % n], p[(i + 1) % n]);
-        if (!(a > 0)) return false;
-        sum += a;
-    }
+    const double sum = LoopAngleSum(p);
+    if (!std::isfinite(sum)) return false;
     const double tt = m_Limit * m_MO * std::sqrt(static_cast<double>(n));
-    // Interior angles sum to (n - 2)π, exterior ones to (n + 2)π.
-    double ff = n * kPi > sum ? ((n - 2) * kPi - sum) * kRho : ((n + 2) * kPi - sum) * kRho;
+    // Run clockwise, the angles are the interior ones, which sum to (n - 2)π; run anticlockwise, they are
+    // the exterior ones, summing to (n + 2)π. The misclosure is the interior angles' (n - 2)π less their
+    // sum, whichever way the path runs.
+    double ff = n * kPi > sum ? ((n - 2) * kPi - sum) * kRho : (sum - (n + 2) * kPi) * kRho;
     if (ff > 648000) ff -= 1296000;
     if (ff < -648000) ff += 1296000;
     if (!std::isfinite(ff) || !std::isfinite(tt)) return false;
@@ -265,8 +324,9 @@ bool CBreskDoc::ConnectingTraverseAngleMisclosure(int cond, double* f, double* t
         T = CarryAzimuth(T, beta);
     }
     const double E = azimuth(p[n - 2], p[n - 1]);
-    // Azimuths on either side of north differ by about a full turn.
-    if (static_cast<int>(std::fabs(E - T)) == 6) T += T > E ? -2 * kPi : 2 * kPi;
+    // Azimuths on either side of north differ by about a full turn (six whole radians and more).
+    const double apart = std::fabs(E - T);
+    if (apart >= 6 && apart < 7) T += T > E ? -2 * kPi : 2 * kPi;
     const double ff = (T - E) * kRho, tt = m_Limit * m_MO * std::sqrt(static_cast<double>(n - 2));
     if (!std::isfinite(ff) || !std::isfinite(tt)) return false;
     *f = ff;
@@ -314,6 +374,9 @@ bool CBreskDoc::ClosedTraverseMisclosure() {
     const std::vector<int> P = ConditionIndexList(cond);
     const int m = static_cast<int>(P.size());
     if (m < 3) return false;
+    // The misclosure is given as for the loop run clockwise; run anticlockwise, the angles carried here
+    // are the interior ones, and the same misclosure corrects them the other way.
+    if (LoopAngleSum(P) >= m * kPi) v = -v;
     // Local frame: the closing leg from the last point to the first has azimuth 0.
     double T = 0, fx = 0, fy = 0, S = 0;
     for (int e = 0; e < m; ++e) {

@@ -19,10 +19,13 @@ using netfix::Obs;
 using netfix::Point;
 
 // ---------------------------------------------------------------------------------------------------
-// The reference: the search as written, on dense tables. Two decided departures are built in as in the
-// engine: a quadrilateral whose second point observes neither remaining corner is not recorded, and
-// the spanning tree is a forest (a breadth-first tree from point 1, then from every point not reached).
-// The loop of three plane-known points stays a loop (no traverse without a new point).
+// The reference: the search as written, on dense tables. The decided departures are built in as in the
+// engine: a station's targets are taken clockwise by the azimuths of the coordinates from its first
+// target (not in the order the lines were listed); a quadrilateral whose second point observes neither
+// remaining corner is not recorded, and its path runs around it clockwise from its first point (found
+// here as the order whose diagonals cross); the spanning tree is a forest (a breadth-first tree from
+// point 1, then from every point not reached). The loop of three plane-known points stays a loop (no
+// traverse without a new point).
 class CReferenceSearch {
 public:
     explicit CReferenceSearch(const CBreskDoc& d) : doc(d), n(static_cast<int>(d.m_Stations.size())) {
@@ -65,7 +68,42 @@ private:
     std::vector<int> Targets(int s) const {
         std::vector<int> t;
         for (const CObservation& o : doc.m_Stations[s].m_Obs) t.push_back(Index(o.m_Target));
-        return t;
+        if (t.empty() || std::count(t.begin(), t.end(), -1) > 0) return t;
+        // Clockwise from the first target.
+        auto turn = [&](int p) {
+            double a = std::atan2(doc.m_Stations[p].m_Y - doc.m_Stations[s].m_Y, doc.m_Stations[p].m_X - doc.m_Stations[s].m_X) -
+                       std::atan2(doc.m_Stations[t[0]].m_Y - doc.m_Stations[s].m_Y,
+                                  doc.m_Stations[t[0]].m_X - doc.m_Stations[s].m_X);
+            while (a < 0) a += 2 * kPi;
+            while (a >= 2 * kPi) a -= 2 * kPi;
+            return a;
+        };
+        std::vector<std::pair<double, size_t>> keyed;
+        for (size_t k = 0; k < t.size(); ++k) keyed.push_back({k == 0 ? 0.0 : turn(t[k]), k});
+        std::sort(keyed.begin(), keyed.end());
+        std::vector<int> sorted;
+        for (const auto& [key, k] : keyed) sorted.push_back(t[k]);
+        return sorted;
+    }
+    // Whether the polygon p runs clockwise as drawn (east to the right, north up), by the trapezoid sum
+    // Σ (e2 - e1)(n2 + n1), twice the area and positive clockwise; 0 when it has no area to speak of.
+    int Clockwise(const std::vector<int>& p) const {
+        double t = 0;
+        for (size_t k = 0; k < p.size(); ++k) {
+            const CStation &u = doc.m_Stations[p[k]], &v = doc.m_Stations[p[(k + 1) % p.size()]];
+            t += (v.m_Y - u.m_Y) * ((v.m_X - doc.m_Stations[p[0]].m_X) + (u.m_X - doc.m_Stations[p[0]].m_X));
+        }
+        return std::fabs(t) < 1 ? 0 : t > 0 ? 1 : -1;
+    }
+    // Whether the segments p-q and r-s meet inside both: p + t(q - p) = r + u(s - r), 0 < t, u < 1.
+    bool SegmentsCross(int p, int q, int r, int s) const {
+        const CStation &P = doc.m_Stations[p], &Q = doc.m_Stations[q], &R = doc.m_Stations[r], &S = doc.m_Stations[s];
+        const double a = Q.m_Y - P.m_Y, b = -(S.m_Y - R.m_Y), c = Q.m_X - P.m_X, d = -(S.m_X - R.m_X);
+        const double det = a * d - b * c;
+        if (det == 0) return false;
+        const double ey = R.m_Y - P.m_Y, ex = R.m_X - P.m_X;
+        const double t = (ey * d - b * ex) / det, u = (a * ex - c * ey) / det;
+        return t > 0 && t < 1 && u > 0 && u < 1;
     }
 
     void CentralPolygons() {
@@ -97,7 +135,7 @@ private:
                     break;
                 }
             std::vector<int> path = {a, b};
-            auto scan = [&](int from, int to) {
+            auto scanned = [&](int from, int to) {
                 for (int j = from; j <= to; ++j) {
                     if (tb[j - 1] == g) {
                         path.push_back(g);
@@ -112,8 +150,16 @@ private:
                 }
                 return false;
             };
-            if (!scan(s, static_cast<int>(tb.size()))) scan(1, s - 1);
-            if (path.size() == 4) Add(2, path);
+            if (!scanned(s, static_cast<int>(tb.size()))) scanned(1, s - 1);
+            if (path.size() != 4) return;
+            // Around the figure: the order of the four corners whose diagonals cross, clockwise from a.
+            for (const std::vector<int>& ring : {std::vector<int>{a, b, g, c}, {a, b, c, g}, {a, g, b, c}}) {
+                if (!SegmentsCross(ring[0], ring[2], ring[1], ring[3])) continue;
+                const int sense = Clockwise(ring);
+                if (sense != 0) path = sense > 0 ? ring : std::vector<int>{ring[0], ring[3], ring[2], ring[1]};
+                break;
+            }
+            Add(2, path);
         };
         for (int g = 0; g < n; ++g) {
             const std::vector<int> t = Targets(g);
@@ -420,7 +466,8 @@ TEST(EdgeCrossing, LargeCoordinatesDoNotOverflow) {
     Observe(doc, "B", {"C"});
     doc.m_Conditions.clear();
     doc.FindCentralPolygons();
-    EXPECT_EQ(Describe(doc.m_Conditions), "3:A-B-C-Z\n");
+    // The ring runs clockwise from Z's first target: A (south-west), C (north), B (south-east).
+    EXPECT_EQ(Describe(doc.m_Conditions), "3:A-C-B-Z\n");
 }
 
 TEST(ShortestPathTree, MatchesAllPairsRelaxationOnRandomGraphs) {
@@ -485,8 +532,9 @@ TEST(ConditionSearch, SmallFigures) {
              Observe(d, "A", {"B", "C"});
              Observe(d, "B", {"C"});
          },
-         // The polygon, and the three independent triangles as loops (no point known).
-         "3:A-B-C-Z\n4:B-C-A\n4:B-Z-A\n4:C-Z-A\n"},
+         // The polygon, its ring clockwise from Z's first target (A south-west, C north, B south-east),
+         // and the three independent triangles as loops (no point known).
+         "3:A-C-B-Z\n4:B-C-A\n4:B-Z-A\n4:C-Z-A\n"},
         {"centre outside the triangle",
          [](CBreskDoc& d) {
              d.m_Stations = {Point("A", 0, 0, 0), Point("B", 0, 1000, 0), Point("C", 0, 500, 900), Point("Z", 0, 500, -300)};
@@ -494,9 +542,9 @@ TEST(ConditionSearch, SmallFigures) {
              Observe(d, "A", {"B", "C"});
              Observe(d, "B", {"C"});
          },
-         // Outside: no polygon, but the four points form a convex figure, found from Z with B's
-         // direction to C following on.
-         "2:A-B-C-Z\n4:B-C-A\n4:B-Z-A\n4:C-Z-A\n"},
+         // Outside: no polygon, but the four points form a convex figure, found from Z (its pair B, A,
+         // A observing C), its path clockwise around it from B.
+         "2:B-Z-A-C\n4:B-C-A\n4:B-Z-A\n4:C-Z-A\n"},
         {"ring side never observed",
          [](CBreskDoc& d) {
              d.m_Stations = {Point("A", 0, 0, 0), Point("B", 0, 1000, 0), Point("C", 0, 500, 900), Point("Z", 0, 500, 300)};
@@ -513,7 +561,8 @@ TEST(ConditionSearch, SmallFigures) {
              Observe(d, "C", {"D", "A", "B"});
              Observe(d, "D", {"A", "B", "C"});
          },
-         "2:B-C-D-A\n4:B-C-A\n4:B-D-A\n4:C-D-A\n"},
+         // Clockwise around the square (A south-west, B south-east, C north-east, D north-west).
+         "2:B-A-D-C\n4:B-C-A\n4:B-D-A\n4:C-D-A\n"},
         {"one point inside the triangle of the others",
          [](CBreskDoc& d) {
              d.m_Stations = {Point("A", 0, 0, 0), Point("B", 0, 1000, 0), Point("C", 0, 500, 900), Point("D", 0, 500, 300)};
@@ -600,15 +649,16 @@ TEST(ConditionSearch, SmallFigures) {
 }
 
 TEST(ConditionSearch, QuadrilateralWithoutItsFourNamesIsNotRecorded) {
-    // A observes the other three corners; B, C and D each observe only the next corner. Every figure
-    // found from A has a second point that observes neither remaining corner, so none has four names:
-    // nothing is recorded (the pole computation and the duplicate removal read four names).
+    // A observes the other three corners, clockwise B, D, C; each of them observes only the one before it
+    // in A's round (D observes B, C observes D, B observes C). Every figure found from A has a second
+    // point that observes neither remaining corner, so nothing is recorded: the figure has no angles at
+    // that corner.
     CBreskDoc doc;
     doc.m_Stations = {Point("A", 0, 0, 0), Point("B", 0, 1000, 0), Point("C", 0, 1000, 1000), Point("D", 0, 0, 1000)};
     Observe(doc, "A", {"B", "C", "D"});
-    Observe(doc, "B", {"D"});
-    Observe(doc, "C", {"B"});
-    Observe(doc, "D", {"C"});
+    Observe(doc, "B", {"C"});
+    Observe(doc, "C", {"D"});
+    Observe(doc, "D", {"B"});
     doc.m_Conditions.clear();
     doc.FindQuadrilaterals();
     EXPECT_EQ(Describe(doc.m_Conditions), "");

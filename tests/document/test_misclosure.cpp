@@ -184,7 +184,32 @@ struct CIndependent {
         return NAN;
     }
 
-    // Misclosure and tolerance as listed (pole values times 100000), false when not computable.
+    // The unsigned angle (radians, 0 to π) at s between the directions to a and b, or -1.
+    double Between(int s, int a, int b) const {
+        const double v = Angle(s, a, b);
+        return v < 0 ? -1 : v > kPi ? 2 * kPi - v : v;
+    }
+    // Whether the polygon p runs clockwise on the map (east to the right, north up), by its signed area.
+    bool Clockwise(const std::vector<int>& p) const {
+        double a = 0;
+        for (size_t k = 0; k < p.size(); ++k) {
+            const CStation &u = S(p[k]), &v = S(p[(k + 1) % p.size()]);
+            a += (u.m_Y - S(p[0]).m_Y) * (v.m_X - S(p[0]).m_X) - (v.m_Y - S(p[0]).m_Y) * (u.m_X - S(p[0]).m_X);
+        }
+        return a < 0;
+    }
+    // The points p ordered clockwise by their azimuths from (y, x).
+    std::vector<int> AroundClockwise(std::vector<int> p, double y, double x) const {
+        std::sort(p.begin(), p.end(), [&](int a, int b) {
+            return std::fmod(std::atan2(S(a).m_Y - y, S(a).m_X - x) + 2 * kPi, 2 * kPi) <
+                   std::fmod(std::atan2(S(b).m_Y - y, S(b).m_X - x) + 2 * kPi, 2 * kPi);
+        });
+        return p;
+    }
+
+    // Misclosure and tolerance as listed (pole values times 100000), false when not computable. The
+    // figures and loops are taken clockwise as their coordinates lie, whatever the order of their path,
+    // each angle of a figure as the triangle's (under 180°) between the two observed directions.
     bool Evaluate(const CGeoCondition& c, double& w, double& t) const {
         std::vector<int> p;
         for (const std::string& n : c.m_Path) p.push_back(P(n));
@@ -193,18 +218,20 @@ struct CIndependent {
         bool allKnown = true;
         for (int i : p) allKnown = allKnown && S(i).PlaneKnown();
         if (c.m_Type == 2 || c.m_Type == 3) {
+            std::vector<int> ring(p.begin(), p.begin() + (c.m_Type == 2 ? 4 : n - 1));
+            const int m = static_cast<int>(ring.size());
+            double cy = 0, cx = 0;
+            if (c.m_Type == 3) cy = S(p[n - 1]).m_Y, cx = S(p[n - 1]).m_X;
+            else
+                for (int i : ring) cy += S(i).m_Y / 4, cx += S(i).m_X / 4;
+            ring = AroundClockwise(ring, cy, cx);
             double sa = 0, sb = 0, da = 0, db = 0;
-            const int m = c.m_Type == 2 ? 4 : n - 1;
             for (int k = 0; k < m; ++k) {
-                double f, g;
-                if (c.m_Type == 2) {
-                    f = Angle(p[k], p[(k + 2) % 4], p[(k + 1) % 4]);
-                    g = Angle(p[k], p[(k + 3) % 4], p[(k + 2) % 4]);
-                } else {
-                    f = Angle(p[k], p[n - 1], p[(k + 1) % m]);
-                    g = Angle(p[k], p[(k + m - 1) % m], p[n - 1]);
-                }
-                if (f < 0 || g < 0 || std::sin(f) <= 0 || std::sin(g) <= 0) return false;
+                const int here = ring[k], next = ring[(k + 1) % m], prev = ring[(k + m - 1) % m];
+                // The diagonal (to the opposite corner, or to the centre) and the two sides.
+                const int across = c.m_Type == 2 ? ring[(k + 2) % 4] : p[n - 1];
+                const double f = Between(here, across, next), g = Between(here, prev, across);
+                if (f <= 0 || g <= 0) return false;
                 sa += std::log10(std::sin(f));
                 sb += std::log10(std::sin(g));
                 da += std::pow(M / std::tan(f) * kSec, 2);
@@ -218,15 +245,19 @@ struct CIndependent {
             int known = 0;
             for (int i : p) known += S(i).PlaneKnown();
             EXPECT_FALSE(n > 3 && known == 2) << "a loop on a known side is not evaluated here";
+            // The interior angles: clockwise from the forward point to the back one on a loop that runs
+            // clockwise, from the back point to the forward one on a loop that does not.
+            const bool clockwise = Clockwise(p);
             double sum = 0;
             bool ok = true;
             for (int i = 0; i < n && ok; ++i) {
-                const double a = Angle(p[i], p[(i + n - 1) % n], p[(i + 1) % n]);
+                const int back = p[(i + n - 1) % n], fwd = p[(i + 1) % n];
+                const double a = clockwise ? Angle(p[i], back, fwd) : Angle(p[i], fwd, back);
                 ok = a > 0;
                 sum += a;
             }
             if (ok) {
-                w = (n * kPi > sum ? (n - 2) * kPi - sum : (n + 2) * kPi - sum) * kRho;
+                w = std::remainder((n - 2) * kPi - sum, 2 * kPi) * kRho;
                 t = doc.m_Limit * doc.m_MO * std::sqrt(static_cast<double>(n));
                 return true;
             }
@@ -366,9 +397,16 @@ TEST(PoleMisclosure, SquareFiguresFromCoordinatesAndWithAPlantedDirection) {
     EXPECT_EQ(row.m_Text[3], "4");
     EXPECT_EQ(row.m_Image, 0);
 
-    // The path taken anticlockwise puts every angle beyond 180°: no logarithm, not computable.
-    doc.m_Conditions.push_back({2, {"A", "B", "C", "D"}});
-    EXPECT_FALSE(doc.QuadrilateralMisclosure(2, &w, &t));
+    // The same figure whatever the path: anticlockwise, from another corner, or across a diagonal (the
+    // corners are taken in their order around the figure, clockwise).
+    for (const std::vector<std::string>& path : {std::vector<std::string>{"A", "B", "C", "D"}, {"C", "B", "A", "D"},
+                                                 {"A", "C", "D", "B"}, {"B", "D", "A", "C"}}) {
+        doc.m_Conditions.push_back({2, path});
+        double w2 = 0, t2 = 0;
+        ASSERT_TRUE(doc.QuadrilateralMisclosure(static_cast<int>(doc.m_Conditions.size()) - 1, &w2, &t2));
+        EXPECT_NEAR(w2, w, 1e-15) << doc.m_Conditions.back().PathText();
+        EXPECT_NEAR(t2, t, 1e-15);
+    }
     // A missing direction at any corner: not computable, w and t untouched.
     At(doc, "C").m_Obs.erase(At(doc, "C").m_Obs.begin());  // C no longer observes A
     w = t = 77;
@@ -377,27 +415,41 @@ TEST(PoleMisclosure, SquareFiguresFromCoordinatesAndWithAPlantedDirection) {
     EXPECT_EQ(t, 77);
 }
 
-TEST(PoleMisclosure, RingObservedAntiClockwiseIsNotComputable) {
-    // The centre observes its ring anticlockwise, so the base angles come out beyond 180°: their sines
-    // are negative and have no logarithm. The polygon is listed as "error", never as a number.
+TEST(PoleMisclosure, RingInEitherSenseAndAGrossErrorThatBreaksTheFigure) {
+    // The centre observes its ring anticlockwise: the search takes the ring clockwise around it all the
+    // same, and the polygon computed on either sense of its path gives one misclosure. A direction at a
+    // ring point turned by 200° leaves no figure: the polygon is "error", never a number.
     CRecordingUi ui;
     CBreskDoc doc;
+    doc.m_MO = 2.5;
     doc.m_Stations = {Point("A", 10, 0, 0), Point("B", 0, 0, 1000), Point("C", 0, 1000, 500), Point("Z", 0, 400, 500)};
     See(doc, "Z", "A");
     See(doc, "Z", "C");
     See(doc, "Z", "B");
     for (const char* s : {"A", "B", "C"})
         for (const char* x : {"A", "B", "C", "Z"})
-            if (std::string(s) != x) See(doc, s, x);
+            if (std::string(s) != x) See(doc, s, x, std::string(s) == "B" && std::string(x) == "Z" ? 4 : 0);
     doc.OnCalcMisclosure();
-    const int poly = ConditionIndex(doc, 3, "A-C-B-Z");
+    const int poly = ConditionIndex(doc, 3, "A-B-C-Z");
     ASSERT_GE(poly, 0);
-    // What the pole formula would give for this ring: the logarithm of a negative sine.
-    const double f = doc.AngleAtStation(0, 3, 2);
-    EXPECT_LT(std::sin(f), 0);
-    EXPECT_TRUE(std::isnan(std::log10(std::sin(f))));
-    double w = 5, t = 5;
+    double w = 0, t = 0;
+    ASSERT_TRUE(doc.CentralPolygonMisclosure(poly, &w, &t));
+    EXPECT_GT(std::fabs(w), 1e-6);  // the 4" at B
+    doc.m_Conditions.push_back({3, {"A", "C", "B", "Z"}});
+    double w2 = 0, t2 = 0;
+    ASSERT_TRUE(doc.CentralPolygonMisclosure(static_cast<int>(doc.m_Conditions.size()) - 1, &w2, &t2));
+    EXPECT_NEAR(w2, w, 1e-15);
+    EXPECT_NEAR(t2, t, 1e-15);
+    EXPECT_EQ(doc.m_MisclosureRows[poly].m_Text[0], std::to_string(poly + 1));
+    EXPECT_EQ(doc.m_MisclosureRows[poly].m_Text[1], CBreskDoc::FormatMisclosureRow(poly, 3, 4, w, t).m_Text[1]);
+
+    for (CObservation& o : At(doc, "B").m_Obs)
+        if (o.m_Target == "Z") o.m_Direction = o.m_RedDirection = CBreskDoc::RadToDms(CBreskDoc::DmsToRad(o.m_Direction) + 200 * kPi / 180);
+    doc.OnCalcMisclosure();
+    ASSERT_EQ(ConditionIndex(doc, 3, "A-B-C-Z"), poly);
+    w = t = 5;
     EXPECT_FALSE(doc.CentralPolygonMisclosure(poly, &w, &t));
+    EXPECT_EQ(w, 5);
     EXPECT_EQ(doc.m_MisclosureRows[poly].m_Text[0], "error");
     EXPECT_EQ(doc.m_MisclosureRows[poly].m_Image, 2);
     // In the statistics file its block holds the serial only.
@@ -407,16 +459,6 @@ TEST(PoleMisclosure, RingObservedAntiClockwiseIsNotComputable) {
     const std::string text = bresk::GbkToUtf8(testutil::ReadBytes(dir.File("s.txt")));
     EXPECT_NE(text.find(Format("序号:<%d>\r\n=====", poly + 1)), std::string::npos) << text;
     EXPECT_EQ(text.find("nan"), std::string::npos);
-    // Observed clockwise, the same figure is computable and closes.
-    At(doc, "Z").m_Obs.clear();
-    See(doc, "Z", "A");
-    See(doc, "Z", "B");
-    See(doc, "Z", "C");
-    doc.OnCalcMisclosure();
-    const int cw = ConditionIndex(doc, 3, "A-B-C-Z");
-    ASSERT_GE(cw, 0);
-    EXPECT_LT(std::fabs(bresk::AtoF(doc.m_MisclosureRows[cw].m_Text[1])), 0.5);
-    EXPECT_EQ(doc.m_MisclosureRows[cw].m_Image, 0);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -447,8 +489,11 @@ TEST(TraverseMisclosure, ClosedLoopAngleSumAndWrap) {
     ASSERT_TRUE(doc.ClosedTraverseAngleMisclosure(0, &f, &t));
     EXPECT_NEAR(f, -10, 1e-6);  // 540° + 10"
     EXPECT_NEAR(t, 2 * 2.5 * std::sqrt(5.0), 1e-12);
+    // The other way round the angles are the exterior ones, 1260° - 10": the misclosure is still that of
+    // the interior angles.
     ASSERT_TRUE(doc.ClosedTraverseAngleMisclosure(1, &f, &t));
-    EXPECT_NEAR(f, 10, 1e-6);  // the other way round: exterior angles, 1260° - 10"
+    EXPECT_NEAR(f, -10, 1e-6);
+    EXPECT_NEAR(t, 2 * 2.5 * std::sqrt(5.0), 1e-12);
 
     // A gross misclosure beyond half a turn wraps into (-648000", 648000"] keeping its sign: 700000"
     // becomes -596000", -700000" becomes 596000". Here each angle is set through its directions alone.

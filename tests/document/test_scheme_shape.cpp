@@ -193,8 +193,9 @@ TEST(NetShape, MissingDirectionsAndUnknownTargetsStayOutQuietly) {
     CRecordingUi ui;
     CBreskDoc doc;
     RightIsosceles(doc);
-    // At A a distance-only observation of D right after the zero direction: both directions are 0, so
-    // there is no angle between them (AngleAtStation gives -1, which is no angle of 302°42'15").
+    // At A a distance-only observation of D right after the zero direction: D has no direction, so there
+    // is no angle between C and D (AngleAtStation gives -1, which is no angle of 302°42'15") nor between D
+    // and B (its 0 is no reading of 0°, which would give a 90° angle that nobody observed).
     doc.m_Stations.push_back(Point("D", 0, 50, 50));
     auto& a = doc.m_Stations[0].m_Obs;
     a.insert(a.begin() + 1, Obs("D", 0, 70.7107));
@@ -204,7 +205,7 @@ TEST(NetShape, MissingDirectionsAndUnknownTargetsStayOutQuietly) {
     CNetShape s;
     ASSERT_TRUE(AnalyseNetShape(doc, s));
     EXPECT_NEAR(s.m_MinAngle, 45.0000, 1e-9);
-    EXPECT_NEAR(s.m_MaxAngle, 90.0000, 1e-9);
+    EXPECT_NEAR(s.m_MaxAngle, 45.0000, 1e-9);
     EXPECT_EQ(s.m_MinSide, 30);  // the distance itself still counts
     EXPECT_NEAR(s.m_TotalSide, 682.8428 + 70.7107 + 30, 1e-9);
     EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
