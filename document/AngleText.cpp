@@ -3,6 +3,7 @@
 #include "Numbers.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -73,4 +74,17 @@ std::string DmsWithSigns(double dms, int secondDecimals) {
     out.append(t, 0, point).append("°").append(t, point + 1, 2).append("′").append(t, point + 3, 2);
     if (n > 0) out.append(".").append(t, point + 5, std::string::npos);
     return out.append("″");
+}
+
+std::string DmsValueText(double dms) {
+    if (!std::isfinite(dms)) return std::isnan(dms) ? "nan" : dms < 0 ? "-inf" : "inf";
+    // Fixed notation holds at most 309 digits before the point and 1074 after it.
+    char buf[1100];
+    const auto r = std::to_chars(buf, buf + sizeof buf, dms, std::chars_format::fixed);
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : bresk::Format("%.17g", dms);
+}
+
+bool IsDmsValue(double dms) {
+    if (dms == 0) return true;  // the empty field, most of them
+    return std::isfinite(dms) && IsDmsText(DmsValueText(dms));
 }

@@ -38,3 +38,11 @@ std::string NotDmsText(std::string_view text);
 // 0..6) decimals of a second, so 59.95″ shown to a tenth carries into the minute: 12.2959995 with 1 decimal
 // is "12°30′00.0″". A negative angle has a leading "-".
 std::string DmsWithSigns(double dms, int secondDecimals);
+
+// The shortest plain decimal text that reads back as this stored value (118.751829 gives "118.751829",
+// never "1.18751829e+02"): what a project file or a cell held. Not finite: "nan" or "inf".
+std::string DmsValueText(double dms);
+
+// Whether a stored ddd.mmss value is an angle by the rule of IsDmsText, judged on DmsValueText. A value
+// that is not finite is none.
+bool IsDmsValue(double dms);

@@ -1,11 +1,13 @@
 // Validation of the project data before every computation, and the point counts.
 #include "breskDoc.h"
 
+#include "AngleText.h"
 #include "DocUi.h"
 #include "MessageList.h"
 #include "Numbers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 #include <unordered_map>
 
@@ -27,6 +29,23 @@ std::string DuplicateLine(const std::string& name, const std::vector<int>& posit
     if (positions.size() > kPositionsNamed) list += "……";
     return Format("第%s个测站点点名相同：\"%s\"，共%zu个！", list.c_str(), name.c_str(), positions.size());
 }
+
+// What is wrong with a ddd.mmss angle of a point or an observation, or "" when nothing is: minutes or
+// seconds that reach 60 (refused here as where they are typed), or a value beyond a full turn, which is no
+// reading but a slip. Read from a file, either would enter every computation as some other angle.
+std::string AngleProblem(double dms) {
+    if (!IsDmsValue(dms)) return NotDmsText(DmsValueText(dms));
+    if (std::fabs(dms) > 360) return "“" + DmsValueText(dms) + "”超过了360度";
+    return std::string();
+}
+
+// The ddd.mmss fields of an observation, named as the observation pane names its columns.
+const std::pair<double CObservation::*, const char*> kObservationAngles[] = {
+    {&CObservation::m_Direction, "方向值"},
+    {&CObservation::m_VertAngle, "垂直角"},
+    {&CObservation::m_TargetEccAngle, "偏心角"},
+    {&CObservation::m_ZeroDirAngle, "零方向角"},
+};
 
 }  // namespace
 
@@ -59,6 +78,8 @@ bool CBreskDoc::CheckData() {
             report(i, DuplicateLine(st.m_Name, same));
             for (size_t k = 1; k + 1 < same.size(); ++k) DocUi().SelectStationRow(same[k]);
         }
+        if (const std::string why = AngleProblem(st.m_EccAngle); !why.empty())
+            report(i, Format("第%d个测站点：\"%s\"的偏心角", i + 1, name) + why + "！");
         for (size_t k = 0; k < st.m_Obs.size(); ++k) {
             const CObservation& o = st.m_Obs[k];
             const int no = static_cast<int>(k) + 1;
@@ -75,6 +96,11 @@ bool CBreskDoc::CheckData() {
             // distance" and the adjustment for a side pointing backwards.
             else if (o.m_Distance < 0)
                 report(i, Format("第%d个测站点：\"%s\"的第%d个观测值距离为负！", i + 1, name, no));
+            for (const auto& [field, label] : kObservationAngles)
+                if (const std::string why = AngleProblem(o.*field); !why.empty())
+                    report(i, Format("第%d个测站点：\"%s\"的第%d个观测值（照准点\"%s\"）的%s", i + 1, name, no,
+                                     o.m_Target.c_str(), label) +
+                                  why + "！");
         }
     }
     if (text.Empty()) return true;

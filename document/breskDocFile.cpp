@@ -2,8 +2,8 @@
 // and "[OBSER]" (observations), GBK text with CR LF line ends.
 #include "breskDoc.h"
 
+#include "AngleText.h"
 #include "CalcScheme.h"
-
 #include "DocUi.h"
 #include "Gbk.h"
 #include "MessageList.h"
@@ -149,6 +149,14 @@ CMessageList UnfileableEntries(const CBreskDoc& doc) {
 }
 
 std::string NumberField(double v) { return v != 0 ? Format(",%f", v) : std::string(","); }
+
+// A ddd.mmss angle to six decimals with the seconds carried at 60, so that an angle typed with more
+// decimals (30.5959999) is filed as the angle it is (31.000000), never as 60 seconds that the next
+// opening would refuse. A value that is no angle is filed as it stands, for the user to correct.
+std::string AngleField(double v) {
+    if (v == 0) return ",";
+    return IsDmsValue(v) ? "," + FormatDms(v, 6) : Format(",%f", v);
+}
 
 }  // namespace
 
@@ -418,7 +426,7 @@ bool CBreskDoc::WriteDataFile(const std::string& path) const {
         s += st.PlaneKnown() ? Format(",%f", st.m_X) : ",";
         s += st.PlaneKnown() ? Format(",%f", st.m_Y) : ",";
         s += st.HeightKnown() ? Format(",%f", st.m_H) : ",";
-        s += NumberField(st.m_InstHeight) + NumberField(st.m_EccDistance) + NumberField(st.m_EccAngle);
+        s += NumberField(st.m_InstHeight) + NumberField(st.m_EccDistance) + AngleField(st.m_EccAngle);
         out.WriteString(s + "\n");
     }
 
@@ -426,10 +434,10 @@ bool CBreskDoc::WriteDataFile(const std::string& path) const {
     for (const CStation& st : m_Stations)
         for (const CObservation& ob : st.m_Obs) {
             std::string s = st.m_Name + "," + ob.m_Target;
-            s += NumberField(ob.m_Direction) + NumberField(ob.m_Distance) + NumberField(ob.m_HeightDiff) +
-                 NumberField(ob.m_SlopeDist) + NumberField(ob.m_VertAngle) + NumberField(ob.m_TargetHeight) +
-                 NumberField(ob.m_TargetEccDistance) + NumberField(ob.m_TargetEccAngle) +
-                 NumberField(ob.m_ZeroDirAngle);
+            s += AngleField(ob.m_Direction) + NumberField(ob.m_Distance) + NumberField(ob.m_HeightDiff) +
+                 NumberField(ob.m_SlopeDist) + AngleField(ob.m_VertAngle) + NumberField(ob.m_TargetHeight) +
+                 NumberField(ob.m_TargetEccDistance) + AngleField(ob.m_TargetEccAngle) +
+                 AngleField(ob.m_ZeroDirAngle);
             out.WriteString(s + "\n");
         }
     // The checks above leave nothing GBK cannot hold; should anything slip through, no '?' reaches the file.

@@ -188,7 +188,7 @@ TEST(AdjustCorrections, FailedHeightPartPutsBackThePlanePartToo) {
     doc.m_Stations = {Point("A", 11, 0, 0, 100), Point("B", 11, 1000, 0, 101), Point("C", 11, 500, 900, 99),
                       Point("P", 0, 480.12, 400.07, 50), Point("Q", 0, 620, 300, 60)};
     auto dir = [](double fy, double fx, double zy, double zx, double ty, double tx) {
-        return CBreskDoc::RadToDms(CBreskDoc::Azimuth(ty - fy, tx - fx) - CBreskDoc::Azimuth(zy - fy, zx - fx) + 2 * kPi);
+        return CBreskDoc::RadToDms(CBreskDoc::Azimuth(ty - fy, tx - fx) - CBreskDoc::Azimuth(zy - fy, zx - fx));
     };
     doc.m_Stations[0].m_Obs = {Obs("B", 0, 0, 1.002), Obs("P", dir(0, 0, 1000, 0, 480, 400), std::hypot(480, 400)),
                                Obs("Q", dir(0, 0, 1000, 0, 620, 300), std::hypot(620, 300))};

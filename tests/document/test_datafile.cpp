@@ -659,3 +659,30 @@ TEST(ProjectFile, ASecondProjectFindsItsOwnPoints) {
         EXPECT_EQ(observations, freshObservations) << sample;
     }
 }
+
+// An angle held to more than six decimals is filed to six with the seconds carried at 60, so the file
+// reads back as an angle the data check takes (30.5959999 is 30°59'59.999", filed 31.000000, not
+// 30.596000); an angle the check refuses is filed as it stands, for the user to correct.
+TEST(ProjectFile, AnglesAreFiledAsAnglesAndBadOnesAsTheyStand) {
+    CRecordingUi ui;
+    CBreskDoc doc;
+    doc.DeleteContents();
+    doc.m_Stations = {Point("A", 0, 0, 0, 0), Point("B", 0, 0, 0, 0)};
+    doc.m_Stations[0].m_EccAngle = 359.5959999;
+    doc.m_Stations[0].m_Obs = {Obs("B", 30.5959999, 0)};
+    CObservation& o = doc.m_Stations[0].m_Obs[0];
+    o.m_VertAngle = -2.0559999;
+    o.m_TargetEccAngle = 118.751829;  // 75 minutes
+    o.m_ZeroDirAngle = 12.3456789;
+    testutil::TempDir dir;
+    ASSERT_TRUE(doc.WriteDataFile(dir.File("a.txt")));
+    const std::string text = bresk::GbkToUtf8(testutil::ReadBytes(dir.File("a.txt")));
+    EXPECT_NE(text.find("\r\nA,00,,,,,,360.000000\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nA,B,31.000000,,,,-2.060000,,,118.751829,12.345679\r\n"), std::string::npos) << text;
+    CBreskDoc back;
+    ASSERT_TRUE(back.OpenDataFile(dir.File("a.txt")));
+    // Only the angle that was refused before is refused again.
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "第1个测站点：\"A\"的第1个观测值（照准点\"B\"）的偏心角“118.751829”不是有效的角度"
+                                "（度.分秒，分和秒都须小于60）！\n");
+}

@@ -1,6 +1,8 @@
 #include "AngleText.h"
+#include "Gbk.h"
 #include "NetFixture.h"
 #include "RecordingUi.h"
+#include "TestUtil.h"
 #include "breskDoc.h"
 
 #include <algorithm>
@@ -118,6 +120,29 @@ TEST(Geometry, TypedAnglesHoldMinutesAndSecondsBelowSixty) {
         {"12a", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsDmsText(c.text), c.angle) << "\"" << c.text << "\"";
+}
+
+// A stored value is judged on the shortest text that reads back as it, as a file or a cell held it.
+TEST(Geometry, StoredAnglesAreJudgedOnTheTextTheyWereReadFrom) {
+    struct Case {
+        double value;
+        const char* text;
+        bool angle;
+    } cases[] = {
+        {118.751829, "118.751829", false},  // 75 minutes
+        {118.591829, "118.591829", true},
+        {30.5959, "30.5959", true},         {30.596, "30.596", false},  // 59' 60"
+        {30.0059999, "30.0059999", true},   {30.006, "30.006", false},
+        {1e-5, "0.00001", true},            {-2.3015, "-2.3015", true},
+        {0, "0", true},                     {360.0001, "360.0001", true},
+        {423333333330, "423333333330", true},  // no turn of 60 minutes, only a slip (the data check's)
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DmsValueText(c.value), c.text);
+        EXPECT_EQ(IsDmsValue(c.value), c.angle) << c.text;
+    }
+    EXPECT_FALSE(IsDmsValue(std::nan("")));
+    EXPECT_FALSE(IsDmsValue(HUGE_VAL));
 }
 
 TEST(Geometry, AzimuthInAllQuadrantsAndOnTheAxes) {
@@ -310,6 +335,94 @@ TEST(Validation, SharedNamesAndLongListsStayShort) {
     EXPECT_NE(text.find("第100029个测站点的点名为空！\n……共 6001 处。\n"), std::string::npos) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 31);
     EXPECT_EQ(ui.selectedRows.size(), 99999u + 6000u);
+}
+
+// A ddd.mmss field whose minutes or seconds reach 60, or beyond a full turn, is refused naming the point,
+// the line, its target and the value; 59 passes, and so does 360. Every angle field of a point and of an
+// observation.
+TEST(Validation, AnglesWhoseMinutesOrSecondsReachSixtyAreRefused) {
+    const char* const sixty = "不是有效的角度（度.分秒，分和秒都须小于60）！\n";
+    const char* const turn = "超过了360度！\n";
+    struct Case {
+        const char* field;
+        double value;
+        const char* problem;  // nullptr when the value passes; the value is named as DmsValueText shows it
+    } cases[] = {
+        {"方向值", 118.751829, sixty}, {"方向值", 118.591829, nullptr}, {"方向值", 118.601829, sixty},
+        {"方向值", 118.155999, nullptr}, {"方向值", 118.156, sixty},    {"方向值", 359.595999, nullptr},
+        {"方向值", 360, nullptr},      {"方向值", 360.0001, turn},      {"方向值", -423333333330.0, turn},
+        {"垂直角", -2.5959, nullptr},  {"垂直角", -2.6, sixty},         {"偏心角", 45.0060, sixty},
+        {"零方向角", 0.7, sixty},      {"零方向角", 0.5959, nullptr},   {"测站偏心角", 200.7, sixty},
+        {"测站偏心角", 200.5959, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value));
+        CRecordingUi ui;
+        CBreskDoc doc;
+        doc.m_Stations = {Point("A", 0), Point("B", 0), Point("C", 0)};
+        doc.m_Stations[0].m_Obs = {Obs("B", 0), Obs("C", 12.3456)};
+        CObservation& o = doc.m_Stations[0].m_Obs[1];
+        const std::string f = c.field;
+        if (f == "方向值") o.m_Direction = c.value;
+        else if (f == "垂直角") o.m_VertAngle = c.value;
+        else if (f == "偏心角") o.m_TargetEccAngle = c.value;
+        else if (f == "零方向角") o.m_ZeroDirAngle = c.value;
+        else doc.m_Stations[0].m_EccAngle = c.value;
+        const bool refused = c.problem != nullptr;
+        EXPECT_EQ(doc.CheckData(), !refused);
+        if (!refused) {
+            EXPECT_TRUE(ui.boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].caption, "数据错误");
+        const std::string where = f == "测站偏心角" ? "第1个测站点：\"A\"的偏心角"
+                                                   : "第1个测站点：\"A\"的第2个观测值（照准点\"C\"）的" + f;
+        EXPECT_EQ(ui.boxes[0].text, where + "“" + DmsValueText(c.value) + "”" + c.problem);
+        EXPECT_EQ(ui.selectedRows, std::vector<int>{0});
+    }
+}
+
+// The sample triangulation with one direction read as 118°75'18.29": opening names the line, and the
+// misclosure and adjustment commands stop at it as at any bad data, changing nothing. With 59 minutes
+// the project opens and adjusts.
+TEST(Validation, AngleWithSixtyOrMoreMinutesInAFileStopsTheCommands) {
+    testutil::TempDir dir;
+    const std::string text = bresk::GbkToUtf8(testutil::ReadBytes(testutil::SourcePath("examples/triangulation.txt")));
+    const std::string line = "梅岭,枫桥,125.351670,";
+    ASSERT_NE(text.find(line), std::string::npos);
+    for (const char* value : {"118.751829", "118.591829"}) {
+        SCOPED_TRACE(value);
+        std::string changed = text;
+        changed.replace(changed.find(line), line.size(), std::string("梅岭,枫桥,") + value + ",");
+        testutil::WriteBytes(dir.File("net.txt"), bresk::Utf8ToGbk(changed));
+        CRecordingUi ui;
+        CBreskDoc doc;
+        ASSERT_TRUE(doc.OpenDataFile(dir.File("net.txt")));
+        const bool bad = std::string(value) == "118.751829";
+        const std::string box = std::string("第7个测站点：\"梅岭\"的第4个观测值（照准点\"枫桥\"）的方向值“") + value +
+                                "”不是有效的角度（度.分秒，分和秒都须小于60）！\n";
+        if (!bad) {
+            EXPECT_TRUE(ui.boxes.empty());
+            doc.OnCalcMisclosure();
+            doc.OnCalcLsq();
+            EXPECT_TRUE(ui.boxes.empty());
+            EXPECT_GT(doc.m_PlaneM0, 0);
+            continue;
+        }
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{box});
+        const std::vector<CStation> before = doc.m_Stations;
+        ui.boxes.clear();
+        doc.OnCalcMisclosure();
+        EXPECT_TRUE(doc.m_Conditions.empty());
+        doc.OnCalcLsq();
+        EXPECT_EQ(ui.Texts(), (std::vector<std::string>{box, box}));
+        EXPECT_EQ(doc.m_PlaneM0, -1);
+        for (size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(doc.m_Stations[i].m_X, before[i].m_X);
+            EXPECT_EQ(doc.m_Stations[i].m_Y, before[i].m_Y);
+        }
+    }
 }
 
 TEST(Validation, CountPoints) {

@@ -1061,6 +1061,40 @@ TEST(MisclosureCommand, NonOrientedTraverseRowShowsNoBorrowedValues) {
     EXPECT_EQ(ConditionIndex(doc, 6, "B-N2-N1-A"), -1);
 }
 
+// A direction of 423333333330 (far beyond any turn) is refused by the data check, naming its line, and
+// the command stops there. Computed all the same, bypassing the check, every angle is taken within one
+// turn and every misclosure is a finite number or none: no conversion of an absurd value to an integer.
+TEST(MisclosureCommand, AbsurdDirectionIsRefusedAndComputesToNothingUndefined) {
+    CRecordingUi ui;
+    testutil::TempDir dir;
+    testutil::WriteGbkText(dir.File("net.txt"), "[STATION]\nA,10\nB,10\nC\nD\n[OBSER]\nA,B\nA,C,423333333330\nB,A\n"
+                                                "B,D,1\nC,D\nC,A,9\nD,B\nD,C,3\n");
+    CBreskDoc doc;
+    ASSERT_TRUE(doc.OpenDataFile(dir.File("net.txt")));
+    const std::string refused = "第1个测站点：\"A\"的第2个观测值（照准点\"C\"）的方向值“423333333330”超过了360度！\n";
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{refused});
+    doc.OnCalcMisclosure();
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{refused, refused}));
+    EXPECT_TRUE(doc.m_Conditions.empty());
+
+    doc.CountPoints();
+    doc.ResetReducedValues();
+    EXPECT_NEAR(doc.AngleAtStation(0, 2, 1), std::fmod(CBreskDoc::DmsToRad(423333333330), 2 * kPi), 1e-3);
+    doc.FindCentralPolygons();
+    doc.FindQuadrilaterals();
+    doc.FindTraverses();
+    doc.FindConnectingLines();
+    ASSERT_FALSE(doc.m_Conditions.empty());
+    for (int i = 0; i < static_cast<int>(doc.m_Conditions.size()); ++i) {
+        double w = 0, t = 0;
+        for (bool ok : {doc.QuadrilateralMisclosure(i, &w, &t), doc.CentralPolygonMisclosure(i, &w, &t),
+                        doc.ClosedTraverseAngleMisclosure(i, &w, &t), doc.ConnectingTraverseAngleMisclosure(i, &w, &t)})
+            if (ok) {
+                EXPECT_TRUE(std::isfinite(w) && std::isfinite(t)) << doc.m_Conditions[i].PathText();
+            }
+    }
+}
+
 TEST(MisclosureCommand, NothingToListOrInvalidData) {
     // No condition: the list and the report section end up empty, the panes in misclosure display.
     {
