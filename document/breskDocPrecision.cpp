@@ -83,6 +83,12 @@ bool CBreskDoc::DistanceWeightsUsable() {
                 break;
             }
     if (!distances) return true;
+    // A distance's weight is m_MO² / σ²: with no a-priori unit-weight error every distance would weigh
+    // nothing and drop out of the adjustment.
+    if ((m_DisMethod == 0 || m_DisMethod == 2) && m_MO == 0) {
+        DocUi().Message("平差方案中验前单位权中误差为0，无法为边长定权！\n请在平差方案中输入验前单位权中误差（方向观测的中误差，以秒为单位）。");
+        return false;
+    }
     // σ² of a distance is 0 for every length, which would make its weight infinite.
     if (m_DisMethod == 0 && m_MS == 0 && m_MR == 0) {
         DocUi().Message("平差方案中测距仪的固定误差和比例误差都为0，无法为边长定权！\n请在平差方案中输入测距仪的标称精度。");

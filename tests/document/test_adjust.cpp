@@ -258,6 +258,60 @@ TEST(Adjust, DistanceWeightsByMethod) {
     EXPECT_TRUE(ui.boxes.empty());
 }
 
+// A scheme that leaves the distances without a weight is named with what to enter, and the adjustment
+// changes nothing: no a-priori unit-weight error (MO 0) while the weights are m_MO² / σ², an instrument
+// without errors, or a side error of 0. Where the scheme does not weigh by them, or no distance enters,
+// the same settings adjust.
+TEST(AdjustFailures, SchemeThatCannotWeighTheDistancesIsNamed) {
+    const std::string noMO = "平差方案中验前单位权中误差为0，无法为边长定权！\n"
+                             "请在平差方案中输入验前单位权中误差（方向观测的中误差，以秒为单位）。";
+    const std::string noInstrument = "平差方案中测距仪的固定误差和比例误差都为0，无法为边长定权！\n"
+                                     "请在平差方案中输入测距仪的标称精度。";
+    const std::string noSideError = "平差方案中选择按边长中误差定权，但边长中误差为0，无法为边长定权！\n"
+                                    "请在平差方案中输入边长中误差。";
+    struct Case {
+        const char* what;
+        double mo, ms, mr, sideError;
+        int method;
+        bool distances;
+        std::string message;  // "" when it adjusts
+    } cases[] = {
+        {"MO 0, instrument weights", 0, 5, 5, 0, 0, true, noMO},
+        {"MO 0, side-error weights", 0, 0, 0, 3, 2, true, noMO},
+        {"MO 0, equal weights", 0, 5, 5, 0, 1, true, ""},
+        {"MO 0, no distance", 0, 5, 5, 0, 0, false, ""},
+        {"instrument without errors", 2.5, 0, 0, 0, 0, true, noInstrument},
+        {"side error 0", 2.5, 5, 5, 0, 2, true, noSideError},
+        {"all set", 2.5, 5, 5, 3, 0, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRecordingUi ui;
+        CBreskDoc doc;
+        doc.DeleteContents();
+        // P fixed by directions from A and B, and (when measured) by its distances from both.
+        doc.m_Stations = {Point("A", 10, 0, 0), Point("B", 10, 1000, 0), Point("P", 0, 500.3, 799.8)};
+        const double dA = c.distances ? std::hypot(500, 800) : 0;
+        // Directions from the coordinates: A's round starts at B (east), B's at P.
+        const double toP = std::atan2(500.0, 800.0);
+        doc.m_Stations[0].m_Obs = {Obs("B", 0), Obs("P", CBreskDoc::RadToDms(toP - kPi / 2 + 2 * kPi), dA)};
+        doc.m_Stations[1].m_Obs = {Obs("P", 0, dA), Obs("A", CBreskDoc::RadToDms(1.5 * kPi - (2 * kPi - toP)))};
+        doc.ResetReducedValues();
+        doc.m_MO = c.mo, doc.m_MS = c.ms, doc.m_MR = c.mr, doc.m_DisError = c.sideError, doc.m_DisMethod = c.method;
+        doc.OnCalcLsq();
+        if (c.message.empty()) {
+            EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+            EXPECT_NEAR(doc.m_Stations[2].m_Y, 500, 1e-3);
+            EXPECT_NEAR(doc.m_Stations[2].m_X, 800, 1e-3);
+            continue;
+        }
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(doc.m_Stations[2].m_Y, 500.3);
+        EXPECT_EQ(doc.m_Stations[2].m_X, 799.8);
+        EXPECT_EQ(doc.m_PlaneM0, -1);
+    }
+}
+
 TEST(Adjust, StationWithOneDirectionChangesNothing) {
     CRecordingUi ui;
     CBreskDoc with, without;
