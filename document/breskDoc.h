@@ -611,7 +611,8 @@ private:
     void ShowHeightCell(int i) const;
     void BuildNormalPattern(int kind);
     void AddLevellingEquations(int n);
-    bool TakeCofactors(CCofactors& q);
+    // The cofactors of the last solve into q; false when a point (blockSize unknowns) is not determined.
+    bool TakeCofactors(CCofactors& q, int blockSize);
     int m_PatternKind = 0;          // the kind the pattern of m_N was built for
     bool m_PatternMissed = false;   // an equation fell outside the pattern
     bool BeginPlaneEquation(int station, int target, int& constCol);

@@ -101,16 +101,27 @@ bool CBreskDoc::DistanceWeightsUsable() {
     return true;
 }
 
-bool CBreskDoc::TakeCofactors(CCofactors& q) {
-    // The cofactors of the last pass, from its factor. An unknown whose cofactor exceeds 1e12 times the
+bool CBreskDoc::TakeCofactors(CCofactors& q, int blockSize) {
+    // The cofactors of the last pass, from its factor. A point whose cofactors exceed 1e12 times the
     // reciprocal of its normal-matrix diagonal is not determined by the observations (an intersection
-    // under about 0.2"), even where no pivot of the factorisation showed it.
+    // under about 0.2"), even where no pivot of the factorisation showed it. Each point is judged on the
+    // traces of its own blocks (the sum of its unknowns' cofactors times the sum of their diagonal
+    // elements), which do not turn with the coordinate axes: rays that run along an axis leave a tiny
+    // diagonal element along it and a large cofactor to match, which neither unknown shows alone, so
+    // the same weak intersection would pass or fail with the way the network lies.
     CCofactors fresh;
     fresh.SetFromFactor(m_N.TakeFactor());
     const std::vector<double>& diag = m_N.Diagonal();
-    for (int i = 0; i < fresh.Size(); ++i) {
-        const double qi = fresh.At(i, i);
-        if (!std::isfinite(qi) || !(qi > 0) || qi * diag[i] > 1e12) return false;
+    const int n = fresh.Size();
+    for (int first = 0; first < n; first += blockSize) {
+        double cofactors = 0, normals = 0;
+        for (int i = first; i < std::min(n, first + blockSize); ++i) {
+            const double qi = fresh.At(i, i);
+            if (!std::isfinite(qi) || !(qi > 0)) return false;
+            cofactors += qi;
+            normals += diag[i];
+        }
+        if (cofactors * normals > 1e12 * blockSize * blockSize) return false;
     }
     q = std::move(fresh);
     return true;
@@ -151,7 +162,7 @@ int CBreskDoc::RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double thresh
     };
     auto takeCofactors = [&] {
         CProgress work(Format("正在计算%s网平差结果的精度……", part), 0, true);
-        const bool taken = TakeCofactors(cofactors);
+        const bool taken = TakeCofactors(cofactors, kind == 1 ? 2 : 1);
         if (!work.Step(1)) fail(nullptr);
         else if (!taken) fail(kBadData);
     };

@@ -312,6 +312,50 @@ TEST(AdjustFailures, SchemeThatCannotWeighTheDistancesIsNamed) {
     }
 }
 
+// A new point intersected from two known points at a tiny angle is not determined: under about 0.2" the
+// adjustment refuses it and changes nothing, at 0.5" it adjusts, and that whichever way the network lies.
+// Rays along a coordinate axis pass the factorisation's pivot test (the unknown along them has a tiny
+// diagonal element and a cofactor to match): the limit on the point's cofactors refuses them.
+TEST(AdjustFailures, NearlySingularIntersectionIsRefusedHoweverTheNetworkLies) {
+    for (const double angle : {0.1, 0.5}) {
+        for (const double turn : {0.0, 30.0, 90.0}) {
+            SCOPED_TRACE(bresk::Format("%g\" turned %g°", angle, turn));
+            CRecordingUi ui;
+            CBreskDoc doc;
+            doc.DeleteContents();
+            // A and B a few centimetres apart north-south, P 10 km east of them; then all turned.
+            const double L = 10000, base = L * angle * kSec, r = turn * kPi / 180;
+            auto place = [&](const char* name, short type, double east, double north) {
+                return Point(name, type, east * std::cos(r) + north * std::sin(r), north * std::cos(r) - east * std::sin(r));
+            };
+            doc.m_Stations = {place("A", 10, 0, 0), place("B", 10, 0, base), place("P", 0, L, base / 2)};
+            auto direction = [&](int s, int zero, int to) {
+                auto az = [&](int t) {
+                    return CBreskDoc::Azimuth(doc.m_Stations[t].m_Y - doc.m_Stations[s].m_Y,
+                                              doc.m_Stations[t].m_X - doc.m_Stations[s].m_X);
+                };
+                return CBreskDoc::RadToDms(std::fmod(az(to) - az(zero) + 2 * kPi, 2 * kPi));
+            };
+            doc.m_Stations[0].m_Obs = {Obs("B", 0), Obs("P", direction(0, 1, 2))};
+            doc.m_Stations[1].m_Obs = {Obs("A", 0), Obs("P", direction(1, 0, 2))};
+            doc.ResetReducedValues();
+            const CStation P = doc.m_Stations[2];
+            doc.OnCalcLsq();
+            if (angle > 0.2) {
+                EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+                EXPECT_NEAR(doc.m_Stations[2].m_Y, P.m_Y, 1e-3);
+                EXPECT_NEAR(doc.m_Stations[2].m_X, P.m_X, 1e-3);
+                continue;
+            }
+            EXPECT_EQ(ui.Texts(), std::vector<std::string>{kBadData});
+            EXPECT_EQ(doc.m_Stations[2].m_Y, P.m_Y);
+            EXPECT_EQ(doc.m_Stations[2].m_X, P.m_X);
+            EXPECT_EQ(doc.m_PlaneM0, -1);
+            EXPECT_EQ(doc.PlaneCofactorSize(), 0);
+        }
+    }
+}
+
 TEST(Adjust, StationWithOneDirectionChangesNothing) {
     CRecordingUi ui;
     CBreskDoc with, without;
