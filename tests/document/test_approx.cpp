@@ -319,6 +319,16 @@ TEST(ApproxHeights, PropagationOneWayAndTwoWay) {
          {MsgResult::Yes, MsgResult::Yes}, 101.232, 1, {tolerance, toleranceBack}},
         {"two-way over 4 mm, No", 1, 0, {Obs("B", 0, 1000, 1.234)}, {Obs("A", 0, 1000, -1.230)}, {MsgResult::No},
          NAN, 0, {tolerance}},
+        // Grades 1 and 2 on either side of their limits: 12 mm over √4 km is 24 mm, 20 mm over √2.25 km
+        // is 30 mm.
+        {"two-way, grade 1 within 24 mm", 1, 1, {Obs("B", 0, 4000, 1.234)}, {Obs("A", 0, 4000, -1.211)}, {},
+         101.2225, 1, {}},
+        {"two-way, grade 1 over 24 mm", 1, 1, {Obs("B", 0, 4000, 1.234)}, {Obs("A", 0, 4000, -1.209)},
+         {MsgResult::No}, NAN, 0, {tolerance}},
+        {"two-way, grade 2 within 30 mm", 1, 2, {Obs("B", 0, 2250, 1.234)}, {Obs("A", 0, 2250, -1.205)}, {},
+         101.2195, 1, {}},
+        {"two-way, grade 2 over 30 mm", 1, 2, {Obs("B", 0, 2250, 1.234)}, {Obs("A", 0, 2250, -1.203)},
+         {MsgResult::No}, NAN, 0, {tolerance}},
         {"two-way, grade 3 tolerance is 24 mm", 1, 3, {Obs("B", 0, 1000, 1.234)}, {Obs("A", 0, 1000, -1.211)}, {},
          101.2225, 1, {}},
         {"two-way, grade 3 over 24 mm", 1, 3, {Obs("B", 0, 1000, 1.234)}, {Obs("A", 0, 1000, -1.209)},
@@ -458,6 +468,32 @@ TEST(TrigHeighting, OneWayHeightDifferences) {
     EXPECT_EQ(doc.m_Stations[1].m_Obs[0].WorkingHeightDiff(), 3);
     EXPECT_EQ(doc.m_Stations[3].m_Obs[0].WorkingHeightDiff(), 0);
     EXPECT_TRUE(ui.boxes.empty());
+}
+
+// The two-way tolerance of trigonometric heighting, 40 mm per √km, on either side of it: over 2.25 km it is
+// 60 mm, so a pair 59 mm apart passes and one 61 mm apart is asked about, from each end.
+TEST(TrigHeighting, TwoWayToleranceOnEitherSideOfItsLimit) {
+    for (const double apart : {0.059, 0.061}) {
+        SCOPED_TRACE(apart);
+        CRecordingUi ui;
+        ui.answers = {MsgResult::Yes, MsgResult::Yes};
+        CBreskDoc doc;
+        doc.DeleteContents();
+        doc.m_MothedLevel = 1;
+        doc.m_Stations = {Point("A", 1, 0, 0, 100), Point("B", 0)};
+        doc.m_Stations[0].m_InstHeight = doc.m_Stations[1].m_InstHeight = 1.5;
+        doc.m_Stations[0].m_Obs = {Sight("B", VertFor(10 + apart, 2250, 1.5, 1.5), 2250, 1.5)};
+        doc.m_Stations[1].m_Obs = {Sight("A", VertFor(-10, 2250, 1.5, 1.5), 2250, 1.5)};
+        doc.m_PointCount = 2;
+        EXPECT_TRUE(doc.ComputeTrigHeightDiffs());
+        if (apart < 0.060) {
+            EXPECT_TRUE(ui.boxes.empty());
+            continue;
+        }
+        EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
+                                  "三角高程点A到B的往返高差较差为:61.000(mm)超出其容许值60.000(mm)！是否继续？",
+                                  "三角高程点B到A的往返高差较差为:61.000(mm)超出其容许值60.000(mm)！是否继续？"}));
+    }
 }
 
 TEST(TrigHeighting, TwoWayPairsTakeTheirRoundedMean) {

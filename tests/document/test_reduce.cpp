@@ -286,6 +286,37 @@ TEST_F(Reduce, GaussDirectionReduction) {
     EXPECT_EQ(doc.ReduceDirections(0), "");
 }
 
+// The same reduction for targets off both axes of the station, east and west of the central meridian:
+// the station's own y counts twice, the target's once.
+TEST_F(Reduce, GaussDirectionReductionWithTargetsOffBothAxes) {
+    // S 100 km east: zero direction to E (same X, δ = 0), then T 6 km north and 8 km further east.
+    // W 80 km west: zero direction to F (same X), then U 6 km south and 7 km further west.
+    doc.m_Stations = {Point("S", 10, 3500000, 600000), Point("E", 10, 3500000, 610000),
+                      Point("T", 10, 3506000, 608000), Point("W", 10, 3500000, 420000),
+                      Point("F", 10, 3500000, 410000), Point("U", 10, 3494000, 413000)};
+    doc.m_Stations[0].m_Obs = {Obs("E", 0), Obs("T", 12.3456)};
+    doc.m_Stations[3].m_Obs = {Obs("F", 0), Obs("U", 301.0203)};
+    doc.ResetReducedValues();
+    ASSERT_TRUE(doc.ComputeGeodeticCoords(0, 0));
+    doc.ReduceDirections(0);
+    struct Case {
+        int station;
+        double xs, ys, xt, yt, direction;
+    } cases[] = {
+        {0, 3500000, 100000, 3506000, 108000, 12.3456},
+        {3, 3500000, -80000, 3494000, -87000, 301.0203},
+    };
+    for (const Case& c : cases) {
+        const double R = HandRadius((Latitude(c.xs, c.ys) + Latitude(c.xt, c.yt)) / 2);
+        const double seconds = kRho / (2 * R * R) * (c.xs - c.xt) * (2 * c.ys + c.yt) / 3;
+        // About -1.57" east (-1.61" if the two y were swapped) and +1.26" west (+1.30").
+        EXPECT_GT(std::fabs(seconds), 1.2);
+        const double expected = CBreskDoc::RadToDms(CBreskDoc::DmsToRad(c.direction) + seconds / kRho);
+        EXPECT_NEAR(doc.m_Stations[c.station].m_Obs[1].m_RedDirection, expected, 1e-9) << c.station;
+        EXPECT_NEAR(doc.m_Stations[c.station].m_Obs[0].m_RedDirection, 0, 1e-9);
+    }
+}
+
 // D1 = D·(1 − h/R + h²/R²) with h = (2·H0 + ΔH)/2, then D2 = D1·(1 + ym²/(2R²)).
 TEST_F(Reduce, DistanceReduction) {
     Network();
