@@ -103,6 +103,7 @@ bool CGfxInCombo::Create(CGfxListCtrl* list, const QRect& rect, const QPoint& cl
         else
             m_Edit->selectAll();
     }
+    Opened();
     return true;
 }
 
@@ -178,6 +179,12 @@ void CGfxInCombo::EndEdit(const QString* given) {
     m_List->OnEndLabelEdit(m_Item, m_Column, m_Cancelled ? nullptr : &text);
 }
 
+void CGfxInCombo::EndAsEnter() {
+    // The list takes the focus, which ends the edit and closes the combo.
+    EndEdit();
+    EndByFocus();
+}
+
 void CGfxInCombo::OnClosing() {
     if (IsDropped()) hidePopup();
     if (m_List) m_List->ComboClosed(this);
@@ -227,9 +234,7 @@ void CGfxInCombo::keyPressEvent(QKeyEvent* event) {
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // The list takes the focus, which ends the edit and closes the combo.
-        EndEdit();
-        EndByFocus();
+        EndAsEnter();
         return;
     case Qt::Key_Escape:
         Cancel();

@@ -80,6 +80,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void NoticeEnd() override { EndEdit(); }
+    void EndAsEnter() override;
     QWidget* EditorWidget() override { return this; }
     void OnClosing() override;
 

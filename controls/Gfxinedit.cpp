@@ -103,6 +103,7 @@ bool CGfxInEdit::Create(CGfxListCtrl* list, const QRect& rect, Qt::Alignment ali
     setFocus(Qt::OtherFocusReason);
     selectAll();
     if (m_RepostClick) setCursorPosition(cursorPositionAt(mapFrom(list->viewport(), clickPos)));
+    Opened();
     return true;
 }
 
@@ -111,6 +112,13 @@ void CGfxInEdit::EndEdit() {
     const QString current = text();
     if (current == m_InitText) return;
     m_List->OnEndLabelEdit(m_Item, m_Column, m_Cancelled ? nullptr : &current);
+}
+
+void CGfxInEdit::EndAsEnter() {
+    // The list's current column moves right first; then the list takes the focus, which ends the edit
+    // (notice, commit) and closes the editor.
+    if (m_List) m_List->OnMoveCell(GFXMOVE_RIGHT, m_Item, m_Column);
+    if (m_List) m_List->TakeFocus();
 }
 
 void CGfxInEdit::OnClosing() {
@@ -157,10 +165,7 @@ void CGfxInEdit::keyPressEvent(QKeyEvent* event) {
             return;
         case gfx::EditKeyAction::Enter:
             event->accept();
-            // The list's current column moves right first; then the list takes the focus, which ends
-            // the edit (notice, commit) and closes the editor.
-            if (m_List) m_List->OnMoveCell(GFXMOVE_RIGHT, m_Item, m_Column);
-            if (m_List) m_List->TakeFocus();
+            EndAsEnter();
             return;
         case gfx::EditKeyAction::Cancel:
             event->accept();

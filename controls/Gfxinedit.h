@@ -51,6 +51,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool EditorOpen() const override { return IsOpen(); }
     void NoticeEnd() override { EndEdit(); }
+    void EndAsEnter() override;
     QWidget* EditorWidget() override { return this; }
     void OnClosing() override;
 

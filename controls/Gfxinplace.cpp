@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
@@ -17,8 +18,14 @@ namespace gfx {
 namespace {
 
 bool KeptFromShortcuts(const QKeyEvent* event) {
-    if (event->modifiers() & Qt::ControlModifier) return true;
+    // The clipboard, undo and selection keys edit the text, in every editor.
+    for (QKeySequence::StandardKey k : {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo,
+                                        QKeySequence::Redo, QKeySequence::SelectAll})
+        if (event->matches(k)) return true;
     switch (event->key()) {
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Backspace:
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Delete:
@@ -56,7 +63,14 @@ bool TakeEditorKeys(QEvent* event, const std::function<void(QKeyEvent*)>& keyPre
 CGfxInPlaceCell::CGfxInPlaceCell(int item, int column, const QString& oldText)
     : m_Item(item), m_Column(column), m_OldText(oldText) {}
 
-CGfxInPlaceCell::~CGfxInPlaceCell() = default;
+CGfxInPlaceCell::~CGfxInPlaceCell() { bresk::LeaveOpenEdit(this); }
+
+bool CGfxInPlaceCell::CommitAsEnter() {
+    if (m_State == State::Open) EndAsEnter();
+    // An editor without its list ends here.
+    if (m_State == State::Open) OnKillFocus();
+    return m_Taken;
+}
 
 void CGfxInPlaceCell::OnKillFocus() {
     if (m_State != State::Open) return;
@@ -66,7 +80,7 @@ void CGfxInPlaceCell::OnKillFocus() {
         if (m_List) {
             const int listId = m_List->GetDlgCtrlID();
             if (CGfxEditTarget* target = GfxFindEditTarget(listId))
-                target->OnEndCellEdit(listId, m_Item, m_Column, m_OldText);
+                m_Taken = target->OnEndCellEdit(listId, m_Item, m_Column, m_OldText);
         }
     }
     Destroy();
@@ -74,6 +88,7 @@ void CGfxInPlaceCell::OnKillFocus() {
 
 void CGfxInPlaceCell::Destroy() {
     m_State = State::Gone;
+    bresk::LeaveOpenEdit(this);
     OnClosing();
     QWidget* editor = EditorWidget();
     // The focus goes back to the list, not along the focus chain to some other window.

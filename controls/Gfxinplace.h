@@ -4,6 +4,7 @@
 // for another, closing), and the line edit with the undo, cut, copy and paste menu.
 #pragma once
 #include "CmdTarget.h"
+#include "OpenEdit.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -19,19 +20,26 @@ class QMouseEvent;
 namespace gfx {
 
 // The editor's share of event(): the shortcut override of a key the editor handles itself (Enter, Esc,
-// Delete, Tab, the arrows, any Ctrl key) is accepted, so that no accelerator of the window and no dialog
-// navigation sees it; Tab and Shift+Tab go to keyPress instead of along the focus chain. True when the
-// event was taken; false when the editor's base class is to handle it.
+// Tab, the arrows, Home, End, Delete, Backspace, the clipboard, undo and select-all keys) is accepted, so
+// that no accelerator of the window and no dialog navigation sees it; Tab and Shift+Tab go to keyPress
+// instead of along the focus chain. True when the event was taken; false when the editor's base class is
+// to handle it (a line edit also keeps the characters typed). Every other key, such as Ctrl+S or F2,
+// reaches the window's commands, which commit the cell first.
 bool TakeEditorKeys(QEvent* event, const std::function<void(QKeyEvent*)>& keyPress);
 
 }  // namespace gfx
 
 // The cell an in-place editor edits, and the editor's life: open; closing while its focus-loss handling
 // runs; gone. A gone editor deletes itself later, from the event loop; nothing may touch it after that.
-class CGfxInPlaceCell {
+// While it is open the editor is the open edit that window commands commit first (OpenEdit.h).
+class CGfxInPlaceCell : public bresk::COpenEdit {
 public:
     CGfxInPlaceCell(int item, int column, const QString& oldText);
     virtual ~CGfxInPlaceCell();
+
+    // A window command is about to run: the edit ends as Enter ends it. False when the owner refused
+    // the value.
+    bool CommitAsEnter() override;
 
     // The focus-loss handling: unless cancelled, the end-of-edit notice and the commit to the owner;
     // then the editor closes. Runs once; later calls do nothing.
@@ -48,6 +56,10 @@ protected:
 
     // The editor's end-of-edit notice to the list (when its text changed).
     virtual void NoticeEnd() = 0;
+    // What Enter does in the editor: the edit ends, committed.
+    virtual void EndAsEnter() = 0;
+    // Called once the editor is open over its cell.
+    void Opened() { bresk::SetOpenEdit(this); }
     // The editor's widget, and its own part of closing (the list forgets it), before the focus goes
     // back to the list and the widget hides.
     virtual QWidget* EditorWidget() = 0;
@@ -65,6 +77,7 @@ protected:
 
     State m_State = State::Open;
     QPointer<CGfxListCtrl> m_List;
+    bool m_Taken = true;  // whether the owner took the value at the commit
 
 private:
     void Destroy();

@@ -117,7 +117,9 @@ public:
     // The edit of cell (row, displayColumn) of list listId ended without Esc. The approved text is in
     // the cell already (CGfxListCtrl::GetItemText); oldText is the text the cell had when the editor
     // opened. The owner may change the list as it likes: append or delete rows, put a text back.
-    virtual void OnEndCellEdit(int listId, int row, int displayColumn, const QString& oldText) = 0;
+    // Returns false when the owner refused the value (and said why): a window command waiting for the
+    // commit then does not run.
+    virtual bool OnEndCellEdit(int listId, int row, int displayColumn, const QString& oldText) = 0;
     // The user changed the text of the cell being edited (typed, pasted, cut, deleted or undone).
     virtual void OnEditTextChanged(int listId, int row, int displayColumn) {}
 };

@@ -1,5 +1,7 @@
 #include "CommandTable.h"
 
+#include "OpenEdit.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
@@ -43,12 +45,16 @@ int CCommandTable::IdOf(const QAction* action) {
     return action ? action->data().toInt() : 0;
 }
 
+bool CCommandTable::Enabled(int id) const {
+    if (!m_Router) return false;
+    CCmdUI ui(id);
+    return m_Router(id, &ui) && ui.m_Enabled;
+}
+
 bool CCommandTable::Execute(int id) {
-    bool ran = false;
-    if (m_Router) {
-        CCmdUI ui(id);
-        if (m_Router(id, &ui) && ui.m_Enabled) ran = m_Router(id, nullptr);
-    }
+    // A cell being edited is committed first, as Enter would; the commit may change what is enabled
+    // (typing withdraws the approximations), so the state is asked again before the command runs.
+    const bool ran = Enabled(id) && CommitOpenEdit() && Enabled(id) && m_Router(id, nullptr);
     UpdateAll();
     return ran;
 }

@@ -43,7 +43,9 @@ public:
     void SetRouter(Router router) { m_Router = std::move(router); }
 
     // Runs a command as a menu pick or an accelerator would: only when the command is handled and
-    // enabled. Every command's state is refreshed afterwards. Returns whether the command ran.
+    // enabled. A cell open in an editor is committed first, as Enter would, and a cell that refuses its
+    // value stops the command (OpenEdit.h). Every command's state is refreshed afterwards. Returns
+    // whether the command ran.
     bool Execute(int id);
     // Asks every command for its state and applies it to the actions.
     void UpdateAll();
@@ -62,6 +64,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Whether a target handles the command and has it enabled.
+    bool Enabled(int id) const;
     void Apply(int id, const CCmdUI& ui);
 
     Router m_Router;

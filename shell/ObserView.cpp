@@ -265,27 +265,27 @@ void CObserView::OnEditTextChanged(int, int, int) {
     if (m_Doc) m_Doc->SetModifiedFlag(true);
 }
 
-void CObserView::OnEndCellEdit(int, int item, int column, const QString& oldText) {
-    if (!m_Created || !m_Doc) return;
+bool CObserView::OnEndCellEdit(int, int item, int column, const QString& oldText) {
+    if (!m_Created || !m_Doc) return true;
     const QString typed = m_ObserList->GetItemText(item, column);
     m_Pending = {};
     auto redraw = [&] { m_ObserList->RedrawItems(std::max(0, item), m_ObserList->GetItemCount() - 1); };
     // A cell left as it was changes nothing (its value is not read back from the rounded text).
     if (typed == oldText) {
         redraw();
-        return;
+        return true;
     }
     std::vector<CObservation>* obs = Observations();
     if (!obs) {
         DocUi().Message("无测站点！");
         FocusRow(item);
         redraw();
-        return;
+        return false;
     }
     const int count = static_cast<int>(obs->size());
     if (item < 0 || item > count) {
         redraw();
-        return;
+        return true;
     }
     const bool entryRow = item == count;
     const int columnId = m_ObserList->GetColumnId(column);
@@ -294,23 +294,27 @@ void CObserView::OnEndCellEdit(int, int item, int column, const QString& oldText
 
     if (name.empty()) {
         if (columnId == ColTarget && !entryRow) {
-            // Clearing a target name deletes the observation, when the user confirms.
-            if (DocUi().MessageBox("确实要删除这行数据吗？", std::string(), MsgButtons::YesNo, MsgIcon::None) ==
-                MsgResult::Yes) {
+            // Clearing a target name deletes the observation, when the user confirms; otherwise the name
+            // stays.
+            const bool confirmed = DocUi().MessageBox("确实要删除这行数据吗？", std::string(),
+                                                      MsgButtons::YesNo, MsgIcon::None) == MsgResult::Yes;
+            if (confirmed) {
                 obs->erase(obs->begin() + item);
                 m_ObserList->DeleteItem(item);
                 m_CurObser = -1;
                 m_Doc->NoteDataEdited();
             }
             redraw();
-            return;
+            return confirmed;
         }
         if (column >= 2 && !text.empty()) {
             DocUi().Message("照准点名不能为空，数据未被接受！");
             FocusRow(item);
+            redraw();
+            return false;
         }
         redraw();
-        return;
+        return true;
     }
 
     if (columnId == ColTarget) {
@@ -319,7 +323,7 @@ void CObserView::OnEndCellEdit(int, int item, int column, const QString& oldText
             DocUi().Message(why);
             FocusRow(item);
             redraw();
-            return;
+            return false;
         }
         if (entryRow) {
             // Naming the entry row creates the observation (every value 0) and a new entry row.
@@ -334,7 +338,7 @@ void CObserView::OnEndCellEdit(int, int item, int column, const QString& oldText
             // The observation keeps its value, and the cell shows it again.
             FocusRow(item);
             redraw();
-            return;
+            return false;
         }
         CObservation& o = (*obs)[item];
         o.*(f->raw) = value;
@@ -344,10 +348,11 @@ void CObserView::OnEndCellEdit(int, int item, int column, const QString& oldText
         if (f->raw == &CObservation::m_HeightDiff) o.m_TrigHeightDiff.reset();
     } else {
         redraw();
-        return;
+        return true;
     }
     m_Doc->NoteDataEdited();
     redraw();
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -85,7 +85,7 @@ public:
     void SetCellText(int row, int displayIndex, int columnId, const QString& text) override;
     void ResetCellText(int row, int displayIndex, int columnId) override;
     // CGfxEditTarget
-    void OnEndCellEdit(int listId, int item, int column, const QString& oldText) override;
+    bool OnEndCellEdit(int listId, int item, int column, const QString& oldText) override;
     void OnEditTextChanged(int listId, int row, int displayColumn) override;
 
     unsigned char m_DrawMode = 0;  // misclosure mode: 0 misclosure information page, 1 plane gross-error check

@@ -1,5 +1,6 @@
 #include "SDIFrameWnd.h"
 
+#include "OpenEdit.h"
 #include "Resources.h"
 #include "SDIWinApp.h"
 #include "breskDoc.h"
@@ -56,8 +57,10 @@ void CSDIFrameWnd::OnFocusChanged(QWidget*, QWidget* now) {
 }
 
 void CSDIFrameWnd::closeEvent(QCloseEvent* event) {
-    // A modified project is offered for saving; Cancel (or a save that failed) keeps the program running.
-    if (!m_Doc.SaveModified()) {
+    // Closing is a window command: a cell still open is committed first, and one that refuses its value
+    // keeps the window open. A modified project is offered for saving; Cancel (or a save that failed)
+    // keeps the program running.
+    if (!bresk::CommitOpenEdit() || !m_Doc.SaveModified()) {
         event->ignore();
         return;
     }

@@ -314,8 +314,8 @@ bool CStationView::DeleteStationRow(int row) {
     return true;
 }
 
-void CStationView::OnEndCellEdit(int, int item, int column, const QString& oldText) {
-    if (!m_Created || !m_Doc) return;
+bool CStationView::OnEndCellEdit(int, int item, int column, const QString& oldText) {
+    if (!m_Created || !m_Doc) return true;
     const QString typed = m_StationList->GetItemText(item, column);
     m_Pending = {};
     const int count = PointCount();
@@ -323,7 +323,7 @@ void CStationView::OnEndCellEdit(int, int item, int column, const QString& oldTe
     // A cell left as it was changes nothing (its value is not read back from the rounded text).
     if (item < 0 || item > count || typed == oldText) {
         redraw();
-        return;
+        return true;
     }
     const bool entryRow = item == count;
     const std::string text = typed.toStdString();
@@ -331,29 +331,32 @@ void CStationView::OnEndCellEdit(int, int item, int column, const QString& oldTe
 
     if (name.empty()) {
         if (column == ColName && !entryRow) {
-            // Clearing a name deletes the point, when the user confirms.
-            if (DocUi().MessageBox("确实要删除这行数据吗？", std::string(), MsgButtons::YesNo, MsgIcon::Question) ==
-                MsgResult::Yes)
-                DeleteStationRow(item);
+            // Clearing a name deletes the point, when the user confirms; otherwise the name stays.
+            const bool confirmed = DocUi().MessageBox("确实要删除这行数据吗？", std::string(),
+                                                      MsgButtons::YesNo, MsgIcon::Question) == MsgResult::Yes;
+            if (confirmed) DeleteStationRow(item);
             redraw();
-            return;
+            return confirmed;
         }
         if (column != ColName && !text.empty()) {
             DocUi().Message("测站点名不能为空，数据未被接受！");
             FocusRow(item);
+            redraw();
+            return false;
         }
         redraw();
-        return;
+        return true;
     }
 
     int station = item;
+    bool taken = true;
     if (column == ColName) {
         std::string why;
         if (!CBreskDoc::IsFileSafeText(name, &why, CBreskDoc::FileText::PointName)) {
             DocUi().Message(why);
             FocusRow(item);
             redraw();
-            return;
+            return false;
         }
         if (entryRow) {
             // Naming the entry row creates the point and a new entry row below it.
@@ -367,13 +370,14 @@ void CStationView::OnEndCellEdit(int, int item, int column, const QString& oldTe
         } else {
             m_Doc->m_Stations[station].m_Name = name;
         }
-        // A name another point has already is replaced by an automatic one.
+        // A name another point has already is replaced by an automatic one (the typed name is not taken).
         for (int i = PointCount(); i-- > 0;) {
             if (i == station || m_Doc->m_Stations[i].m_Name != name) continue;
             const std::string autoName = NextAutoName(station);
             m_Doc->m_Stations[station].m_Name = autoName;
             DocUi().Message("测站点名重复,改为:\"" + autoName + "\"");
             FocusRow(station);
+            taken = false;
             break;
         }
         if (station == m_CurStation && g_ObserView) g_ObserView->ShowStationName(m_Doc->m_Stations[station].m_Name);
@@ -386,7 +390,7 @@ void CStationView::OnEndCellEdit(int, int item, int column, const QString& oldTe
             DocUi().Message("格式为00或01或10或11");
             FocusRow(station);
             redraw();
-            return;
+            return false;
         }
         m_Doc->m_Stations[station].m_Type = static_cast<short>(type);
     } else if (const PointField* f = NumericField(column)) {
@@ -395,7 +399,7 @@ void CStationView::OnEndCellEdit(int, int item, int column, const QString& oldTe
             // The point keeps its value, and the cell shows it again.
             FocusRow(station);
             redraw();
-            return;
+            return false;
         }
         m_Doc->m_Stations[station].*(f->field) = value;
     }
@@ -403,4 +407,5 @@ void CStationView::OnEndCellEdit(int, int item, int column, const QString& oldTe
     m_Doc->NoteDataEdited();
     RepaintDrawing();
     redraw();
+    return taken;
 }

@@ -74,7 +74,7 @@ public:
     void SetCellText(int row, int displayIndex, int columnId, const QString& text) override;
     void ResetCellText(int row, int displayIndex, int columnId) override;
     // CGfxEditTarget
-    void OnEndCellEdit(int listId, int item, int column, const QString& oldText) override;
+    bool OnEndCellEdit(int listId, int item, int column, const QString& oldText) override;
     void OnEditTextChanged(int listId, int row, int displayColumn) override;
 
     QTableWidget* m_MisclosureList = nullptr;  // list 169

@@ -91,35 +91,37 @@ void CCalcTable::Renumber(int first) {
     for (int r = std::max(first, 0); r < RowCount(); ++r) SetText(r, 0, QString::asprintf("%3.3d", r + 1));
 }
 
-void CCalcTable::ApplyEntryRules(int row, int column, const QString& oldText) {
-    if (row < 0 || row >= RowCount()) return;
+bool CCalcTable::ApplyEntryRules(int row, int column, const QString& oldText) {
+    if (row < 0 || row >= RowCount()) return true;
     const QString name = Text(row, 1);
     if (!name.isEmpty()) {
         std::string why;
         if (column == 1 && !CBreskDoc::IsFileSafeText(name.toStdString(), &why)) {
             DocUi().Message(why);
             SetText(row, column, oldText);
-            return;
+            return false;
         }
         if (IsEntryRow(row)) AppendNumberedRow();
-        return;
+        return true;
     }
     if (column == 1 && !IsEntryRow(row)) {
         if (DocUi().MessageBox("确实要删除这行数据吗？", std::string(), MsgButtons::YesNo, MsgIcon::Question) ==
             MsgResult::Yes) {
             m_List->DeleteItem(row);
             Renumber(row);
-        } else {
-            SetText(row, column, oldText);
+            return true;
         }
-        return;
+        SetText(row, column, oldText);
+        return false;
     }
     if (!Text(row, column).isEmpty()) {
         DocUi().Message("点名不能为空，数据未被接受！");
         SetText(row, column, QString());
         m_List->TakeFocus();
         m_List->SetItemState(row, GFXIS_SELECTED | GFXIS_FOCUSED, GFXIS_SELECTED | GFXIS_FOCUSED);
+        return false;
     }
+    return true;
 }
 
 std::vector<calc::Row> CCalcTable::NamedRows() const {

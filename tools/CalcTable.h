@@ -69,8 +69,9 @@ public:
     //    emptied and the row becomes the selected and focused one;
     //  - a name that could not be written to the exchange file and read back (a comma in it, blanks at its
     //    ends, ...) is refused with the reason and the old name is put back.
-    // Messages go through the document's seam.
-    void ApplyEntryRules(int row, int column, const QString& oldText);
+    // Messages go through the document's seam. Returns false when the cell's value was refused (a No to
+    // the deletion included).
+    bool ApplyEntryRules(int row, int column, const QString& oldText);
 
     // The rows but the last (the entry row), their cells from the name on (the row number left out):
     // what an exchange file holds of the list.

@@ -99,13 +99,15 @@ CCoordTransformDlg::CCoordTransformDlg(QWidget* parent, CBreskDoc* doc)
     }
     buttons->addStretch(1);
     static_cast<QPushButton*>(Control(kConvert))->setDefault(true);
-    connect(static_cast<QPushButton*>(Control(kOpen)), &QPushButton::clicked, this, &CCoordTransformDlg::OnOpen);
-    connect(static_cast<QPushButton*>(Control(kSave)), &QPushButton::clicked, this, &CCoordTransformDlg::OnSave);
-    connect(static_cast<QPushButton*>(Control(kConvert)), &QPushButton::clicked, this, &CCoordTransformDlg::OnOK);
-    connect(static_cast<QPushButton*>(Control(kPrint)), &QPushButton::clicked, this,
-            &CCoordTransformDlg::OnPrintPreview);
-    connect(static_cast<QPushButton*>(Control(kFetchCoord)), &QPushButton::clicked, this,
-            &CCoordTransformDlg::OnFetchCoord);
+    const std::pair<int, void (CCoordTransformDlg::*)()> commands[] = {
+        {kOpen, &CCoordTransformDlg::OnOpen},
+        {kSave, &CCoordTransformDlg::OnSave},
+        {kConvert, &CCoordTransformDlg::OnOK},
+        {kPrint, &CCoordTransformDlg::OnPrintPreview},
+        {kFetchCoord, &CCoordTransformDlg::OnFetchCoord}};
+    for (const auto& [id, handler] : commands)
+        bresk::ConnectCommandButton(static_cast<QPushButton*>(Control(id)),
+                                    [this, handler = handler] { (this->*handler)(); });
     connect(static_cast<QPushButton*>(Control(kReturn)), &QPushButton::clicked, this, &QDialog::reject);
 
     auto* left = new QVBoxLayout;
@@ -133,13 +135,7 @@ QStringList CCoordTransformDlg::ParameterTexts() const {
     return texts;
 }
 
-void CCoordTransformDlg::CommitEdits() {
-    m_CommonList.List()->TakeFocus();
-    m_TransformList.List()->TakeFocus();
-}
-
 void CCoordTransformDlg::OnOK() {
-    CommitEdits();
     const int common = m_CommonList.RowCount();
     if (common < 3) {
         DocUi().Message(transform4::kTooFewPoints);
@@ -162,7 +158,6 @@ void CCoordTransformDlg::OnOK() {
 
 void CCoordTransformDlg::OnFetchCoord() {
     if (!m_Doc) return;
-    CommitEdits();
     for (CCalcTable* table : {&m_CommonList, &m_TransformList}) {
         std::vector<calc::Row> rows = table->Rows();
         for (size_t r : calc::FetchCoordinates(*m_Doc, rows, rows.empty() ? 0 : rows.size() - 1)) {
@@ -173,21 +168,19 @@ void CCoordTransformDlg::OnFetchCoord() {
 }
 
 void CCoordTransformDlg::OnOpen() {
-    CommitEdits();
     OpenExchangeFile(exchange::kTransformFile, m_CommonList, m_TransformList);
 }
 
 void CCoordTransformDlg::OnSave() {
-    CommitEdits();
     SaveExchangeFile(exchange::kTransformFile, m_CommonList, m_TransformList);
 }
 
 void CCoordTransformDlg::OnPrintPreview() {
-    CommitEdits();
     RunCalcPrintPreview(*this, kPrintTransform);
 }
 
-void CCoordTransformDlg::OnEndCellEdit(int listId, int row, int displayColumn, const QString& oldText) {
-    if (listId == kCommonListId) m_CommonList.ApplyEntryRules(row, displayColumn, oldText);
-    else if (listId == kTransformListId) m_TransformList.ApplyEntryRules(row, displayColumn, oldText);
+bool CCoordTransformDlg::OnEndCellEdit(int listId, int row, int displayColumn, const QString& oldText) {
+    if (listId == kCommonListId) return m_CommonList.ApplyEntryRules(row, displayColumn, oldText);
+    if (listId == kTransformListId) return m_TransformList.ApplyEntryRules(row, displayColumn, oldText);
+    return true;
 }

@@ -4,6 +4,7 @@
 // opened from the exchange file and printed.
 #pragma once
 #include "CalcTable.h"
+#include "OpenEdit.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -53,13 +54,15 @@ public:
     void OnPrintPreview();
 
     // An edit of either list: the entry-row and delete rules (CCalcTable::ApplyEntryRules).
-    void OnEndCellEdit(int listId, int row, int displayColumn, const QString& oldText) override;
+    bool OnEndCellEdit(int listId, int row, int displayColumn, const QString& oldText) override;
 
 public slots:
-    void accept() override { OnOK(); }
+    // The dialog's OK path runs the computation once a cell still open has taken its value.
+    void accept() override {
+        if (bresk::CommitOpenEdit()) OnOK();
+    }
 
 private:
-    void CommitEdits();
 
     CBreskDoc* m_Doc;
     CCalcTable m_CommonList;

@@ -148,12 +148,15 @@ CGaussProjectionDlg::CGaussProjectionDlg(QWidget* parent)
         buttons->addWidget(b);
     }
     static_cast<QPushButton*>(Control(kCompute))->setDefault(true);
-    connect(static_cast<QPushButton*>(Control(kCompute)), &QPushButton::clicked, this, &CGaussProjectionDlg::OnOK);
-    connect(static_cast<QPushButton*>(Control(kOpen)), &QPushButton::clicked, this, &CGaussProjectionDlg::OnOpen);
-    connect(static_cast<QPushButton*>(Control(kSave)), &QPushButton::clicked, this, &CGaussProjectionDlg::OnSave);
-    connect(static_cast<QPushButton*>(Control(kPrint)), &QPushButton::clicked, this,
-            &CGaussProjectionDlg::OnPrintPreview);
-    connect(static_cast<QPushButton*>(Control(kClear)), &QPushButton::clicked, this, &CGaussProjectionDlg::OnClear);
+    const std::pair<int, void (CGaussProjectionDlg::*)()> commands[] = {
+        {kCompute, &CGaussProjectionDlg::OnOK},
+        {kOpen, &CGaussProjectionDlg::OnOpen},
+        {kSave, &CGaussProjectionDlg::OnSave},
+        {kPrint, &CGaussProjectionDlg::OnPrintPreview},
+        {kClear, &CGaussProjectionDlg::OnClear}};
+    for (const auto& [id, handler] : commands)
+        bresk::ConnectCommandButton(static_cast<QPushButton*>(Control(id)),
+                                    [this, handler = handler] { (this->*handler)(); });
     connect(static_cast<QPushButton*>(Control(kReturn)), &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
@@ -193,7 +196,8 @@ gausscalc::Settings CGaussProjectionDlg::Settings() const {
 }
 
 void CGaussProjectionDlg::SetMode(gausscalc::Mode mode) {
-    CommitEdits();
+    // The columns change: a cell still open is committed first.
+    bresk::CommitOpenEdit();
     const bool forward = mode == gausscalc::Mode::Forward;
     const bool inverse = mode == gausscalc::Mode::Inverse;
     m_KnownList.ShowColumns(forward ? kGeodetic : kPlane);
@@ -209,13 +213,7 @@ void CGaussProjectionDlg::OnModeForward() { SetMode(gausscalc::Mode::Forward); }
 void CGaussProjectionDlg::OnModeInverse() { SetMode(gausscalc::Mode::Inverse); }
 void CGaussProjectionDlg::OnModeZoneChange() { SetMode(gausscalc::Mode::ZoneChange); }
 
-void CGaussProjectionDlg::CommitEdits() {
-    m_KnownList.List()->TakeFocus();
-    m_ResultList.List()->TakeFocus();
-}
-
 void CGaussProjectionDlg::OnOK() {
-    CommitEdits();
     const int known = m_KnownList.RowCount();
     if (known < 2) return;
     const gausscalc::Run run = gausscalc::Compute(Settings(), m_KnownList.Rows(known - 1));
@@ -230,26 +228,22 @@ void CGaussProjectionDlg::OnOK() {
 }
 
 void CGaussProjectionDlg::OnClear() {
-    CommitEdits();
     m_KnownList.Reset();
     m_ResultList.Reset();
 }
 
 void CGaussProjectionDlg::OnOpen() {
-    CommitEdits();
     OpenExchangeFile(exchange::kGaussFile, m_KnownList, m_ResultList);
 }
 
 void CGaussProjectionDlg::OnSave() {
-    CommitEdits();
     SaveExchangeFile(exchange::kGaussFile, m_KnownList, m_ResultList);
 }
 
 void CGaussProjectionDlg::OnPrintPreview() {
-    CommitEdits();
     RunCalcPrintPreview(*this, kPrintGauss);
 }
 
-void CGaussProjectionDlg::OnEndCellEdit(int listId, int row, int displayColumn, const QString& oldText) {
-    if (listId == kKnownListId) m_KnownList.ApplyEntryRules(row, displayColumn, oldText);
+bool CGaussProjectionDlg::OnEndCellEdit(int listId, int row, int displayColumn, const QString& oldText) {
+    return listId != kKnownListId || m_KnownList.ApplyEntryRules(row, displayColumn, oldText);
 }

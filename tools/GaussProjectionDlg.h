@@ -4,6 +4,7 @@
 // fills list 1133; both are saved to and opened from the exchange file and printed.
 #pragma once
 #include "CalcTable.h"
+#include "OpenEdit.h"
 #include "GaussCalc.h"
 
 #include <QDialog>
@@ -60,14 +61,16 @@ public:
     void OnPrintPreview();
 
     // Edits of the known list follow the entry-row and delete rules; the result list takes edits as typed.
-    void OnEndCellEdit(int listId, int row, int displayColumn, const QString& oldText) override;
+    bool OnEndCellEdit(int listId, int row, int displayColumn, const QString& oldText) override;
 
 public slots:
-    void accept() override { OnOK(); }
+    // The dialog's OK path runs the computation once a cell still open has taken its value.
+    void accept() override {
+        if (bresk::CommitOpenEdit()) OnOK();
+    }
 
 private:
     void SetMode(gausscalc::Mode mode);
-    void CommitEdits();
 
     CCalcTable m_ResultList;
     CCalcTable m_KnownList;

@@ -64,9 +64,9 @@ CIntersectionDlg::CIntersectionDlg(QWidget* parent, CBreskDoc* doc)
         m_Buttons[buttons[i].first] = b;
     }
     m_Buttons[kCompute]->setDefault(true);
-    connect(m_Buttons[kCompute], &QPushButton::clicked, this, &CIntersectionDlg::OnOK);
-    connect(m_Buttons[kFetchCoord], &QPushButton::clicked, this, &CIntersectionDlg::OnFetchCoord);
-    connect(m_Buttons[kPrint], &QPushButton::clicked, this, &CIntersectionDlg::OnPrintPreview);
+    bresk::ConnectCommandButton(m_Buttons[kCompute], [this] { OnOK(); });
+    bresk::ConnectCommandButton(m_Buttons[kFetchCoord], [this] { OnFetchCoord(); });
+    bresk::ConnectCommandButton(m_Buttons[kPrint], [this] { OnPrintPreview(); });
     connect(m_Buttons[kReturn], &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -82,7 +82,6 @@ QPushButton* CIntersectionDlg::Button(int id) const {
 }
 
 void CIntersectionDlg::OnOK() {
-    m_Table.List()->TakeFocus();
     const intersection::TableOutcome out = intersection::ComputeTable(m_Kind, m_Table.Rows());
     if (out.ok) {
         const int p = m_Table.RowCount() - 1;
@@ -95,7 +94,6 @@ void CIntersectionDlg::OnOK() {
 
 void CIntersectionDlg::OnFetchCoord() {
     if (!m_Doc) return;
-    m_Table.List()->TakeFocus();
     std::vector<calc::Row> rows = m_Table.Rows();
     for (size_t r : calc::FetchCoordinates(*m_Doc, rows, rows.size())) {
         m_Table.SetText(static_cast<int>(r), intersection::kColX, rows[r][intersection::kColX]);
@@ -104,7 +102,6 @@ void CIntersectionDlg::OnFetchCoord() {
 }
 
 void CIntersectionDlg::OnPrintPreview() {
-    m_Table.List()->TakeFocus();
     RunCalcPrintPreview(*this, kPrintIntersection);
 }
 

@@ -5,6 +5,7 @@
 // is written into the project.
 #pragma once
 #include "CalcTable.h"
+#include "OpenEdit.h"
 
 #include <QDialog>
 #include <QMargins>
@@ -74,7 +75,10 @@ public:
     static QRect LabelRect(const FigureLabel& label, QSize textSize);
 
 public slots:
-    void accept() override { OnOK(); }
+    // The dialog's OK path runs the computation once a cell still open has taken its value.
+    void accept() override {
+        if (bresk::CommitOpenEdit()) OnOK();
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

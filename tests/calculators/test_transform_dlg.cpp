@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -150,6 +151,32 @@ TEST_F(TransformDialog, ExchangeFileSavedAndOpenedAgain) {
     Click(dlg, CCoordTransformDlg::kOpen);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_NE(ui.boxes[0].text.find("可能是没有字节顺序标记（BOM）的UTF-16编码文本"), std::string::npos) << ui.boxes[0].text;
+}
+
+// A button pressed while a cell is open commits the cell first, as Enter would; a value the cell refuses
+// shows its message and the button's command does not run. Pressed with the mouse, as the user does.
+TEST_F(TransformDialog, ButtonsCommitTheOpenCellFirst) {
+    CCoordTransformDlg dlg;
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    auto press = [&](int id) {
+        QTest::mouseClick(dlg.Control(id), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+    // A value in the entry row, which has no name: refused, and 转换 does not run.
+    CGfxInEdit* edit = StartTyping(dlg.CommonTable(), 0, 2, QStringLiteral("12.5"));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    press(CCoordTransformDlg::kConvert);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"点名不能为空，数据未被接受！"});
+    EXPECT_EQ(dlg.CommonTable().List()->GetInPlaceEdit(), nullptr);
+    // A name: taken (a new entry row follows), then 转换 runs and finds too few common points.
+    ui.boxes.clear();
+    ASSERT_NE(StartTyping(dlg.CommonTable(), 0, 1, QStringLiteral("G1")), nullptr);
+    press(CCoordTransformDlg::kConvert);
+    EXPECT_EQ(Column(dlg.CommonTable(), 1), (std::vector<std::string>{"G1", ""}));
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"公共点太少,不能转换!"});
 }
 
 // A calculator closed with a cell still being edited goes without a crash and without a message.

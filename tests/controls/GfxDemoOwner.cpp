@@ -55,13 +55,13 @@ void CGfxDemoOwner::SetCellText(int row, int displayIndex, int, const QString& t
 
 void CGfxDemoOwner::ResetCellText(int, int, int) { m_Pending = {}; }
 
-void CGfxDemoOwner::OnEndCellEdit(int, int row, int displayColumn, const QString&) {
+bool CGfxDemoOwner::OnEndCellEdit(int, int row, int displayColumn, const QString&) {
     CGfxListCtrl& list = *m_List;
     const QString text = list.GetItemText(row, displayColumn).trimmed();
     m_Pending = {};
     const int columnId = list.GetColumnId(displayColumn);
     const int count = static_cast<int>(m_Points.size());
-    if (row < 0 || row > count) return;
+    if (row < 0 || row > count) return true;
     if (row == count) {
         // The entry row takes a name only; naming it creates the point and a new entry row.
         if (columnId == kName && !text.isEmpty()) {
@@ -69,7 +69,7 @@ void CGfxDemoOwner::OnEndCellEdit(int, int row, int displayColumn, const QString
             list.InsertItem(list.GetItemCount());
         }
         list.RedrawItems(row, row);
-        return;
+        return true;
     }
     Point& p = m_Points[row];
     if (columnId == kName) {
@@ -81,9 +81,14 @@ void CGfxDemoOwner::OnEndCellEdit(int, int row, int displayColumn, const QString
         }
     } else if (columnId == kNorth || columnId == kEast) {
         double value = 0;
-        if (bresk::ParseDouble(text.toStdString(), value)) (columnId == kNorth ? p.x : p.y) = value;
+        if (!bresk::ParseDouble(text.toStdString(), value)) {
+            list.RedrawItems(row, row);
+            return false;
+        }
+        (columnId == kNorth ? p.x : p.y) = value;
     }
     list.RedrawItems(row, list.GetItemCount() - 1);
+    return true;
 }
 
 void CGfxDemoOwner::OnEditTextChanged(int, int, int) { m_Modified = true; }

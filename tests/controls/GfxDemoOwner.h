@@ -37,7 +37,7 @@ public:
     void SetCellText(int row, int displayIndex, int columnId, const QString& text) override;
     void ResetCellText(int row, int displayIndex, int columnId) override;
     // CGfxEditTarget
-    void OnEndCellEdit(int listId, int row, int displayColumn, const QString& oldText) override;
+    bool OnEndCellEdit(int listId, int row, int displayColumn, const QString& oldText) override;
     void OnEditTextChanged(int listId, int row, int displayColumn) override;
 
     std::vector<Point> m_Points;

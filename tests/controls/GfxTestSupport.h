@@ -40,10 +40,11 @@ public:
         log.push_back("request " + std::to_string(info->m_Request));
         return 0;
     }
-    void OnEndCellEdit(int listId, int row, int col, const QString& oldText) override {
+    bool OnEndCellEdit(int listId, int row, int col, const QString& oldText) override {
         log.push_back("commit " + std::to_string(row) + "," + std::to_string(col) + " old=" + oldText.toStdString() +
                       " now=" + (list ? list->GetItemText(row, col).toStdString() : std::string()));
         if (onCommit) onCommit(row, col);
+        return takeCommit;
     }
     void OnEditTextChanged(int, int row, int col) override {
         log.push_back("changed " + std::to_string(row) + "," + std::to_string(col));
@@ -52,6 +53,7 @@ public:
     CGfxListCtrl* list = nullptr;
     std::vector<std::string> log;
     bool approve = true;
+    bool takeCommit = true;  // the commit's answer: false refuses the value
     QString rewriteTo;
     bool recordDisplay = false;
     std::function<int(CGfxItemInfo*)> displayAnswer;

@@ -1,6 +1,7 @@
 // The combo editor over drop-list and combo cells: the owner's strings, completion while typing,
 // Backspace, Up and Down, the first-letter search of a drop list, the drop-down list, the keys that end
 // the edit and what the list and the owner hear of it, and the edit part's menu.
+#include "CommandTable.h"
 #include "GfxTestSupport.h"
 #include "Gfxincombo.h"
 #include "Gfxincomboedit.h"
@@ -193,26 +194,61 @@ TEST_F(GfxCombo, TheDropDownList) {
     EXPECT_EQ(owner.log, (Log{"approve 1,3 S09", "commit 1,3 old=S07 now=S09"}));
 }
 
-// The keys an open editor handles never reach a shortcut of the window: the cell editor, a drop list
-// and a combo (whose edit part has the focus) alike.
-TEST_F(GfxCombo, TheWindowsShortcutsNeverTakeTheEditorsKeys) {
-    const QKeySequence keys[] = {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Left), QKeySequence(Qt::Key_Up),
-                                 QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::Key_Return)};
+// A window command while a cell is open, for the cell editor, a drop list and a combo (whose edit part
+// has the focus) alike: the keys the editor handles never reach the window's shortcuts; any other key
+// does, and the command commits the cell first (as Enter would) and runs only when the owner took the
+// value.
+TEST_F(GfxCombo, WindowShortcutsCommitTheCellFirstAndLeaveTheEditorsKeysAlone) {
+    constexpr int kCommand = 32001;
+    bresk::CCommandTable table;
+    table.SetRouter([&](int id, bresk::CCmdUI* ui) {
+        if (id != kCommand) return false;
+        if (!ui) owner.log.push_back("command");
+        return true;
+    });
+    QAction* action = table.Add(kCommand, QStringLiteral("命令"), {}, {}, {}, {});
+    host->addAction(action);
+    struct Case {
+        QKeySequence key;
+        bool windows;  // the window's command rather than the editor's key
+    };
+    const Case cases[] = {{QKeySequence(Qt::Key_Delete), false},           {QKeySequence(Qt::Key_Left), false},
+                          {QKeySequence(Qt::Key_Up), false},               {QKeySequence(Qt::Key_Return), false},
+                          {QKeySequence(Qt::Key_Home), false},             {QKeySequence(Qt::Key_End), false},
+                          {QKeySequence(Qt::CTRL | Qt::Key_C), false},     {QKeySequence(Qt::CTRL | Qt::Key_V), false},
+                          {QKeySequence(Qt::CTRL | Qt::Key_Z), false},     {QKeySequence(Qt::CTRL | Qt::Key_A), false},
+                          {QKeySequence(Qt::CTRL | Qt::Key_S), true},      {QKeySequence(Qt::CTRL | Qt::Key_O), true},
+                          {QKeySequence(Qt::Key_F2), true}};
+    auto isOpen = [&](int col) {
+        return col == 1 ? list->GetInPlaceEdit() != nullptr : list->GetInPlaceCombo() != nullptr;
+    };
     for (int col : {1, int(kDrop), int(kCombo)}) {
-        for (const QKeySequence& key : keys) {
-            const bool opened = col == 1 ? Open(0, col) != nullptr : OpenCombo(0, col, QStringLiteral("Beta")) != nullptr;
-            ASSERT_TRUE(opened) << col;
-            QAction action(host.get());
-            action.setShortcut(key);
-            action.setShortcutContext(Qt::WindowShortcut);
-            host->addAction(&action);
-            QSignalSpy fired(&action, &QAction::triggered);
-            const QKeyCombination combination = key[0];
-            Key(combination.key(), combination.keyboardModifiers());
-            EXPECT_EQ(fired.count(), 0) << col << " " << key.toString().toStdString();
-            host->removeAction(&action);
-            Click(2, 0);  // closes whatever is still open
-            Flush();
+        for (const Case& c : cases) {
+            for (bool take : {true, false}) {
+                if (!c.windows && !take) continue;
+                SCOPED_TRACE(std::to_string(col) + " " + c.key.toString().toStdString() + (take ? "" : " refused"));
+                const bool opened =
+                    col == 1 ? Open(0, col) != nullptr : OpenCombo(0, col, QStringLiteral("Beta")) != nullptr;
+                ASSERT_TRUE(opened);
+                action->setShortcut(c.key);
+                owner.takeCommit = take;
+                owner.log.clear();
+                const QKeyCombination combination = c.key[0];
+                Key(combination.key(), combination.keyboardModifiers());
+                const bool commandRan = std::count(owner.log.begin(), owner.log.end(), "command") == 1;
+                if (!c.windows) {
+                    EXPECT_FALSE(commandRan);
+                } else {
+                    EXPECT_FALSE(isOpen(col)) << "the command ends the edit";
+                    EXPECT_EQ(commandRan, take);
+                    ASSERT_GE(owner.log.size(), 1u);
+                    EXPECT_EQ(owner.log.front().rfind("commit 0," + std::to_string(col), 0), 0u) << owner.log.front();
+                }
+                owner.takeCommit = true;
+                action->setShortcut({});
+                Click(2, 0);  // closes whatever is still open
+                Flush();
+            }
         }
     }
 }

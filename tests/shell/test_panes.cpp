@@ -19,6 +19,8 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QMessageBox>
 #include <QTableWidget>
 #include <QTest>
@@ -233,6 +235,100 @@ TEST_F(PaneTest, NetworkTypedFromNothingIsSavedAndReadBack) {
     EXPECT_EQ(stations->GetItemText(2, 1), QString::fromUtf8("城西3"));
     EXPECT_EQ(stations->GetItemText(2, 8), "30.152000");
     EXPECT_EQ(stations->GetItemText(3, 0), "004");
+}
+
+// A window command while a cell is open, as a new user meets it: a second click opens the name cell,
+// "AA" is typed and Ctrl+S pressed on the editor. The cell is committed first, as Enter would, and the
+// project is saved with it; a value the cell refuses shows its message, and nothing is saved. The
+// toolbar's button, a pick from the menu, Ctrl+O and closing the window meet an open cell the same way.
+TEST_F(PaneTest, WindowCommandsCommitTheOpenCellFirst) {
+    auto openCell = [&](int row, int col) {
+        QRect cell;
+        stations->GetCellRect(row, col, cell);
+        QTest::mouseClick(stations->viewport(), Qt::LeftButton, {}, cell.center());
+        Flush();
+        QTest::mouseClick(stations->viewport(), Qt::LeftButton, {}, cell.center());
+        Flush();
+        return stations->GetInPlaceEdit();
+    };
+    const std::string path = dir.File("cell.txt");
+    auto saved = [&] { return testutil::ReadBytes(path); };
+    file = path;
+    CGfxInEdit* editor = openCell(0, CStationView::ColName);
+    ASSERT_NE(editor, nullptr);
+    TypeInto(editor, "AA");
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    Flush();
+    EXPECT_EQ(stations->GetInPlaceEdit(), nullptr);
+    EXPECT_EQ(Names(), std::vector<std::string>{"AA"});
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_NE(saved().find("AA,"), std::string::npos);
+    EXPECT_TRUE(boxes.empty());
+
+    // A type the cell refuses: its message, the editor closed, nothing saved.
+    const std::string before = saved();
+    editor = openCell(0, CStationView::ColType);
+    ASSERT_NE(editor, nullptr);
+    TypeInto(editor, "7");
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    Flush();
+    EXPECT_EQ(boxes, std::vector<std::string>{"格式为00或01或10或11"});
+    EXPECT_EQ(stations->GetInPlaceEdit(), nullptr);
+    EXPECT_TRUE(doc->IsModified()) << "typing marked the project; the save did not run";
+    EXPECT_EQ(saved(), before);
+    boxes.clear();
+
+    // The toolbar's save button, and 保存 picked from the 文件 menu.
+    QWidget* saveButton = frame->m_ToolBar->widgetForAction(Action(ID_FILE_SAVE_DATA));
+    ASSERT_NE(saveButton, nullptr);
+    editor = openCell(1, CStationView::ColName);
+    ASSERT_NE(editor, nullptr);
+    TypeInto(editor, "BB");
+    QTest::mouseClick(saveButton, Qt::LeftButton);
+    Flush();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"AA", "BB"}));
+    EXPECT_NE(saved().find("BB,"), std::string::npos);
+    QMenu* fileMenu = nullptr;
+    for (QAction* top : frame->menuBar()->actions())
+        if (top->menu() && top->menu()->actions().contains(Action(ID_FILE_SAVE_DATA))) fileMenu = top->menu();
+    ASSERT_NE(fileMenu, nullptr);
+    editor = openCell(2, CStationView::ColName);
+    ASSERT_NE(editor, nullptr);
+    TypeInto(editor, "CC");
+    fileMenu->popup(frame->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fileMenu));
+    EXPECT_NE(stations->GetInPlaceEdit(), nullptr) << "the menu leaves the cell open";
+    QTest::mouseClick(fileMenu, Qt::LeftButton, {}, fileMenu->actionGeometry(Action(ID_FILE_SAVE_DATA)).center());
+    Flush();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"AA", "BB", "CC"}));
+    EXPECT_NE(saved().find("CC,"), std::string::npos);
+    EXPECT_FALSE(doc->IsModified());
+
+    // Ctrl+O: the typed name goes in first, so the project is offered for saving with it, then opened.
+    editor = openCell(3, CStationView::ColName);
+    ASSERT_NE(editor, nullptr);
+    TypeInto(editor, "DD");
+    QTest::keyClick(editor, Qt::Key_O, Qt::ControlModifier);
+    Flush();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front(), "将改动保存到" + path + "?");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"AA", "BB", "CC", "DD"})) << "read back from the saved file";
+
+    // Closing the window with a refused value open keeps it open; with a good one it saves and closes.
+    boxes.clear();
+    editor = openCell(0, CStationView::ColType);
+    ASSERT_NE(editor, nullptr);
+    TypeInto(editor, "7");
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(boxes, std::vector<std::string>{"格式为00或01或10或11"});
+    boxes.clear();
+    editor = openCell(4, CStationView::ColName);
+    ASSERT_NE(editor, nullptr);
+    TypeInto(editor, "EE");
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(boxes, std::vector<std::string>{"将改动保存到" + path + "?"});
+    EXPECT_NE(saved().find("EE,"), std::string::npos);
 }
 
 // One finished edit of a station cell per row: the box shown, what the cell shows and what the point
