@@ -7,7 +7,6 @@
 #pragma once
 #include "Connection.h"
 #include "Gauss.h"
-#include "Matrix.h"
 #include "ResultTable.h"
 #include "SparseNormals.h"
 
