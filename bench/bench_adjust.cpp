@@ -4,15 +4,34 @@
 // settles, the cofactors, side precision and the maximum errors. Opening: read, validate, count, the
 // connection graph and the approximate coordinates or heights.
 //
-// Run one size at a time (--benchmark_filter=.../5000$) to read the peak memory of that size alone.
+// Where the command's time goes (perf, plane network of 20000 points): about three fifths is Eigen's
+// dense matrix kernels (the general matrix product) working on the supernodes, split about evenly
+// between the supernodal Cholesky factorisation of the normal equations in each pass and the selected
+// inversion of the last factor that gives the cofactors; assembling the normal equations takes about a
+// sixth, their pattern and the METIS fill-reducing ordering about an eighth, the rest (side precision,
+// residuals, counts) little.
+//
+// Counters: peakMB is the peak resident memory of a process of its own that builds the network of that
+// size and runs the command (or the opening) once, so each row shows its own size's need, not the
+// largest size run before it in this process. exponent is the growth of the time from the previous size
+// of the same benchmark, as the power of n: log(t / t_prev) / log(n / n_prev). Measured (on a machine
+// with other work running, so each step scatters by about ±0.2): from 500 to 50000 points the plane
+// command grows as n^1.33 (a nested-dissection factor of a grid network grows as n^1.5 at most), its
+// peak memory about as n; the levelling command from 2000 to 100000 points as n^1.26; opening about as n.
 #include "DocUi.h"
 #include "GeneratedNetwork.h"
 #include "breskDoc.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
 #include <string>
-#include <sys/resource.h>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -37,10 +56,87 @@ public:
     int watchRow = 0, watchCol = 3, passes = 0, messages = 0;
 };
 
-double PeakMegabytes() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024.0;
+// What a run measures: the adjustment command or the opening of a project.
+enum class Task { Command, Open };
+
+// The project's points as after opening it, ready for the command.
+void LoadForCommand(CBreskDoc& doc, const gen::Network& net) {
+    doc.m_Stations = net.stations;
+    doc.ResetReducedValues();
+    doc.m_PlaneM0 = doc.m_HeightM0 = -1;
+}
+
+// Writes the generated network as a project file to open; returns its path.
+std::string WriteProject(const gen::Network& net, int kind) {
+    const std::string path = "/tmp/bresk-bench-" + std::to_string(getpid()) + "-" + std::to_string(kind) + ".txt";
+    CBreskDoc writer;
+    writer.DeleteContents();
+    writer.m_Stations = net.stations;
+    writer.WriteDataFile(path);
+    return path;
+}
+
+// The peak resident memory of this process so far (VmHWM), in MB.
+double OwnPeakMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return -1;
+}
+
+// The path of this program, to start it again.
+std::string OwnPath() {
+    char buf[4096];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
+
+// The peak memory of one run of the task on a network of n points in a process of its own (this program
+// started again with --peak-of); -1 when it could not be measured.
+double PeakMegabytesAlone(Task task, int kind, int n) {
+    char command[4200];
+    std::snprintf(command, sizeof command, "'%s' --peak-of %s %d %d", OwnPath().c_str(),
+                  task == Task::Command ? "command" : "open", kind, n);
+    FILE* pipe = popen(command, "r");
+    if (!pipe) return -1;
+    double mb = -1;
+    if (std::fscanf(pipe, "%lf", &mb) != 1) mb = -1;
+    return pclose(pipe) == 0 ? mb : -1;
+}
+
+// The child's side of PeakMegabytesAlone: one run, then its own peak printed.
+int RunOnceForPeak(const char* task, int kind, int n) {
+    CPassCounter ui;
+    SetDocUi(&ui);
+    gen::Network net = gen::Make(n, kind);
+    CBreskDoc doc;
+    doc.DeleteContents();
+    if (std::strcmp(task, "command") == 0) {
+        gen::Perturb(net, kind, 0.1);
+        doc.m_Mothed = 1;
+        LoadForCommand(doc, net);
+        doc.OnCalcLsq();
+    } else {
+        const std::string path = WriteProject(net, kind);
+        net = {};
+        doc.OpenDataFile(path);
+        std::remove(path.c_str());
+    }
+    std::printf("%.1f\n", OwnPeakMegabytes());
+    return 0;
+}
+
+// The exponent of the time's growth from the previous size of the same task and kind; 0 for the first.
+double GrowthExponent(Task task, int kind, int n, double seconds) {
+    static std::map<std::pair<Task, int>, std::pair<int, double>> previous;
+    const std::pair<Task, int> benchmark{task, kind};
+    auto it = previous.find(benchmark);
+    double exponent = 0;
+    if (it != previous.end() && it->second.first != n && it->second.second > 0 && seconds > 0)
+        exponent = std::log(seconds / it->second.second) / std::log(static_cast<double>(n) / it->second.first);
+    previous[benchmark] = {n, seconds};
+    return exponent;
 }
 
 void RunCommand(benchmark::State& state, int kind) {
@@ -58,49 +154,48 @@ void RunCommand(benchmark::State& state, int kind) {
     CBreskDoc doc;
     doc.DeleteContents();
     doc.m_Mothed = 1;
+    double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        doc.m_Stations = net.stations;
-        doc.ResetReducedValues();
-        doc.m_PlaneM0 = doc.m_HeightM0 = -1;  // as after opening the project
+        LoadForCommand(doc, net);
         ui.passes = 0;
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         doc.OnCalcLsq();
         benchmark::ClobberMemory();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     state.counters["passes"] = ui.passes;
     state.counters["unknowns"] = kind == 1 ? 2 * doc.m_UnknownPlane : doc.m_UnknownHeight;
     state.counters["m0"] = kind == 1 ? doc.m_PlaneM0 : doc.m_HeightM0;
     state.counters["messages"] = ui.messages;
-    state.counters["peakMB"] = PeakMegabytes();
-    state.SetComplexityN(n);
+    state.counters["exponent"] =
+        GrowthExponent(Task::Command, kind, n, seconds / static_cast<double>(state.iterations()));
     SetDocUi(previous);
+    state.counters["peakMB"] = PeakMegabytesAlone(Task::Command, kind, n);
 }
 
 void RunOpen(benchmark::State& state, int kind) {
     const int n = static_cast<int>(state.range(0));
-    const gen::Network net = gen::Make(n, kind);
     CPassCounter ui;
     CDocUi* previous = SetDocUi(&ui);
-    const std::string path = "/tmp/bresk-bench-" + std::to_string(getpid()) + "-" + std::to_string(kind) + ".txt";
-    {
-        CBreskDoc writer;
-        writer.DeleteContents();
-        writer.m_Stations = net.stations;
-        writer.WriteDataFile(path);
-    }
+    const std::string path = WriteProject(gen::Make(n, kind), kind);
     CBreskDoc doc;
+    double seconds = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         doc.DeleteContents();
         doc.OpenDataFile(path);
         benchmark::ClobberMemory();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     std::remove(path.c_str());
     state.counters["ready"] = doc.m_ApproxReady;
     state.counters["messages"] = ui.messages;
-    state.counters["peakMB"] = PeakMegabytes();
-    state.SetComplexityN(n);
+    state.counters["exponent"] =
+        GrowthExponent(Task::Open, kind, n, seconds / static_cast<double>(state.iterations()));
     SetDocUi(previous);
+    state.counters["peakMB"] = PeakMegabytesAlone(Task::Open, kind, n);
 }
 
 void BM_PlaneNetwork(benchmark::State& state) { RunCommand(state, 1); }
@@ -112,15 +207,23 @@ void BM_OpenLevellingProject(benchmark::State& state) { RunOpen(state, 2); }
 
 BENCHMARK(BM_PlaneNetwork)
     ->Arg(500)->Arg(2000)->Arg(5000)->Arg(20000)->Arg(50000)
-    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oAuto)->Iterations(1);
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LevellingNetwork)
     ->Arg(2000)->Arg(20000)->Arg(100000)
-    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oAuto)->Iterations(1);
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenPlaneProject)
     ->Arg(5000)->Arg(20000)->Arg(50000)
-    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oAuto)->Iterations(1);
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenLevellingProject)
     ->Arg(20000)->Arg(100000)
-    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oAuto)->Iterations(1);
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "--peak-of") == 0)
+        return RunOnceForPeak(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
