@@ -1,11 +1,8 @@
 #include "Numbers.h"
-#include "TestUtil.h"
-
-#include <cstdio>
-#include <cstdlib>
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace bresk;
@@ -55,23 +52,20 @@ TEST(Numbers, StrictParseAcceptsOnlyAWholeDecimalNumber) {
     EXPECT_EQ(AtoI("x"), 0);
 }
 
+// Under a comma-decimal locale (de_DE.UTF-8, made by scripts/install-deps.sh) numbers are still written
+// and read with a point.
 TEST(Numbers, FormatAndParseIgnoreTheUserLocale) {
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     std::string saved = old ? old : "C";
-    testutil::TempDir dir;
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
-        // No German locale installed: compile one into a temporary folder.
-        std::string cmd = "localedef -i de_DE -f UTF-8 " + dir.File("de_DE.UTF-8") + " >/dev/null 2>&1";
-        if (std::system(cmd.c_str()) == 0) setenv("LOCPATH", dir.Path().c_str(), 1);
-        if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no comma-decimal locale available";
-    }
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr)
+        << "the locale de_DE.UTF-8 is missing: run scripts/install-deps.sh, or install the Debian package "
+           "locales, enable de_DE.UTF-8 in /etc/locale.gen and run locale-gen";
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", 1.5);
-    ASSERT_STREQ(buf, "1,5");  // the locale is really in force
+    EXPECT_STREQ(buf, "1,5");  // the locale is really in force
     EXPECT_EQ(Format("%.4f", 1000.5), "1000.5000");
     EXPECT_EQ(StrToD("1000.5"), 1000.5);
     std::setlocale(LC_NUMERIC, saved.c_str());
-    unsetenv("LOCPATH");
 }
 
 TEST(Numbers, TrimAndUpper) {
