@@ -1,14 +1,10 @@
 // The demo owner end to end: typing points into the entry row, coordinates that are stored only when
 // they are numbers (the cell then shows what was stored), deleting a point by clearing its name, and the
-// owner told of every change. Also pictures of the list for a person to look at, written when
-// BRESK_SNAPSHOT_DIR names a folder.
+// owner told of every change.
 #include "GfxDemoOwner.h"
 #include "GfxTestSupport.h"
-#include "Gfxpopupmenu.h"
 
 #include <QClipboard>
-#include <QDir>
-#include <QPainter>
 
 namespace {
 
@@ -110,59 +106,6 @@ TEST_F(GfxDemo, PointsTypedIntoTheEntryRowAreStoredAsTheCellsShowThem) {
     Key(Qt::Key_Return);
     EXPECT_TRUE(owner->m_Points.empty());
     EXPECT_EQ(list().GetItemCount(), 1);
-}
-
-// Pictures of the list: rows with Chinese names, the selection, the focus cell, the tip, the editor
-// and its menu. Written only when a folder is named; a person looks at them.
-TEST_F(GfxDemo, Snapshots) {
-    const QString folder = qEnvironmentVariable("BRESK_SNAPSHOT_DIR");
-    if (folder.isEmpty()) GTEST_SKIP() << "BRESK_SNAPSHOT_DIR not set";
-    QDir().mkpath(folder);
-    // Each picture also three times enlarged, to see single pixels.
-    auto save = [&](const QImage& image, const char* name) {
-        image.save(folder + "/" + name + ".png");
-        image.scaled(image.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-            .save(folder + "/" + name + "-x3.png");
-    };
-    const char* names[] = {"K1", "城西一号控制点", "N2", "北山", "Q5"};
-    for (int i = 0; i < 5; ++i)
-        owner->m_Points.push_back({QString::fromUtf8(names[i]), 3000 + 123.4567 * i, 5000 + 98765.4321 * i});
-    owner->Fill();
-    list().SetItemState(2, GFXIS_SELECTED | GFXIS_FOCUSED, GFXIS_SELECTED | GFXIS_FOCUSED);
-    list().m_CurColumn = 2;
-    Flush();
-    save(list().grab().toImage(), "gridlist");
-
-    // The tip over the truncated name of row 1, drawn onto the list's picture where it lies.
-    QRect cell;
-    list().GetCellRect(1, 1, cell);
-    QTest::mouseMove(list().viewport(), cell.center());
-    CGfxListTip* tip = list().GetTip();
-    if (tip->isVisible()) {
-        QImage picture = list().grab().toImage();
-        QPainter painter(&picture);
-        painter.drawPixmap(list().mapFromGlobal(tip->geometry().topLeft()), tip->grab());
-        painter.end();
-        save(picture, "gridlist-tip");
-    }
-    QTest::mouseMove(list().viewport(), QPoint(5, 150));
-
-    list().setFocus();
-    Key(Qt::Key_Return);
-    ASSERT_NE(list().GetInPlaceEdit(), nullptr);
-    Type("1234");
-    save(list().grab().toImage(), "gridlist-editor");
-
-    auto previous = CGfxPopupMenu::SetTrackHook([&](CGfxPopupMenu& menu, const QPoint& pos) -> QAction* {
-        menu.popup(pos);
-        Flush();
-        save(menu.grab().toImage(), "gridlist-menu");
-        menu.close();
-        return nullptr;
-    });
-    QTest::mouseClick(list().GetInPlaceEdit(), Qt::RightButton, {}, QPoint(5, 5));
-    CGfxPopupMenu::SetTrackHook(previous);
-    Key(Qt::Key_Escape);
 }
 
 }  // namespace

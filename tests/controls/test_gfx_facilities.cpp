@@ -1,14 +1,11 @@
 // The grid list's other facilities: copying rows to the clipboard, the row selection commands, the
 // background bitmap, printing the list, columns inserted directly, image numbers, the column set read
-// back from the header, texts shortened with "...", and pictures of category mode and the combo editor.
+// back from the header, and texts shortened with "...".
 #include "GfxTestSupport.h"
-#include "Gfxincombo.h"
-#include "Gfxincombolist.h"
 
 #include <QClipboard>
 #include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QHeaderView>
 #include <QPrinter>
 #include <QProcess>
@@ -193,12 +190,6 @@ TEST_F(GfxFacilities, PrintListToPdf) {
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x) ink += qGray(page.pixel(x, y)) < 128;
     EXPECT_GT(ink, 2000);
-    const QString snapshots = qEnvironmentVariable("BRESK_SNAPSHOT_DIR");
-    if (!snapshots.isEmpty()) {
-        QDir().mkpath(snapshots);
-        QFile::remove(snapshots + "/gridlist-print.png");
-        QFile::copy(dir.filePath(pngs.front()), snapshots + "/gridlist-print.png");
-    }
 }
 
 // A column inserted directly takes its display index as id and sets the masks of that id; an image
@@ -244,78 +235,6 @@ TEST(GfxShortString, CutWithDotsToFit) {
     }
     EXPECT_EQ(CGfxListCtrl::MakeShortString(metrics, text, metrics.horizontalAdvance(QStringLiteral("城..."))),
               QStringLiteral("城..."));
-}
-
-// Pictures of the list in category mode over the background bitmap and of a drop list's combo open;
-// written only when a folder is named; a person looks at them.
-TEST_F(GfxFacilities, Snapshots) {
-    const QString folder = qEnvironmentVariable("BRESK_SNAPSHOT_DIR");
-    if (folder.isEmpty()) GTEST_SKIP() << "BRESK_SNAPSHOT_DIR not set";
-    QDir().mkpath(folder);
-    const char* names[] = {"城西一号", "北山", "K3", "南湖", "Q5", "城东", "N7", "西岭", "N9", "K10", "东塔", "N12"};
-    for (int row = 0; row < 12; ++row) {
-        list->SetItemText(row, 1, QString::fromUtf8(names[row]));
-        list->SetItemText(row, 2, QString::number(100 + 7.25 * row, 'f', 2));
-        list->SetItemData(row, row % 3);
-    }
-    ASSERT_TRUE(list->SetBkImage(IDB_GFX_LISTBK));
-    list->EnableCategoryView(true);
-    list->GetCategoryManager()->SetItemCallback([](CGfxCategoryManager* m, int item, quintptr data) {
-        const QString name = data == 0 ? QStringLiteral("一等") : data == 1 ? QStringLiteral("二等") : QStringLiteral("三等");
-        int k = m->FindTextCategory(name);
-        if (k < 0) k = m->AddTextCategory(name, name);
-        m->AddItemToCategory(k, item);
-    });
-    list->EnableCategoryView(true);
-    list->ToggleCategory(0);
-    list->ToggleCategory(5);
-    list->SetItemState(2, GFXIS_SELECTED | GFXIS_FOCUSED, GFXIS_SELECTED | GFXIS_FOCUSED);
-    list->m_CurColumn = 2;
-    Flush();
-    list->grab().save(folder + "/gridlist-category.png");
-    list->EnableCategoryView(false);
-    list->SetBkImage(-1);
-
-    // A drop list open under its cell.
-    list->m_DropListMask = 1u << 2;
-    list->m_EditMask &= ~(1u << 2);
-    list->SetItemInfoCallback([](CGfxItemInfo* info) {
-        if (info->m_Request != GFXREQ_COMBOSTRINGS) return GfxDefaultItemInfo(info);
-        *info->m_Strings = {QStringLiteral("一等"), QStringLiteral("二等"), QStringLiteral("三等"), QStringLiteral("四等"),
-                            QStringLiteral("等外"), QStringLiteral("Bravo"), QStringLiteral("Alpha")};
-        return 1;
-    });
-    list->SetItemText(1, 2, QStringLiteral("二等"));
-    Click(1, 2);
-    Click(1, 2);
-    CGfxInCombo* combo = list->GetInPlaceCombo();
-    ASSERT_NE(combo, nullptr);
-    list->grab().save(folder + "/gridlist-combo.png");
-    combo->showPopup();
-    Flush();
-    QImage picture = list->window()->grab().toImage();
-    QWidget* popup = combo->GetListPart()->window();
-    {
-        QPainter painter(&picture);
-        painter.drawPixmap(list->window()->mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
-    }
-    picture.save(folder + "/gridlist-combo-open.png");
-    picture.scaled(picture.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation).save(folder + "/gridlist-combo-open-x2.png");
-    Key(Qt::Key_Escape);
-    Key(Qt::Key_Escape);
-
-    // A combo column being typed in: "br" completed to "Bravo".
-    list->m_ComboMask = 1u << 1;
-    list->m_EditMask &= ~(1u << 1);
-    Click(3, 1);
-    Click(3, 1);
-    ASSERT_NE(list->GetInPlaceCombo(), nullptr);
-    Key(Qt::Key_A, Qt::ControlModifier);
-    Type("br");
-    EXPECT_EQ(list->GetInPlaceCombo()->GetText(), "Bravo");
-    list->grab().scaled(list->size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-        .save(folder + "/gridlist-combo-typing-x2.png");
-    Key(Qt::Key_Escape);
 }
 
 }  // namespace

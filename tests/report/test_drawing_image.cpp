@@ -12,7 +12,10 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -169,56 +172,99 @@ TEST_F(DrawingImage, RepaintOverTheKeptPicture) {
 
 namespace {
 
-// Each sample project adjusted and drawn as the view shows it, with point ellipses; with relative
-// ellipses and the grid; with the outline of a condition after the misclosure command. Written to
-// BRESK_SNAPSHOT_DIR when it names a folder, for a person to look at.
-TEST(DrawingPictures, Examples) {
-    const QString folder = qEnvironmentVariable("BRESK_SNAPSHOT_DIR");
-    if (folder.isEmpty()) GTEST_SKIP() << "BRESK_SNAPSHOT_DIR not set";
+// Whether a pixel of the colour lies within two pixels of the point.
+bool ColourNear(const QImage& image, int x, int y, QRgb colour) {
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            if (image.valid(x + dx, y + dy) && image.pixel(x + dx, y + dy) == colour) return true;
+    return false;
+}
+
+int CountColour(const QImage& image, QRgb colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == colour;
+    return n;
+}
+
+// Each sample project adjusted and drawn as the view shows it: every observed side between its points
+// (the observation colour at the middle of nearly every side; a point's symbol or name may cover a
+// few), the point error ellipses of an adjusted plane network, the relative ellipses and the grid when
+// they are switched on, and after the misclosure command the outline of the condition with the most
+// points along each of its sides. Nothing here depends on the fonts installed.
+TEST(DrawingPictures, EveryExampleShowsItsSidesEllipsesGridAndConditionOutline) {
     const QSize size(1000, 700);
+    const QRgb ink = qRgb(0, 0, 0);  // the grid's, on the white background
     for (const char* name : {"triangulation", "traverse", "combined", "levelling"}) {
         SCOPED_TRACE(name);
         CBreskDoc doc;
         doc.DeleteContents();
         ASSERT_TRUE(doc.OpenDataFile(testutil::SourcePath(std::string("examples/") + name + ".txt")));
         doc.OnCalcLsq();
+        SetTestDrawingSettings(kEllipse, kBack, kObserve, kStation);
+        g_BkScale = 2000;  // ellipses of millimetres shown some pixels wide
         ZoomToAllPoints(doc, size.width(), size.height());
-        g_ShowGrid = 0;
-        g_ShowRato = 1;
-        g_ShowWC = 1;
-        g_BkScale = 2000;
-        g_ElipseColor = 0x000000FF;
-        g_AbserveColor = 0x00804000;
-        g_StationColor = 0;
-        g_BackColor = 0x00FFFFFF;
-        auto save = [&](const char* suffix, const CDrawingOverlay& o) {
+        auto paint = [&](const CDrawingOverlay& overlay) {
             CDrawingSnapshot snap;
             QImage screen(size, QImage::Format_RGB32);
             QPainter p(&screen);
-            PaintDrawingView(p, snap.Image(doc, size), doc, size, o);
+            PaintDrawingView(p, snap.Image(doc, size), doc, size, overlay);
             p.end();
-            EXPECT_TRUE(screen.save(folder + "/drawing-" + name + suffix + ".png"));
+            return screen;
         };
-        CDrawingOverlay flag;
-        flag.curStation = static_cast<int>(doc.m_Stations.size()) / 2;
-        save("", flag);
+        // The middles of the sides (a, b) that are long enough to show, and how many show the colour.
+        auto middles = [&](const QImage& image, const std::vector<std::pair<const CStation*, const CStation*>>& sides,
+                           QRgb colour) {
+            int shown = 0, counted = 0;
+            for (const auto& [a, b] : sides) {
+                int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+                WorldToPixel(a->m_Y, a->m_X, &x1, &y1);
+                WorldToPixel(b->m_Y, b->m_X, &x2, &y2);
+                if (std::hypot(x2 - x1, y2 - y1) < 30) continue;
+                ++counted;
+                shown += ColourNear(image, (x1 + x2) / 2, (y1 + y2) / 2, colour);
+            }
+            return std::make_pair(shown, counted);
+        };
+        auto gridInk = [&](const QImage& image) {
+            int n = 0;
+            for (int x = 0; x < size.width(); ++x) n += image.pixel(x, 100) == ink;
+            return n;
+        };
+
+        std::vector<std::pair<const CStation*, const CStation*>> observed;
+        for (const CStation& st : doc.m_Stations)
+            for (const CObservation& o : st.m_Obs)
+                if (const CStation* target = doc.FindPoint(o.m_Target)) observed.push_back({&st, target});
+        const bool plane = doc.HasPlaneResult();
+        const QImage plain = paint({});
+        const auto [sidesShown, sides] = middles(plain, observed, Rgb(kObserve));
+        EXPECT_GE(sidesShown * 10, sides * 9) << sidesShown << " of " << sides << " sides";
+        EXPECT_EQ(CountColour(plain, Rgb(kEllipse)) > 0, plane);
+        EXPECT_LT(gridInk(plain), size.width() / 10);
+
         g_ShowWC = 2;
         g_ShowGrid = 1;
         UpdateSideTableForDrawing(doc);
-        save("-relative-grid", flag);
+        const QImage relative = paint({});
+        EXPECT_GT(gridInk(relative), size.width() / 2);
+        EXPECT_EQ(CountColour(relative, Rgb(kEllipse)) > 0, plane);
         g_ShowWC = 1;
         g_ShowGrid = 0;
+
         doc.OnCalcMisclosure();
-        if (!doc.m_Conditions.empty()) {
-            CDrawingOverlay outline;
-            outline.misclosureMode = 1;
-            outline.lastLoop = 1;
-            // The condition with the most points shows best.
-            for (size_t i = 0; i < doc.m_Conditions.size(); ++i)
-                if (doc.m_Conditions[i].m_Path.size() > doc.m_Conditions[outline.lastLoop - 1].m_Path.size())
-                    outline.lastLoop = static_cast<int>(i) + 1;
-            save("-outline", outline);
-        }
+        ASSERT_FALSE(doc.m_Conditions.empty());
+        CDrawingOverlay outline;
+        outline.misclosureMode = 1;
+        outline.lastLoop = LongestCondition(doc);
+        const std::vector<std::string>& path = doc.m_Conditions[outline.lastLoop - 1].m_Path;
+        std::vector<std::pair<const CStation*, const CStation*>> along;
+        for (size_t k = 0; k + 1 < path.size(); ++k)
+            if (doc.FindPoint(path[k]) && doc.FindPoint(path[k + 1]))
+                along.push_back({doc.FindPoint(path[k]), doc.FindPoint(path[k + 1])});
+        const auto [outlined, pathSides] = middles(paint(outline), along, qRgb(255, 0, 0));
+        EXPECT_GT(pathSides, 0);
+        EXPECT_EQ(outlined, pathSides);
         g_MisclosureMode = 0;
     }
 }

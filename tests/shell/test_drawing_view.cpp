@@ -1,6 +1,6 @@
 // The network drawing in the result view of a running main window: the mouse tools driven by mouse
 // events, the flag following the station list's selection without the network being drawn again, the
-// outline of a selected condition, and pictures of every example (when BRESK_SNAPSHOT_DIR names a folder).
+// outline of a selected condition.
 #include "DocUi.h"
 #include "DrawingFixture.h"
 #include "Gfxlistctrl.h"
@@ -170,36 +170,6 @@ TEST_F(DrawingViewTest, SelectedConditionIsOutlined) {
     WorldToPixel(q->m_Y, q->m_X, &x2, &y2);
     const QImage im = Screen();
     EXPECT_EQ(im.pixelColor((x1 + x2) / 2, (y1 + y2) / 2), QColor(255, 0, 0));
-}
-
-TEST_F(DrawingViewTest, Snapshots) {
-    const QString folder = qEnvironmentVariable("BRESK_SNAPSHOT_DIR");
-    if (folder.isEmpty()) GTEST_SKIP() << "BRESK_SNAPSHOT_DIR not set";
-    g_ShowRato = 1;
-    g_ElipseColor = 0x000000FF;
-    for (const char* name : {"triangulation", "traverse", "combined", "levelling"}) {
-        SCOPED_TRACE(name);
-        ASSERT_TRUE(doc->OpenDataFile(testutil::SourcePath(std::string("examples/") + name + ".txt")));
-        Flush();
-        doc->OnCalcLsq();
-        g_StationView->m_StationList->SetItemState(1, GFXIS_SELECTED | GFXIS_FOCUSED, GFXIS_SELECTED | GFXIS_FOCUSED);
-        Flush();
-        frame->grab().save(folder + "/view-" + name + ".png");
-        g_ShowWC = 2;
-        g_ShowGrid = 1;
-        view->InvalidateDrawing();
-        Flush();
-        frame->grab().save(folder + "/view-" + name + "-relative-grid.png");
-        g_ShowWC = 1;
-        g_ShowGrid = 0;
-        Run(ID_CALC_MISCLOSURE);
-        Flush();
-        if (g_StationView->m_MisclosureList->rowCount() > 0) {
-            g_StationView->m_MisclosureList->selectRow(g_StationView->m_MisclosureList->rowCount() - 1);
-            Flush();
-            frame->grab().save(folder + "/view-" + name + "-outline.png");
-        }
-    }
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "TraverseFixture.h"
 #include "breskDoc.h"
 
-#include <QDir>
 #include <QImage>
 #include <array>
 #include <cmath>
@@ -293,13 +292,6 @@ int Ink(const QImage& image, int top, int bottom) {
     return n;
 }
 
-void Save(const QImage& image, const char* name) {
-    const QString folder = qEnvironmentVariable("BRESK_SNAPSHOT_DIR");
-    if (folder.isEmpty()) return;
-    QDir().mkpath(folder);
-    image.save(folder + "/" + name + ".png");
-}
-
 // Both pages of the example traverse, grabbed as a person sees them; the page is computed when told,
 // never while it paints.
 TEST_F(PageOnExample, TraverseExampleBothPages) {
@@ -317,7 +309,6 @@ TEST_F(PageOnExample, TraverseExampleBothPages) {
     EXPECT_GT(Ink(info, 22, 88), 50);            // title (u = 22)
     EXPECT_GT(Ink(info, 9 * 22, 10 * 22), 50);   // path
     EXPECT_GT(Ink(info, 24 * 22, 25 * 22), 50);  // angle misclosure
-    Save(info, "misclosure-info-connecting");
 
     // Painting leaves the document alone; a new size computes the page again.
     doc.m_Fx = 777;
@@ -334,7 +325,6 @@ TEST_F(PageOnExample, TraverseExampleBothPages) {
     const int r = 561 / 14;
     EXPECT_GT(Ink(check, 3 * r + 2, 4 * r - 1), 50);    // first row
     EXPECT_GT(Ink(check, 13 * r + 1, 14 * r - 1), 50);  // bottom line
-    Save(check, "plane-error-check-connecting");
     EXPECT_TRUE(ui.boxes.empty());
 }
 
@@ -348,9 +338,7 @@ TEST_F(PageOnExample, CombinedExampleClosedTraverseAndLevellingLoop) {
     page.SetSelectedLoop(loop);
     const Texts t = Placed(page.Model());
     EXPECT_NE(std::find(t.begin(), t.end(), "几何条件：闭合导线、闭合水准@116,110"), t.end());
-    Save(page.grab().toImage(), "misclosure-info-closed");
     page.SetDrawMode(1);
-    Save(page.grab().toImage(), "plane-error-check-closed");
     page.SetSelectedLoop(0);
     EXPECT_TRUE(page.Model().Empty());
     EXPECT_EQ(Ink(page.grab().toImage(), 0, 560), 0);

@@ -1,8 +1,7 @@
 // The station and observation panes on a running main window: typing a network from nothing, the
 // commit rules of both lists, deletions while a point or observation is current, the observation formats,
-// moving across stations with Up and Down, the format of a project file, the misclosure list and the
-// pane's menu. Pictures of the main window with each example open are written when BRESK_SNAPSHOT_DIR
-// names a folder.
+// moving across stations with Up and Down, the format of a project file, the misclosure list, the
+// pane's menu, every example shown in the panes, and window commands that meet an open cell.
 #include "DocUi.h"
 #include "Gfxinedit.h"
 #include "ObserView.h"
@@ -893,47 +892,32 @@ TEST_F(PaneTest, PaneMenuSwitchesTheConditionPage) {
     EXPECT_EQ(g_ObserView->m_DrawMode, 0);
 }
 
-// The main window with each example open and a station with observations selected, for a person to
-// look at: the Chinese draws, the columns are not clipped, the observation list is filled.
-TEST_F(PaneTest, Snapshots) {
-    const QString folder = qEnvironmentVariable("BRESK_SNAPSHOT_DIR");
-    if (folder.isEmpty()) GTEST_SKIP() << "BRESK_SNAPSHOT_DIR not set";
-    QDir().mkpath(folder);
-    frame->resize(1280, 800);
+// Each example opened by the open command: the station list shows its points, and the station with
+// the most observations, selected, shows them in the observation list above its entry row.
+TEST_F(PaneTest, EveryExampleShowsItsPointsAndAStationsObservations) {
+    int examples = 0;
     for (const auto& e : std::filesystem::directory_iterator(testutil::SourcePath("examples"))) {
         if (e.path().extension() != ".txt") continue;
+        ++examples;
         SCOPED_TRACE(e.path().string());
-        ASSERT_TRUE(doc->OpenDataFile(e.path().string()));
+        file = e.path().string();
+        ASSERT_TRUE(Run(ID_FILE_OPEN_DATA));
+        const int points = static_cast<int>(doc->m_Stations.size());
+        ASSERT_EQ(stations->GetItemCount(), points + 1);
         int row = 0;
-        while (row < static_cast<int>(doc->m_Stations.size()) && doc->m_Stations[row].m_Obs.size() < 2) ++row;
-        ASSERT_LT(row, static_cast<int>(doc->m_Stations.size()));
+        for (int i = 0; i < points; ++i) {
+            EXPECT_EQ(stations->GetItemText(i, CStationView::ColName).toStdString(), doc->m_Stations[i].m_Name);
+            if (doc->m_Stations[i].m_Obs.size() > doc->m_Stations[row].m_Obs.size()) row = i;
+        }
+        const std::vector<CObservation>& obs = doc->m_Stations[row].m_Obs;
+        ASSERT_GE(obs.size(), 2u);
         Select(stations, row);
-        EXPECT_GT(obsList->GetItemCount(), 2);
-        Flush();
-        frame->grab().save(folder + "/panes-" + QString::fromStdString(e.path().stem().string()) + ".png");
+        EXPECT_EQ(g_ObserView->m_StationEdit->text().toStdString(), doc->m_Stations[row].m_Name);
+        ASSERT_EQ(obsList->GetItemCount(), static_cast<int>(obs.size()) + 1);
+        for (size_t k = 0; k < obs.size(); ++k)
+            EXPECT_EQ(obsList->GetItemText(static_cast<int>(k), 1).toStdString(), obs[k].m_Target) << k;
     }
-    // The misclosure list with a row of each image.
-    std::vector<CMisclosureRow> rows(3);
-    rows[0] = {{"1", " 3.2", "6", "9.8"}, 0, 1};
-    rows[1] = {{"2", "-12.0", "5", "8.9"}, 1, 2};
-    rows[2] = {{"error", "", "", ""}, 2, 3};
-    g_StationView->FillMisclosureList(rows);
-    DocUi().Notify(DocEvent::MisclosureMode);
-    g_StationView->m_MisclosureList->selectRow(1);
-    Flush();
-    g_StationView->grab().save(folder + "/panes-misclosure.png");
-    DocUi().Notify(DocEvent::DataEntryMode);
-
-    // The main window after F2 on the traverse, with the connecting traverse's page and its check.
-    ASSERT_TRUE(doc->OpenDataFile(testutil::SourcePath("examples/traverse.txt")));
-    doc->OnCalcMisclosure();
-    g_StationView->m_MisclosureList->selectRow(0);
-    Flush();
-    frame->grab().save(folder + "/panes-misclosure-info.png");
-    g_ObserView->OnObserPlaneErrorCheck();
-    Flush();
-    frame->grab().save(folder + "/panes-misclosure-check.png");
-    g_ObserView->OnObserMisclosureInfo();
+    EXPECT_GE(examples, 4);
 }
 
 }  // namespace

@@ -70,20 +70,19 @@ TEST_F(ShellTest, ProjectOnTheCommandLineIsReadForReal) {
 TEST_F(ShellTest, ExampleProjectsOpenFromTheCommandLine) {
     const std::filesystem::path examples = testutil::SourcePath("examples");
     int count = 0;
-    if (std::filesystem::exists(examples))
-        for (const auto& e : std::filesystem::directory_iterator(examples)) {
-            if (e.path().extension() != ".txt") continue;
-            ++count;
-            SCOPED_TRACE(e.path().string());
-            Start({QString::fromStdString(e.path().string())});
-            EXPECT_FALSE(theApp.Document()->m_Stations.empty());
-            EXPECT_EQ(theApp.Document()->GetPathName(), e.path().string());
-            EXPECT_EQ(g_StationView->m_StationList->GetItemCount(),
-                      static_cast<int>(theApp.Document()->m_Stations.size()) + 1);
-            EXPECT_TRUE(dialogs.empty());
-            theApp.ExitInstance();
-        }
-    if (count == 0) GTEST_SKIP() << "no example projects";
+    for (const auto& e : std::filesystem::directory_iterator(examples)) {
+        if (e.path().extension() != ".txt") continue;
+        ++count;
+        SCOPED_TRACE(e.path().string());
+        Start({QString::fromStdString(e.path().string())});
+        EXPECT_FALSE(theApp.Document()->m_Stations.empty());
+        EXPECT_EQ(theApp.Document()->GetPathName(), e.path().string());
+        EXPECT_EQ(g_StationView->m_StationList->GetItemCount(),
+                  static_cast<int>(theApp.Document()->m_Stations.size()) + 1);
+        EXPECT_TRUE(dialogs.empty());
+        theApp.ExitInstance();
+    }
+    EXPECT_GE(count, 4);
 }
 
 TEST_F(ShellTest, UnreadableProjectOnTheCommandLine) {

@@ -4,6 +4,7 @@
 #pragma once
 #include "ReportSettings.h"
 #include "ViewTransform.h"
+#include "breskDoc.h"
 
 inline void SetTestDrawingSettings(COLORREF ellipse, COLORREF back, COLORREF observe, COLORREF station) {
     g_ShowGrid = 0;
@@ -17,4 +18,13 @@ inline void SetTestDrawingSettings(COLORREF ellipse, COLORREF back, COLORREF obs
     g_ViewScale = 1.0f;
     g_ViewLeft = 0;
     g_ViewTop = 0;
+}
+
+// The condition with the most points (1-based; 1 when there is none): its outline shows best.
+inline int LongestCondition(const CBreskDoc& doc) {
+    int longest = 1;
+    for (size_t i = 0; i < doc.m_Conditions.size(); ++i)
+        if (doc.m_Conditions[i].m_Path.size() > doc.m_Conditions[longest - 1].m_Path.size())
+            longest = static_cast<int>(i) + 1;
+    return longest;
 }
