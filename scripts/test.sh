@@ -1,18 +1,42 @@
 #!/usr/bin/env bash
-# Builds and runs every test twice: a Release build, then a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer. Exits non-zero on any failure.
+# Builds and runs every test in stages: a Release build, then a build with AddressSanitizer (leaks
+# looked for) and UndefinedBehaviorSanitizer. Says which stage failed, and how long each took; exits
+# non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 jobs=${BRESK_JOBS:-$(nproc)}   # BRESK_JOBS caps the parallel build and test jobs on a shared machine
 export QT_QPA_PLATFORM=offscreen
 
-cmake -S "$root" -B "$root/build/test-release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRESK_BENCH=ON
-cmake --build "$root/build/test-release" -j "$jobs"
-ctest --test-dir "$root/build/test-release" --output-on-failure -j "$jobs"
+failed() {
+  echo "scripts/test.sh: the $1 stage failed ($2); see above." >&2
+  exit 1
+}
+# build STAGE DIR CMAKE-ARGS...: configures and builds in build/DIR.
+build() {
+  local stage=$1 dir=$2
+  shift 2
+  cmake -S "$root" -B "$root/build/$dir" -G Ninja "$@" && cmake --build "$root/build/$dir" -j "$jobs" ||
+    failed "$stage" "build"
+}
+# check STAGE DIR [VAR=VALUE...]: runs the tests of build/DIR with the variables given.
+check() {
+  local stage=$1 dir=$2
+  shift 2
+  env "$@" ctest --test-dir "$root/build/$dir" --output-on-failure -j "$jobs" || failed "$stage" "tests"
+}
+passed() {
+  echo "== The $1 stage passed in $(( (SECONDS - $2) / 60 )) min $(( (SECONDS - $2) % 60 )) s."
+}
 
-cmake -S "$root" -B "$root/build/test-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRESK_SANITIZE=ON -DBRESK_BENCH=OFF
-cmake --build "$root/build/test-asan" -j "$jobs"
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$root/build/test-asan" --output-on-failure -j "$jobs"
+start=$SECONDS
+build Release test-release -DCMAKE_BUILD_TYPE=Release -DBRESK_BENCH=ON
+check Release test-release
+passed Release "$start"
+
+# Every test process must also end without a leak (LeakSanitizer).
+start=$SECONDS
+build sanitizer test-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRESK_SANITIZE=ON -DBRESK_BENCH=OFF
+check sanitizer test-asan ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+passed sanitizer "$start"
 echo "All tests passed."
