@@ -148,7 +148,14 @@ CMessageList UnfileableEntries(const CBreskDoc& doc) {
     return list;
 }
 
-std::string NumberField(double v) { return v != 0 ? Format(",%f", v) : std::string(","); }
+// A value to six decimals, as the file holds its numbers; 0 is left empty. A value too small to show in
+// six decimals keeps its exponent, so that it never reads back as 0: a direction of 0 is put first at its
+// station on reading, and the next save would file it otherwise.
+std::string NumberField(double v) {
+    if (v == 0) return ",";
+    const std::string fixed = Format("%f", v);
+    return "," + (bresk::StrToD(fixed) != 0 ? fixed : Format("%.6e", v));
+}
 
 // A ddd.mmss angle to six decimals with the seconds carried at 60, so that an angle typed with more
 // decimals (30.5959999) is filed as the angle it is (31.000000), never as 60 seconds that the next

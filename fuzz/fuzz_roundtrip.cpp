@@ -34,8 +34,13 @@ bool Identical(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 |
 
 // Equal as the writer files them ("%f"); an angle may also be filed as the same angle in another form
 // (seconds carried at 60).
+std::string Fixed(double v) {
+    const std::string t = Format("%f", v);
+    return t == "-0.000000" ? t.substr(1) : t;
+}
+
 bool FiledEqual(double a, double b, bool angle) {
-    if (Format("%f", a) == Format("%f", b)) return true;
+    if (Fixed(a) == Fixed(b)) return true;
     if (!angle) return false;
     const double ra = CBreskDoc::DmsToRad(a), rb = CBreskDoc::DmsToRad(b);
     return std::fabs(ra - rb) <= 1e-9 * std::max(1.0, std::fabs(ra));

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test in stages: a Release build, then a build with AddressSanitizer (leaks
-# looked for) and UndefinedBehaviorSanitizer. Says which stage failed, and how long each took; exits
-# non-zero on any failure.
+# looked for) and UndefinedBehaviorSanitizer, then a short fixed time of fuzzing every reader
+# (scripts/fuzz.sh). Says which stage failed, and how long each took; exits non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -39,4 +39,8 @@ start=$SECONDS
 build sanitizer test-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRESK_SANITIZE=ON -DBRESK_BENCH=OFF
 check sanitizer test-asan ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 passed sanitizer "$start"
+
+start=$SECONDS
+BRESK_JOBS=$jobs "$root/scripts/fuzz.sh" "${BRESK_FUZZ_SECONDS:-30}" || failed fuzzing "fuzzing"
+passed fuzzing "$start"
 echo "All tests passed."

@@ -143,6 +143,27 @@ TEST(ProjectFile, WriterProducesTheFileByteForByte) {
     EXPECT_TRUE(back.ReadProblems().empty());
 }
 
+TEST(ProjectFile, ValuesTooSmallForSixDecimalsReadBackAsTheyWere) {
+    // Filed as 0.000000 they would read back as 0, and a direction of 0 goes first at its station.
+    CBreskDoc doc;
+    doc.DeleteContents();
+    doc.m_Stations = {Point("A", 11, 0, 0, 0), Point("B", 0, 0, 0, 0), Point("C", 0, 0, 0, 0)};
+    doc.m_Stations[0].m_InstHeight = -1e-7;
+    doc.m_Stations[0].m_Obs = {Obs("B", 45.3, 100), Obs("C", 4e-7, -4.9e-7, 1e-300)};
+    testutil::TempDir dir;
+    ASSERT_TRUE(doc.WriteDataFile(dir.File("p.txt")));
+    const std::string bytes = testutil::ReadBytes(dir.File("p.txt"));
+    EXPECT_NE(bytes.find("A,11,0.000000,0.000000,0.000000,-1.000000e-07,,\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("A,C,4.000000e-07,-4.900000e-07,1.000000e-300,,,,,,\r\n"), std::string::npos);
+    CBreskDoc back;
+    back.DeleteContents();
+    ASSERT_TRUE(back.ReadDataFile(dir.File("p.txt")));
+    ExpectSameProject(doc, back);
+    EXPECT_EQ(back.m_Stations[0].m_Obs[1].m_Direction, 4e-7);
+    ASSERT_TRUE(back.WriteDataFile(dir.File("again.txt")));
+    EXPECT_EQ(testutil::ReadBytes(dir.File("again.txt")), bytes);
+}
+
 TEST(ProjectFile, ReaderGrammar) {
     CRecordingUi ui;
     {

@@ -154,6 +154,7 @@ TEST(TextFile, ReaderRefusesWhatIsNoTextFile) {
         {"device that never ends", "/dev/zero", CTextReader::Error::NotAFile},
         {"NUL bytes", dir.File("bin.txt"), CTextReader::Error::Binary},
         {"NUL character in UTF-16", dir.File("u16.txt"), CTextReader::Error::Binary},
+        {"NUL bytes after a UTF-8 byte-order mark", dir.File("u8.txt"), CTextReader::Error::Binary},
         {"UTF-16LE without a byte-order mark", dir.File("le.txt"), CTextReader::Error::Utf16NoBom},
         {"UTF-16BE without a byte-order mark", dir.File("be.txt"), CTextReader::Error::Utf16NoBom},
         // Files whose length is not what the system gave on opening, as for a file another program cuts or
@@ -162,6 +163,7 @@ TEST(TextFile, ReaderRefusesWhatIsNoTextFile) {
         {"longer than its size", "/proc/self/status", CTextReader::Error::Changed},
     };
     testutil::WriteBytes(dir.File("bin.txt"), std::string("[NET]\r\nName:x\0\x01\x02", 15));
+    testutil::WriteBytes(dir.File("u8.txt"), std::string("\xEF\xBB\xBF[Name]:\xE7\x90\x87\0\0", 13));
     testutil::WriteBytes(dir.File("u16.txt"), std::string("\xFF\xFE\x41\x00\x00\x00", 6));
     testutil::WriteBytes(dir.File("le.txt"), std::string("[\0N\0E\0T\0]\0\r\0\n\0\x4B\x6D", 16));
     testutil::WriteBytes(dir.File("be.txt"), std::string("\0[\0N\0E\0T\0]\0\r\0\n\x6D\x4B", 16));
