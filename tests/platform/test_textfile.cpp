@@ -163,7 +163,7 @@ TEST(TextFile, ReaderRefusesWhatIsNoTextFile) {
         {"longer than its size", "/proc/self/status", CTextReader::Error::Changed},
     };
     testutil::WriteBytes(dir.File("bin.txt"), std::string("[NET]\r\nName:x\0\x01\x02", 15));
-    testutil::WriteBytes(dir.File("u8.txt"), std::string("\xEF\xBB\xBF[Name]:\xE7\x90\x87\0\0", 13));
+    testutil::WriteBytes(dir.File("u8.txt"), std::string("\xEF\xBB\xBF[Name]:\xE7\x90\x87\0\0", 15));
     testutil::WriteBytes(dir.File("u16.txt"), std::string("\xFF\xFE\x41\x00\x00\x00", 6));
     testutil::WriteBytes(dir.File("le.txt"), std::string("[\0N\0E\0T\0]\0\r\0\n\0\x4B\x6D", 16));
     testutil::WriteBytes(dir.File("be.txt"), std::string("\0[\0N\0E\0T\0]\0\r\0\n\x6D\x4B", 16));
