@@ -6,6 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <cerrno>
+#include <csignal>
+
 #include <unistd.h>
 
 namespace fuzz {
@@ -19,13 +22,27 @@ void RemoveFolder() {
     if (!g_Folder.empty()) std::filesystem::remove_all(g_Folder, ec);
 }
 
+const char kPrefix[] = "bresk-fuzz-";
+
+// A run that crashed (as a finding does) left its folder behind: those of processes gone are removed.
+void RemoveLeftFolders(const std::filesystem::path& base) {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(base, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(kPrefix, 0) != 0) continue;
+        const long pid = std::atol(name.c_str() + sizeof kPrefix - 1);
+        if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) std::filesystem::remove_all(e.path(), ec);
+    }
+}
+
 const std::filesystem::path& Folder() {
     if (g_Folder.empty()) {
         std::error_code ec;
         std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
                                          ? std::filesystem::path("/dev/shm")
                                          : std::filesystem::temp_directory_path();
-        g_Folder = base / ("bresk-fuzz-" + std::to_string(getpid()));
+        RemoveLeftFolders(base);
+        g_Folder = base / (kPrefix + std::to_string(getpid()));
         std::filesystem::create_directories(g_Folder, ec);
         if (ec) Fail("cannot make the scratch folder " + g_Folder.string());
         std::atexit(RemoveFolder);
@@ -64,6 +81,7 @@ void Fail(const std::string& what, const CFuzzUi* ui) {
     std::fprintf(stderr, "\n==== fuzz check failed: %s\n", what.c_str());
     if (ui && ui->m_Messages) std::fprintf(stderr, "==== last message: %s\n", ui->m_LastMessage.c_str());
     std::fflush(stderr);
+    RemoveFolder();
     std::abort();
 }
 
