@@ -23,12 +23,15 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRESK_
   -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 cmake --build "$build" -j "$jobs"
 
+# The seeds of a target: the three readers of project files share theirs.
+seeds() { case $1 in project | roundtrip | preread) echo "$root/fuzz/corpus/projectfile" ;; *) echo "$root/fuzz/corpus/$1" ;; esac; }
+
 # A slow input is a finding only when it truly hangs; a small input must never take gigabytes.
 common=(-timeout=30 -rss_limit_mb=2048 -max_len=65536)
 
 for t in "${targets[@]}"; do
   echo "== replaying the seeds and regressions of $t"
-  "$build/fuzz/fuzz_$t" "${common[@]}" -runs=0 "$root/fuzz/corpus/$t" "$root/fuzz/regressions/$t" \
+  "$build/fuzz/fuzz_$t" "${common[@]}" -runs=0 "$(seeds "$t")" "$root/fuzz/regressions/$t" \
     >"$build/replay-$t.log" 2>&1 || { tail -n 40 "$build/replay-$t.log"; echo "FAILED: a kept input of $t fails"; exit 1; }
 done
 
@@ -36,7 +39,7 @@ run() {
   local t=$1 art="$build/artifacts/$t"
   mkdir -p "$build/work/$t" "$art"
   "$build/fuzz/fuzz_$t" "${common[@]}" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$art/" \
-    "$build/work/$t" "$root/fuzz/corpus/$t" "$root/fuzz/regressions/$t" >"$build/fuzz-$t.log" 2>&1
+    "$build/work/$t" "$(seeds "$t")" "$root/fuzz/regressions/$t" >"$build/fuzz-$t.log" 2>&1
 }
 rm -rf "$build/artifacts"
 running=0
