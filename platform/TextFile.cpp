@@ -164,7 +164,9 @@ CTextReader::Encoding CTextReader::Detect(std::string_view bytes, Error* error, 
             if (at(i) == 0 && at(i + 1) == 0) return result(e, 2, Error::Binary);
         return result(e, 2);
     }
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return result(Encoding::Utf8, 3);
+    // UTF-8 with its byte-order mark: NUL bytes make it no text file, as in any other file.
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        return result(Encoding::Utf8, 3, bytes.find('\0', 3) == std::string_view::npos ? Error::None : Error::Binary);
 
     // NUL bytes make it no text file. When they stand only in even or only in odd places, and often, the
     // file is most likely UTF-16 that lost its byte-order mark (every ASCII character has a NUL byte).
