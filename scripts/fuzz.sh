@@ -17,7 +17,6 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 jobs=${BRESK_JOBS:-$(nproc)}
 build="$root/build/fuzz"
-export OMP_NUM_THREADS=1   # one core per fuzzer; the adjustment's threads add nothing here
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRESK_FUZZ=ON \
   -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
