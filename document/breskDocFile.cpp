@@ -151,18 +151,22 @@ CMessageList UnfileableEntries(const CBreskDoc& doc) {
 // A value to six decimals, as the file holds its numbers; 0 is left empty. A value too small to show in
 // six decimals keeps its exponent, so that it never reads back as 0: a direction of 0 is put first at its
 // station on reading, and the next save would file it otherwise.
-std::string NumberField(double v) {
-    if (v == 0) return ",";
-    const std::string fixed = Format("%f", v);
+// A non-zero value as filed: its fixed text, or, where that would read back as 0 (a value under half a
+// millionth), the value with its exponent, so that it reads back as it was and a tiny direction never
+// turns into the zero direction.
+std::string NonZeroField(double v, const std::string& fixed) {
     return "," + (bresk::StrToD(fixed) != 0 ? fixed : Format("%.6e", v));
 }
 
+std::string NumberField(double v) { return v != 0 ? NonZeroField(v, Format("%f", v)) : std::string(","); }
+
 // A ddd.mmss angle to six decimals with the seconds carried at 60, so that an angle typed with more
 // decimals (30.5959999) is filed as the angle it is (31.000000), never as 60 seconds that the next
-// opening would refuse. A value that is no angle is filed as it stands, for the user to correct.
+// opening would refuse. A value the data check refuses (no angle, or past a full turn) is filed as it
+// stands, for the user to correct: carrying its seconds would change a slip into another number.
 std::string AngleField(double v) {
     if (v == 0) return ",";
-    return IsDmsValue(v) ? "," + FormatDms(v, 6) : Format(",%f", v);
+    return IsDmsValue(v) && std::fabs(v) <= 360 ? NonZeroField(v, FormatDms(v, 6)) : NumberField(v);
 }
 
 }  // namespace

@@ -690,6 +690,7 @@ TEST(ProjectFile, AnglesAreFiledAsAnglesAndBadOnesAsTheyStand) {
     doc.DeleteContents();
     doc.m_Stations = {Point("A", 0, 0, 0, 0), Point("B", 0, 0, 0, 0)};
     doc.m_Stations[0].m_EccAngle = 359.5959999;
+    doc.m_Stations[1].m_EccAngle = 499986.1;  // past a full turn: its seconds are not carried
     doc.m_Stations[0].m_Obs = {Obs("B", 30.5959999, 0)};
     CObservation& o = doc.m_Stations[0].m_Obs[0];
     o.m_VertAngle = -2.0559999;
@@ -699,11 +700,15 @@ TEST(ProjectFile, AnglesAreFiledAsAnglesAndBadOnesAsTheyStand) {
     ASSERT_TRUE(doc.WriteDataFile(dir.File("a.txt")));
     const std::string text = bresk::GbkToUtf8(testutil::ReadBytes(dir.File("a.txt")));
     EXPECT_NE(text.find("\r\nA,00,,,,,,360.000000\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nB,00,,,,,,499986.100000\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\r\nA,B,31.000000,,,,-2.060000,,,118.751829,12.345679\r\n"), std::string::npos) << text;
     CBreskDoc back;
     ASSERT_TRUE(back.OpenDataFile(dir.File("a.txt")));
-    // Only the angle that was refused before is refused again.
+    // Only the angles that were refused before are refused again, as they were.
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].text, "第1个测站点：\"A\"的第1个观测值（照准点\"B\"）的偏心角“118.751829”不是有效的角度"
-                                "（度.分秒，分和秒都须小于60）！\n");
+    EXPECT_NE(ui.boxes[0].text.find("第1个测站点：\"A\"的第1个观测值（照准点\"B\"）的偏心角“118.751829”不是有效的角度"
+                                    "（度.分秒，分和秒都须小于60）！\n"),
+              std::string::npos)
+        << ui.boxes[0].text;
+    EXPECT_NE(ui.boxes[0].text.find("“499986.1”超过了360度"), std::string::npos) << ui.boxes[0].text;
 }
