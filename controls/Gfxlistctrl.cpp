@@ -5,6 +5,7 @@
 #include "Gfxinedit.h"
 #include "PdfTextLayer.h"
 #include "Printer.h"
+#include "TextLine.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -124,6 +125,8 @@ void CGfxListCtrl::ModifyGfxStyle(unsigned remove, unsigned add, unsigned) {
     }
     viewport()->update();
 }
+
+int CGfxListCtrl::MinRowHeight() const { return bresk::ChineseTextLine(m_Font).height + 1; }
 
 void CGfxListCtrl::SetRowHeight(int height, bool categoryRow) {
     if (height < 1) return;
@@ -1086,7 +1089,9 @@ void CGfxListCtrl::DrawPlainItem(QPainter& painter, int row, const QRect& clip, 
             x = box.left() + box.width() - width;
         else if (align == GfxAlignCenter)
             x = box.left() + (box.width() - width) / 2;
-        const int y = box.top() + (box.height() - fm.height()) / 2 + fm.ascent();
+        // The line centred by the faces that draw it (a Chinese face standing in may be taller).
+        const bresk::TextLineMetrics line = bresk::ChineseTextLine(font);
+        const int y = box.top() + (box.height() - line.height) / 2 + line.ascent;
         painter.drawText(QPoint(x, y), shown);
     };
 

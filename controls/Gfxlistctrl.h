@@ -26,6 +26,7 @@
 #include <QMargins>
 #include <QPixmap>
 #include <QPointer>
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <vector>
@@ -116,8 +117,13 @@ public:
     void ModifyGfxStyle(unsigned remove, unsigned add, unsigned swpFlags = 0);
     unsigned GetGfxStyle() const { return m_GfxStyle; }
     void SetRowHeight(int height, bool categoryRow = false);
-    // The height of every row: the category row height in category mode.
-    int GetRowHeight() const { return IsCategoryView() ? m_CategoryRowHeight : m_RowHeight + m_ExtraHeight; }
+    // The height of every row: the height set (the category row height in category mode), but never less
+    // than a line of Chinese text in the list's font and the grid line under it (a face with a tall line,
+    // such as Noto Sans CJK, needs more than the 17 pixels usually set).
+    int GetRowHeight() const {
+        return std::max(IsCategoryView() ? m_CategoryRowHeight : m_RowHeight, MinRowHeight()) +
+               (IsCategoryView() ? 0 : m_ExtraHeight);
+    }
     void SetItemInfoCallback(GfxItemInfoCallback callback) { m_ItemInfoCallback = std::move(callback); }
     // The owner's cells (not owned; must outlive the list or be reset to null first).
     void SetListData(CGfxListData* data);
@@ -381,6 +387,8 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    // The least row height: a line of Chinese text in the list's font and the grid line.
+    int MinRowHeight() const;
     // Whether the cell editor or the combo editor is open.
     bool IsEditorOpen() const;
     // A request to the owner about a cell: the control id, the row, the column id and the row's item

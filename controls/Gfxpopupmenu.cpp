@@ -1,6 +1,7 @@
 #include "Gfxpopupmenu.h"
 
 #include "CmdTarget.h"
+#include "TextLine.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -325,8 +326,9 @@ void CGfxPopupMenu::DrawItem(QPainter* painter, const QStyleOptionMenuItem& item
     }
 
     // The text, centred vertically, 2 pixels in from the image square and 15 from the right.
-    const QFontMetrics fm(painter->font());
-    QRect textRect(t.left() + 2, r.top() + (r.height() - fm.height()) / 2, t.width() - 2 - 15, fm.height());
+    // A line high as the faces drawing it need (a Chinese face standing in may be taller than the first).
+    const int lineHeight = std::min(r.height(), bresk::ChineseTextLine(painter->font()).height);
+    QRect textRect(t.left() + 2, r.top() + (r.height() - lineHeight) / 2, t.width() - 2 - 15, lineHeight);
     const int tab = static_cast<int>(item.text.indexOf(QLatin1Char('\t')));
     auto drawText = [&](const QRect& box, const QColor& colour) {
         painter->setPen(colour);

@@ -122,8 +122,11 @@ public:
         q.drawPolygon(poly, Qt::WindingFill);
     }
 
+    // The width of text in f on the target.
+    int TextWidth(const QString& text, const QFont& f) const { return QFontMetrics(f, q.device()).horizontalAdvance(text); }
+
     void Text(int x, int y, const QString& text, const QFont& f, int angle = 0) {
-        m_Spots.push_back({text, x, y, angle});
+        m_Spots.push_back({text, x, y, angle, QFontMetrics(f, q.device()).size(Qt::TextSingleLine, text)});
         if (text.isEmpty()) return;
         q.save();
         q.setFont(f);
@@ -377,7 +380,9 @@ void CGraph::DrawAxes(Painter& p) {
         p.Line(c, y0 - 4 * u, c, y0 + 4 * u, p.pen);
         const QString label = m_SeriesList[j - 1]->GetLabel();
         if (m_XLabelAngle == 0) {
-            p.Text(c - Len(label) * 4 * u, y0 + 8 * u, label, p.font);
+            // Centred on its slot by its width in the face that draws it, so that labels of narrow
+            // slots stay apart.
+            p.Text(c - p.TextWidth(label, p.font) / 2, y0 + 8 * u, label, p.font);
         } else if (m_XLabelAngle < 180) {
             p.Text(c - 8 * u, y0 + (m_XLabelFontSize / 2) * u * m_MaxLabelLength + 8 * u, label, labelFont, m_XLabelAngle);
         } else {

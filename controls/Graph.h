@@ -103,13 +103,14 @@ public:
     };
     Layout GetLayout() const;
 
-    // Every text of the last drawing with its top-left corner before rotation and its angle in degrees
-    // (counter-clockwise), in drawing order.
+    // Every text of the last drawing with its top-left corner before rotation, its angle in degrees
+    // (counter-clockwise) and its size as its font lays it out (before rotation), in drawing order.
     struct TextSpot {
         QString text;
         int x = 0;
         int y = 0;
         int angle = 0;
+        QSize size;
     };
     const std::vector<TextSpot>& TextSpots() const { return m_TextSpots; }
 

@@ -1,15 +1,20 @@
 #include "DialogUnits.h"
 
+#include "TextLine.h"
+
 #include <QFontMetrics>
 #include <QWidget>
+#include <algorithm>
 
 namespace bresk {
 
 QSize DluToPixels(const QFont& font, int dluX, int dluY) {
     QFontMetrics fm(font);
     const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    const int avgWidth = (fm.horizontalAdvance(letters) / 26 + 1) / 2;  // rounded average of 52 letters
-    const int height = fm.height();
+    const int ideograph = fm.horizontalAdvance(QStringLiteral("国"));
+    const int avgWidth = std::max((fm.horizontalAdvance(letters) / 26 + 1) / 2,  // rounded average of 52 letters
+                                  (ideograph + 1) / 2);
+    const int height = std::max(fm.height(), ChineseTextLine(font).height);
     return QSize((dluX * avgWidth + 2) / 4, (dluY * height + 4) / 8);
 }
 

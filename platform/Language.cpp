@@ -1,5 +1,7 @@
 #include "Language.h"
 
+#include "TextLine.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -24,6 +26,10 @@ bool InstallChineseDialogs() {
     // Installing the same translator again only moves it to the front.
     QCoreApplication::installTranslator(translator);
     return true;
+}
+
+void UseChineseUiFont() {
+    if (qApp) QApplication::setFont(ChineseUiFont(QApplication::font()));
 }
 
 }  // namespace bresk

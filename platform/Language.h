@@ -11,4 +11,10 @@ namespace bresk {
 // safe to call again. Returns false when the translations are not installed (Qt's texts stay English).
 bool InstallChineseDialogs();
 
+// Gives the application's windows a font whose first face holds Chinese (ChineseUiFont in TextLine.h):
+// Qt sizes and places the text of its edits, lists, menus and group titles by the first face, which
+// would otherwise be a Latin face whose line is lower than the Chinese text's. Needs the QApplication;
+// safe to call again.
+void UseChineseUiFont();
+
 }  // namespace bresk

@@ -1,5 +1,8 @@
 #include "MisclosurePage.h"
 
+#include "TextLine.h"
+
+#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -32,13 +35,22 @@ void CMisclosurePage::Rebuild() {
         m_Model = CPageModel();
         return;
     }
+    const QFontMetrics fm(font());
+    CPageTextMeasure measure;
+    measure.width = [fm](const std::string& text) { return fm.horizontalAdvance(QString::fromStdString(text)); };
+    measure.lineHeight = bresk::ChineseTextLine(font()).height;
     m_Model = m_DrawMode == 1 ? BuildPlaneErrorCheckPage(*m_Doc, m_Loop, width(), height())
-                              : BuildMisclosureInfoPage(*m_Doc, m_Loop, width(), height());
+                              : BuildMisclosureInfoPage(*m_Doc, m_Loop, width(), height(), measure);
 }
 
 void CMisclosurePage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Refresh();
+}
+
+void CMisclosurePage::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) Refresh();
 }
 
 void CMisclosurePage::showEvent(QShowEvent* event) {

@@ -1,7 +1,7 @@
 // The page the observation pane paints in misclosure display: the misclosure information page (draw mode
 // 0) or the plane gross-error check page (draw mode 1) of the selected condition. The page is computed
-// when the condition, the draw mode or the widget's size changes, or when Refresh is called after a new
-// misclosure run; painting only draws the model it holds. A hidden page computes when it is shown.
+// when the condition, the draw mode, the widget's size or its font changes, or when Refresh is called
+// after a new misclosure run; painting only draws the model it holds. A hidden page computes when shown.
 #pragma once
 #include "MisclosurePageModel.h"
 
@@ -29,6 +29,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // A new font measures the texts anew.
+    void changeEvent(QEvent* event) override;
 
 private:
     void Rebuild();

@@ -48,6 +48,37 @@ void CoordinateBlock(CPageModel& page, const CTraverseFigures& f, int W, int u, 
     Text(page, Format("平均边长=%.3f(m)", f.m_AvgSide), x0, 21 * u);
 }
 
+// The path in lines no wider than width: each line whole names joined by "-", a line that breaks ending
+// in its "-". A name wider than the line stands alone on its line.
+std::vector<std::string> PathLines(const std::string& path, int width, const CPageTextMeasure& measure) {
+    if (!measure.width || measure.width(path) <= width) return {path};
+    std::vector<std::string> lines;
+    std::string line;
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t dash = path.find('-', start);
+        // The next name with the dash after it, if any.
+        const std::string piece = path.substr(start, dash == std::string::npos ? std::string::npos : dash + 1 - start);
+        if (!line.empty() && measure.width(line + piece) > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += piece;
+        if (dash == std::string::npos) break;
+        start = dash + 1;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+void PathText(CPageModel& page, const std::string& path, int W, int u, int x0, const CPageTextMeasure& measure) {
+    int y = 9 * u;
+    for (const std::string& line : PathLines(path, W - 2 * x0, measure)) {
+        Text(page, line, x0, y);
+        y += measure.lineHeight;
+    }
+}
+
 }  // namespace
 
 CMisclosureInfo GatherMisclosureInfo(CBreskDoc& doc, int loop) {
@@ -91,10 +122,13 @@ CMisclosureInfo GatherMisclosureInfo(CBreskDoc& doc, int loop) {
     return info;
 }
 
-CPageModel LayoutMisclosureInfo(const CMisclosureInfo& info, int W, int H) {
+CPageModel LayoutMisclosureInfo(const CMisclosureInfo& info, int W, int H, const CPageTextMeasure& measure) {
     CPageModel page;
     if (info.m_Loop <= 0) return page;
     const int u = H / 25, x0 = W / 25;
+    // The last row stands at 24u, unless a line there would reach below the page: then it ends at the
+    // page's bottom (a tall Chinese face in a low pane).
+    const int lastRow = std::min(24 * u, H - measure.lineHeight);
     Boxed(page, Kind::CentredText, "闭合差信息如下", 0, u, W, 4 * u);
     Text(page, Format("序号：<%d>", info.m_Loop), x0, 5 * u);
     const std::string angleLine = "角度闭合差：" + info.m_Misclosure + "(s)";
@@ -103,20 +137,20 @@ CPageModel LayoutMisclosureInfo(const CMisclosureInfo& info, int W, int H) {
     switch (info.m_Kind) {
     case 2:
         Text(page, "几何条件：大地四边形", W / 3, 5 * u);
-        Text(page, info.m_Path, x0, 9 * u);
+        PathText(page, info.m_Path, W, u, x0, measure);
         Text(page, "闭合差：" + info.m_Misclosure, x0, 13 * u);
         break;
     case 3:
         Text(page, "几何条件：中点多边形", W / 3, 5 * u);
-        Text(page, info.m_Path, x0, 9 * u);
+        PathText(page, info.m_Path, W, u, x0, measure);
         Text(page, "极条件闭合差：" + info.m_Misclosure, x0, 13 * u);
         break;
     case 4: {
         Text(page, "几何条件：闭合导线", W / 3, 5 * u);
-        Text(page, info.m_Path, x0, 9 * u);
+        PathText(page, info.m_Path, W, u, x0, measure);
         bool angleAt13 = false;
         if (info.m_TraverseOk) {
-            Text(page, angleLine, x0, 24 * u);
+            Text(page, angleLine, x0, lastRow);
             CoordinateBlock(page, info.m_Traverse, W, u, x0);
         } else if (info.m_AngleOk) {
             Text(page, angleLine, x0, 13 * u);
@@ -125,7 +159,7 @@ CPageModel LayoutMisclosureInfo(const CMisclosureInfo& info, int W, int H) {
         if (info.m_HeightOk) {
             if (info.m_KnownPlane && info.m_KnownHeight) {
                 Text(page, "几何条件：闭合导线、闭合水准", W / 3, 5 * u);
-                Text(page, heightLine, W / 2, 24 * u);
+                Text(page, heightLine, W / 2, lastRow);
             } else {
                 Text(page, "几何条件：闭合水准", W / 3, 5 * u);
                 // Below the angle line when that stands at the same place.
@@ -136,14 +170,14 @@ CPageModel LayoutMisclosureInfo(const CMisclosureInfo& info, int W, int H) {
     }
     case 5:
         Text(page, "几何条件：附合导线", W / 3, 5 * u);
-        Text(page, info.m_Path, x0, 9 * u);
-        Text(page, angleLine, x0, 24 * u);
+        PathText(page, info.m_Path, W, u, x0, measure);
+        Text(page, angleLine, x0, lastRow);
         if (info.m_TraverseOk) CoordinateBlock(page, info.m_Traverse, W, u, x0);
         break;
     case 6:
         Text(page, info.m_KnownHeight ? "几何条件：附合水准、不定向导线" : "几何条件：不定向导线", W / 3, 5 * u);
-        Text(page, info.m_Path, x0, 9 * u);
-        if (info.m_HeightOk) Text(page, heightLine, x0, 24 * u);
+        PathText(page, info.m_Path, W, u, x0, measure);
+        if (info.m_HeightOk) Text(page, heightLine, x0, lastRow);
         if (info.m_TraverseOk) CoordinateBlock(page, info.m_Traverse, W, u, x0);
         break;
     default: break;
@@ -151,8 +185,8 @@ CPageModel LayoutMisclosureInfo(const CMisclosureInfo& info, int W, int H) {
     return page;
 }
 
-CPageModel BuildMisclosureInfoPage(CBreskDoc& doc, int loop, int W, int H) {
-    return LayoutMisclosureInfo(GatherMisclosureInfo(doc, loop), W, H);
+CPageModel BuildMisclosureInfoPage(CBreskDoc& doc, int loop, int W, int H, const CPageTextMeasure& measure) {
+    return LayoutMisclosureInfo(GatherMisclosureInfo(doc, loop), W, H, measure);
 }
 
 CPageModel BuildPlaneErrorCheckPage(CBreskDoc& doc, int loop, int W, int H) {

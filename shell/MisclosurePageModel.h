@@ -6,6 +6,7 @@
 // Layout units of a pane W wide and H high (integer divisions): u = H / 25, x0 = W / 25, and on the
 // gross-error page the grid row height r = H / 14.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,13 @@ struct CTraverseFigures {
     double m_AvgSide = 0;                 // mean side, m
 };
 
+// How the pane measures its texts: a UTF-8 text's width and the height of a line, in pixels. Without a
+// width, every text is taken to fit the page.
+struct CPageTextMeasure {
+    std::function<int(const std::string&)> width;
+    int lineHeight = 0;
+};
+
 // What the information page shows of one condition: gathered from the document's computations, then
 // laid out.
 struct CMisclosureInfo {
@@ -62,10 +70,12 @@ struct CMisclosureInfo {
 // the selected condition while they run, and gathers what the information page shows. A loop outside 1
 // to the number of conditions gives m_Loop 0.
 CMisclosureInfo GatherMisclosureInfo(CBreskDoc& doc, int loop);
-// Lays the information page out for a pane of width W and height H.
-CPageModel LayoutMisclosureInfo(const CMisclosureInfo& info, int W, int H);
+// Lays the information page out for a pane of width W and height H. A path wider than the page (less
+// x0 on each side) is broken after a "-" into lines measure.lineHeight apart, names kept whole; the row
+// at 24u is raised to end at the page's bottom where a line of measure.lineHeight would reach below it.
+CPageModel LayoutMisclosureInfo(const CMisclosureInfo& info, int W, int H, const CPageTextMeasure& measure = {});
 // The information page of condition loop (1-based; 0 none).
-CPageModel BuildMisclosureInfoPage(CBreskDoc& doc, int loop, int W, int H);
+CPageModel BuildMisclosureInfoPage(CBreskDoc& doc, int loop, int W, int H, const CPageTextMeasure& measure = {});
 
 // The plane gross-error check page of condition loop (1-based; 0 none): the title, the two grids with
 // their headers, and for a closed or connecting traverse whose check could be computed the rows and the

@@ -38,10 +38,14 @@ std::string& Member(const CProjectHeaderRefs& m, int id) {
     }
 }
 
+// The width of a line edit that shows text whole: the text, the edit's margins and its frame.
+int TextFieldWidth(const QLineEdit* e, const QString& text) { return e->fontMetrics().horizontalAdvance(text) + 16; }
+
 }  // namespace
 
 CProjectHeaderForm::CProjectHeaderForm(QWidget* parent, QGridLayout* grid, int minEditWidth,
-                                       const std::function<void(int, QWidget*)>& add) {
+                                       const std::function<void(int, QWidget*)>& add)
+    : m_MinEditWidth(minEditWidth) {
     auto edit = [&](int id) {
         auto* e = new QLineEdit(parent);
         e->setMinimumWidth(minEditWidth);
@@ -69,7 +73,7 @@ CProjectHeaderForm::CProjectHeaderForm(QWidget* parent, QGridLayout* grid, int m
     software->setEnabled(false);
     // The software's name is shown whole, whatever width the other fields take.
     const QString name = QString::fromUtf8(kSoftwareName);
-    software->setMinimumWidth(std::max(minEditWidth, software->fontMetrics().horizontalAdvance(name) + 16));
+    software->setMinimumWidth(std::max(minEditWidth, TextFieldWidth(software, name)));
     grid->addWidget(software, 2, 3);
     grid->addWidget(label("测量单位:"), 3, 0);
     grid->addWidget(edit(kOrgan), 3, 1, 1, 3);
@@ -81,7 +85,11 @@ CProjectHeaderForm::CProjectHeaderForm(QWidget* parent, QGridLayout* grid, int m
 }
 
 void CProjectHeaderForm::Show(const CProjectHeaderRefs& m) const {
-    for (const auto& [id, e] : m_Edits) e->setText(QString::fromStdString(Member(m, id)));
+    for (const auto& [id, e] : m_Edits) {
+        e->setText(QString::fromStdString(Member(m, id)));
+        const int needed = TextFieldWidth(e, e->text());
+        if (needed > e->minimumWidth()) e->setMinimumWidth(std::min(needed, 3 * m_MinEditWidth));
+    }
     m_DateEdit->setDate(QDateTime::fromSecsSinceEpoch(m.date).date());
     m_RemarkEdit->setPlainText(QString::fromStdString(m.remark));
 }

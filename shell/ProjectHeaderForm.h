@@ -48,6 +48,7 @@ public:
     CProjectHeaderForm(QWidget* parent, QGridLayout* grid, int minEditWidth,
                        const std::function<void(int id, QWidget* control)>& add);
 
+    // Shows the members; a line edit widens to show its text whole, up to three times its least width.
     void Show(const CProjectHeaderRefs& m) const;
     // Takes the controls into the members. With validate, every text is checked first (the project file
     // carries each on one line; CBreskDoc::IsFileSafeText), in checkOrder (field ids) and then the remark:
@@ -57,6 +58,7 @@ public:
 
 private:
     std::map<int, QLineEdit*> m_Edits;
+    int m_MinEditWidth = 0;
     QDateEdit* m_DateEdit = nullptr;
     QPlainTextEdit* m_RemarkEdit = nullptr;
 };

@@ -45,6 +45,7 @@ bool CBreskApp::InitInstance(const QStringList& arguments) {
     // one who installed the program hears why.
     if (!bresk::InstallChineseDialogs())
         std::fprintf(stderr, "bresk: 未找到 Qt 的中文翻译（qt6-translations-l10n），Qt 自带的对话框和按钮将显示英文。\n");
+    bresk::UseChineseUiFont();
     m_Profile = std::make_unique<bresk::CQtProfile>();
     m_PrevProfile = bresk::SetProfile(m_Profile.get());
     m_Ui = std::make_unique<CQtDocUi>();

@@ -1,6 +1,7 @@
 // Pixels of the grid list as it draws itself: grid lines, the selected row filled to the client width,
 // the focus cell and the focused row's frame, the empty list's text, and an owner's font and colour.
 #include "GfxTestSupport.h"
+#include "TextLine.h"
 
 namespace {
 
@@ -29,7 +30,10 @@ TEST_F(GfxPaint, GridLinesSelectionAndTheFocusCell) {
     const QImage image = Grab();
     const int width = image.width();
     ASSERT_GE(width, 300);
-    // Rows are 17 pixels: row 0 is y 0..16, row 1 y 17..33, row 2 y 34..50.
+    // Rows are 17 pixels, or where the face that draws Chinese has a taller line, that line and the grid
+    // line: row 0 is y 0..h-1, row 1 y h..2h-1, row 2 from 2h.
+    const int h = list->GetRowHeight();
+    EXPECT_EQ(h, std::max(17, bresk::ChineseTextLine(list->GetListFont()).height + 1));
     struct Pixel {
         const char* what;
         int x, y;
@@ -41,31 +45,75 @@ TEST_F(GfxPaint, GridLinesSelectionAndTheFocusCell) {
         {"column 1's line on its last pixel", 119, 5, kGrid},
         {"column 2's line on its last pixel", 199, 5, kGrid},
         {"inside column 1 before its line", 118, 5, Base()},
-        {"row 0's bottom line", 60, 16, kGrid},
-        {"row 0's bottom line beyond the columns", width - 20, 16, kGrid},
-        {"the bottom line stops 2 pixels short of the edge", width - 1, 16, Base()},
-        {"selected row beside the focus cell", 100, 25, Highlight()},
-        {"selected row beyond the columns", width - 20, 25, Highlight()},
-        {"the focus cell keeps the window colour", 190, 25, Base()},
-        {"the focus cell fill covers the line at its left", 120, 25, Base()},
-        {"unselected row beyond the columns", width - 20, 40, Base()},
-        {"below the rows", 60, 60, list->m_BkColor.rgb()},
+        {"row 0's bottom line", 60, h - 1, kGrid},
+        {"row 0's bottom line beyond the columns", width - 20, h - 1, kGrid},
+        {"the bottom line stops 2 pixels short of the edge", width - 1, h - 1, Base()},
+        {"selected row beside the focus cell", 100, h + 8, Highlight()},
+        {"selected row beyond the columns", width - 20, h + 8, Highlight()},
+        {"the focus cell keeps the window colour", 190, h + 8, Base()},
+        {"the focus cell fill covers the line at its left", 120, h + 8, Base()},
+        {"unselected row beyond the columns", width - 20, 2 * h + 6, Base()},
+        {"below the rows", 60, 3 * h + 9, list->m_BkColor.rgb()},
     };
     for (const Pixel& p : pixels) EXPECT_EQ(image.pixel(p.x, p.y), p.colour) << p.what;
 
     // The focused row's frame: black dots and the highlight colour along its top edge.
     int black = 0, back = 0;
     for (int x = 230; x < 260; ++x) {
-        const QRgb c = image.pixel(x, 17);
+        const QRgb c = image.pixel(x, h);
         black += c == qRgb(0, 0, 0);
         back += c == Highlight();
     }
     EXPECT_EQ(black, 15);
     EXPECT_EQ(back, 15);
     // The frame's bottom edge lies one pixel above the row's bottom line.
-    EXPECT_EQ(image.pixel(width - 20, 33), kGrid);
-    const QRgb above = image.pixel(width - 20, 32);
+    EXPECT_EQ(image.pixel(width - 20, 2 * h - 1), kGrid);
+    const QRgb above = image.pixel(width - 20, 2 * h - 2);
     EXPECT_TRUE(above == qRgb(0, 0, 0) || above == Highlight());
+}
+
+// A row holds a line of Chinese text with Latin descenders, whatever face draws the ideographs: the text's
+// ink stands clear of the grid lines above and below, centred in its row. A font taller than the set
+// 17 pixels makes the rows taller; a set height above what the font needs stands, in either mode.
+TEST_F(GfxPaint, ChineseTextStandsWholeInItsRow) {
+    const QFont desktop = QApplication::font();
+    for (const int pixels : {12, 16, 30}) {
+        SCOPED_TRACE(pixels);
+        TearDown();
+        QFont font = desktop;
+        font.setPixelSize(pixels);
+        QApplication::setFont(font);
+        Build({0, 1, 2}, {40, 180, 80}, 3, QSize(400, 200));
+        QApplication::setFont(desktop);
+        const int h = list->GetRowHeight();
+        EXPECT_GE(h, pixels == 30 ? 18 : 17);
+        const QString texts[] = {QStringLiteral("凤凰山gy"), QStringLiteral("Ⅲ宁12-导7"), QStringLiteral("國Jpq")};
+        for (int row = 0; row < 3; ++row) list->SetItemText(row, 1, texts[row]);
+        list->viewport()->repaint();
+        const QImage image = Grab();
+        for (int row = 0; row < 3; ++row) {
+            int top = -1, bottom = -1;
+            for (int y = row * h; y < (row + 1) * h; ++y)
+                for (int x = 46; x < 214; ++x)
+                    if (qGray(image.pixel(x, y)) < 128) {
+                        if (top < 0) top = y;
+                        bottom = y;
+                    }
+            ASSERT_GE(top, 0) << row;
+            const QString what = texts[row] + QStringLiteral(" in row %1 of %2 pixels").arg(row).arg(h);
+            EXPECT_GT(top, row * h) << what.toStdString();           // below the line over the row
+            EXPECT_LT(bottom, (row + 1) * h - 1) << what.toStdString();  // above the row's own line
+            EXPECT_NEAR((top + bottom) / 2.0, row * h + (h - 1) / 2.0, 0.15 * h) << what.toStdString();
+        }
+        list->SetRowHeight(60);
+        EXPECT_EQ(list->GetRowHeight(), 60);
+        list->SetRowHeight(60, true);
+        list->EnableCategoryView(true);
+        EXPECT_EQ(list->GetRowHeight(), 60);
+        list->SetRowHeight(1, true);
+        EXPECT_GT(list->GetRowHeight(), pixels);
+        list->EnableCategoryView(false);
+    }
 }
 
 TEST_F(GfxPaint, AnEmptyListSaysSoInGreyOnOneLineUnderTheHeader) {

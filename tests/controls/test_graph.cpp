@@ -78,8 +78,6 @@ TEST(Graph, LayoutAndTextPositionsCountChineseAsTwoBytes) {
         {"点数", 10, 148, 90},              // rotated, 140 + (4/2) * 4
         {"3", 62 - 10 - 6, 230 - 19 - 6, 0},
         {"30", 62 - 10 - 12, 40 - 6, 0},    // the last tick at the top of the axis
-        {"1", 78 - 4, 238, 0},              // slot 1 centred at 62 + 32 - 16
-        {">9(cm)", 366 - 24, 238, 0},       // slot 10
     };
     for (const Case& c : cases) {
         const CGraph::TextSpot* s = Spot(*g, c.text);
@@ -87,6 +85,20 @@ TEST(Graph, LayoutAndTextPositionsCountChineseAsTwoBytes) {
         EXPECT_EQ(s->x, c.x) << c.text.toStdString();
         EXPECT_EQ(s->y, c.y) << c.text.toStdString();
         EXPECT_EQ(s->angle, c.angle) << c.text.toStdString();
+    }
+
+    // The slot labels stand under their slots (slot j centred at 62 + 32 j - 16), centred by their width
+    // in the face that draws them, each clear of the next.
+    int right = 0;
+    for (int j = 1; j <= 10; ++j) {
+        const QString text = j < 10 ? QString::number(j) : QStringLiteral(">9(cm)");
+        const CGraph::TextSpot* s = nullptr;
+        for (const auto& spot : g->TextSpots())
+            if (spot.text == text && spot.y == 238) s = &spot;
+        ASSERT_NE(s, nullptr) << j;
+        EXPECT_LE(std::abs(s->x + s->size.width() / 2 - (62 + 32 * j - 16)), 1) << j;
+        EXPECT_LT(right, s->x) << j;
+        right = s->x + s->size.width();
     }
 
     // Each drawing lays the chart out again for the size it is given.

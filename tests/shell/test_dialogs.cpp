@@ -8,6 +8,7 @@
 #include "NetFixture.h"
 #include "PrecisionStatDlg.h"
 #include "RecordingUi.h"
+#include "TextFit.h"
 #include "breskDoc.h"
 #include "dialogFind.h"
 #include "dialogNetProp.h"
@@ -36,25 +37,11 @@ using netfix::Point;
 
 namespace {
 
-// Looks at a shown dialog: every visible label and button is as wide as its text needs and every edit
-// shows its whole text; with BRESK_GRAB_DIR set the dialog is saved there as a PNG.
+// Looks at a shown dialog: every text shows whole (TextFit.h); with BRESK_GRAB_DIR set the dialog is
+// saved there as a PNG.
 void LookAt(QDialog& d, const char* file) {
-    d.show();
-    QApplication::processEvents();
-    for (QWidget* w : d.findChildren<QWidget*>()) {
-        if (!w->isVisible()) continue;
-        if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)) {
-            EXPECT_GE(w->width(), w->sizeHint().width()) << file << " " << w->metaObject()->className();
-            EXPECT_GE(w->height(), w->minimumSizeHint().height()) << file << " " << w->metaObject()->className();
-        }
-        if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            EXPECT_GE(e->width() - 8, e->fontMetrics().horizontalAdvance(e->text())) << file << " " << e->text().toStdString();
-        }
-    }
-    const QByteArray dir = qgetenv("BRESK_GRAB_DIR");
-    if (!dir.isEmpty()) {
-        EXPECT_TRUE(d.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(file)));
-    }
+    const QStringList misfits = textfit::ShowAndCheck(d, QString::fromUtf8(file));
+    EXPECT_TRUE(misfits.isEmpty()) << file << ":\n" << misfits.join(QLatin1Char('\n')).toStdString();
 }
 
 // A user's choice in a list: the selection changes and the list reports it.
@@ -370,6 +357,30 @@ TEST(NetPropDlg, TheHeaderPassesThroughAndANewDayKeepsItsTime) {
     date->setDate(date->date().addDays(3));
     ASSERT_TRUE(d.OnOK());
     EXPECT_EQ(d.Property().m_Date, Header().m_Date + 3 * 86400);
+}
+
+// A field widens to show the name it holds whole; a short name leaves it at its least width, and an
+// endless one makes it no wider than three times that (the rest scrolls in the field).
+TEST(NetPropDlg, AFieldWidensToItsNameUpToThreeTimesItsLeastWidth) {
+    const int least = CNetPropDlg().Control(1074)->minimumWidth();
+    struct Case {
+        std::string name;
+        int width;  // 0: the name's own
+    } const cases[] = {{"城西网", least}, {"白云寺至青龙岗四等附合导线", 0}, {std::string(200, 'W'), 3 * least}};
+    for (const Case& c : cases) {
+        CNetProperty h = Header();
+        h.m_Name = c.name;
+        CNetPropDlg d;
+        d.SetProperty(h);
+        d.OnInitDialog();
+        QLineEdit* e = Edit(d.Control(1074));
+        const int own = e->fontMetrics().horizontalAdvance(e->text()) + 16;
+        EXPECT_EQ(e->minimumWidth(), c.width ? c.width : own) << c.name;
+        if (!c.width) {
+            EXPECT_GT(own, least);
+            LookAt(d, "net-prop-name.png");
+        }
+    }
 }
 
 TEST(NetPropDlg, ATextTheProjectFileCannotCarryIsRefusedNamingTheField) {

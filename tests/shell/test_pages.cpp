@@ -217,6 +217,71 @@ TEST(MisclosureInfoPage, LayoutKeepsTheAngleAndHeightLinesApart) {
     EXPECT_NE(std::find(t.begin(), t.end(), "fd=0.000(m)@166,260"), t.end());
 }
 
+// A path wider than the page breaks after a "-" into lines 18 pixels apart, each no wider than the page
+// less x0 on each side (230 of 250), every name whole; one that fits, or a page measured by nothing,
+// keeps its one line. Widths here: 10 pixels a character.
+TEST(MisclosureInfoPage, ALongPathBreaksBetweenNames) {
+    CMisclosureInfo info;
+    info.m_Loop = 1;
+    info.m_Kind = 5;
+    CPageTextMeasure measure;
+    measure.width = [](const std::string& text) { return 10 * static_cast<int>(QString::fromStdString(text).size()); };
+    measure.lineHeight = 18;
+    struct Case {
+        std::string path;
+        Texts lines;
+    };
+    const std::string names12 = "望江楼-青龙岗-导7-导6-导5-导4-导3-导2-导1-白云寺-凤凰山-南塔";  // 39 characters
+    const std::string wide = "一二三四五六七八九十一二三四五六七八九十一二三四五";                  // 25, wider than the page
+    const Case cases[] = {
+        {"A-B-C", {"A-B-C@10,180"}},
+        {std::string(23, 'x'), {std::string(23, 'x') + "@10,180"}},  // exactly the width
+        {names12, {"望江楼-青龙岗-导7-导6-导5-导4-导3-@10,180", "导2-导1-白云寺-凤凰山-南塔@10,198"}},
+        {"A-" + wide + "-B", {"A-@10,180", wide + "-@10,198", "B@10,216"}},
+    };
+    for (const Case& c : cases) {
+        info.m_Path = c.path;
+        Texts t = Placed(LayoutMisclosureInfo(info, W, H, measure));
+        t.erase(t.begin(), t.begin() + 2);  // the serial and the kind
+        t.resize(c.lines.size());
+        EXPECT_EQ(t, c.lines) << c.path;
+    }
+    info.m_Path = names12;
+    Texts t = Placed(LayoutMisclosureInfo(info, W, H));
+    EXPECT_EQ(t.at(2), names12 + "@10,180");
+}
+
+// The bottom row stands at 24u (480 of 500) while a line fits below it; a taller line is raised to end at
+// the page's bottom, both texts of the row alike.
+TEST(MisclosureInfoPage, TheBottomRowEndsOnThePage) {
+    CMisclosureInfo info;
+    info.m_Loop = 1;
+    info.m_Path = "A-B";
+    info.m_Misclosure = " 3.2";
+    info.m_Height = 4.7;
+    info.m_KnownPlane = info.m_KnownHeight = true;
+    info.m_TraverseOk = info.m_HeightOk = true;
+    struct Case {
+        int kind, lineHeight;
+        Texts bottom;  // the texts below 21u
+    };
+    const Case cases[] = {
+        {4, 20, {"角度闭合差： 3.2(s)@10,480", "高差闭合差：4.7(mm)@125,480"}},
+        {4, 21, {"角度闭合差： 3.2(s)@10,479", "高差闭合差：4.7(mm)@125,479"}},
+        {5, 32, {"角度闭合差： 3.2(s)@10,468"}},
+        {6, 0, {"高差闭合差：4.7(mm)@10,480"}},
+        {6, 25, {"高差闭合差：4.7(mm)@10,475"}},
+    };
+    for (const Case& c : cases) {
+        info.m_Kind = c.kind;
+        CPageTextMeasure measure;
+        measure.lineHeight = c.lineHeight;
+        CPageModel page = LayoutMisclosureInfo(info, W, H, measure);
+        std::erase_if(page.m_Items, [](const CPageItem& item) { return item.m_Y1 <= 21 * 20; });
+        EXPECT_EQ(Placed(page), c.bottom) << c.kind << " " << c.lineHeight;
+    }
+}
+
 // ---- plane gross-error check page ----
 
 TEST(PlaneErrorCheckPage, GridHeadersRowsAndBottomLine) {

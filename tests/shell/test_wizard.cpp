@@ -8,6 +8,7 @@
 #include "RecordingUi.h"
 #include "Reduction.h"
 #include "TestUtil.h"
+#include "TextFit.h"
 #include "breskDoc.h"
 
 #include <QAbstractButton>
@@ -53,8 +54,8 @@ protected:
         SetPrelimReductionGlobals(saved_);
     }
 
-    // Looks at the current page: the caption is its own, the picture is there, labels and buttons get the
-    // width their texts need; with BRESK_GRAB_DIR set the sheet is saved there as a PNG.
+    // Looks at the current page: the caption is its own, the picture is there, every text shows whole
+    // (TextFit.h); with BRESK_GRAB_DIR set the sheet is saved there as a PNG.
     void LookAt(const char* file) {
         QApplication::processEvents();
         auto* page = qobject_cast<CWizardPage*>(sheet.currentPage());
@@ -65,20 +66,8 @@ protected:
         ASSERT_NE(picture, nullptr);
         EXPECT_TRUE(picture->isVisible());
         EXPECT_EQ(picture->height(), page->height());
-        for (QWidget* w : sheet.findChildren<QWidget*>()) {
-            if (!w->isVisible()) continue;
-            auto* label = qobject_cast<QLabel*>(w);
-            if ((label && !label->wordWrap()) || qobject_cast<QAbstractButton*>(w)) {
-                EXPECT_GE(w->width(), w->sizeHint().width()) << file << " " << w->metaObject()->className();
-            }
-            if (auto* e = qobject_cast<QLineEdit*>(w)) {
-                EXPECT_GE(e->width() - 8, e->fontMetrics().horizontalAdvance(e->text())) << file;
-            }
-        }
-        const QByteArray dir = qgetenv("BRESK_GRAB_DIR");
-        if (!dir.isEmpty()) {
-            EXPECT_TRUE(sheet.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(file)));
-        }
+        const QStringList misfits = textfit::ShowAndCheck(sheet, QString::fromUtf8(file));
+        EXPECT_TRUE(misfits.isEmpty()) << file << ":\n" << misfits.join(QLatin1Char('\n')).toStdString();
     }
     bool NextEnabled() { return sheet.button(QWizard::NextButton)->isEnabled(); }
 

@@ -1,0 +1,42 @@
+#include "TextLine.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QHash>
+#include <QRawFont>
+#include <QTextLayout>
+#include <cmath>
+
+namespace bresk {
+
+TextLineMetrics ChineseTextLine(const QFont& font) {
+    // Laid out once per font: the lists ask at every paint.
+    static QHash<QString, TextLineMetrics> cache;
+    // The key names the first family only; the families after it choose the faces standing in.
+    const QString key = font.key() + font.families().join(QLatin1Char(','));
+    if (auto it = cache.constFind(key); it != cache.constEnd()) return *it;
+    QTextLayout layout(QStringLiteral("国Agy"), font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const int ascent = static_cast<int>(std::ceil(line.ascent()));
+    const int descent = static_cast<int>(std::ceil(line.descent()));
+    const TextLineMetrics m{ascent, descent, std::max(ascent + descent, static_cast<int>(std::ceil(line.height())))};
+    if (cache.size() > 256) cache.clear();  // fonts are few; a cap all the same
+    cache.insert(key, m);
+    return m;
+}
+
+QFont ChineseUiFont(const QFont& desktop) {
+    const QString face = QFontInfo(desktop).family();
+    if (QFontDatabase::writingSystems(face).contains(QFontDatabase::SimplifiedChinese)) return desktop;
+    const QString chinese = QRawFont::fromFont(desktop, QFontDatabase::SimplifiedChinese).familyName();
+    if (chinese.isEmpty()) return desktop;  // no Chinese face installed: nothing better to offer
+    QFont ui = desktop;
+    QStringList families = QStringList{chinese} + desktop.families() + QStringList{desktop.family()};
+    families.removeDuplicates();
+    ui.setFamilies(families);
+    return ui;
+}
+
+}  // namespace bresk
