@@ -169,6 +169,22 @@ std::string AngleField(double v) {
     return IsDmsValue(v) && std::fabs(v) <= 360 ? NonZeroField(v, FormatDms(v, 6)) : NumberField(v);
 }
 
+// The texts of the project file that may hold other characters than ASCII, one per line: the header
+// texts and the names (WriteDataFile writes nothing else of the user's). Keys, numbers and separators are
+// ASCII, which does not sway how the file will be saved (CTextWriter::SavedAs), so these texts alone say
+// it, without the cost of the whole file's text.
+std::string FileTexts(const CBreskDoc& doc) {
+    const CNetProperty& p = doc.m_NetProperty;
+    std::string t;
+    for (const std::string* s : {&p.m_Name, &p.m_Organ, &p.m_Obser, &p.m_Computer, &p.m_Recorder, &p.m_Remark})
+        t += *s + "\n";
+    for (const CStation& st : doc.m_Stations) {
+        t += st.m_Name + "\n";
+        for (const CObservation& ob : st.m_Obs) t += ob.m_Target + "\n";
+    }
+    return t;
+}
+
 }  // namespace
 
 bool CBreskDoc::IsFileSafeText(const std::string& text, std::string* why, FileText kind) {
@@ -371,12 +387,21 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
     m_ReadProblems = std::move(problems.lines_);
     m_ReadProblemTexts = std::move(problems.notes_);
 
-    // One message: the encoding when it is not the file's own, then the problem lines.
+    // One message: the encoding when the next save will not keep it, then the problem lines. What the
+    // save will do is decided by the writer's own rule on the texts it would write, so a file this
+    // program saved (GBK, or UTF-8 with a byte-order mark) opens without a note.
     std::string text;
-    if (in.GetEncoding() != bresk::CTextReader::Encoding::Gbk) {
-        text = std::string("文件“") + path + "”是" + EncodingName(in.GetEncoding()) + "编码的文本，已按" +
-               EncodingName(in.GetEncoding()) + "读入；保存时将以GBK编码保存。\n";
-        const CMessageList unsafe = UnfileableEntries(*this);
+    using Encoding = bresk::CTextReader::Encoding;
+    const Encoding encoding = in.GetEncoding();
+    const CMessageList unsafe = encoding == Encoding::Gbk ? CMessageList() : UnfileableEntries(*this);
+    const bool toUtf8 = unsafe.Empty() && bresk::CTextWriter::SavedAs(FileTexts(*this)) ==
+                                              bresk::CTextWriter::SavedEncoding::Utf8WithBom;
+    if (toUtf8 ? !(encoding == Encoding::Utf8 && in.HadByteOrderMark()) : encoding != Encoding::Gbk) {
+        text = std::string("文件“") + path + "”是" + EncodingName(encoding) + "编码的文本，已按" +
+               EncodingName(encoding) + "读入；" +
+               (toUtf8 ? "其中的生僻字以GBK编码保存后会被误认作UTF-8编码的文字，保存时将以带字节顺序标记（BOM）的"
+                         "UTF-8编码保存。\n"
+                       : "保存时将以GBK编码保存。\n");
         if (!unsafe.Empty()) text += "以下名称或文字不能以GBK编码保存，保存前须修改：\n" + unsafe.Text();
     }
     if (!m_ReadProblems.empty()) {
@@ -404,6 +429,7 @@ bool CBreskDoc::WriteDataFile(const std::string& path) const {
         return false;
     };
     if (!out.Open(path)) return failed();
+    // The user's texts written here are those FileTexts lists; everything else is ASCII.
     const CNetProperty& p = m_NetProperty;
     out.WriteString("\n[NET]\n");
     out.WriteString("Name:" + p.m_Name + "\n");

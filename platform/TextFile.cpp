@@ -100,6 +100,20 @@ std::string TempName(const std::string& dir, const std::string& base, std::rando
     return dir + "/" + base.substr(0, NAME_MAX - tag.size()) + tag;
 }
 
+// The bytes WriteString puts on disk for UTF-8 text: CR LF line ends, GBK.
+std::string GbkFileBytes(std::string_view text, bool* lossy) {
+    std::string crlf;
+    crlf.reserve(text.size() + 8);
+    for (char ch : text) {
+        if (ch == '\n') crlf += "\r\n";
+        else crlf += ch;
+    }
+    return Utf8ToGbk(crlf, lossy);
+}
+
+// Whether GBK bytes written as they are would be read back as GBK.
+bool ReadsBackAsGbk(std::string_view gbk) { return CTextReader::Detect(gbk) == CTextReader::Encoding::Gbk; }
+
 }  // namespace
 
 // ---- reader ----
@@ -314,14 +328,8 @@ bool CTextWriter::Open(const std::string& path) {
 
 void CTextWriter::WriteString(std::string_view text) {
     if (fd_ < 0) return;
-    std::string crlf;
-    crlf.reserve(text.size() + 8);
-    for (char ch : text) {
-        if (ch == '\n') crlf += "\r\n";
-        else crlf += ch;
-    }
     bool lossy = false;
-    content_ += Utf8ToGbk(crlf, &lossy);
+    content_ += GbkFileBytes(text, &lossy);
     lossy_ = lossy_ || lossy;
     text_ = true;
 }
@@ -341,8 +349,7 @@ bool CTextWriter::Commit() {
         return false;
     }
     // Text that would not read back as GBK reads back whole as UTF-8 with a byte-order mark.
-    if (text_ && CTextReader::Detect(content_) != CTextReader::Encoding::Gbk)
-        content_ = "\xEF\xBB\xBF" + GbkToUtf8(content_);
+    if (text_ && !ReadsBackAsGbk(content_)) content_ = "\xEF\xBB\xBF" + GbkToUtf8(content_);
     bool ok = true;
     int err = 0;
     auto check = [&](bool step) {
@@ -368,6 +375,10 @@ bool CTextWriter::Commit() {
         return false;
     }
     return true;
+}
+
+CTextWriter::SavedEncoding CTextWriter::SavedAs(std::string_view text) {
+    return ReadsBackAsGbk(GbkFileBytes(text, nullptr)) ? SavedEncoding::Gbk : SavedEncoding::Utf8WithBom;
 }
 
 void CTextWriter::Discard() {

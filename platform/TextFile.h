@@ -45,6 +45,8 @@ public:
     void Close();
     Error GetError() const { return error_; }
     Encoding GetEncoding() const { return encoding_; }
+    // Whether the file began with a byte-order mark (always so for UTF-16).
+    bool HadByteOrderMark() const { return dataStart_ > 0; }
     // Starts reading again at the first line.
     void Rewind();
 
@@ -128,11 +130,18 @@ public:
     void WriteBytes(std::string_view bytes);
 
     // Finishes the file and puts it in place of the target, with the target's permissions when it
-    // existed. False when anything failed; the target and the folder are then as they were. Text whose
-    // GBK bytes CTextReader would not take for GBK (GBK's rare characters that happen to form common
-    // Chinese in UTF-8) is written as UTF-8 with a byte-order mark instead, so that it reads back as
-    // written.
+    // existed. False when anything failed; the target and the folder are then as they were. Text is
+    // saved as SavedAs says.
     bool Commit();
+
+    // How the text, given to WriteString as a whole, is saved: in GBK, unless CTextReader would not take
+    // its GBK bytes for GBK (GBK's rare characters that happen to form common Chinese in UTF-8); then as
+    // UTF-8 with a byte-order mark, so that it reads back as written. Commit decides by the same rule, so
+    // a reader can tell the user what the next save of a file will do. ASCII (but NUL) does not sway the
+    // choice: the parts of a text that may hold other characters, each ended by a line end, give the text's
+    // answer, as long as ASCII stands between them in the text.
+    enum class SavedEncoding { Gbk, Utf8WithBom };
+    static SavedEncoding SavedAs(std::string_view text);
     // Drops what was written.
     void Discard();
 

@@ -653,6 +653,76 @@ TEST(ProjectFile, GbkNamesThatAreUtf8TooReadBackAsWritten) {
     ExpectSameProject(doc, back);
 }
 
+// The note on opening says how the next save will store the file, by the writer's own rule: nothing for a
+// file this program saved, in GBK or (for names or header texts of GBK's rare characters that would be
+// taken for UTF-8) in UTF-8 with a byte-order mark; the UTF-8 fallback named where the file came in
+// another encoding; GBK where that is what the save will write. Each save then reopens without a note.
+TEST(ProjectFile, TheEncodingNoteSaysWhatTheNextSaveWillDo) {
+    CRecordingUi ui;
+    testutil::TempDir dir;
+    const std::string path = dir.File("p.txt");
+    // 涓板浗's GBK bytes are 丰国 in UTF-8; it stands as a point name, in the remark only, as a target only
+    // (beside names of ASCII: GBK bytes of common Chinese are no UTF-8 and would keep the file GBK).
+    CBreskDoc rare, common, remark, target;
+    Levelling(rare, "涓板浗");
+    Levelling(common, "测站");
+    Levelling(remark, "B");
+    remark.m_NetProperty.m_Remark = "涓板浗";
+    Levelling(target, "B");
+    target.m_Stations[0].m_Obs.push_back(Obs("涓板浗", 0, 500, 0.1));
+    auto saved = [&](const CBreskDoc& doc) {
+        EXPECT_TRUE(doc.WriteDataFile(path));
+        return testutil::ReadBytes(path);
+    };
+    const std::string rareSaved = saved(rare), commonSaved = saved(common), remarkSaved = saved(remark),
+                      targetSaved = saved(target);
+    for (const std::string* s : {&rareSaved, &remarkSaved, &targetSaved}) ASSERT_EQ(s->rfind("\xEF\xBB\xBF", 0), 0u);
+    ASSERT_NE(commonSaved.rfind("\xEF\xBB\xBF", 0), 0u);
+    const std::string toUtf8 = "其中的生僻字以GBK编码保存后会被误认作UTF-8编码的文字，保存时将以带字节顺序标记（BOM）的"
+                               "UTF-8编码保存。\n";
+    const std::string toGbk = "保存时将以GBK编码保存。\n";
+    const std::string asUtf8 = "是UTF-8编码的文本，已按UTF-8读入；";
+    struct Case {
+        const char* what;
+        const CBreskDoc& project;
+        std::string bytes;
+        std::string note;  // the start of the message, "" for none
+        const std::string& saved;
+    } cases[] = {
+        {"its own UTF-8 save", rare, rareSaved, "", rareSaved},
+        {"its own UTF-8 save, the rare text in the remark", remark, remarkSaved, "", remarkSaved},
+        {"its own GBK save", common, commonSaved, "", commonSaved},
+        {"rare names in UTF-8 without BOM", rare, rareSaved.substr(3), asUtf8 + toUtf8, rareSaved},
+        {"a rare target in UTF-8 without BOM", target, targetSaved.substr(3), asUtf8 + toUtf8, targetSaved},
+        {"rare names in UTF-16", rare, Utf16(rareSaved.substr(3), false), "是UTF-16编码的文本，已按UTF-16读入；" + toUtf8,
+         rareSaved},
+        {"common names in UTF-8 with BOM", common, "\xEF\xBB\xBF" + bresk::GbkToUtf8(commonSaved), asUtf8 + toGbk,
+         commonSaved},
+        // The part from an unknown section on is not read; it alone made the file GBK (其他 is no UTF-8).
+        {"rare names in GBK", rare, bresk::Utf8ToGbk(rareSaved.substr(3) + "[其他]\r\n测\r\n"),
+         "是GBK编码的文本，已按GBK读入；" + toUtf8, rareSaved},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testutil::WriteBytes(path, c.bytes);
+        CBreskDoc doc;
+        ui.boxes.clear();
+        ASSERT_TRUE(doc.ReadDataFile(path));
+        ExpectSameProject(c.project, doc);
+        if (c.note.empty()) {
+            EXPECT_TRUE(ui.boxes.empty());
+        } else {
+            ASSERT_EQ(ui.boxes.size(), 1u);
+            EXPECT_EQ(ui.boxes[0].text.rfind("文件“" + path + "”" + c.note, 0), 0u) << ui.boxes[0].text;
+        }
+        ASSERT_TRUE(doc.WriteDataFile(path));
+        EXPECT_EQ(testutil::ReadBytes(path), c.saved);
+        ui.boxes.clear();
+        ASSERT_TRUE(doc.ReadDataFile(path));
+        EXPECT_TRUE(ui.boxes.empty());
+    }
+}
+
 TEST(ProjectFile, MissingFilesAndUnwritableTargets) {
     CBreskDoc doc;
     doc.m_Stations = {Point("A", 10, 1, 2, 0)};
