@@ -3,6 +3,7 @@
 // CDocUi::LsqWizard, and CBreskDoc::OnFileLsqWizard does the work with what comes back.
 #pragma once
 #include "CalcScheme.h"
+#include "MessageList.h"
 
 #include <ctime>
 #include <string>
@@ -56,7 +57,7 @@ struct CLsqWizardValues {
 // file does not give keep their values. Scheme indices outside their lists are replaced by their
 // defaults (CBreskDoc::CheckSchemeIndices). Returns what the user should be told: the pre-reader's notes
 // on values that were not wholly numbers, then one sentence per index replaced; empty when all was well.
-std::vector<std::string> ApplyWizardPreRead(const CWizardPreRead& found, CLsqWizardValues& values);
+CMessageList ApplyWizardPreRead(const CWizardPreRead& found, CLsqWizardValues& values);
 
 // Why the header page's texts cannot be taken into the project (a text the project file cannot carry,
 // CBreskDoc::IsFileSafeText), naming the field; empty when they can.

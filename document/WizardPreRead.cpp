@@ -47,7 +47,7 @@ bool PreReadProjectFile(const std::string& path, CWizardPreRead& values) {
         DocUi().MessageBox(CannotReadText(path, in.GetError()), std::string(), MsgButtons::Ok, MsgIcon::Stop);
         return false;
     }
-    values.m_Notes.clear();
+    values.m_Notes = CMessageList();
     Section section = kNone;
     std::string line;
     while (in.ReadLine(line)) {
@@ -69,7 +69,7 @@ bool PreReadProjectFile(const std::string& path, CWizardPreRead& values) {
         }
         std::string note;
         ReadParaLine(name, key, value, values, note);
-        if (!note.empty()) values.m_Notes.push_back(Format("第 %d 行：", in.LineNumber()) + note);
+        if (!note.empty()) values.m_Notes.Add(Format("第 %d 行：", in.LineNumber()) + note + "。");
     }
     return true;
 }

@@ -1,6 +1,8 @@
 // The adjustment wizard's look at a chosen project file before it is opened: the header of "[NET]" and
 // the computation scheme of "[PARA]", so that the wizard's pages start from the file's own values.
 #pragma once
+#include "MessageList.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,9 +31,9 @@ struct CWizardPreRead {
     std::optional<int> m_Level;           // LEVEL, plane grade index
     std::optional<int> m_Level1;          // LEVEL1, levelling grade index
     std::optional<int> m_Limit;           // LIMIT, tolerance multiple
-    // Scheme values of the last file read that were not wholly numbers, one "第 n 行：..." entry each,
-    // with the value taken.
-    std::vector<std::string> m_Notes;
+    // Scheme values of the last file read that were not wholly numbers, one sentence "第 n 行：...。"
+    // each, with the value taken; a file of many such lines keeps the list short (CMessageList).
+    CMessageList m_Notes;
 };
 
 // Reads the "[NET]" and "[PARA]" sections of the project file at path into values; the file's encoding is

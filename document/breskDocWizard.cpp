@@ -13,7 +13,7 @@
 
 using bresk::Format;
 
-std::vector<std::string> ApplyWizardPreRead(const CWizardPreRead& f, CLsqWizardValues& v) {
+CMessageList ApplyWizardPreRead(const CWizardPreRead& f, CLsqWizardValues& v) {
     auto take = [](const auto& found, auto& member) {
         if (found) member = *found;
     };
@@ -37,8 +37,8 @@ std::vector<std::string> ApplyWizardPreRead(const CWizardPreRead& f, CLsqWizardV
     take(f.m_Level, s.m_Level);
     take(f.m_Level1, s.m_Level1);
     take(f.m_Limit, s.m_Limit);
-    std::vector<std::string> notes = f.m_Notes;
-    for (const std::string& r : CBreskDoc::CheckSchemeIndices(s)) notes.push_back(r);
+    CMessageList notes = f.m_Notes;
+    for (const std::string& r : CBreskDoc::CheckSchemeIndices(s)) notes.Add(r + "。");
     return notes;
 }
 

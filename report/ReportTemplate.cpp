@@ -1,11 +1,13 @@
 #include "ReportTemplate.h"
 
 #include "Gbk.h"
+#include "MessageList.h"
 #include "Numbers.h"
 #include "ReportItems.h"
 #include "TextFile.h"
 
 #include <string_view>
+#include <unordered_set>
 
 namespace {
 
@@ -116,9 +118,15 @@ std::vector<std::string> DropUnknownItems(int kind, std::vector<std::string>& it
 }
 
 std::string DroppedItemsMessage(const std::string& path, const std::vector<std::string>& dropped) {
-    std::string list;
-    for (const std::string& item : dropped) list += (list.empty() ? "“" : "、“") + item + "”";
-    return "模板文件“" + path + "”中的下列内容项不属于这类表格，已略去：\n" + list;
+    // One line per item, an item met again listed once; a header line of thousands of items keeps the
+    // message short.
+    CMessageList list;
+    std::unordered_set<std::string_view> listed;
+    for (const std::string& item : dropped)
+        if (listed.insert(item).second) list.Add("“" + item + "”");
+    std::string text = "模板文件“" + path + "”中的下列内容项不属于这类表格，已略去：\n" + list.Text("项");
+    text.pop_back();  // the list's last line end
+    return text;
 }
 
 std::string BadKindMessage(const std::string& path, int kind) {

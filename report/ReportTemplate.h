@@ -45,7 +45,8 @@ bool WriteReportTemplate(const std::string& path, const CReportTemplate& tpl, st
 // texts (from ",,") left out.
 std::vector<std::string> DropUnknownItems(int kind, std::vector<std::string>& items);
 
-// The message that lists the items dropped from the template file path.
+// The message that lists the items dropped from the template file path, each once, one per line, at most
+// CMessageList::kShownAtMost of them followed by their count.
 std::string DroppedItemsMessage(const std::string& path, const std::vector<std::string>& dropped);
 
 // The message for a template file whose kind is not 0, 1 or 2.

@@ -140,12 +140,11 @@ void CMyPropertySheet::PreRead(const QString& path) {
     CWizardPreRead found;
     if (!PreReadProjectFile(path.toStdString(), found)) return;  // the reader named the file
     CLsqWizardValues v = Values();
-    const std::vector<std::string> notes = ApplyWizardPreRead(found, v);
+    const CMessageList notes = ApplyWizardPreRead(found, v);
     SetValues(v);
-    if (notes.empty()) return;
-    QString text = QStringLiteral("数据文件“%1”的计算方案中有以下问题：").arg(path);
-    for (const std::string& n : notes) text += QLatin1Char('\n') + QString::fromStdString(n) + QStringLiteral("。");
-    text += QStringLiteral("\n向导中显示的是实际采用的值。");
+    if (notes.Empty()) return;
+    const QString text = QStringLiteral("数据文件“%1”的计算方案中有以下问题：\n").arg(path) +
+                         QString::fromStdString(notes.Text()) + QStringLiteral("向导中显示的是实际采用的值。");
     bresk::MessageBox(this, text, windowTitle(), QMessageBox::Ok, QMessageBox::Warning);
 }
 

@@ -50,7 +50,7 @@ TEST(WizardPreRead, ReadsHeaderAndSchemeAsTheFileGivesThem) {
         const char* what;
         std::string text;
         std::map<std::string, std::string> found;
-        std::vector<std::string> notes = {};
+        std::string notes = {};  // as the message lists them
         bool utf8 = false;
     } cases[] = {
         {"keys trimmed and upper-cased, markers in any case, colon in a value",
@@ -75,7 +75,7 @@ TEST(WizardPreRead, ReadsHeaderAndSchemeAsTheFileGivesThem) {
         {"scheme values that are not numbers are read as the project reader reads them",
          "[PARA]\nMO:2.5abc\n\nLevel:x\n",
          {{"MO", "2.5"}, {"LEVEL", "0"}},
-         {"第 2 行：MO“2.5abc”不是一个数，按 2.5 读入", "第 4 行：Level“x”不是一个整数，按 0 读入"}},
+         "第 2 行：MO“2.5abc”不是一个数，按 2.5 读入。\n第 4 行：Level“x”不是一个整数，按 0 读入。\n"},
         {"no sections", "只是一些文字\n", {}},
         {"a project saved as UTF-8", "[NET]\nName:城西网\n[PARA]\nMO:1\n", {{"NAME", "城西网"}, {"MO", "1"}}, {}, true},
     };
@@ -89,7 +89,7 @@ TEST(WizardPreRead, ReadsHeaderAndSchemeAsTheFileGivesThem) {
         CWizardPreRead v;
         EXPECT_TRUE(PreReadProjectFile(path, v));
         EXPECT_EQ(Found(v), c.found);
-        EXPECT_EQ(v.m_Notes, c.notes);
+        EXPECT_EQ(v.m_Notes.Text(), c.notes);
         EXPECT_TRUE(ui.boxes.empty());
     }
 }
@@ -101,11 +101,11 @@ TEST(WizardPreRead, ASecondFileOverwritesOnlyItsKeys) {
     testutil::WriteGbkText(dir.File("b.txt"), "[NET]\nName:乙\n[PARA]\nLevel:4\n");
     CWizardPreRead v;
     ASSERT_TRUE(PreReadProjectFile(dir.File("a.txt"), v));
-    EXPECT_EQ(v.m_Notes.size(), 1u);
+    EXPECT_EQ(v.m_Notes.Count(), 1u);
     ASSERT_TRUE(PreReadProjectFile(dir.File("b.txt"), v));
     EXPECT_EQ(Found(v), (std::map<std::string, std::string>{
                             {"NAME", "乙"}, {"OBSER", "王"}, {"MO", "1.5"}, {"LEVEL", "4"}, {"LIMIT", "0"}}));
-    EXPECT_TRUE(v.m_Notes.empty());  // the notes are the last file's
+    EXPECT_TRUE(v.m_Notes.Empty());  // the notes are the last file's
 }
 
 TEST(WizardPreRead, UnreadableFileIsNamedAndNothingRead) {

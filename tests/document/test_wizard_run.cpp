@@ -147,16 +147,16 @@ TEST_F(WizardRun, PreReadIndicesAreChecked) {
     ASSERT_TRUE(PreReadProjectFile(dir.File("p.txt"), found));
     CLsqWizardValues v;
     v.m_Scheme.m_MO = 7;
-    const std::vector<std::string> notes = ApplyWizardPreRead(found, v);
+    const CMessageList notes = ApplyWizardPreRead(found, v);
     EXPECT_EQ(v.m_Scheme.m_Level, 2);
     EXPECT_EQ(v.m_Scheme.m_Level1, 3);
     EXPECT_EQ(v.m_Scheme.m_DisMethod, 0);
     EXPECT_EQ(v.m_Scheme.m_LevelMethod, 0);
     EXPECT_EQ(v.m_Scheme.m_MO, 0);
-    EXPECT_EQ(notes, (std::vector<std::string>{"第 6 行：MO“x”不是一个数，按 0 读入",
-                                               "平面网等级为 9，不在 0～6 之内，已改用默认值 2（国家四等）",
-                                               "边长定权方式为 -1，不在 0～2 之内，已改用默认值 0（测距仪）",
-                                               "水准测量定权方式为 2，不在 0～1 之内，已改用默认值 0（按距离定权）"}));
+    EXPECT_EQ(notes.Text(), "第 6 行：MO“x”不是一个数，按 0 读入。\n"
+                            "平面网等级为 9，不在 0～6 之内，已改用默认值 2（国家四等）。\n"
+                            "边长定权方式为 -1，不在 0～2 之内，已改用默认值 0（测距仪）。\n"
+                            "水准测量定权方式为 2，不在 0～1 之内，已改用默认值 0（按距离定权）。\n");
 }
 
 // The whole run: the file becomes the project with the pages' header and scheme, is adjusted and written

@@ -186,8 +186,14 @@ TEST(ReportTemplateFile, UnknownItemsAreDroppedByTheKindsList) {
         EXPECT_EQ(DropUnknownItems(c.kind, items), c.dropped) << c.kind;
         EXPECT_EQ(items, c.kept) << c.kind;
     }
-    EXPECT_EQ(DroppedItemsMessage("/t/a.tem", {"方位角", "坐标x"}),
-              "模板文件“/t/a.tem”中的下列内容项不属于这类表格，已略去：\n“方位角”、“坐标x”");
+    EXPECT_EQ(DroppedItemsMessage("/t/a.tem", {"方位角", "坐标x", "方位角"}),
+              "模板文件“/t/a.tem”中的下列内容项不属于这类表格，已略去：\n“方位角”\n“坐标x”");
+    // A header line of a thousand unknown items, a hundred of them different: thirty are listed.
+    Items many;
+    for (int i = 0; i < 1000; ++i) many.push_back("项" + std::to_string(i % 100));
+    const std::string text = DroppedItemsMessage("/t/a.tem", many);
+    EXPECT_NE(text.find("：\n“项0”\n“项1”\n"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("\n“项29”\n……共 100 项。")) << text;
 }
 
 TEST(ReportItems, ListsAndLeadingColumns) {
@@ -347,7 +353,7 @@ TEST_F(ReportCustomDlgTest, ItemsTheKindDoesNotKnowAreDroppedAndNamed) {
     EXPECT_EQ(dlg.m_ItemList->count(), 6);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text,
-              "模板文件“" + dir.File("load.tem") + "”中的下列内容项不属于这类表格，已略去：\n“方位角”、“无此项”");
+              "模板文件“" + dir.File("load.tem") + "”中的下列内容项不属于这类表格，已略去：\n“方位角”\n“无此项”");
     // What is saved afterwards holds only the known items, in their order.
     Select(dlg.m_ColumnList, {2});
     dlg.OnMoveUp();

@@ -175,6 +175,21 @@ TEST_F(WizardSheet, PreReadProblemsAreTold) {
     EXPECT_NE(messages[0].find("平面网等级为 9，不在 0～6 之内，已改用默认值 2（国家四等）"), std::string::npos);
     EXPECT_NE(messages[0].find("MO“x”不是一个数"), std::string::npos);
 
+    // A scheme of many bad lines: thirty are listed, then the count of all when there are more.
+    for (const int bad : {30, 31, 5000}) {
+        std::string many = "[PARA]\n";
+        for (int i = 0; i < bad; ++i) many += "MO:x\n";
+        testutil::WriteGbkText(dir.File("many.txt"), many);
+        ui.files = {dir.File("many.txt")};
+        messages.clear();
+        sheet.m_Page2->m_BrowseButton->click();
+        ASSERT_EQ(messages.size(), 1u);
+        const std::string count = bad > 30 ? "……共 " + std::to_string(bad) + " 处。\n" : "";
+        EXPECT_NE(messages[0].find("：\n第 2 行：MO“x”不是一个数，按 0 读入。\n第 3 行："), std::string::npos);
+        EXPECT_TRUE(messages[0].ends_with("\n第 31 行：MO“x”不是一个数，按 0 读入。\n" + count + "向导中显示的是实际采用的值。"))
+            << messages[0];
+    }
+
     ui.files = {dir.File("missing.txt")};
     sheet.m_Page2->m_BrowseButton->click();
     EXPECT_EQ(ui.boxes.size(), 1u);  // the reader's message names the file
