@@ -57,6 +57,7 @@ bool CGfxColumnManager::ApplyColumns(CGfxListCtrl* list, bool) {
     list->m_NumSortMask = 0;
     list->m_DotSortMask = 0;
     list->m_ImageColumnMask = 0;
+    list->m_RowNumberMask = 0;
 
     std::vector<CGfxListCtrl::Column> columns;
     std::vector<std::pair<int, int>> headerImages;  // display index, image

@@ -165,6 +165,7 @@ void CGfxListCtrl::SetItemCount(int count) {
     m_Selected.erase(m_Selected.lower_bound(count), m_Selected.end());
     if (m_FocusRow >= count) m_FocusRow = -1;
     if (m_SelectionMark >= count) m_SelectionMark = -1;
+    FitRowNumberColumns();
     UpdateScrollBars();
     viewport()->update();
 }
@@ -181,6 +182,7 @@ int CGfxListCtrl::InsertPlainRow(int row, const QString& text, const quintptr* i
     ShiftRowStates(row, 1);
     if (itemData && m_Data) m_Data->SetItemData(row, *itemData);
     if (!text.isNull() && m_Data && !m_Columns.empty()) m_Data->SetCellText(row, 0, m_Columns[0].id, text);
+    FitRowNumberColumns();
     UpdateScrollBars();
     viewport()->update();
     return row;
@@ -213,6 +215,7 @@ bool CGfxListCtrl::DeleteItem(int row) {
     if (m_Data) m_Data->OnDeleteRow(row);
     --m_ItemCount;
     ShiftRowStates(row, -1);
+    FitRowNumberColumns();
     UpdateScrollBars();
     viewport()->update();
     return true;
@@ -232,6 +235,7 @@ void CGfxListCtrl::DeleteAllItems() {
     m_FocusRow = -1;
     m_SelectionMark = -1;
     verticalScrollBar()->setValue(0);
+    FitRowNumberColumns();
     UpdateScrollBars();
     viewport()->update();
 }
@@ -389,6 +393,8 @@ void CGfxListCtrl::ReplaceColumns(const std::vector<Column>& columns) {
     m_Columns = columns;
     if (m_CurColumn >= GetColumnCount()) m_CurColumn = GetColumnCount() - 1;
     if (m_Data) m_Data->OnColumnsChanged();
+    m_RowNumberDigits = 0;
+    FitRowNumberColumns();
     SyncHeader();
     m_Header->ResetItems();
     UpdateScrollBars();
@@ -405,6 +411,29 @@ gfx::EditableColumns CGfxListCtrl::EditableColumns() const {
     for (int i = 0; i < GetColumnCount() && i < 32; ++i)
         if (HasEditor(i)) editable |= 1u << i;
     return editable;
+}
+
+void CGfxListCtrl::FitRowNumberColumns() {
+    const int digits = static_cast<int>(QString::number(std::max(m_ItemCount, 1)).size());
+    if (IsCategoryView() || !m_RowNumberMask || digits == m_RowNumberDigits) return;
+    m_RowNumberDigits = digits;
+    const QFontMetrics fm(m_Font);
+    int digitWidth = 0;
+    for (char d = '0'; d <= '9'; ++d) digitWidth = std::max(digitWidth, fm.horizontalAdvance(QLatin1Char(d)));
+    bool changed = false;
+    for (int i = 0; i < GetColumnCount(); ++i) {
+        Column& column = m_Columns[i];
+        if (!(m_RowNumberMask & GfxColumnBit(column.id))) continue;
+        int made = column.width;  // without a manager the width only grows
+        if (m_ColumnManager)
+            if (const int k = m_ColumnManager->FindColumnDef(column.id); k >= 0)
+                made = m_ColumnManager->Definitions()[k].width;
+        // The text stands 2 pixels in from each side of the first column, 6 in the others.
+        const int width = std::max(made, digits * digitWidth + (i == 0 ? 4 : 12));
+        changed = changed || width != column.width;
+        column.width = width;
+    }
+    if (changed) SyncHeader();
 }
 
 void CGfxListCtrl::AutoSizeColumn(int displayIndex) {
@@ -1711,6 +1740,7 @@ void CGfxListCtrl::AddColumnMasks(int columnId, unsigned flags) {
     if (flags & GFXCOL_SORTABLE) m_Header->m_AscendingMask |= bit;
     if (flags & GFXCOL_NOSORTARROW) m_Header->m_NoArrowMask |= bit;
     if (flags & GFXCOL_FIXEDWIDTH) m_Header->m_FixedMask |= bit;
+    if ((flags & GFXCOL_ROWNUMBER) == GFXCOL_ROWNUMBER) m_RowNumberMask |= bit;
 }
 
 void CGfxListCtrl::DeleteAllColumns() { ReplaceColumns({}); }

@@ -181,6 +181,9 @@ public:
     // Replaces every column (the column manager does this when it applies a set). An open editor is
     // discarded first; the owner's data hears OnColumnsChanged.
     void ReplaceColumns(const std::vector<Column>& columns);
+    // Widens a row-number column whose width would cut the number of the last row (row 100000 in a column
+    // made for "001"), and gives it back the width its owner made it when the rows are fewer again.
+    void FitRowNumberColumns();
     // Whether the column at a display index has an editor (its id in the edit, drop-list or combo mask).
     bool HasEditor(int displayIndex) const;
     // Display columns with an editor, bit per display index.
@@ -352,6 +355,9 @@ public:
     unsigned m_NumSortMask = 0;
     unsigned m_DotSortMask = 0;
     unsigned m_ImageColumnMask = 0;
+    // Row-number columns (GFXCOL_ROWNUMBER): as wide as the owner made them, or wider when the number of
+    // the last row needs it (FitRowNumberColumns).
+    unsigned m_RowNumberMask = 0;
     // The current column (display index) whose cell is the focus cell of the focused row; -1 none.
     int m_CurColumn = -1;
     // When 0 or more, replaces the control id in cell-information requests and notices.
@@ -459,6 +465,7 @@ private:
     bool m_SingleSelection = true;
     bool m_HeaderSubclassed = false;
     int m_RowHeight = 17;
+    int m_RowNumberDigits = 0;  // the digits of the last row's number the row-number columns were fitted to
     int m_ClientWidth = 0;
     QFont m_Font;
     QFont m_UnderlineFont;

@@ -3,6 +3,7 @@
 #include "CalcFixture.h"
 #include "CoordTransformDlg.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -29,6 +30,19 @@ TEST_F(TransformDialog, ConvertShowsTheParametersAndFillsTheLowerList) {
     EXPECT_EQ(p[0].toStdString(), "平移Xo=100.000");
     EXPECT_EQ(p[1].toStdString(), "平移Yo=200.000");
     EXPECT_EQ(p[3].toStdString(), "尺度K=1.000000000000000") << "the scale of a 90° turn";
+}
+
+// A list of 100,000 points (an exchange file of that size): the number column shows the entry row's
+// number, 100001, whole.
+TEST_F(TransformDialog, RowNumbersOfAHundredThousandShowWhole) {
+    CCoordTransformDlg dlg;
+    std::vector<calc::Row> rows(100000, calc::Row{"T", "1", "2"});
+    dlg.TransformTable().Load(rows);
+    const CGfxListCtrl* list = dlg.TransformTable().List();
+    ASSERT_EQ(list->GetItemCount(), 100001);
+    const QString number = list->GetItemText(100000, 0);
+    EXPECT_EQ(number, QStringLiteral("100001"));
+    EXPECT_LE(QFontMetrics(list->GetListFont()).horizontalAdvance(number) + 4, list->GetColumnWidth(0));
 }
 
 TEST_F(TransformDialog, TooFewCommonPointsChangeNothing) {

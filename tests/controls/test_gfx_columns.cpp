@@ -2,6 +2,8 @@
 // by column id, and the owner asked by column id while cells, editors and commits use display indices.
 #include "GfxTestSupport.h"
 
+#include <QFontMetrics>
+
 namespace {
 
 CGfxColumnManager& AddObservationColumns(CGfxListCtrl& list) {
@@ -120,6 +122,49 @@ TEST_F(GfxColumnIds, RequestsCarryTheIdWhileCellsEditorsAndCommitsUseTheDisplayI
     EXPECT_EQ(owner.log,
               (std::vector<std::string>{"changed 1,2", "approve 1,4 3", "approve 1,4 3", "commit 1,2 old=1.2 now=3"}));
     EXPECT_EQ(list->GetItemText(1, 2), QStringLiteral("3"));
+}
+
+// The row-number column holds the number of the last row whole however the rows came (all at once as
+// the panes fill, one by one as the calculators append) and is as wide as it was made again when the
+// rows are fewer; the data columns keep their widths, and the header follows.
+TEST(GfxColumns, TheRowNumberColumnHoldsTheLastRowsNumber) {
+    CGfxListCtrl list(nullptr, 15001);
+    CGfxListTextData data;
+    list.SetListData(&data);
+    CGfxColumnManager* columns = list.CreateColumnManager();
+    columns->AddColumn(0, QStringLiteral("序号"), QString(), GfxAlignLeft, 40, GFXCOL_ROWNUMBER);
+    columns->AddColumn(1, QStringLiteral("点名"), QString(), GfxAlignLeft, 50, GFXCOL_DATA);
+    columns->SetCurrentColumns({0, 1});
+    list.ApplyColumnManager();
+    const QFontMetrics fm(list.GetListFont());
+    // Column 0 draws its text 2 pixels in from each side.
+    auto expectWhole = [&](int lastRow) {
+        const QString number = QString::asprintf("%3.3d", lastRow);
+        EXPECT_LE(fm.horizontalAdvance(number) + 4, list.GetColumnWidth(0)) << lastRow;
+        EXPECT_EQ(list.GetHeaderCtrl()->sectionSize(0), list.GetColumnWidth(0)) << lastRow;
+        EXPECT_EQ(list.GetColumnWidth(1), 50) << lastRow;
+    };
+    ASSERT_GT(fm.horizontalAdvance(QStringLiteral("100000")) + 4, 40);  // the case: six digits cut at 40 pixels
+    for (int rows : {1, 999, 100000, 100001, 2345678, 99, 0}) {
+        list.SetItemCount(rows);
+        expectWhole(rows);
+        if (rows < 1000) {
+            EXPECT_EQ(list.GetColumnWidth(0), 40) << rows;
+        }
+    }
+    list.SetItemCount(99999);
+    list.InsertItem(99999, QStringLiteral("100000"));
+    expectWhole(100000);
+    list.DeleteItem(0);
+    list.DeleteItem(0);
+    expectWhole(99998);
+    list.DeleteAllItems();
+    EXPECT_EQ(list.GetColumnWidth(0), 40);
+    // A column set applied again keeps to the rows there are.
+    list.SetItemCount(123456);
+    list.ApplyColumnManager();
+    expectWhole(123456);
+    list.SetListData(nullptr);
 }
 
 }  // namespace

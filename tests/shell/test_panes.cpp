@@ -3,6 +3,7 @@
 // moving across stations with Up and Down, the format of a project file, the misclosure list, the
 // pane's menu, every example shown in the panes, and window commands that meet an open cell.
 #include "DocUi.h"
+#include "GeneratedNetwork.h"
 #include "Gfxinedit.h"
 #include "ObserView.h"
 #include "ShellFixture.h"
@@ -13,6 +14,7 @@
 #include "resource.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputMethodEvent>
@@ -449,6 +451,22 @@ TEST_F(PaneTest, TypingMarksTheDocumentEditedAndResultsStale) {
     EXPECT_NE(doc->m_Stations[0].m_X, 1000);
     EXPECT_EQ(doc->m_ApproxReady, 0);
     EXPECT_FALSE(doc->HasPlaneResult());
+}
+
+// A project of 100,000 points, the first of them a station of 100,000 observations: the number column
+// of each list shows the number of its last row, the entry row, whole.
+TEST_F(PaneTest, RowNumbersOfAHundredThousandShowWhole) {
+    doc->m_Stations = gen::Make(100000, 1).stations;
+    doc->m_Stations[0].m_Obs.resize(100000, doc->m_Stations[0].m_Obs.front());
+    g_StationView->FillStationList();
+    Select(stations, 0);
+    for (CGfxListCtrl* list : {stations, obsList}) {
+        const int last = list->GetItemCount();
+        ASSERT_EQ(last, 100001);
+        const QString number = list->GetItemText(last - 1, 0);
+        EXPECT_EQ(number, QStringLiteral("100001"));
+        EXPECT_LE(QFontMetrics(list->GetListFont()).horizontalAdvance(number) + 4, list->GetColumnWidth(0));
+    }
 }
 
 TEST_F(PaneTest, CellsLeftUnchangedKeepTheirFullValue) {
