@@ -78,7 +78,7 @@ QString ShortText(double v) {
     std::string s = bresk::Format("%.3f", v);
     while (!s.empty() && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
-    if (s == "-0") s = "0";
+    if (s == "-0") s.erase(0, 1);  // no sign on a zero
     return QString::fromStdString(s);
 }
 

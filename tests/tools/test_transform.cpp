@@ -162,7 +162,7 @@ std::vector<calc::Row> Rows(const std::vector<CommonPoint>& pts) {
     std::vector<calc::Row> rows;
     for (size_t i = 0; i < pts.size(); ++i) {
         const CommonPoint& p = pts[i];
-        rows.push_back({bresk::Format("%03zu", i + 1), "G" + std::to_string(i + 1), bresk::Format("%.6f", p.oldX),
+        rows.push_back({bresk::Format("%03zu", i + 1), bresk::Format("G%zu", i + 1), bresk::Format("%.6f", p.oldX),
                         bresk::Format("%.6f", p.oldY), bresk::Format("%.6f", p.newX), bresk::Format("%.6f", p.newY)});
     }
     return rows;
