@@ -37,22 +37,15 @@
 namespace {
 
 // Counts the passes: every pass writes the list cell of every new point once.
-class CPassCounter : public CDocUi {
+class CPassCounter : public CQuietDocUi {
 public:
     MsgResult MessageBox(const std::string&, const std::string&, MsgButtons, MsgIcon) override {
         ++messages;
         return MsgResult::Ok;
     }
-    bool FileDialog(bool, const std::string&, const std::string&, const std::string&, std::string&) override {
-        return false;
-    }
     void SetStationCell(int row, int col, const std::string&) override {
         if (row == watchRow && col == watchCol) ++passes;
     }
-    void SelectStationRow(int) override {}
-    void Notify(DocEvent) override {}
-    void Repaint() override {}
-    void SetWaitCursor(bool) override {}
     int watchRow = 0, watchCol = 3, passes = 0, messages = 0;
 };
 

@@ -2,19 +2,11 @@
 
 namespace {
 
-class CSilentUi : public CDocUi {
+class CSilentUi : public CQuietDocUi {
 public:
     MsgResult MessageBox(const std::string&, const std::string&, MsgButtons b, MsgIcon) override {
         return b == MsgButtons::Ok || b == MsgButtons::OkCancel ? MsgResult::Ok : MsgResult::Yes;
     }
-    bool FileDialog(bool, const std::string&, const std::string&, const std::string&, std::string&) override {
-        return false;
-    }
-    void SetStationCell(int, int, const std::string&) override {}
-    void SelectStationRow(int) override {}
-    void Notify(DocEvent) override {}
-    void Repaint() override {}
-    void SetWaitCursor(bool) override {}
 };
 
 CSilentUi g_SilentUi;

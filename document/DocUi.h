@@ -83,6 +83,20 @@ public:
     }
 };
 
+// A seam that shows nothing but its messages: every file dialog is cancelled and no cell, row or window
+// is touched. What it answers to a message is its own to say.
+class CQuietDocUi : public CDocUi {
+public:
+    bool FileDialog(bool, const std::string&, const std::string&, const std::string&, std::string&) override {
+        return false;
+    }
+    void SetStationCell(int, int, const std::string&) override {}
+    void SelectStationRow(int) override {}
+    void Notify(DocEvent) override {}
+    void Repaint() override {}
+    void SetWaitCursor(bool) override {}
+};
+
 // The seam in use; a silent one (every question answered Yes or OK, every dialog cancelled) until the
 // application or a test installs its own.
 CDocUi& DocUi();

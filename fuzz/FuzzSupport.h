@@ -19,20 +19,12 @@ std::string ReadFile(const std::string& path);
 
 // Answers OK and Yes to everything (so every "go on?" is taken further), cancels every file dialog and
 // dialog, and keeps the last message for the report of a failed check. Installs itself for its lifetime.
-class CFuzzUi : public CDocUi {
+class CFuzzUi : public CQuietDocUi {
 public:
     CFuzzUi();
     ~CFuzzUi() override;
     MsgResult MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
                          MsgIcon icon) override;
-    bool FileDialog(bool, const std::string&, const std::string&, const std::string&, std::string&) override {
-        return false;
-    }
-    void SetStationCell(int, int, const std::string&) override {}
-    void SelectStationRow(int) override {}
-    void Notify(DocEvent) override {}
-    void Repaint() override {}
-    void SetWaitCursor(bool) override {}
 
     std::string m_LastMessage;  // at most a few hundred bytes of the last message
     int m_Messages = 0;

@@ -417,19 +417,11 @@ TEST_F(Reduce, MeteorologicalCorrection) {
 
 // A seam that shows no reduction dialog answers Cancel, and the command then changes nothing.
 TEST(ReduceSeam, ADialogNotShownIsCancelled) {
-    struct CNoDialogs : CDocUi {
+    struct CNoDialogs : CQuietDocUi {
         MsgResult MessageBox(const std::string&, const std::string&, MsgButtons, MsgIcon) override {
             ++boxes;
             return MsgResult::Ok;
         }
-        bool FileDialog(bool, const std::string&, const std::string&, const std::string&, std::string&) override {
-            return false;
-        }
-        void SetStationCell(int, int, const std::string&) override {}
-        void SelectStationRow(int) override {}
-        void Notify(DocEvent) override {}
-        void Repaint() override {}
-        void SetWaitCursor(bool) override {}
         int boxes = 0;
     } ui;
     CDocUi* old = SetDocUi(&ui);
