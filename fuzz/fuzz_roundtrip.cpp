@@ -33,7 +33,9 @@ constexpr bool kPointAngle[6] = {false, false, true, false, false, false};
 bool Identical(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b)); }
 
 // Equal as the writer files them ("%f"); an angle may also be filed as the same angle in another form
-// (seconds carried at 60).
+// (seconds carried at 60), rounded at its sixth decimal, the hundredth of a second, from its ddd.mmss
+// value rather than from its binary one: it may then differ by half a hundredth of a second (175.1823685,
+// stored as 175.18236849999…, is filed 175.182369 where "%f" gives 175.182368).
 std::string Fixed(double v) {
     const std::string t = Format("%f", v);
     return t == "-0.000000" ? t.substr(1) : t;
@@ -42,8 +44,9 @@ std::string Fixed(double v) {
 bool FiledEqual(double a, double b, bool angle) {
     if (Fixed(a) == Fixed(b)) return true;
     if (!angle) return false;
+    constexpr double kHalfHundredthOfASecond = 0.005 / 3600 * 3.14159265358979323846 / 180;
     const double ra = CBreskDoc::DmsToRad(a), rb = CBreskDoc::DmsToRad(b);
-    return std::fabs(ra - rb) <= 1e-9 * std::max(1.0, std::fabs(ra));
+    return std::fabs(ra - rb) <= kHalfHundredthOfASecond * (1 + 1e-6) + 1e-12 * std::fabs(ra);
 }
 
 using ValueCompare = bool (*)(double, double, bool);
