@@ -7,6 +7,11 @@ void CMessageList::Add(std::string line) {
     ++m_Count;
 }
 
+void CMessageList::Append(const CMessageList& other) {
+    for (const std::string& line : other.m_Shown) Add(line);
+    m_Count += other.m_Count - other.m_Shown.size();
+}
+
 std::string CMessageList::Text(const char* unit) const {
     std::string text;
     for (const std::string& line : m_Shown) text += line + "\n";

@@ -13,6 +13,8 @@ public:
     void Add(std::string line);
     size_t Count() const { return m_Count; }
     bool Empty() const { return m_Count == 0; }
+    // Adds the lines of another list after these: its shown lines while there is room, and its count.
+    void Append(const CMessageList& other);
     // The shown lines, each followed by a line end; when lines were left out, "……共 N 处。" (N all lines,
     // unit "处" by default) follows them.
     std::string Text(const char* unit = "处") const;

@@ -37,8 +37,11 @@ CMessageList ApplyWizardPreRead(const CWizardPreRead& f, CLsqWizardValues& v) {
     take(f.m_Level, s.m_Level);
     take(f.m_Level1, s.m_Level1);
     take(f.m_Limit, s.m_Limit);
-    CMessageList notes = f.m_Notes;
+    // The settings put back to their defaults come first: a file with many unreadable lines would
+    // otherwise hide them behind the count.
+    CMessageList notes;
     for (const std::string& r : CBreskDoc::CheckSchemeIndices(s)) notes.Add(r + "。");
+    notes.Append(f.m_Notes);
     return notes;
 }
 

@@ -153,10 +153,21 @@ TEST_F(WizardRun, PreReadIndicesAreChecked) {
     EXPECT_EQ(v.m_Scheme.m_DisMethod, 0);
     EXPECT_EQ(v.m_Scheme.m_LevelMethod, 0);
     EXPECT_EQ(v.m_Scheme.m_MO, 0);
-    EXPECT_EQ(notes.Text(), "第 6 行：MO“x”不是一个数，按 0 读入。\n"
-                            "平面网等级为 9，不在 0～6 之内，已改用默认值 2（国家四等）。\n"
+    EXPECT_EQ(notes.Text(), "平面网等级为 9，不在 0～6 之内，已改用默认值 2（国家四等）。\n"
                             "边长定权方式为 -1，不在 0～2 之内，已改用默认值 0（测距仪）。\n"
-                            "水准测量定权方式为 2，不在 0～1 之内，已改用默认值 0（按距离定权）。\n");
+                            "水准测量定权方式为 2，不在 0～1 之内，已改用默认值 0（按距离定权）。\n"
+                            "第 6 行：MO“x”不是一个数，按 0 读入。\n");
+
+    // Behind more unreadable lines than the message shows, the settings put back are still shown, and
+    // the count counts every line.
+    std::string many = "[PARA]\nLevel:9\n";
+    for (int i = 0; i < 40; ++i) many += "MO:x\n";
+    testutil::WriteGbkText(dir.File("many.txt"), many);
+    found = CWizardPreRead();
+    ASSERT_TRUE(PreReadProjectFile(dir.File("many.txt"), found));
+    const std::string text = ApplyWizardPreRead(found, v).Text();
+    EXPECT_EQ(text.rfind("平面网等级为 9，不在 0～6 之内，已改用默认值 2（国家四等）。\n第 3 行：MO", 0), 0u) << text;
+    EXPECT_NE(text.find("\n……共 41 处。\n"), std::string::npos) << text;
 }
 
 // The whole run: the file becomes the project with the pages' header and scheme, is adjusted and written
