@@ -191,17 +191,20 @@ bool ReadBlocks(std::string_view s, size_t& at, std::map<uint32_t, CMapEntry>& e
             const std::optional<std::string> low = ReadHex(s, at);
             SkipSpace(s, at);
             const std::optional<std::string> high = chars ? low : ReadHex(s, at);
-            if (!low || !high || low->empty() || low->size() != high->size()) return false;
+            // A character code has one to four bytes.
+            if (!low || !high || low->empty() || low->size() > 4 || low->size() != high->size()) return false;
             const uint32_t first = Code(*low), last = Code(*high);
             if (last < first || last - first > 0xFFFF) return false;
+            // Counted from first, so that a range ending at the last code (FFFFFFFF) ends too.
+            const uint32_t count = last - first + 1;
             SkipSpace(s, at);
             if (!chars && at < s.size() && s[at] == '[') {
                 ++at;
-                for (uint32_t code = first; code <= last; ++code) {
+                for (uint32_t i = 0; i < count; ++i) {
                     SkipSpace(s, at);
                     const std::optional<std::string> text = ReadHex(s, at);
                     if (!text) return false;
-                    entries[code] = {static_cast<int>(low->size()), Utf16(*text)};
+                    entries[first + i] = {static_cast<int>(low->size()), Utf16(*text)};
                 }
                 if (!Keyword(s, at, "]")) return false;
                 continue;
@@ -209,8 +212,8 @@ bool ReadBlocks(std::string_view s, size_t& at, std::map<uint32_t, CMapEntry>& e
             const std::optional<std::string> text = ReadHex(s, at);
             if (!text) return false;
             std::u16string base = Utf16(*text);
-            for (uint32_t code = first; code <= last; ++code) {
-                entries[code] = {static_cast<int>(low->size()), base};
+            for (uint32_t i = 0; i < count; ++i) {
+                entries[first + i] = {static_cast<int>(low->size()), base};
                 // A range's text counts up in its last unit.
                 if (!base.empty()) ++base.back();
             }

@@ -134,10 +134,18 @@ TEST(PdfTextLayer, GlyphNamesFollowTheTextDrawn) {
     // Nothing to rename, or a map that is not read: left as it was.
     const std::string plain = "1 beginbfchar\n<0001> <65B9>\nendbfchar\nendcmap\n";
     const std::string broken = "2 beginbfrange\n<0001> <0004> [<2F45> <0009>\nendcmap\n";
-    for (const std::string& original : {plain, broken}) {
+    const std::string fiveByteCode = "1 beginbfchar\n<0000000001> <2F45>\nendbfchar\nendcmap\n";
+    for (const std::string& original : {plain, broken, fiveByteCode}) {
         std::string cmap = original;
         EXPECT_FALSE(bresk::MendToUnicodeMap(cmap, bresk::CDrawnText()));
         EXPECT_EQ(cmap, original);
+    }
+    // Ranges that end at the last four-byte code end there.
+    for (const char* range : {"<FFFFFFFF> <FFFFFFFF> <2F45>", "<FFFFFFFF> <FFFFFFFF> [<2F45>]"}) {
+        SCOPED_TRACE(range);
+        std::string cmap = std::string("1 beginbfrange\n") + range + "\nendbfrange\nendcmap\n";
+        ASSERT_TRUE(bresk::MendToUnicodeMap(cmap, bresk::CDrawnText()));
+        EXPECT_NE(cmap.find("1 beginbfchar\n<FFFFFFFF> <65B9>\nendbfchar\n"), std::string::npos);
     }
     EXPECT_EQ(bresk::EquivalentIdeograph(U'⽹'), U'网');
     EXPECT_EQ(bresk::EquivalentIdeograph(U'⼀'), U'一');
