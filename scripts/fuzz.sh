@@ -15,6 +15,19 @@ shift || true
 all=(project roundtrip preread template exchange)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
+# libFuzzer takes a time that is not a whole number, or 0, as no limit at all: such a run would never end.
+if ! [[ $seconds =~ ^[1-9][0-9]{0,8}$ ]]; then
+  echo "scripts/fuzz.sh: the seconds per target must be a whole number from 1 to 999999999, not \"$seconds\"." >&2
+  exit 2
+fi
+for t in "${targets[@]}"; do
+  known=0
+  for a in "${all[@]}"; do [ "$t" != "$a" ] || known=1; done
+  if [ "$known" -eq 0 ]; then
+    echo "scripts/fuzz.sh: there is no fuzz target \"$t\" (the targets: ${all[*]})." >&2
+    exit 2
+  fi
+done
 jobs=${BRESK_JOBS:-$(nproc)}
 build="$root/build/fuzz"
 
