@@ -148,9 +148,6 @@ CMessageList UnfileableEntries(const CBreskDoc& doc) {
     return list;
 }
 
-// A value to six decimals, as the file holds its numbers; 0 is left empty. A value too small to show in
-// six decimals keeps its exponent, so that it never reads back as 0: a direction of 0 is put first at its
-// station on reading, and the next save would file it otherwise.
 // A non-zero value as filed: its fixed text, or, where that would read back as 0 (a value under half a
 // millionth), the value with its exponent, so that it reads back as it was and a tiny direction never
 // turns into the zero direction.
@@ -158,6 +155,7 @@ std::string NonZeroField(double v, const std::string& fixed) {
     return "," + (bresk::StrToD(fixed) != 0 ? fixed : Format("%.6e", v));
 }
 
+// A value to six decimals, as the file holds its numbers; 0 is left empty.
 std::string NumberField(double v) { return v != 0 ? NonZeroField(v, Format("%f", v)) : std::string(","); }
 
 // A ddd.mmss angle to six decimals with the seconds carried at 60, so that an angle typed with more
