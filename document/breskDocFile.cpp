@@ -245,7 +245,7 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
     auto problem = [&](const std::string& note) { problems.Add(in.LineNumber(), note); };
 
     while (in.ReadLine(line)) {
-        if (in.LineNumber() % 256 == 0 && !reading.Step(in.Position())) {
+        if (!reading.Step(in.Position())) {
             m_NetProperty = header;
             SetCalcScheme(scheme);
             m_Stations = std::move(points);
