@@ -177,7 +177,8 @@ public:
     // The same check of a scheme held outside the document (the adjustment wizard's pages).
     static std::vector<std::string> CheckSchemeIndices(CCalcScheme& scheme);
     // The scheme as one value (CalcScheme.h), with the levelling coefficient of grade m_Level1; and back,
-    // the coefficient going to the grade of the new m_Level1. Indices are taken as they are.
+    // the coefficient going to the grade of the new m_Level1. Indices are taken as they are. A scheme of
+    // levelling drops the computed height differences (CObservation::m_TrigHeightDiff).
     CCalcScheme GetCalcScheme() const;
     void SetCalcScheme(const CCalcScheme& scheme);
     // Copies the raw direction, vertical angle, distance, slope distance and height difference of every

@@ -73,6 +73,11 @@ void CBreskDoc::SetCalcScheme(const CCalcScheme& s) {
     m_Degree = s.m_Degree;
     m_Limit = s.m_Limit;
     m_LevelorAngle = s.m_LevelorAngle;
+    // The computed height differences belong to the trigonometric heighting: under levelling every
+    // computation takes the observed ones again.
+    if (!m_LevelorAngle)
+        for (CStation& st : m_Stations)
+            for (CObservation& o : st.m_Obs) o.m_TrigHeightDiff.reset();
     m_MothedLevel = s.m_MothedLevel;
     m_DisError = s.m_DisError;
     m_DisMethod = s.m_DisMethod;

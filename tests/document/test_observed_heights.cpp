@@ -190,3 +190,33 @@ TEST_F(ObservedHeights, EditedInputsAreComputedAgainByTheApproximations) {
         EXPECT_TRUE(ui.Texts().empty()) << ui.Texts()[0];
     }
 }
+
+// The computed height differences belong to the trigonometric heighting: a scheme changed to levelling
+// drops them, so the levelling takes the observed ones (B's height from the recorded A-B, C's from the
+// recorded C-D), and changed back the approximations compute them again.
+TEST_F(ObservedHeights, SchemeChangedToLevellingTakesTheObservedValues) {
+    CRecordingUi ui;
+    Fixture(0);
+    CBreskDoc doc;
+    doc.DeleteContents();
+    ASSERT_TRUE(doc.OpenDataFile(path));
+    ExpectNear(Working(doc), kSchemes[1].working, 1e-9);
+
+    CCalcScheme scheme = doc.GetCalcScheme();
+    scheme.m_LevelorAngle = 0;
+    doc.SetCalcScheme(scheme);
+    EXPECT_EQ(Working(doc), kObserved);
+    doc.OnCalcApproxCoord();
+    ASSERT_EQ(doc.m_ApproxReady, 1);
+    EXPECT_NEAR(doc.m_Stations[1].m_H, 100 + kAB, 1e-9);
+    EXPECT_NEAR(doc.m_Stations[2].m_H, 109.889 - kCD, 1e-9);
+
+    scheme.m_LevelorAngle = 1;
+    doc.SetCalcScheme(scheme);
+    doc.OnCalcApproxCoord();
+    ASSERT_EQ(doc.m_ApproxReady, 1);
+    ExpectNear(Working(doc), kSchemes[1].working, 1e-9);
+    EXPECT_NEAR(doc.m_Stations[1].m_H, 100 - hBA, 1e-9);
+    EXPECT_EQ(Observed(doc), kObserved);
+    EXPECT_TRUE(ui.Texts().empty()) << ui.Texts()[0];
+}
