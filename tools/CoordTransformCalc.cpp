@@ -109,7 +109,7 @@ Status SolveTransform(const std::vector<CommonPoint>& points, Params* params) {
     // Back from the centroids to the old system's origin.
     p.Xo = mU + s[0] - p.a * mX + p.b * mY;
     p.Yo = mV + s[1] - p.a * mY - p.b * mX;
-    p.T = (p.a == 0 && p.b == 0) ? 0 : std::atan(p.b / p.a);
+    p.T = Rotation(p.a, p.b);
     p.K = std::hypot(p.a, p.b);
     if (!std::isfinite(p.Xo) || !std::isfinite(p.Yo) || !std::isfinite(p.a) || !std::isfinite(p.b))
         return Status::TooFewPoints;
@@ -118,6 +118,14 @@ Status SolveTransform(const std::vector<CommonPoint>& points, Params* params) {
     const double mirror = std::hypot(mirRe, mirIm);
     const bool mirrored = mirror > std::hypot(simRe, simIm) && mirror / norm >= kMinScale && mirror / norm <= kMaxScale;
     return mirrored ? Status::Mirrored : Status::ScaleOutOfRange;
+}
+
+double Rotation(double a, double b) {
+    constexpr double kFullTurn = 2 * 3.141592653589793;
+    double t = std::atan2(b, a);
+    if (t < 0) t += kFullTurn;
+    // Judged on the 15 decimals the line shows; no turn shows as −0.
+    return t == 0 || std::round(t * 1e15) >= std::round(kFullTurn * 1e15) ? 0.0 : t;
 }
 
 Residuals CommonResiduals(const std::vector<CommonPoint>& points, const Params& p) {

@@ -23,7 +23,7 @@ struct CommonPoint {
 struct Params {
     double Xo = 0, Yo = 0;  // the shifts, metres (the new coordinates of the old origin)
     double a = 1, b = 0;    // K·cos T, K·sin T
-    double T = 0;           // rotation shown, radians: atan(b/a), between −π/2 and π/2 (0 for a 180° turn)
+    double T = 0;           // rotation, radians: Rotation(a, b), in [0, 2π)
     double K = 1;           // scale √(a² + b²)
 };
 
@@ -64,6 +64,11 @@ struct Residuals {
     size_t largestPoint = 0;
 };
 Residuals CommonResiduals(const std::vector<CommonPoint>& points, const Params& p);
+
+// The rotation of a = K·cos T, b = K·sin T: atan2(b, a) counted from 0 to 2π, so that every turn shows as
+// itself (a half turn as π, not as 0). A turn just short of a full one that would show as 2π at the 15
+// decimals of the parameter line shows as 0.
+double Rotation(double a, double b);
 
 // The new coordinates of an old point.
 void ApplyTransform(const Params& p, double X, double Y, double* newX, double* newY);

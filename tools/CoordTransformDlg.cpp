@@ -78,7 +78,7 @@ CCoordTransformDlg::CCoordTransformDlg(QWidget* parent, CBreskDoc* doc)
     for (int i = 0; i < 4; ++i) {
         auto* l = new QLabel(QString::fromUtf8(texts[i].second), params);
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("旋转角度(弧度)T=-3.141592653589793")) + 8);
+        l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("旋转角度(弧度)T=6.283185307179585")) + 8);
         m_Controls[texts[i].first] = l;
         paramLayout->addWidget(l, i / 2, i % 2);
     }

@@ -96,6 +96,17 @@ TEST_F(Grabs, ComputedValuesFitTheirCells) {
             const auto* l = static_cast<QLabel*>(dlg.Control(id));
             EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << l->text().toStdString();
         }
+        // A turn just short of the full circle, the longest rotation the line shows, with a scale.
+        Fill(dlg.CommonTable(), {{"K1", "3421012.4371", "467318.2694", "3421012.4371", "467318.2694"},
+                                 {"K2", "3422012.4371", "467318.2694", "3422012.3371", "467316.2694"}});
+        dlg.OnOK();
+        ASSERT_TRUE(dlg.ParameterTexts()[2].startsWith(QStringLiteral("旋转角度(弧度)T=6.28"))) << dlg.ParameterTexts()[2].toStdString();
+        Keep(dlg, QStringLiteral("transform_turned"));
+        for (int id : {CCoordTransformDlg::kShiftX, CCoordTransformDlg::kShiftY, CCoordTransformDlg::kRotation,
+                       CCoordTransformDlg::kScale}) {
+            const auto* l = static_cast<QLabel*>(dlg.Control(id));
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << l->text().toStdString();
+        }
     }
 }
 

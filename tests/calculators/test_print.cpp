@@ -259,6 +259,23 @@ TEST_F(PrintTest, TransformationPagesFollowTheirRows) {
     EXPECT_EQ(layout[1].blocks[0].top, 120);
 }
 
+// The parameter line prints the rotation and the scale as the dialog shows them: a half turn with the
+// scale 1.25 (G2 ten metres north of G1 goes to 12.5 m south of it) is T = π and K = 1.25.
+TEST_F(PrintTest, TransformationParameterLineOfAHalfTurn) {
+    CCoordTransformDlg dlg;
+    dlg.CommonTable().Load({{"G1", "3000", "5000", "3100", "5200"}, {"G2", "3010", "5000", "3087.5", "5200"}});
+    dlg.TransformTable().Load({{"T1", "3000", "5010"}});
+    dlg.OnOK();
+    ASSERT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(dlg.TransformTable().Utf8(0, 4), "3100.0000");
+    EXPECT_EQ(dlg.TransformTable().Utf8(0, 5), "5187.5000");
+    RecordingCanvas canvas;
+    PrintCoordTransformTable(canvas, 1);
+    const QString line = canvas.items.back().text;
+    EXPECT_EQ(line, dlg.ParameterTexts().join(QLatin1Char(',')));
+    EXPECT_TRUE(line.contains(QStringLiteral(",旋转角度(弧度)T=3.141592653589793,尺度K=1.250000000000000,"))) << line.toStdString();
+}
+
 // Fifty points: all of them printed, over two pages; the result columns hold what 计算 gave, and
 // rows it did not reach print empty.
 TEST_F(PrintTest, GaussTableOfFiftyPoints) {

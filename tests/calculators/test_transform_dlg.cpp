@@ -29,6 +29,7 @@ TEST_F(TransformDialog, ConvertShowsTheParametersAndFillsTheLowerList) {
     const QStringList p = dlg.ParameterTexts();
     EXPECT_EQ(p[0].toStdString(), "平移Xo=100.000");
     EXPECT_EQ(p[1].toStdString(), "平移Yo=200.000");
+    EXPECT_EQ(p[2].toStdString(), "旋转角度(弧度)T=1.570796326794897") << "π/2";
     EXPECT_EQ(p[3].toStdString(), "尺度K=1.000000000000000") << "the scale of a 90° turn";
 }
 

@@ -90,22 +90,75 @@ TEST(Transform, AgreesWithTheClosedFormSimilarity) {
     }
 }
 
-// What the four lines show, including the rotations where the shown angle atan(b/a) is not the rotation.
 TEST(Transform, ParameterLines) {
     transform4::Params p;
     ASSERT_EQ(transform4::SolveTransform(Points(cplx(1000, 2000), 1.0, cplx(100, 200), 0), &p), transform4::Status::Ok);
     EXPECT_EQ(transform4::ParameterLines(p), (std::array<std::string, 4>{"平移Xo=100.000", "平移Yo=200.000",
                                                                           "旋转角度(弧度)T=0.000000000000000",
                                                                           "尺度K=1.000000000000000"}));
-    // 180°: T shows 0 and K 1, while a = −1 turns the points.
-    ASSERT_EQ(transform4::SolveTransform(Points(cplx(1000, 2000), -1.0, 0.0, 0), &p), transform4::Status::Ok);
-    EXPECT_EQ(transform4::ParameterLines(p)[2], "旋转角度(弧度)T=0.000000000000000");
-    EXPECT_EQ(transform4::ParameterLines(p)[3], "尺度K=1.000000000000000");
-    EXPECT_NEAR(p.a, -1, 1e-12);
-    // 90°: the scale is 1 (|a / cos T| would give 0 here), the shown angle ±π/2.
-    ASSERT_EQ(transform4::SolveTransform(Points(cplx(1000, 2000), cplx(0, 2), 0.0, 0), &p), transform4::Status::Ok);
-    EXPECT_EQ(transform4::ParameterLines(p)[3], "尺度K=2.000000000000000");
-    EXPECT_NEAR(std::fabs(p.T), kPi / 2, 1e-12);
+}
+
+// The rotation and the scale shown for turns all round the circle, from two common points: G1 stays at
+// (1000, 2000) → (1100, 2200), G2 ten metres north of it goes to G1 + 10·(a, b), so a = K·cos T and
+// b = K·sin T are what the new coordinates say. The half turn once showed T = 0 and K = 1 (atan(b/a) and
+// |a / cos T|); T now runs from 0 to 2π, the scale is √(a² + b²), and a lower-list point ten metres east
+// of G1 lands on G1 + 10·(−b, a) whatever the turn.
+TEST(Transform, RotationAndScaleShowTheTurnAllRoundTheCircle) {
+    struct Case {
+        const char* turn;
+        const char* newX;
+        const char* newY;
+        double T;          // radians, by hand
+        const char* K;     // the scale line
+        double a, b;
+    } cases[] = {
+        {"0°", "1112.5", "2200", 0, "尺度K=1.250000000000000", 1.25, 0},
+        {"45°", "1110", "2210", 0.785398163397448, "尺度K=1.414213562373095", 1, 1},
+        {"90°", "1100", "2212.5", 1.570796326794897, "尺度K=1.250000000000000", 0, 1.25},
+        {"135°", "1090", "2210", 2.356194490192345, "尺度K=1.414213562373095", -1, 1},
+        {"180°", "1087.5", "2200", 3.141592653589793, "尺度K=1.250000000000000", -1.25, 0},
+        {"270°", "1100", "2187.5", 4.712388980384690, "尺度K=1.250000000000000", 0, -1.25},
+        // b = −1e-7: 2π − 8e-8, just short of the full turn; K = √(1.25² + 1e-14) = 1.25 + 4e-15.
+        {"359.9999954°", "1112.5", "2199.999999", 6.283185227179586, "尺度K=1.250000000000004", 1.25, -1e-7},
+    };
+    for (const Case& c : cases) {
+        const std::vector<calc::Row> common = {{"001", "G1", "1000", "2000", "1100", "2200"},
+                                               {"002", "G2", "1010", "2000", c.newX, c.newY}};
+        const auto run = transform4::Compute(common, {{"001", "T1", "1000", "2010"}});
+        ASSERT_TRUE(run.ok) << c.turn << ": " << run.message;
+        const std::string prefix = "旋转角度(弧度)T=";
+        ASSERT_EQ(run.lines[2].rfind(prefix, 0), 0u) << run.lines[2];
+        EXPECT_NEAR(bresk::AtoF(run.lines[2].substr(prefix.size())), c.T, 1e-12) << c.turn << ": " << run.lines[2];
+        EXPECT_EQ(run.lines[2].find('-'), std::string::npos) << run.lines[2];
+        EXPECT_EQ(run.lines[3], c.K) << c.turn;
+        EXPECT_EQ(run.lines[0], "平移Xo=" + bresk::Format("%.3f", 1100 - 1000 * c.a + 2000 * c.b)) << c.turn;
+        ASSERT_EQ(run.transformed.size(), 1u);
+        EXPECT_EQ(run.transformed[0][0], bresk::Format("%.4f", 1100 - 10 * c.b)) << c.turn;
+        EXPECT_EQ(run.transformed[0][1], bresk::Format("%.4f", 2200 + 10 * c.a)) << c.turn;
+    }
+}
+
+// The rotation of (a, b) counted round the circle, as the line shows it: each axis with a rounding error
+// of either sign in the other component, and a turn a hair short of the full one (which would show as
+// 6.283185307179586, a full turn) shows 0.
+TEST(Transform, RotationOnTheAxes) {
+    struct Case {
+        double a, b;
+        const char* shown;
+    } cases[] = {
+        {1.5, 0.0, "0.000000000000000"},     {1.5, -0.0, "0.000000000000000"},   {1.5, 1e-17, "0.000000000000000"},
+        {1.5, -1e-17, "0.000000000000000"},  {1.5, -1e-15, "6.283185307179585"}, {1e-17, 1.5, "1.570796326794897"},
+        {-1e-17, 1.5, "1.570796326794897"},  {-1.5, 0.0, "3.141592653589793"},   {-1.5, -0.0, "3.141592653589793"},
+        {-1.5, 1e-17, "3.141592653589793"},  {-1.5, -1e-17, "3.141592653589793"}, {1e-17, -1.5, "4.712388980384690"},
+        {-1e-17, -1.5, "4.712388980384690"},
+    };
+    for (const Case& c : cases) {
+        transform4::Params p;
+        p.a = c.a;
+        p.b = c.b;
+        p.T = transform4::Rotation(c.a, c.b);
+        EXPECT_EQ(transform4::ParameterLines(p)[2], std::string("旋转角度(弧度)T=") + c.shown) << c.a << ", " << c.b;
+    }
 }
 
 TEST(Transform, TableRun) {
