@@ -521,17 +521,23 @@ TEST(Intersection, DistanceAngleResectionUsesTheAngleNotOnlyItsSine) {
     }
 }
 
-// The single triangle shows its misclosure and warns beyond 60″, both signs, at and past the limit.
+// The single triangle shows its misclosure and warns beyond 60″, both signs, at and past the limit, and
+// spreads it over α and β a third each. A(0, 0), B(0, 100), α = β = 60°: P stays on the middle of A-B at
+// X = 50·tan(60° + w/3), so w = +60″ gives 86.6219 (a half each would give 86.6316).
 TEST(Intersection, SingleTriangleMisclosure) {
     struct Case {
         const char* gamma;
         const char* check;
         bool warned;
+        const char* x;
     } cases[] = {
-        {"59.5959", "三角形闭合差：w=+1.0″（限差±60″）", false}, {"59.5900", "三角形闭合差：w=+60.0″（限差±60″）", false},
-        {"59.5859", "三角形闭合差：w=+61.0″（限差±60″）", true},  {"60.0100", "三角形闭合差：w=-60.0″（限差±60″）", false},
-        {"60.0101", "三角形闭合差：w=-61.0″（限差±60″）", true},  {"60.0000", "三角形闭合差：w=0.0″（限差±60″）", false},
-        {"", "", false},
+        {"59.5959", "三角形闭合差：w=+1.0″（限差±60″）", false, "86.6029"},
+        {"59.5900", "三角形闭合差：w=+60.0″（限差±60″）", false, "86.6219"},
+        {"59.5859", "三角形闭合差：w=+61.0″（限差±60″）", true, "86.6223"},
+        {"60.0100", "三角形闭合差：w=-60.0″（限差±60″）", false, "86.5832"},
+        {"60.0101", "三角形闭合差：w=-61.0″（限差±60″）", true, "86.5828"},
+        {"60.0000", "三角形闭合差：w=0.0″（限差±60″）", false, "86.6025"},
+        {"", "", false, "86.6025"},
     };
     for (const Case& c : cases) {
         auto t = Table(5, {{0, 0}, {0, 100}});
@@ -540,6 +546,8 @@ TEST(Intersection, SingleTriangleMisclosure) {
         const auto out = intersection::ComputeTable(5, t);
         ASSERT_TRUE(out.ok) << c.gamma;
         EXPECT_EQ(out.check, c.check) << c.gamma;
+        EXPECT_EQ(out.x, c.x) << c.gamma;
+        EXPECT_EQ(out.y, "50.0000") << c.gamma;
         if (c.warned)
             EXPECT_EQ(out.messages, std::vector<std::string>{bresk::Format("三角形闭合差w=%s″，超过限差±60″，请检查观测角！闭合差已平均分配。",
                                                                           c.gamma[3] == '5' ? "+61.0" : "-61.0")});
