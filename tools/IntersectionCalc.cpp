@@ -255,7 +255,9 @@ Result ComputeResection(Point A, Point B, Point C, double alpha, double beta, do
     // Clockwise angles close to 360°, or to 720° for a point beyond a vertex of the triangle (there two of
     // them are reflex).
     const double sum = alpha + beta + gamma;
-    if (!(std::fabs(sum - 2 * kPi) <= kMaxClosure) && !(std::fabs(sum - 4 * kPi) <= kMaxClosure)) {
+    const int closesTo = sum < 3 * kPi ? 360 : 720;
+    const double closure = sum - closesTo * kPi / 180;
+    if (!(std::fabs(closure) <= kMaxClosure)) {
         Result r;
         r.status = Status::AnglesDoNotClose;
         return r;
@@ -287,6 +289,9 @@ Result ComputeResection(Point A, Point B, Point C, double alpha, double beta, do
     const double oy = (bx * (cx * cx + cy * cy) - cx * (bx * bx + by * by)) / den;
     r.dangerRadius = std::hypot(ox, oy);
     r.dangerDistance = std::fabs(std::hypot(r.p.x - A.x - ox, r.p.y - A.y - oy) - r.dangerRadius);
+    r.hasMisclosure = true;
+    r.misclosure = closure;
+    r.closesTo = closesTo;
     return r;
 }
 
@@ -308,6 +313,16 @@ std::string Signed(double v, int decimals = 4) {
 std::string Metres(double metres) { return bresk::Format("%.4f", metres); }
 // An angle in radians (0 to 180°) as 12°34′56″.
 std::string AngleText(double rad) { return DmsWithSigns(rad > 0 ? CBreskDoc::RadToDms(rad) : 0.0, 0); }
+
+// The misclosure of the angles as the check line and the warning show it, in seconds to 0.1″: the single
+// triangle's w, and the resection's with the angle sum it is taken from.
+double MisclosureLimit(int kind) { return kind == kResection ? kMaxResectionClosure : kMaxTriangleMisclosure; }
+const char* MisclosureName(int kind) { return kind == kResection ? "交会角闭合差" : "三角形闭合差"; }
+std::string MisclosureValue(int kind, const Result& r) {
+    const std::string value = Signed(r.misclosure * kRho, 1) + "″";
+    return kind == kResection ? bresk::Format("α+β+γ-%d°=", r.closesTo) + value : value;
+}
+std::string MisclosureLimitText(int kind) { return bresk::Format("±%.0f″", MisclosureLimit(kind) * kRho); }
 
 std::string StatusMessage(int kind, const Refusal& f) {
     const char* tail = kind == kDistanceAngleResection ? ",测站点交会不上！" : ",交会不上!";
@@ -346,9 +361,10 @@ std::vector<std::string> Messages(int kind, const Result& r) {
     for (const AngleAtP& g : r.anglesAtP)
         if (Weak(g.angle))
             warnings.push_back("交会角" + g.name + "为" + AngleText(g.angle) + "，不在30°～150°之间，交会图形较弱，点位精度低！");
-    if (r.hasMisclosure && Beyond(std::fabs(r.misclosure), kMaxTriangleMisclosure, 0.1 * kSecond))
-        warnings.push_back("三角形闭合差w=" + Signed(r.misclosure * kRho, 1) + "″，超过限差±" +
-                           bresk::Format("%.0f", kMaxTriangleMisclosure * kRho) + "″，请检查观测角！闭合差已平均分配。");
+    if (r.hasMisclosure && Beyond(std::fabs(r.misclosure), MisclosureLimit(kind), 0.1 * kSecond))
+        warnings.push_back(std::string(MisclosureName(kind)) + "w=" + MisclosureValue(kind, r) + "，超过限差" +
+                           MisclosureLimitText(kind) + "，请检查观测角！" +
+                           (kind == kResection ? "P点按所测交会角计算，闭合差未分配。" : "闭合差已平均分配。"));
     if (r.dangerRadius > 0 && r.dangerDistance < kDangerFraction * r.dangerRadius)
         warnings.push_back("P点距危险圆仅" + bresk::Format("%.1f", r.dangerDistance) + "m，小于危险圆半径" +
                            bresk::Format("%.1f", r.dangerRadius) + "m的1/5，点位不可靠！");
@@ -360,16 +376,15 @@ std::vector<std::string> Messages(int kind, const Result& r) {
     return messages;
 }
 
-std::string CheckLine(int /*kind*/, const Result& r) {
+std::string CheckLine(int kind, const Result& r) {
     if (r.status != Status::Ok) return "";
     if (r.solutions.size() == 2) {
         const Point a = r.solutions[0], b = r.solutions[1];
         return "两组解较差：ΔX=" + Signed(a.x - b.x) + "m，ΔY=" + Signed(a.y - b.y) + "m，ΔS=" + Metres(Dist(a, b)) +
                "m（限差" + Metres(SpreadTolerance(r.longestSide)) + "m）";
     }
-    if (r.hasMisclosure) {
-        return "三角形闭合差：w=" + Signed(r.misclosure * kRho, 1) + "″（限差±" + bresk::Format("%.0f", kMaxTriangleMisclosure * kRho) + "″）";
-    }
+    if (r.hasMisclosure)
+        return std::string(MisclosureName(kind)) + "：w=" + MisclosureValue(kind, r) + "（限差" + MisclosureLimitText(kind) + "）";
     return "";
 }
 

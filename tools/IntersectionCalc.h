@@ -73,8 +73,11 @@ struct Result {
     std::vector<std::string> solutionNames;
     double longestSide = 0;     // metres: the longest side from a known point to P among the solutions
     bool mirrorAgrees = false;  // the two solutions disagree, but one mirrored across its base meets the other
-    bool hasMisclosure = false;  // single triangle with the angle at P given
-    double misclosure = 0;       // radians: 180° − α − β − γ
+    // The misclosure of the angles, radians: single triangle with the angle at P given, 180° − α − β − γ;
+    // resection, α + β + γ − 360° (− 720° when P lies beyond a vertex, see closesTo).
+    bool hasMisclosure = false;
+    double misclosure = 0;
+    int closesTo = 0;  // resection: the angle sum the angles close to, 360 or 720 degrees
     std::vector<AngleAtP> anglesAtP;  // the angles at P of the solutions that stand
     double dangerRadius = 0;          // resection: the danger circle's radius and P's distance from it, metres
     double dangerDistance = 0;
@@ -111,6 +114,12 @@ inline constexpr double kWeakAngleHigh = 150 * 3.141592653589793 / 180;
 // Single triangle: a misclosure beyond 60″, the triangle limit of the lowest (图根) grade, is a blunder
 // at every grade; it is still spread, with a warning.
 inline constexpr double kMaxTriangleMisclosure = 60 / kRho;
+// Resection: a closure of the three angles at P beyond 60″ is warned about; P is still computed from the
+// angles as observed. Angles read from one round of directions close exactly. A closure comes from angles
+// measured each on its own, whose errors add up as those of a triangle's three angles do, so the limit is
+// the triangle's (kMaxTriangleMisclosure); or from a mistyped angle, which the limit catches once it is
+// more than a minute off.
+inline constexpr double kMaxResectionClosure = 60 / kRho;
 // Resection: a point nearer the danger circle than a fifth of its radius, the textbook rule, is
 // computed with a warning (there an error of 0.1″ can move P by metres).
 inline constexpr double kDangerFraction = 0.2;
@@ -143,9 +152,9 @@ Result ComputeSingleTriangle(Point A, Point B, double alpha, double beta, double
 // Kind 6, resection by the pseudo-weight formula. The angles at P are measured clockwise: alpha from
 // the direction to C to the direction to B, beta from A to C, gamma from B to A. They sum to 360°, or
 // to 720° when P lies beyond a vertex of the triangle; angles that miss both by more than kMaxClosure
-// (an angle left empty) give Status::AnglesDoNotClose. P may lie inside or outside the triangle A, B,
-// C; the known points may be placed as the figure shows (A left, B right, C top) or labelled the other
-// way round.
+// (an angle left empty) give Status::AnglesDoNotClose. What they miss by is the result's misclosure,
+// warned about beyond kMaxResectionClosure. P may lie inside or outside the triangle A, B, C; the known
+// points may be placed as the figure shows (A left, B right, C top) or labelled the other way round.
 Result ComputeResection(Point A, Point B, Point C, double alpha, double beta, double gamma);
 
 // The angle at point 2 between the directions to points 1 and 3, in [0, π].
@@ -157,11 +166,12 @@ std::string FailureMessage(int kind);
 // The message for resection angles that do not close.
 inline constexpr const char* kAnglesDoNotClose = "三个交会角不闭合，请检查交会角！";
 // The messages a result shows, in order: what was refused, one message each; then, when P stands, its
-// warnings together in one message (solutions that disagree, weak angles at P, a triangle misclosure
-// beyond its limit, a resection point near the danger circle).
+// warnings together in one message (solutions that disagree, weak angles at P, a triangle misclosure or
+// a resection closure beyond its limit, a resection point near the danger circle).
 std::vector<std::string> Messages(int kind, const Result& r);
 // The check of redundant data as the dialog and the printout show it under the table: the difference of
-// the two solutions with its tolerance, or the triangle's misclosure with its limit; "" without one.
+// the two solutions with its tolerance, or the misclosure of the angles (single triangle, resection) with
+// its limit; "" without one.
 std::string CheckLine(int kind, const Result& r);
 
 // ---- the calculator's table ----

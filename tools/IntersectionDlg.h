@@ -42,7 +42,8 @@ public:
     const CCalcTable& Table() const { return m_Table; }
     QPushButton* Button(int id) const;
     // The check of the last 计算 under the figure (the two solutions' difference with its tolerance, or the
-    // triangle's misclosure with its limit); empty when the data had nothing to check or gave no point.
+    // misclosure of the triangle's or the resection's angles with its limit); empty when the data had
+    // nothing to check or gave no point.
     QString CheckText() const;
 
     // 计算: commits a cell being edited, computes P from the table and writes its X and Y into the last

@@ -80,6 +80,21 @@ TEST_F(Grabs, ComputedValuesFitTheirCells) {
         EXPECT_LE(check->geometry().right(), dlg.width());
     }
     {
+        // The resection's closure as long as it gets: almost 1° short of 720° (P beyond C).
+        g_IntersectionType = 6;
+        CIntersectionDlg dlg;
+        Fill(dlg.Table(), {{"A", "3421000.0000", "467300.0000", "349.32160"},
+                           {"B", "3421000.0000", "467400.0000", "350.32156"},
+                           {"C", "3421086.6025", "467350.0000", "18.55287"}});
+        dlg.OnOK();
+        ASSERT_EQ(dlg.CheckText().toStdString(), "交会角闭合差：w=α+β+γ-720°=-3599.7″（限差±60″）");
+        const QLabel* check = dlg.findChild<QLabel*>();
+        ASSERT_EQ(check->text(), dlg.CheckText());
+        TextsInside(dlg.Table());
+        Keep(dlg, QStringLiteral("resection_closure"));
+        EXPECT_LE(check->fontMetrics().horizontalAdvance(check->text()), check->width()) << check->text().toStdString();
+    }
+    {
         CCoordTransformDlg dlg;
         Fill(dlg.CommonTable(), {{"K1", "3421012.4371", "467318.2694", "3421112.4371", "467418.2694"},
                                  {"K2", "3422668.9253", "467611.5832", "3422768.9253", "467711.5832"}});

@@ -2,6 +2,7 @@
 // and the figure's labels.
 #include "CalcFixture.h"
 #include "IntersectionDlg.h"
+#include "Numbers.h"
 
 #include <QFontMetrics>
 #include <QPrintPreviewDialog>
@@ -166,4 +167,27 @@ TEST_F(IntersectionDialog, ComputeShowsTheCheckAndWarnsAfterWritingP) {
     EXPECT_EQ(ui.Texts().back(), "C行“交会角”列的内容“45.6000”不是有效的角度（度.分秒，分和秒都须小于60），请改正后再计算。");
     EXPECT_EQ(dlg.Table().Utf8(3, 2), "1017.7652") << "row P stays";
     EXPECT_TRUE(dlg.CheckText().isEmpty());
+}
+
+// A resection whose angles miss 360° by more than 60″: P is written, the closure stands under the figure,
+// and the warning follows; within the limit the closure is shown without a word.
+TEST_F(IntersectionDialog, ResectionShowsItsClosureAndWarnsPastTheLimit) {
+    g_IntersectionType = 6;
+    CIntersectionDlg dlg;
+    // P at the centre of the equilateral triangle A(0, 0), B(0, 100), C(86.6025, 50) sees 120° each way.
+    SetRows(dlg.Table(), {{"A", "0", "0", "120"}, {"B", "0", "100", "120"}, {"C", "86.6025", "50", "120.0040"}});
+    dlg.OnOK();
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(dlg.CheckText().toStdString(), "交会角闭合差：w=α+β+γ-360°=+40.0″（限差±60″）");
+    EXPECT_NEAR(bresk::AtoF(dlg.Table().Utf8(3, 2)), 28.8675, 0.01);
+
+    std::string pWhenWarned;
+    ui.onBox = [&](const std::string&) { pWhenWarned = dlg.Table().Utf8(3, 2); };
+    dlg.Table().SetText(2, 4, QStringLiteral("119.5820"));
+    dlg.OnOK();
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{
+                              "交会角闭合差w=α+β+γ-360°=-100.0″，超过限差±60″，请检查观测角！P点按所测交会角计算，闭合差未分配。"});
+    EXPECT_EQ(dlg.CheckText().toStdString(), "交会角闭合差：w=α+β+γ-360°=-100.0″（限差±60″）");
+    EXPECT_EQ(pWhenWarned, dlg.Table().Utf8(3, 2)) << "P stands before the warning";
+    EXPECT_NEAR(bresk::AtoF(pWhenWarned), 28.8675, 0.02);
 }

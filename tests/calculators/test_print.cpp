@@ -156,37 +156,55 @@ TEST_F(PrintTest, IntersectionTableOfThreeRowsAndFourColumns) {
     EXPECT_TRUE(second.items.empty());
 }
 
-// The check of redundant data stands under the table, fitted to its width, as the dialog shows it; a
-// kind without redundant data prints none. Kept as a picture in BRESK_GRAB_DIR when that is set.
+// The check of redundant data stands under the table, fitted to its width, as the dialog shows it: the two
+// solutions of a forward intersection, the closure of a resection's angles; a kind without redundant
+// data prints none. Kept as pictures in BRESK_GRAB_DIR when that is set.
 TEST_F(PrintTest, IntersectionCheckLineUnderTheTable) {
-    g_IntersectionType = 1;
-    CIntersectionDlg dlg;
-    const std::vector<calc::Row> rows = {{"K1", "3421012.4371", "467318.2694", "45.0000"},
-                                         {"K2", "3421012.4371", "468318.2694", "90.0000", "90.0000"},
-                                         {"K3", "3421012.4371", "469318.2694", "46.0000"}};
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < static_cast<int>(rows[r].size()); ++c) dlg.Table().SetText(r, c + 1, rows[r][c]);
-    dlg.OnOK();
-    ASSERT_FALSE(dlg.CheckText().isEmpty());
-    RecordingCanvas canvas;
-    PrintIntersectionTable(canvas, 1);
-    const RecordingCanvas::Item* check = canvas.Find(dlg.CheckText());
-    ASSERT_NE(check, nullptr);
-    EXPECT_EQ(check->kind, 'F');
-    EXPECT_EQ(check->x, 50);
-    EXPECT_EQ(check->x2, 750);
-    EXPECT_EQ(check->y, 130 + 25 * 5 + 12) << "under the table's last rule";
-    if (const QByteArray keep = qgetenv("BRESK_GRAB_DIR"); !keep.isEmpty()) {
-        const QString pdf = QDir(QString::fromLocal8Bit(keep)).filePath(QStringLiteral("intersection_check.pdf"));
-        {
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(pdf);
-            PrepareCalcPrinter(printer);
-            PrintCalcJob(printer, kPrintIntersection);
+    struct Case {
+        int kind;
+        std::vector<calc::Row> rows;
+        const char* check;  // how the line starts
+        const char* file;
+    } cases[] = {
+        {1,
+         {{"K1", "3421012.4371", "467318.2694", "45.0000"},
+          {"K2", "3421012.4371", "468318.2694", "90.0000", "90.0000"},
+          {"K3", "3421012.4371", "469318.2694", "46.0000"}},
+         "两组解较差：ΔX=", "intersection_check"},
+        // P beyond C, 300 m north of A-B: the angles close to 720°, α is 0.5° off.
+        {6,
+         {{"K1", "3421000.0000", "467300.0000", "351.02156"},
+          {"K2", "3421000.0000", "467400.0000", "350.32156"},
+          {"K3", "3421086.6025", "467350.0000", "18.55287"}},
+         "交会角闭合差：w=α+β+γ-720°=+1799.9″（限差±60″）", "resection_closure"},
+    };
+    for (const Case& c : cases) {
+        g_IntersectionType = c.kind;
+        CIntersectionDlg dlg;
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < static_cast<int>(c.rows[r].size()); ++k) dlg.Table().SetText(r, k + 1, c.rows[r][k]);
+        dlg.OnOK();
+        ASSERT_TRUE(dlg.CheckText().startsWith(QString::fromUtf8(c.check))) << dlg.CheckText().toStdString();
+        RecordingCanvas canvas;
+        PrintIntersectionTable(canvas, 1);
+        const RecordingCanvas::Item* check = canvas.Find(dlg.CheckText());
+        ASSERT_NE(check, nullptr) << c.kind;
+        EXPECT_EQ(check->kind, 'F');
+        EXPECT_EQ(check->x, 50);
+        EXPECT_EQ(check->x2, 750);
+        EXPECT_EQ(check->y, 130 + 25 * 5 + 12) << "under the table's last rule";
+        if (const QByteArray keep = qgetenv("BRESK_GRAB_DIR"); !keep.isEmpty()) {
+            const QString pdf = QDir(QString::fromLocal8Bit(keep)).filePath(QString::fromUtf8(c.file) + QStringLiteral(".pdf"));
+            {
+                QPrinter printer(QPrinter::HighResolution);
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(pdf);
+                PrepareCalcPrinter(printer);
+                PrintCalcJob(printer, kPrintIntersection);
+            }
+            RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), pdf,
+                                                 pdf.chopped(4)});
         }
-        RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), pdf,
-                                             pdf.chopped(4)});
     }
 
     g_IntersectionType = 3;

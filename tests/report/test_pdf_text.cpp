@@ -3,6 +3,7 @@
 // these tests with the machine's fonts and again with fontconfig set-ups that offer one family of
 // Chinese faces (tests/CMakeLists.txt).
 #include "CoordTransformDlg.h"
+#include "IntersectionDlg.h"
 #include "NetDrawing.h"
 #include "PdfTextLayer.h"
 #include "Printer.h"
@@ -354,6 +355,23 @@ TEST_F(PdfOfTheProgram, CalculatorTableTextIsTheTextDrawn) {
             PrintCoordTransformTable(canvas, n);
             EXPECT_EQ(WithoutSpace(PageText(pdf, n)).toStdString(), WithoutSpace(canvas.text).toStdString()) << "page " << n;
         }
+    }
+    {
+        // A resection with the closure of its angles under the table: Greek letters, degrees and seconds.
+        g_IntersectionType = 6;
+        CIntersectionDlg resection(nullptr, &doc);
+        const char* const rows[3][4] = {{"高1", "3000", "5000", "120"}, {"高2", "3000", "5100", "120"},
+                                        {"高3", "3086.6025", "5050", "120.0040"}};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c) resection.Table().SetText(r, c + 1, QString::fromUtf8(rows[r][c]));
+        resection.OnOK();
+        ASSERT_EQ(resection.CheckText().toStdString(), "交会角闭合差：w=α+β+γ-360°=+40.0″（限差±60″）");
+        g_PrintMode = kPrintIntersection;
+        Print();
+        g_PrintMode = kPrintReport;
+        TextCanvas canvas;
+        PrintIntersectionTable(canvas, 1);
+        EXPECT_EQ(WithoutSpace(PageText(pdf, 1)).toStdString(), WithoutSpace(canvas.text).toStdString());
     }
     g_BreskDoc = previous;
 }

@@ -556,6 +556,53 @@ TEST(Intersection, SingleTriangleMisclosure) {
     }
 }
 
+// The resection shows the closure of its three angles, α + β + γ − 360° (− 720° where P lies beyond a
+// vertex), and warns beyond 60″ in either sign while P still stands. P at the centre of an equilateral
+// triangle sees 120° each way; γ is typed off by the closure. P is computed from the angles as typed: a
+// closure of 0 gives the centre, 60″ moves P by 6.5 mm on these 100 m sides and 0.5° by 19 cm.
+TEST(Intersection, ResectionClosure) {
+    const double h = 50 * std::sqrt(3.0);
+    const Point A{0, 0}, B{0, 100}, C{h, 50}, centre{h / 3, 50};
+    struct Case {
+        const char* gamma;
+        const char* closure;  // as the check line and the warning show it
+        bool warned;
+        double within;  // metres of the centre
+    } cases[] = {
+        {"120.0000", "0.0″", false, 2e-4},      {"120.0030", "+30.0″", false, 0.005},
+        {"119.5930", "-30.0″", false, 0.005},   {"120.0100", "+60.0″", false, 0.01},
+        {"119.5900", "-60.0″", false, 0.01},    {"120.0101", "+61.0″", true, 0.01},
+        {"119.5859", "-61.0″", true, 0.01},     {"120.3000", "+1800.0″", true, 0.3},
+        {"119.3000", "-1800.0″", true, 0.3},
+    };
+    for (const Case& c : cases) {
+        auto t = Table(6, {A, B, C});
+        t[0][4] = t[1][4] = "120.0000";
+        t[2][4] = c.gamma;
+        const auto out = intersection::ComputeTable(6, t);
+        ASSERT_TRUE(out.ok) << c.gamma;
+        EXPECT_EQ(out.check, std::string("交会角闭合差：w=α+β+γ-360°=") + c.closure + "（限差±60″）") << c.gamma;
+        if (c.warned)
+            EXPECT_EQ(out.messages, std::vector<std::string>{std::string("交会角闭合差w=α+β+γ-360°=") + c.closure +
+                                                              "，超过限差±60″，请检查观测角！P点按所测交会角计算，闭合差未分配。"})
+                << c.gamma;
+        else
+            EXPECT_TRUE(out.messages.empty()) << c.gamma << ": " << out.messages.front();
+        EXPECT_LT(Dist({bresk::AtoF(out.x), bresk::AtoF(out.y)}, centre), c.within) << c.gamma << ": " << out.x << " " << out.y;
+    }
+    // Beyond a vertex the angles close to 720°: P beyond C, one angle 75″ too large, and exact.
+    const Point beyond{300, 50};
+    for (double off : {75.0, 0.0}) {
+        auto t = Simulate(6, A, B, C, beyond);
+        ASSERT_GT(Rad(t[0][4]) + Rad(t[1][4]) + Rad(t[2][4]), 3 * kPi);
+        t[0][4] = Dms(Rad(t[0][4]) + off / kRho);
+        const auto out = intersection::ComputeTable(6, t);
+        ASSERT_TRUE(out.ok) << off;
+        EXPECT_EQ(out.check, bresk::Format("交会角闭合差：w=α+β+γ-720°=%s″（限差±60″）", off ? "+75.0" : "0.0")) << off;
+        EXPECT_EQ(out.messages.size(), off ? 1u : 0u) << off;
+    }
+}
+
 // A resection point within a fifth of the radius of the danger circle, inside or outside it, is computed
 // with a warning; further away it is quiet. 0.1 m inside the circle (where 0.1″ moves P by metres) warns.
 TEST(Intersection, ResectionNearTheDangerCircleIsWarnedAbout) {
