@@ -1,8 +1,11 @@
-// Time of the whole adjustment command, and of opening a project, on generated networks of growing size
-// (tests/support/GeneratedNetwork.h: a jittered 1 km grid, 8 neighbours per station, known points at the
-// corners). The command: validation, counts, order of unknowns, the passes until the unit-weight error
-// settles, the cofactors, side precision and the maximum errors. Opening: read, validate, count, the
-// connection graph and the approximate coordinates or heights.
+// Time of the whole adjustment command, of opening a project and of the approximation command, on
+// generated networks of growing size (tests/support/GeneratedNetwork.h: a jittered 1 km grid, 8
+// neighbours per station, known points at the corners). The command: validation, counts, order of
+// unknowns, the passes until the unit-weight error settles, the cofactors, side precision and the maximum
+// errors. Opening: read, validate, count, the connection graph and the approximate coordinates or heights.
+// The approximation command (F5): validation, counts and the approximate coordinates, with the corner
+// pairs known (the passes from the known points place everything) or the four corners alone, none
+// observing another (a local solution over the whole network, fitted onto them).
 //
 // Where the command's time goes (perf, plane network of 20000 points): about three fifths is Eigen's
 // dense matrix kernels (the general matrix product) working on the supernodes, split about evenly
@@ -13,7 +16,9 @@
 //
 // Counters: peakMB is the peak resident memory of a process of its own that builds the network of that
 // size and runs the command (or the opening) once, so each row shows its own size's need, not the
-// largest size run before it in this process. exponent is the growth of the time from the previous size
+// largest size run before it in this process. For the approximations the peak is counted from the start
+// of the command (the generator's own peak would hide it), and dataMB is what the loaded project holds
+// then. exponent is the growth of the time from the previous size
 // of the same benchmark, as the power of n: log(t / t_prev) / log(n / n_prev). Measured (on a machine
 // with other work running, so each step scatters by about ±0.2): from 500 to 50000 points the plane
 // command grows as n^1.33 (a nested-dissection factor of a grid network grows as n^1.5 at most), its
@@ -29,6 +34,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <malloc.h>
 #include <map>
 #include <string>
 #include <utility>
@@ -49,8 +55,25 @@ public:
     int watchRow = 0, watchCol = 3, passes = 0, messages = 0;
 };
 
-// What a run measures: the adjustment command or the opening of a project.
-enum class Task { Command, Open };
+// What a run measures: the adjustment command, the opening of a project, or the approximation command
+// (F5) on a plane network whose known points are the corner pairs (placed by the passes from known
+// points) or the four corners alone (placed by a local solution fitted onto them).
+enum class Task { Command, Open, ApproxPairs, ApproxCorners };
+
+const char* TaskName(Task task) {
+    switch (task) {
+    case Task::Command: return "command";
+    case Task::Open: return "open";
+    case Task::ApproxPairs: return "approx-pairs";
+    case Task::ApproxCorners: return "approx-corners";
+    }
+    return "";
+}
+
+// The generated network an approximation task runs on.
+gen::Network ApproxNetwork(Task task, int n) {
+    return gen::Make(n, 1, task == Task::ApproxCorners ? gen::Known::Corners : gen::Known::CornerPairs);
+}
 
 // The project's points as after opening it, ready for the command.
 void LoadForCommand(CBreskDoc& doc, const gen::Network& net) {
@@ -69,14 +92,17 @@ std::string WriteProject(const gen::Network& net, int kind) {
     return path;
 }
 
-// The peak resident memory of this process so far (VmHWM), in MB.
-double OwnPeakMegabytes() {
+// A memory figure of this process from /proc/self/status, in MB: "VmRSS:" resident now, "VmHWM:" the
+// peak resident so far.
+double OwnMegabytes(const char* key) {
     std::ifstream status("/proc/self/status");
     std::string line;
+    const size_t length = std::strlen(key);
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+        if (line.compare(0, length, key) == 0) return std::atof(line.c_str() + length) / 1024.0;
     return -1;
 }
+double OwnPeakMegabytes() { return OwnMegabytes("VmHWM:"); }
 
 // The path of this program, to start it again.
 std::string OwnPath() {
@@ -86,37 +112,50 @@ std::string OwnPath() {
 }
 
 // The peak memory of one run of the task on a network of n points in a process of its own (this program
-// started again with --peak-of); -1 when it could not be measured.
-double PeakMegabytesAlone(Task task, int kind, int n) {
+// started again with --peak-of): *data the peak once the network is built, before the task; the result
+// the peak after it. -1 when it could not be measured.
+double PeakMegabytesAlone(Task task, int kind, int n, double* data = nullptr) {
     char command[4200];
-    std::snprintf(command, sizeof command, "'%s' --peak-of %s %d %d", OwnPath().c_str(),
-                  task == Task::Command ? "command" : "open", kind, n);
-    FILE* pipe = popen(command, "r");
-    if (!pipe) return -1;
-    double mb = -1;
-    if (std::fscanf(pipe, "%lf", &mb) != 1) mb = -1;
-    return pclose(pipe) == 0 ? mb : -1;
+    std::snprintf(command, sizeof command, "'%s' --peak-of %s %d %d", OwnPath().c_str(), TaskName(task), kind, n);
+    double before = -1, after = -1;
+    if (FILE* pipe = popen(command, "r")) {
+        if (std::fscanf(pipe, "%lf %lf", &before, &after) != 2) before = after = -1;
+        if (pclose(pipe) != 0) before = after = -1;
+    }
+    if (data) *data = before;
+    return after;
 }
 
-// The child's side of PeakMegabytesAlone: one run, then its own peak printed.
+// The child's side of PeakMegabytesAlone: one run, then its own peak before and after it printed.
 int RunOnceForPeak(const char* task, int kind, int n) {
     CPassCounter ui;
     SetDocUi(&ui);
-    gen::Network net = gen::Make(n, kind);
     CBreskDoc doc;
     doc.DeleteContents();
+    double before = -1;
     if (std::strcmp(task, "command") == 0) {
+        gen::Network net = gen::Make(n, kind);
         gen::Perturb(net, kind, 0.1);
         doc.m_Mothed = 1;
         LoadForCommand(doc, net);
+        before = OwnPeakMegabytes();
         doc.OnCalcLsq();
-    } else {
-        const std::string path = WriteProject(net, kind);
-        net = {};
+    } else if (std::strcmp(task, "open") == 0) {
+        const std::string path = WriteProject(gen::Make(n, kind), kind);
+        before = OwnPeakMegabytes();
         doc.OpenDataFile(path);
         std::remove(path.c_str());
+    } else {
+        LoadForCommand(doc, ApproxNetwork(std::strcmp(task, "approx-corners") == 0 ? Task::ApproxCorners
+                                                                                  : Task::ApproxPairs, n));
+        // The generator's own peak would hide the approximation's: the memory it freed goes back to the
+        // system, and the peak starts again from what the loaded project holds.
+        malloc_trim(0);
+        std::ofstream("/proc/self/clear_refs") << "5";
+        before = OwnMegabytes("VmRSS:");
+        doc.OnCalcApproxCoord();
     }
-    std::printf("%.1f\n", OwnPeakMegabytes());
+    std::printf("%.1f %.1f\n", before, OwnPeakMegabytes());
     return 0;
 }
 
@@ -191,10 +230,44 @@ void RunOpen(benchmark::State& state, int kind) {
     state.counters["peakMB"] = PeakMegabytesAlone(Task::Open, kind, n);
 }
 
+// The approximation command on a generated plane network; maxErrorM is the largest distance of an
+// approximate point from its truth (metres).
+void RunApprox(benchmark::State& state, Task task) {
+    const int n = static_cast<int>(state.range(0));
+    const gen::Network net = ApproxNetwork(task, n);
+    CPassCounter ui;
+    CDocUi* previous = SetDocUi(&ui);
+    CBreskDoc doc;
+    doc.DeleteContents();
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        LoadForCommand(doc, net);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        doc.OnCalcApproxCoord();
+        benchmark::ClobberMemory();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    double worst = 0;
+    for (size_t i = 0; i < net.stations.size(); ++i)
+        worst = std::max(worst, std::hypot(doc.m_Stations[i].m_X - net.x[i], doc.m_Stations[i].m_Y - net.y[i]));
+    state.counters["ready"] = doc.m_ApproxReady;
+    state.counters["messages"] = ui.messages;
+    state.counters["maxErrorM"] = worst;
+    state.counters["exponent"] = GrowthExponent(task, 1, n, seconds / static_cast<double>(state.iterations()));
+    SetDocUi(previous);
+    double data = -1;
+    state.counters["peakMB"] = PeakMegabytesAlone(task, 1, n, &data);
+    state.counters["dataMB"] = data;
+}
+
 void BM_PlaneNetwork(benchmark::State& state) { RunCommand(state, 1); }
 void BM_LevellingNetwork(benchmark::State& state) { RunCommand(state, 2); }
 void BM_OpenPlaneProject(benchmark::State& state) { RunOpen(state, 1); }
 void BM_OpenLevellingProject(benchmark::State& state) { RunOpen(state, 2); }
+void BM_ApproxCornerPairs(benchmark::State& state) { RunApprox(state, Task::ApproxPairs); }
+void BM_ApproxFourCorners(benchmark::State& state) { RunApprox(state, Task::ApproxCorners); }
 
 }  // namespace
 
@@ -209,6 +282,12 @@ BENCHMARK(BM_OpenPlaneProject)
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenLevellingProject)
     ->Arg(20000)->Arg(100000)
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ApproxCornerPairs)
+    ->Arg(5000)->Arg(50000)
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ApproxFourCorners)
+    ->Arg(5000)->Arg(50000)
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {

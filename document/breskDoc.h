@@ -355,9 +355,11 @@ public:
     void RunApproximationCase();
     // Approximate plane coordinates (metres) of the new points from the known ones, from the reduced
     // directions and distances: forward intersection (directions only), intersection of two distances
-    // (distances only) or polar propagation with intersection as fallback (both). A degenerate
-    // intersection never places a point. Sets m_ApproxReady 1 when every counted point is placed, 0 with
-    // a message otherwise.
+    // (distances only) or polar propagation with intersection as fallback (both). The points these
+    // passes leave are placed from the stations' side and by local solutions fitted onto the known
+    // points (PointPlacement.h). A degenerate intersection never places a point. Sets m_ApproxReady 1
+    // when every counted point is placed; otherwise 0, with a message naming the points the
+    // observations leave undetermined, or saying that two distances form no triangle.
     void ComputeApproxCoords();
     // The approximation command: validation, counts, coordinates and heights of the new points zeroed,
     // the approximation case, the station list's X, Y and H columns rewritten.

@@ -1,13 +1,16 @@
 // Approximate coordinates and heights of the new points, which the adjustment linearises at.
 //
 // Plane: forward intersection from directions, intersection of two distances, or polar propagation from
-// directions and distances with forward intersection as fallback. Heights: propagation along the raw
+// directions and distances with forward intersection as fallback; the points these leave are placed from
+// the stations' side and by local solutions (PointPlacement.h). Heights: propagation along the raw
 // height differences, one-way or as the mean of both directions. Every method runs in passes over the
 // points, each placing what the points already known allow, under a cap on the number of passes.
 #include "breskDoc.h"
 
 #include "DocUi.h"
+#include "MessageList.h"
 #include "Numbers.h"
+#include "PointPlacement.h"
 
 #include <cmath>
 
@@ -22,6 +25,7 @@ constexpr double kMinSine = 1e-6;
 const char* const kNotEnoughDirections = "已知条件不够，近似坐标至少有一个点无法推算！";
 const char* const kSidesTooShort = "边长太短,交会不上,推算近似坐标失败!";
 const char* const kNotEnoughCoords = "数据不够，至少有一个点无法推算出坐标！";
+const char* const kUnplacedPoints = "下列点无法由已知点和观测值推算出坐标：";
 const char* const kNotEnoughHeights = "数据不够，至少有一个点无法推算出高程！";
 
 constexpr int kDirectionPassLimit = 150;  // forward intersection: failure when the count reaches it
@@ -212,43 +216,46 @@ void CBreskDoc::ComputeApproxCoords() {
             if (o.m_RedDistance != 0) ++m_DisCount;
         }
     const int n = m_PointCount;
-    auto fail = [this](const char* text) {
-        DocUi().Message(text);
-        m_ApproxReady = 0;
-    };
 
-    // A pass that places no new point changes nothing, so every later pass would repeat it up to the
-    // limit: the limit's failure is reached at once.
+    // The passes of the method the kinds of observation call for. They stop where a pass places no new
+    // point (every later pass would repeat it) or at their pass limit; the points they leave are then
+    // placed from the stations' side and by local solutions, which the message names when even these
+    // leave some.
+    const char* message = kNotEnoughCoords;
     if (m_DirCount > 0 && m_DisCount == 0) {
-        for (int passes = 0;;) {
+        message = kNotEnoughDirections;
+        for (int passes = 0; !AllKnown(*this, n);) {
             const int before = KnownFlagCount();
             ForwardIntersectionPass(*this);
-            ++passes;
-            if (passes >= kDirectionPassLimit || (KnownFlagCount() == before && !AllKnown(*this, n)))
-                return fail(kNotEnoughDirections);
-            if (AllKnown(*this, n)) break;
+            if (++passes >= kDirectionPassLimit || KnownFlagCount() == before) break;
         }
     } else if (m_DirCount == 0 && m_DisCount > 0) {
         SymmetricConnection(*this);
-        for (int passes = 0;; ++passes) {
+        for (int passes = 0; !AllKnown(*this, n); ++passes) {
             const int before = KnownFlagCount();
-            if (!DistanceIntersectionPass(*this, n)) return fail(kSidesTooShort);
-            if (passes > kPassLimit || (KnownFlagCount() == before && !AllKnown(*this, n)))
-                return fail(kNotEnoughCoords);
-            if (AllKnown(*this, n)) break;
+            if (!DistanceIntersectionPass(*this, n)) {
+                DocUi().Message(kSidesTooShort);
+                m_ApproxReady = 0;
+                return;
+            }
+            if (passes > kPassLimit || KnownFlagCount() == before) break;
         }
     } else if (m_DirCount > 0 && m_DisCount > 0) {
-        for (int passes = 0;; ++passes) {
+        for (int passes = 0; !AllKnown(*this, n); ++passes) {
             const int before = KnownFlagCount();
             PolarPass(*this, n);
-            if (passes > kPassLimit || (KnownFlagCount() == before && !AllKnown(*this, n)))
-                return fail(kNotEnoughCoords);
-            if (AllKnown(*this, n)) break;
+            if (passes > kPassLimit || KnownFlagCount() == before) break;
         }
-    } else if (!AllKnown(*this, n)) {
-        // Neither directions nor distances: new points cannot be placed, and leaving them at 0,0 while
-        // the adjustment is enabled would make it meet coincident points.
-        return fail(kNotEnoughCoords);
+    }
+    if (!AllKnown(*this, n)) PlaceRemainingPoints(*this, n);
+    if (!AllKnown(*this, n)) {
+        // The adjustment stays disabled: new points left at 0,0 would make it meet coincident points.
+        CMessageList unplaced;
+        for (int i = 0; i < n; ++i)
+            if (!KnownFlag(i)) unplaced.Add(m_Stations[i].m_Name);
+        DocUi().Message(std::string(message) + "\n" + kUnplacedPoints + "\n" + unplaced.Text("个点"));
+        m_ApproxReady = 0;
+        return;
     }
     m_ApproxReady = 1;
 }

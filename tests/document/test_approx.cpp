@@ -71,6 +71,23 @@ TEST(ApproxCoords, EachMethodPlacesTheHandComputedPoint) {
         {"forward, point left of p-a", [](CBreskDoc& d) { ForwardNet(d, 315, 315); }, -50, 50, 1e-9},
         {"two distances", [](CBreskDoc& d) { DistanceNet(d, 72.1110, 84.8528); }, 60, 40, 1e-3},
         {"polar", PolarNet, 500, 0, 1e-9},
+        // Neither known point observes the other usefully (a sees only p), but the angles at p (45°) and
+        // at w (10°) fix the triangle: |pw| = 100·sin 125° / sin 10°, at 45° from north. A local solution
+        // from w places a and p and is fitted onto them.
+        {"directions, angles at p and at the new point",
+         [](CBreskDoc& d) {
+             ForwardNet(d, 45, 45);
+             d.m_Stations[1].m_Obs = {Obs("p", 10)};
+         },
+         100 * std::sin(125 * kDeg) / std::sin(10 * kDeg) * std::sin(45 * kDeg),
+         100 * std::sin(125 * kDeg) / std::sin(10 * kDeg) * std::cos(45 * kDeg), 1e-9},
+        // Only sighted, by direction and distance from p, which is oriented on a.
+        {"polar from the station's side",
+         [](CBreskDoc& d) {
+             PolarNet(d);
+             d.m_Stations[2].m_Obs.clear();
+         },
+         500, 0, 1e-9},
         // w is computed by the pair (p, a1) first and again by (a1, a2): the later pair stands. The
         // directions at a1 and a2 point at (Y 60, X 50), those at p at (Y 50, X 50).
         {"forward, last pair stands",
@@ -104,48 +121,73 @@ TEST(ApproxCoords, EachMethodPlacesTheHandComputedPoint) {
     }
 }
 
+namespace {
+
+// The message when the observations leave points undetermined, naming them.
+std::string Unplaced(const std::string& message, const std::string& names) {
+    return message + "\n下列点无法由已知点和观测值推算出坐标：\n" + names;
+}
+
+}  // namespace
+
 // Each way the plane approximation can fail shows its own message once, disables the adjustment and
-// leaves the unplaced point where it was (0, 0) rather than at a non-finite or far-off place.
+// leaves the unplaced point where it was (0, 0) rather than at a non-finite or far-off place. In the
+// networks of directions the new point's own direction toward a is taken away: with it the angles at w and
+// at p fix the triangle p-a-w, whatever the angle at a says.
 TEST(ApproxCoords, FailuresShowTheirMessageAndLeaveThePointUnplaced) {
-    const std::string directions = "已知条件不够，近似坐标至少有一个点无法推算！";
+    const std::string directions = Unplaced("已知条件不够，近似坐标至少有一个点无法推算！", "w\n");
     const std::string tooShort = "边长太短,交会不上,推算近似坐标失败!";
-    const std::string notEnough = "数据不够，至少有一个点无法推算出坐标！";
+    const std::string notEnough = Unplaced("数据不够，至少有一个点无法推算出坐标！", "A\n");
+    auto noAngleAtW = [](CBreskDoc& d) { d.m_Stations[2].m_Obs[1].m_RedDirection = 0; };
     struct Case {
         const char* what;
         std::function<void(CBreskDoc&)> build;
         std::string message;
     } cases[] = {
         {"directions, new point seen from one known point only",
-         [](CBreskDoc& d) {
+         [&](CBreskDoc& d) {
              ForwardNet(d, 45, 45);
              d.m_Stations[1].m_Obs = {Obs("p", 10)};
+             noAngleAtW(d);
          },
          directions},
-        {"directions, parallel rays (90° and 90°)", [](CBreskDoc& d) { ForwardNet(d, 90, 90); }, directions},
+        {"directions, parallel rays (90° and 90°)",
+         [&](CBreskDoc& d) {
+             ForwardNet(d, 90, 90);
+             noAngleAtW(d);
+         },
+         directions},
         {"directions, point on the base line (0° at p)",
-         [](CBreskDoc& d) {
+         [&](CBreskDoc& d) {
              ForwardNet(d, 45, 45);
              d.m_Stations[0].m_Obs = {Obs("a", 10), Obs("w", 10)};
+             noAngleAtW(d);
          },
          directions},
-        {"directions, rays parallel the other way (120° and 60°)", [](CBreskDoc& d) { ForwardNet(d, 120, 60); },
+        {"directions, rays parallel the other way (120° and 60°)",
+         [&](CBreskDoc& d) {
+             ForwardNet(d, 120, 60);
+             noAngleAtW(d);
+         },
          directions},
         {"distances 10 and 10 over 100 m", [](CBreskDoc& d) { DistanceNet(d, 10, 10); }, tooShort},
         {"distances collinear beyond C (150 and 50)", [](CBreskDoc& d) { DistanceNet(d, 150, 50); }, notEnough},
         {"distances collinear between B and C (60 and 40)", [](CBreskDoc& d) { DistanceNet(d, 60, 40); }, notEnough},
-        {"directions and distances, new point only sighted",
+        // Sighted by one direction and measured from nowhere: any point of the ray fits.
+        {"directions, new point only sighted, from one station",
          [](CBreskDoc& d) {
              PolarNet(d);
              d.m_Stations[2].m_Obs.clear();
+             d.m_Stations[0].m_Obs[1].m_RedDistance = 0;
          },
-         notEnough},
+         Unplaced("已知条件不够，近似坐标至少有一个点无法推算！", "A\n")},
         {"no directions and no distances, one new point",
          [](CBreskDoc& d) {
              ForwardNet(d, 45, 45);
              for (CStation& s : d.m_Stations)
                  for (CObservation& o : s.m_Obs) o.m_RedDirection = 0;
          },
-         notEnough},
+         Unplaced("数据不够，至少有一个点无法推算出坐标！", "w\n")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -260,7 +302,7 @@ TEST(ApproxCommand, ZeroesOldApproximateValues) {
     doc.m_Stations.push_back(Point("Z", 0, 999, 999, 999));  // observed by nobody, observing nothing
     doc.m_Stations.push_back(Point("K", 11, 5, 5, 5));
     doc.OnCalcApproxCoord();
-    EXPECT_EQ(ui.Texts().front(), "数据不够，至少有一个点无法推算出坐标！");
+    EXPECT_EQ(ui.Texts().front(), Unplaced("数据不够，至少有一个点无法推算出坐标！", "Z\n"));
     EXPECT_EQ(doc.m_ApproxReady, 0);
     const CStation& z = doc.m_Stations[3];
     EXPECT_EQ(z.m_Y, 0);
@@ -398,6 +440,7 @@ TEST(ApproxHeights, ReadyFlagByPartsThatRan) {
          [](CBreskDoc& d) {
              PolarNet(d);
              d.m_Stations[2].m_Obs.clear();
+             d.m_Stations[0].m_Obs[1].m_RedDistance = 0;
              d.m_Stations[0].m_Type = d.m_Stations[1].m_Type = 11;
              d.m_Stations[0].m_H = 10;
              d.m_Stations[0].m_Obs[1].m_HeightDiff = 2;

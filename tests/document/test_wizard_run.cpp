@@ -327,6 +327,24 @@ TEST_F(WizardRun, ValidationFailureStops) {
     EXPECT_EQ(Key("obser", "MO"), "<none>");
 }
 
+// Known points that do not observe each other (GPS-fixed): P, which observes both, is placed by a local
+// solution fitted onto them, and the run goes on to the adjustment and writes the file back.
+TEST_F(WizardRun, KnownPointsThatDoNotObserveEachOther) {
+    const std::string path = dir.File("gps.txt");
+    testutil::WriteGbkText(path, Format("[STATION]\nA,10,%.6f,%.6f,\nB,10,%.6f,%.6f,\nP,00,,,\n", kA.x, kA.y, kB.x, kB.y) +
+                                     "[OBSER]\n" + ObsLine(kA, kP, kP) + ObsLine(kB, kP, kP) + ObsLine(kP, kA, kA) +
+                                     ObsLine(kP, kA, kB));
+    const std::string bytes = testutil::ReadBytes(path);
+    Finish(path);
+    doc->OnFileLsqWizard();
+    EXPECT_TRUE(ui.boxes.empty()) << ui.Texts().front();
+    EXPECT_EQ(doc->m_ApproxReady, 1);
+    EXPECT_TRUE(doc->HasPlaneResult());
+    EXPECT_NEAR(doc->m_Stations[2].m_X, kP.x, 1e-4);
+    EXPECT_NEAR(doc->m_Stations[2].m_Y, kP.y, 1e-4);
+    EXPECT_NE(testutil::ReadBytes(path), bytes);
+}
+
 // The scheme page's heighting decides the approximate heights as it decides the adjustment. When the
 // approximations fail the run stops after their message: no adjustment, no file written, the project
 // loaded with the pages' values and marked modified.

@@ -1,7 +1,8 @@
 // Generated control networks of any size for the large-network tests and the benchmarks: points on a
 // jittered square grid of 1 km, each a station observing its (up to) 8 grid neighbours, known points at
-// the four corners, each with its neighbour in the row (a known point needs a known neighbour to orient
-// its directions on). Plane networks: a direction to every neighbour (about 1" noise) and a distance to every side,
+// the four corners, each with its neighbour in the row (so a known point has a known neighbour to orient
+// its directions on), or only the four corner points themselves, none observing another (GPS-fixed
+// corners: the approximations need a local solution fitted onto them). Plane networks: a direction to every neighbour (about 1" noise) and a distance to every side,
 // measured from one end (about 3 mm). Levelling networks: every side levelled once (1 mm per sqrt(km)).
 // The observations are computed from the true positions; the points carry their truth.
 #pragma once
@@ -14,6 +15,9 @@
 
 namespace gen {
 
+// Which points are known: the four corners with their row neighbours, or the four corners alone.
+enum class Known { CornerPairs, Corners };
+
 struct Network {
     std::vector<CStation> stations;  // known points with their values, new points at the truth
     std::vector<double> y, x, h;     // truth per point
@@ -22,7 +26,7 @@ struct Network {
 
 // `points` points (rounded up to fill the last row is not done: the grid is cols wide, as many rows as
 // needed); kind 1 plane, 2 levelling.
-inline Network Make(int points, int kind, unsigned seed = 20240601u) {
+inline Network Make(int points, int kind, Known known = Known::CornerPairs, unsigned seed = 20240601u) {
     Network net;
     const int cols = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(points))));
     const int rows = (points + cols - 1) / cols;
@@ -35,6 +39,9 @@ inline Network Make(int points, int kind, unsigned seed = 20240601u) {
     net.y.resize(points), net.x.resize(points), net.h.resize(points);
     const int lastRow = (points - 1) / cols, lastInRow = points - 1 - lastRow * cols;
     auto corner = [&](int k) {
+        if (known == Known::Corners)
+            return k == 0 || k == cols - 1 || k == lastRow * cols || k == points - 1 ||
+                   (lastInRow == 0 && k == lastRow * cols - 1);
         const int r = k / cols, c = k % cols;
         const int right = r == lastRow ? lastInRow : cols - 1;
         return (r == 0 || r == lastRow || (r == lastRow - 1 && right < cols - 1 && c == cols - 1)) &&
@@ -48,8 +55,7 @@ inline Network Make(int points, int kind, unsigned seed = 20240601u) {
         net.h[k] = 100 + 30 * std::sin(k * 0.37) + u(gen) * 5;
         CStation& st = net.stations[k];
         st.m_Name = bresk::Format("P%d", k + 1);
-        const bool known = corner(k);
-        st.m_Type = static_cast<short>(known ? (kind == 1 ? 10 : 1) : 0);
+        st.m_Type = static_cast<short>(corner(k) ? (kind == 1 ? 10 : 1) : 0);
         st.m_Y = net.y[k], st.m_X = net.x[k], st.m_H = net.h[k];
     }
     for (int k = 0; k < points; ++k) {

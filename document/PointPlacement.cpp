@@ -1,0 +1,444 @@
+#include "PointPlacement.h"
+
+#include "DocUi.h"
+#include "breskDoc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <vector>
+
+namespace {
+
+// Rays or sides meeting under less than this sine (about 0.2 seconds of arc) fix no point.
+constexpr double kMinSine = 1e-6;
+// The length of a local solution's axis when its side has no distance (metres): the fit gives the scale.
+constexpr double kNominalSide = 1000.0;
+// A point sighted by many stations is placed from the first this many of its rays or distances.
+constexpr size_t kMostConsidered = 32;
+
+// The observations as the placing methods read them, over the first n points: per point its sides as a
+// station, one per target in the order the targets first appear, with the direction toward the target
+// (radians; NaN where no line of the target carries a direction, a later line replacing an earlier one)
+// and the distance (metres, the first above 0; 0 where none); the stations that sight it with a
+// direction; and every point joined to it by an observation in either direction.
+class CSightings {
+public:
+    struct Side {
+        int target = 0;
+        double direction = NAN;
+        double distance = 0;
+    };
+    template <class T>
+    struct Range {
+        const T* first;
+        const T* last;
+        const T* begin() const { return first; }
+        const T* end() const { return last; }
+    };
+
+    CSightings(const CBreskDoc& doc, int n) : m_SideStart(n + 1, 0), m_SighterStart(n + 1, 0), m_LinkStart(n + 1, 0) {
+        std::vector<int> seen(static_cast<size_t>(n), -1), at(static_cast<size_t>(n), 0);
+        for (int p = 0; p < n; ++p) {
+            const CStation& st = doc.m_Stations[p];
+            for (size_t j = 0; j < st.m_Obs.size(); ++j) {
+                const CObservation& o = st.m_Obs[j];
+                const int t = doc.PointIndex(o.m_Target);
+                if (t < 0 || t >= n || t == p) continue;
+                if (seen[t] != p) {
+                    seen[t] = p;
+                    at[t] = static_cast<int>(m_Sides.size());
+                    m_Sides.push_back({t, NAN, 0});
+                }
+                Side& side = m_Sides[at[t]];
+                const double dir = CBreskDoc::DmsToRad(o.m_RedDirection);
+                if (CBreskDoc::HasDirectionRow(st, j) && std::isfinite(dir)) side.direction = dir;
+                if (side.distance == 0 && o.m_RedDistance > 0 && std::isfinite(o.m_RedDistance))
+                    side.distance = o.m_RedDistance;
+            }
+            m_SideStart[p + 1] = static_cast<int>(m_Sides.size());
+        }
+        // The reverse lists, by counting first.
+        for (int p = 0; p < n; ++p)
+            for (const Side& s : Sides(p)) {
+                if (std::isfinite(s.direction)) ++m_SighterStart[s.target + 1];
+                ++m_LinkStart[p + 1];
+                ++m_LinkStart[s.target + 1];
+            }
+        for (int p = 0; p < n; ++p) {
+            m_SighterStart[p + 1] += m_SighterStart[p];
+            m_LinkStart[p + 1] += m_LinkStart[p];
+        }
+        m_Sighters.resize(static_cast<size_t>(m_SighterStart[n]));
+        m_Links.resize(static_cast<size_t>(m_LinkStart[n]));
+        std::vector<int> sighterEnd(m_SighterStart.begin(), m_SighterStart.end() - 1);
+        std::vector<int> linkEnd(m_LinkStart.begin(), m_LinkStart.end() - 1);
+        for (int p = 0; p < n; ++p)
+            for (const Side& s : Sides(p)) {
+                if (std::isfinite(s.direction)) m_Sighters[sighterEnd[s.target]++] = p;
+                m_Links[linkEnd[p]++] = s.target;
+                m_Links[linkEnd[s.target]++] = p;
+            }
+        // Sighters come in ascending order by construction; links are sorted and kept once each (a point
+        // may observe a point that observes it back).
+        for (int p = 0; p < n; ++p) {
+            int* first = m_Links.data() + m_LinkStart[p];
+            int* last = m_Links.data() + linkEnd[p];
+            std::sort(first, last);
+            m_LinkEnd.push_back(static_cast<int>(std::unique(first, last) - m_Links.data()));
+        }
+    }
+
+    Range<Side> Sides(int p) const { return {m_Sides.data() + m_SideStart[p], m_Sides.data() + m_SideStart[p + 1]}; }
+    Range<int> Sighters(int p) const {
+        return {m_Sighters.data() + m_SighterStart[p], m_Sighters.data() + m_SighterStart[p + 1]};
+    }
+    Range<int> Linked(int p) const { return {m_Links.data() + m_LinkStart[p], m_Links.data() + m_LinkEnd[p]}; }
+
+    // The direction of station p toward t (radians), NaN when p has none.
+    double Direction(int p, int t) const {
+        for (const Side& s : Sides(p))
+            if (s.target == t) return s.direction;
+        return NAN;
+    }
+    // The distance between a and b (metres), a's own first, else b's toward a; 0 when neither observed it.
+    double Distance(int a, int b) const {
+        for (const Side& s : Sides(a))
+            if (s.target == b && s.distance > 0) return s.distance;
+        for (const Side& s : Sides(b))
+            if (s.target == a && s.distance > 0) return s.distance;
+        return 0;
+    }
+
+private:
+    std::vector<Side> m_Sides;
+    std::vector<int> m_SideStart;
+    std::vector<int> m_Sighters;
+    std::vector<int> m_SighterStart;
+    std::vector<int> m_Links;
+    std::vector<int> m_LinkStart, m_LinkEnd;
+};
+
+// Coordinates in one frame (the network's own, or a local solution's): Y east and X north in metres, and
+// which points have them.
+struct CFrame {
+    explicit CFrame(int n) : y(static_cast<size_t>(n)), x(static_cast<size_t>(n)), placed(static_cast<size_t>(n)) {}
+    // Forgets the points placed in this frame.
+    void Clear() {
+        for (int i : order) placed[i] = 0, y[i] = x[i] = 0;
+        order.clear();
+    }
+    std::vector<double> y, x;
+    std::vector<unsigned char> placed;
+    std::vector<int> order;  // the points this frame's placing methods placed, in that order
+    bool scaled = true;      // the frame's scale is that of the distances, so distances may place points
+};
+
+// A ray from a placed station toward the point being placed: azimuth t (radians).
+struct CRay {
+    int station;
+    double t;
+};
+
+// Places points of one frame from the points placed in it, each as soon as its placed neighbours allow.
+// In a local solution the points placed in the network's own frame (fixed) are placed too, for the fit,
+// but the search does not spread from one of them to another: it stays within the part it solves.
+class CPlacer {
+public:
+    CPlacer(const CSightings& net, CFrame& frame, const std::vector<unsigned char>* fixed)
+        : m_Net(net), m_F(frame), m_Fixed(fixed), m_Waiting(frame.placed.size(), 0) {}
+
+    // Places point a at (y, x) and looks again at the points this may place: its neighbours, and the
+    // targets of the stations it orients.
+    void Place(int a, double y, double x) {
+        m_F.y[a] = y;
+        m_F.x[a] = x;
+        m_F.placed[a] = 1;
+        m_F.order.push_back(a);
+        for (int t : m_Net.Linked(a)) Wake(t, a);
+        for (int p : m_Net.Sighters(a))
+            if (m_F.placed[p])
+                for (const CSightings::Side& s : m_Net.Sides(p)) Wake(s.target, p);
+    }
+
+    // Asks for point a to be looked at, because point `from` changed.
+    void Wake(int a, int from) {
+        if (m_F.placed[a] || m_Waiting[a]) return;
+        if (m_Fixed && (*m_Fixed)[a] && (*m_Fixed)[from]) return;
+        m_Waiting[a] = 1;
+        m_Queue.push_back(a);
+    }
+
+    // Looks at every point asked for until none is left. A point waits once at a time and is asked for
+    // again only by a placement, so the work is bounded by the placements times their neighbours.
+    void Run() {
+        for (size_t step = 0; !m_Queue.empty(); ++step) {
+            const int a = m_Queue.front();
+            m_Queue.pop_front();
+            m_Waiting[a] = 0;
+            if (!m_F.placed[a] && !Polar(a) && !Rays(a)) TwoDistances(a);
+            if (step % 256 == 0) CProgress::Alive();
+        }
+    }
+
+private:
+    // The orientation of station p (radians: azimuth less direction) from its first side toward a point
+    // placed elsewhere than p itself; false when it has none.
+    bool Orientation(int p, double& orientation) const {
+        for (const CSightings::Side& s : m_Net.Sides(p)) {
+            if (!std::isfinite(s.direction) || !m_F.placed[s.target]) continue;
+            const double dY = m_F.y[s.target] - m_F.y[p], dX = m_F.x[s.target] - m_F.x[p];
+            if (dY == 0 && dX == 0) continue;
+            orientation = CBreskDoc::Azimuth(dY, dX) - s.direction;
+            return true;
+        }
+        return false;
+    }
+
+    // The rays toward a: from its placed, oriented sighting stations, and, where a itself observes one of
+    // them back, from the other placed points a observes: the reciprocal pair orients a, and a's
+    // direction toward such a point, reversed, is a ray from it toward a.
+    void RaysToward(int a, std::vector<CRay>& rays) const {
+        rays.clear();
+        for (int p : m_Net.Sighters(a)) {
+            double orientation = 0;
+            if (!m_F.placed[p] || !Orientation(p, orientation)) continue;
+            rays.push_back({p, orientation + m_Net.Direction(p, a)});
+            if (rays.size() == kMostConsidered) return;
+        }
+        for (size_t k = 0, forward = rays.size(); k < forward; ++k) {
+            const CRay r = rays[k];
+            const double back = m_Net.Direction(a, r.station);
+            if (!std::isfinite(back)) continue;
+            const double orientation = r.t + kPi - back;
+            for (const CSightings::Side& s : m_Net.Sides(a)) {
+                if (s.target == r.station || !std::isfinite(s.direction) || !m_F.placed[s.target]) continue;
+                rays.push_back({s.target, orientation + s.direction + kPi});
+                if (rays.size() == kMostConsidered) return;
+            }
+            return;
+        }
+    }
+
+    bool Accept(int a, double y, double x) {
+        if (!std::isfinite(y) || !std::isfinite(x)) return false;
+        Place(a, y, x);
+        return true;
+    }
+
+    // Polar: from an oriented station that sights a and has a distance to it.
+    bool Polar(int a) {
+        if (!m_F.scaled) return false;
+        for (int p : m_Net.Sighters(a)) {
+            if (!m_F.placed[p]) continue;
+            const double s = m_Net.Distance(a, p);
+            double orientation = 0;
+            if (!(s > 0) || !Orientation(p, orientation)) continue;
+            const double t = orientation + m_Net.Direction(p, a);
+            if (Accept(a, m_F.y[p] + s * std::sin(t), m_F.x[p] + s * std::cos(t))) return true;
+        }
+        return false;
+    }
+
+    // Where the rays from stations i and j meet in front of both; false for rays that run parallel, and
+    // for rays that meet behind a station or on one (a point the base's length times the bound away).
+    bool Meet(const CRay& i, const CRay& j, double& y, double& x, double& sine) const {
+        sine = std::sin(j.t - i.t);
+        if (std::fabs(sine) < kMinSine) return false;
+        const double wX = m_F.x[j.station] - m_F.x[i.station], wY = m_F.y[j.station] - m_F.y[i.station];
+        // Along ray i by u and along ray j by v: i + u·(cos ti, sin ti) = j + v·(cos tj, sin tj).
+        const double u = (wX * std::sin(j.t) - wY * std::cos(j.t)) / sine;
+        const double v = (wX * std::sin(i.t) - wY * std::cos(i.t)) / sine;
+        const double least = kMinSine * std::hypot(wX, wY);
+        if (!(u > least) || !(v > least)) return false;
+        x = m_F.x[i.station] + u * std::cos(i.t);
+        y = m_F.y[i.station] + u * std::sin(i.t);
+        return true;
+    }
+
+    // Intersection: the two rays toward a that meet at the widest angle.
+    bool Rays(int a) {
+        RaysToward(a, m_Rays);
+        double bestSine = 0, by = 0, bx = 0;
+        for (size_t i = 0; i < m_Rays.size(); ++i)
+            for (size_t j = i + 1; j < m_Rays.size(); ++j) {
+                double y = 0, x = 0, sine = 0;
+                if (Meet(m_Rays[i], m_Rays[j], y, x, sine) && std::fabs(sine) > bestSine)
+                    bestSine = std::fabs(sine), by = y, bx = x;
+            }
+        return bestSine > 0 && Accept(a, by, bx);
+    }
+
+    // How far a point at (y, x) lies from what the other observations of a say: the misfit of each
+    // further distance and the distance from each ray (metres).
+    double Misfit(double y, double x, size_t skip1, size_t skip2) const {
+        double m = 0;
+        for (size_t k = 0; k < m_Lengths.size(); ++k) {
+            if (k == skip1 || k == skip2) continue;
+            const int b = m_Lengths[k].first;
+            m += std::fabs(std::hypot(y - m_F.y[b], x - m_F.x[b]) - m_Lengths[k].second);
+        }
+        for (const CRay& r : m_Rays) {
+            const double dX = x - m_F.x[r.station], dY = y - m_F.y[r.station];
+            const double along = std::max(0.0, dX * std::cos(r.t) + dY * std::sin(r.t));
+            m += std::hypot(dX - along * std::cos(r.t), dY - along * std::sin(r.t));
+        }
+        return m;
+    }
+
+    // Two distances from placed points b and c meet in two points mirrored on the line b-c; a further
+    // distance or a ray decides which. The first pair of distances that is decided places a.
+    bool TwoDistances(int a) {
+        if (!m_F.scaled) return false;
+        m_Lengths.clear();
+        for (int b : m_Net.Linked(a)) {
+            const double s = m_F.placed[b] ? m_Net.Distance(a, b) : 0;
+            if (s > 0) m_Lengths.push_back({b, s});
+            if (m_Lengths.size() == kMostConsidered) break;
+        }
+        RaysToward(a, m_Rays);
+        if (m_Lengths.size() < 2 || m_Lengths.size() + m_Rays.size() < 3) return false;
+        for (size_t i = 0; i < m_Lengths.size(); ++i)
+            for (size_t j = i + 1; j < m_Lengths.size(); ++j) {
+                const int b = m_Lengths[i].first, c = m_Lengths[j].first;
+                const double sb = m_Lengths[i].second, sc = m_Lengths[j].second;
+                const double eX = m_F.x[c] - m_F.x[b], eY = m_F.y[c] - m_F.y[b];
+                const double F = std::hypot(eX, eY);
+                if (!(F > 0)) continue;
+                const double along = (sb * sb - sc * sc + F * F) / (2 * F);
+                const double h = std::sqrt(sb * sb - along * along);
+                // No triangle (NaN), or one so flat that the angle at a is below the bound.
+                if (!(F * h / (sb * sc) >= kMinSine)) continue;
+                const double mX = m_F.x[b] + along * eX / F, mY = m_F.y[b] + along * eY / F;
+                const double x1 = mX - h * eY / F, y1 = mY + h * eX / F;  // right of b-c
+                const double x2 = mX + h * eY / F, y2 = mY - h * eX / F;  // left of b-c
+                const double m1 = Misfit(y1, x1, i, j), m2 = Misfit(y2, x2, i, j);
+                const double better = std::min(m1, m2), worse = std::max(m1, m2);
+                if (!(worse > 2 * better + 1e-6 * (sb + sc))) continue;  // not told apart
+                return m1 < m2 ? Accept(a, y1, x1) : Accept(a, y2, x2);
+            }
+        return false;
+    }
+
+    const CSightings& m_Net;
+    CFrame& m_F;
+    const std::vector<unsigned char>* m_Fixed;
+    std::vector<unsigned char> m_Waiting;
+    std::deque<int> m_Queue;
+    std::vector<CRay> m_Rays;                       // working lists of one point being placed
+    std::vector<std::pair<int, double>> m_Lengths;  // placed neighbour, distance (m)
+};
+
+// The similarity transformation X + iY = c·(x + iy) + d that takes the local positions of the common
+// points onto their placed ones: exact for two points, least squares for more. False when the common
+// points coincide in either frame or the scale is not finite.
+struct CSimilarity {
+    double a = 1, b = 0;            // c = a + ib
+    double x0 = 0, y0 = 0;          // centroid of the common points, local frame
+    double X0 = 0, Y0 = 0;          // and placed
+    void Apply(double x, double y, double& X, double& Y) const {
+        X = X0 + a * (x - x0) - b * (y - y0);
+        Y = Y0 + b * (x - x0) + a * (y - y0);
+    }
+};
+
+bool FitSimilarity(const std::vector<int>& common, const CFrame& from, const CFrame& to, CSimilarity& s) {
+    if (common.size() < 2) return false;
+    for (int i : common) {
+        s.x0 += from.x[i], s.y0 += from.y[i];
+        s.X0 += to.x[i], s.Y0 += to.y[i];
+    }
+    const double k = static_cast<double>(common.size());
+    s.x0 /= k, s.y0 /= k, s.X0 /= k, s.Y0 /= k;
+    double g = 0, G = 0, pa = 0, pb = 0;
+    for (int i : common) {
+        const double dx = from.x[i] - s.x0, dy = from.y[i] - s.y0;
+        const double dX = to.x[i] - s.X0, dY = to.y[i] - s.Y0;
+        g += dx * dx + dy * dy;
+        G += dX * dX + dY * dY;
+        pa += dx * dX + dy * dY;
+        pb += dx * dY - dy * dX;
+    }
+    if (!(g > 0) || !(G > 0)) return false;
+    s.a = pa / g;
+    s.b = pb / g;
+    return std::isfinite(s.a) && std::isfinite(s.b) && (s.a != 0 || s.b != 0);
+}
+
+// The side a local solution starting at o takes as its axis: o's first side with a direction, and with a
+// distance when the solution is to have the distances' scale. Null when o has none.
+const CSightings::Side* AxisOf(const CSightings& net, int o, bool scaled) {
+    for (const CSightings::Side& s : net.Sides(o))
+        if (std::isfinite(s.direction) && (!scaled || net.Distance(o, s.target) > 0)) return &s;
+    return nullptr;
+}
+
+}  // namespace
+
+void PlaceRemainingPoints(CBreskDoc& doc, int n) {
+    n = std::max(0, std::min(n, static_cast<int>(doc.m_Stations.size())));
+    const CSightings net(doc, n);
+    CFrame frame(n);
+    for (int i = 0; i < n; ++i) {
+        frame.y[i] = doc.m_Stations[i].m_Y;
+        frame.x[i] = doc.m_Stations[i].m_X;
+        frame.placed[i] = doc.KnownFlag(i) ? 1 : 0;
+    }
+    CPlacer placer(net, frame, nullptr);
+    for (int i = 0; i < n; ++i) placer.Wake(i, i);
+    placer.Run();
+
+    // Local solutions, each from a point still unplaced. One that reaches fewer than two placed points
+    // cannot be fitted: its points are not tried as origins again until some other local solution has
+    // placed points. Origins whose axis has a distance come first, so that distances count wherever the
+    // network has them. Every round places a point or ends the search, so at most n rounds run.
+    CFrame local(n);
+    CPlacer localPlacer(net, local, &frame.placed);
+    std::vector<unsigned char> tried(static_cast<size_t>(n));
+    std::vector<int> common;
+    for (int round = 0; round < n; ++round) {
+        bool placedAny = false;
+        std::fill(tried.begin(), tried.end(), 0);
+        for (const bool scaled : {true, false})
+            for (int o = 0; o < n; ++o) {
+                if (frame.placed[o] || tried[o]) continue;
+                const CSightings::Side* axis = AxisOf(net, o, scaled);
+                if (!axis) continue;
+                local.Clear();
+                local.scaled = scaled;
+                localPlacer.Place(o, 0, 0);
+                localPlacer.Place(axis->target, 0, scaled ? net.Distance(o, axis->target) : kNominalSide);
+                localPlacer.Run();
+                common.clear();
+                for (int i : local.order)
+                    if (frame.placed[i]) common.push_back(i);
+                CSimilarity fit;
+                bool fitted = false;
+                if (FitSimilarity(common, local, frame, fit)) {
+                    for (int i : local.order) {
+                        if (frame.placed[i]) continue;
+                        double X = 0, Y = 0;
+                        fit.Apply(local.x[i], local.y[i], X, Y);
+                        if (!std::isfinite(X) || !std::isfinite(Y)) continue;
+                        placer.Place(i, Y, X);
+                        fitted = true;
+                    }
+                }
+                if (fitted) {
+                    placedAny = true;
+                    placer.Run();
+                } else {
+                    for (int i : local.order)
+                        if (!frame.placed[i]) tried[i] = 1;
+                }
+            }
+        if (!placedAny) break;
+    }
+    local.Clear();
+
+    for (int i : frame.order) {
+        doc.m_Stations[i].m_Y = frame.y[i];
+        doc.m_Stations[i].m_X = frame.x[i];
+        doc.m_Known.at(static_cast<size_t>(i)) = 1;
+    }
+}
