@@ -1,5 +1,6 @@
 #include "PointPlacement.h"
 
+#include "Connection.h"
 #include "DocUi.h"
 #include "breskDoc.h"
 
@@ -14,6 +15,8 @@ namespace {
 constexpr double kMinSine = 1e-6;
 // The length of a local solution's axis when its side has no distance (metres): the fit gives the scale.
 constexpr double kNominalSide = 1000.0;
+// The least scale a fit of a local solution onto the placed points may have, and its inverse the largest.
+constexpr double kLeastScale = 1e-6;
 // A point sighted by many stations is placed from the first this many of its rays or distances.
 constexpr size_t kMostConsidered = 32;
 
@@ -37,8 +40,10 @@ public:
         const T* end() const { return last; }
     };
 
-    CSightings(const CBreskDoc& doc, int n) : m_SideStart(n + 1, 0), m_SighterStart(n + 1, 0), m_LinkStart(n + 1, 0) {
+    CSightings(const CBreskDoc& doc, int n) : m_SideStart(static_cast<size_t>(n) + 1, 0) {
         std::vector<int> seen(static_cast<size_t>(n), -1), at(static_cast<size_t>(n), 0);
+        m_Linked.Reset(n);
+        m_Sighters.Reset(n);
         for (int p = 0; p < n; ++p) {
             const CStation& st = doc.m_Stations[p];
             for (size_t j = 0; j < st.m_Obs.size(); ++j) {
@@ -49,51 +54,26 @@ public:
                     seen[t] = p;
                     at[t] = static_cast<int>(m_Sides.size());
                     m_Sides.push_back({t, NAN, 0});
+                    m_Linked.Link(p, t);
+                    m_Linked.Link(t, p);
                 }
                 Side& side = m_Sides[at[t]];
                 const double dir = CBreskDoc::DmsToRad(o.m_RedDirection);
-                if (CBreskDoc::HasDirectionRow(st, j) && std::isfinite(dir)) side.direction = dir;
+                if (CBreskDoc::HasDirectionRow(st, j) && std::isfinite(dir)) {
+                    side.direction = dir;
+                    m_Sighters.Link(t, p);
+                }
                 if (side.distance == 0 && o.m_RedDistance > 0 && std::isfinite(o.m_RedDistance))
                     side.distance = o.m_RedDistance;
             }
             m_SideStart[p + 1] = static_cast<int>(m_Sides.size());
         }
-        // The reverse lists, by counting first.
-        for (int p = 0; p < n; ++p)
-            for (const Side& s : Sides(p)) {
-                if (std::isfinite(s.direction)) ++m_SighterStart[s.target + 1];
-                ++m_LinkStart[p + 1];
-                ++m_LinkStart[s.target + 1];
-            }
-        for (int p = 0; p < n; ++p) {
-            m_SighterStart[p + 1] += m_SighterStart[p];
-            m_LinkStart[p + 1] += m_LinkStart[p];
-        }
-        m_Sighters.resize(static_cast<size_t>(m_SighterStart[n]));
-        m_Links.resize(static_cast<size_t>(m_LinkStart[n]));
-        std::vector<int> sighterEnd(m_SighterStart.begin(), m_SighterStart.end() - 1);
-        std::vector<int> linkEnd(m_LinkStart.begin(), m_LinkStart.end() - 1);
-        for (int p = 0; p < n; ++p)
-            for (const Side& s : Sides(p)) {
-                if (std::isfinite(s.direction)) m_Sighters[sighterEnd[s.target]++] = p;
-                m_Links[linkEnd[p]++] = s.target;
-                m_Links[linkEnd[s.target]++] = p;
-            }
-        // Sighters come in ascending order by construction; links are sorted and kept once each (a point
-        // may observe a point that observes it back).
-        for (int p = 0; p < n; ++p) {
-            int* first = m_Links.data() + m_LinkStart[p];
-            int* last = m_Links.data() + linkEnd[p];
-            std::sort(first, last);
-            m_LinkEnd.push_back(static_cast<int>(std::unique(first, last) - m_Links.data()));
-        }
     }
 
     Range<Side> Sides(int p) const { return {m_Sides.data() + m_SideStart[p], m_Sides.data() + m_SideStart[p + 1]}; }
-    Range<int> Sighters(int p) const {
-        return {m_Sighters.data() + m_SighterStart[p], m_Sighters.data() + m_SighterStart[p + 1]};
-    }
-    Range<int> Linked(int p) const { return {m_Links.data() + m_LinkStart[p], m_Links.data() + m_LinkEnd[p]}; }
+    // The stations that sight p with a direction, and the points joined to p, in ascending order.
+    const std::vector<int>& Sighters(int p) const { return m_Sighters.Neighbours(p); }
+    const std::vector<int>& Linked(int p) const { return m_Linked.Neighbours(p); }
 
     // The direction of station p toward t (radians), NaN when p has none.
     double Direction(int p, int t) const {
@@ -113,10 +93,7 @@ public:
 private:
     std::vector<Side> m_Sides;
     std::vector<int> m_SideStart;
-    std::vector<int> m_Sighters;
-    std::vector<int> m_SighterStart;
-    std::vector<int> m_Links;
-    std::vector<int> m_LinkStart, m_LinkEnd;
+    CConnectionGraph m_Linked, m_Sighters;
 };
 
 // Coordinates in one frame (the network's own, or a local solution's): Y east and X north in metres, and
@@ -176,7 +153,7 @@ public:
             const int a = m_Queue.front();
             m_Queue.pop_front();
             m_Waiting[a] = 0;
-            if (!m_F.placed[a] && !Polar(a) && !Rays(a)) TwoDistances(a);
+            if (!m_F.placed[a] && !Polar(a) && !Rays(a) && !TwoDistances(a)) Resection(a);
             if (step % 256 == 0) CProgress::Alive();
         }
     }
@@ -286,6 +263,69 @@ private:
         return m;
     }
 
+    // Resection: a station that observes three placed points by directions. The lines from the points back
+    // toward the station, turned by the station's unknown orientation w, meet in one point only for the
+    // right w: with the points taken relative to the first, that condition is cos w·DA − sin w·DB = 0.
+    // No point when DA and DB both vanish (the station on the circle through the three points, where
+    // every point of the circle fits), or when the points do not all lie on the same side of their
+    // readings.
+    bool Resection(int a) {
+        int q[3];
+        double r[3];
+        int k = 0;
+        for (const CSightings::Side& s : m_Net.Sides(a)) {
+            if (!std::isfinite(s.direction) || !m_F.placed[s.target]) continue;
+            q[k] = s.target;
+            r[k] = s.direction;
+            if (++k == 3) break;
+        }
+        if (k < 3) return false;
+        double X[3], Y[3], L = 0;
+        for (int i = 0; i < 3; ++i) {
+            X[i] = m_F.x[q[i]] - m_F.x[q[0]];
+            Y[i] = m_F.y[q[i]] - m_F.y[q[0]];
+            L = std::max(L, std::hypot(X[i], Y[i]));
+        }
+        // The line through point i at azimuth t = w + r_i: −sin t·X + cos t·Y = cos t·Y_i − sin t·X_i,
+        // whose right side is cos w·A_i − sin w·B_i.
+        double A[3], B[3];
+        for (int i = 0; i < 3; ++i) {
+            A[i] = std::cos(r[i]) * Y[i] - std::sin(r[i]) * X[i];
+            B[i] = std::sin(r[i]) * Y[i] + std::cos(r[i]) * X[i];
+        }
+        auto det = [&](const double* c) {
+            double d = 0;
+            for (int i = 0; i < 3; ++i) {
+                const int j = (i + 1) % 3, l = (i + 2) % 3;
+                d += c[i] * (-std::sin(r[j]) * std::cos(r[l]) + std::cos(r[j]) * std::sin(r[l]));
+            }
+            return d;
+        };
+        const double DA = det(A), DB = det(B);
+        if (!(std::hypot(DA, DB) > kMinSine * L)) return false;
+        const double w = std::atan2(DA, DB);
+        // The two lines that meet at the widest angle give the point.
+        int bi = 0, bj = 1;
+        double best = 0;
+        for (int i = 0; i < 3; ++i)
+            for (int j = i + 1; j < 3; ++j)
+                if (std::fabs(std::sin(r[j] - r[i])) > best) best = std::fabs(std::sin(r[j] - r[i])), bi = i, bj = j;
+        if (best < kMinSine) return false;
+        const double ti = w + r[bi], tj = w + r[bj];
+        const double ki = std::cos(ti) * Y[bi] - std::sin(ti) * X[bi], kj = std::cos(tj) * Y[bj] - std::sin(tj) * X[bj];
+        const double d = std::sin(tj - ti);
+        const double px = (ki * std::cos(tj) - std::cos(ti) * kj) / d, py = (std::sin(tj) * ki - std::sin(ti) * kj) / d;
+        // Each point must lie along its reading, all forward for one orientation (w or w + π).
+        int ahead = 0;
+        for (int i = 0; i < 3; ++i) {
+            const double ex = X[i] - px, ey = Y[i] - py;
+            if (!(std::hypot(ex, ey) > kMinSine * L)) return false;
+            ahead += ex * std::cos(w + r[i]) + ey * std::sin(w + r[i]) > 0 ? 1 : -1;
+        }
+        if (ahead != 3 && ahead != -3) return false;
+        return Accept(a, m_F.y[q[0]] + py, m_F.x[q[0]] + px);
+    }
+
     // Two distances from placed points b and c meet in two points mirrored on the line b-c; a further
     // distance or a ray decides which. The first pair of distances that is decided places a.
     bool TwoDistances(int a) {
@@ -331,7 +371,7 @@ private:
 
 // The similarity transformation X + iY = c·(x + iy) + d that takes the local positions of the common
 // points onto their placed ones: exact for two points, least squares for more. False when the common
-// points coincide in either frame or the scale is not finite.
+// points coincide in either frame or the scale is out of bounds (or not finite).
 struct CSimilarity {
     double a = 1, b = 0;            // c = a + ib
     double x0 = 0, y0 = 0;          // centroid of the common points, local frame
@@ -362,7 +402,10 @@ bool FitSimilarity(const std::vector<int>& common, const CFrame& from, const CFr
     if (!(g > 0) || !(G > 0)) return false;
     s.a = pa / g;
     s.b = pb / g;
-    return std::isfinite(s.a) && std::isfinite(s.b) && (s.a != 0 || s.b != 0);
+    // A local solution has the distances' scale or a nominal side of 1 km: a scale beyond the bounds
+    // comes from common points that nearly coincide in one of the frames.
+    const double scale = std::hypot(s.a, s.b);
+    return scale > kLeastScale && scale < 1 / kLeastScale;
 }
 
 // The side a local solution starting at o takes as its axis: o's first side with a direction, and with a

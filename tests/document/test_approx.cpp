@@ -138,7 +138,12 @@ TEST(ApproxCoords, FailuresShowTheirMessageAndLeaveThePointUnplaced) {
     const std::string directions = Unplaced("已知条件不够，近似坐标至少有一个点无法推算！", "w\n");
     const std::string tooShort = "边长太短,交会不上,推算近似坐标失败!";
     const std::string notEnough = Unplaced("数据不够，至少有一个点无法推算出坐标！", "A\n");
-    auto noAngleAtW = [](CBreskDoc& d) { d.m_Stations[2].m_Obs[1].m_RedDirection = 0; };
+    auto forward = [](double alpha, double beta) {
+        return [=](CBreskDoc& d) {
+            ForwardNet(d, alpha, beta);
+            d.m_Stations[2].m_Obs[1].m_RedDirection = 0;  // no angle at w
+        };
+    };
     struct Case {
         const char* what;
         std::function<void(CBreskDoc&)> build;
@@ -146,30 +151,18 @@ TEST(ApproxCoords, FailuresShowTheirMessageAndLeaveThePointUnplaced) {
     } cases[] = {
         {"directions, new point seen from one known point only",
          [&](CBreskDoc& d) {
-             ForwardNet(d, 45, 45);
+             forward(45, 45)(d);
              d.m_Stations[1].m_Obs = {Obs("p", 10)};
-             noAngleAtW(d);
          },
          directions},
-        {"directions, parallel rays (90° and 90°)",
-         [&](CBreskDoc& d) {
-             ForwardNet(d, 90, 90);
-             noAngleAtW(d);
-         },
-         directions},
+        {"directions, parallel rays (90° and 90°)", forward(90, 90), directions},
         {"directions, point on the base line (0° at p)",
          [&](CBreskDoc& d) {
-             ForwardNet(d, 45, 45);
+             forward(45, 45)(d);
              d.m_Stations[0].m_Obs = {Obs("a", 10), Obs("w", 10)};
-             noAngleAtW(d);
          },
          directions},
-        {"directions, rays parallel the other way (120° and 60°)",
-         [&](CBreskDoc& d) {
-             ForwardNet(d, 120, 60);
-             noAngleAtW(d);
-         },
-         directions},
+        {"directions, rays parallel the other way (120° and 60°)", forward(120, 60), directions},
         {"distances 10 and 10 over 100 m", [](CBreskDoc& d) { DistanceNet(d, 10, 10); }, tooShort},
         {"distances collinear beyond C (150 and 50)", [](CBreskDoc& d) { DistanceNet(d, 150, 50); }, notEnough},
         {"distances collinear between B and C (60 and 40)", [](CBreskDoc& d) { DistanceNet(d, 60, 40); }, notEnough},

@@ -9,8 +9,11 @@
 #include "TestUtil.h"
 #include "breskDoc.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -194,6 +197,15 @@ private:
     std::vector<TruthPoint> points_;
 };
 
+// The network of the points with their observations, after the approximation command.
+std::unique_ptr<CTruthNet> Approximated(const std::vector<TruthPoint>& points,
+                                        const std::function<void(CTruthNet&)>& observe) {
+    auto net = std::make_unique<CTruthNet>(points);
+    observe(*net);
+    net->doc.OnCalcApproxCoord();
+    return net;
+}
+
 // Known points K1, K2 and new points A, B, C, their names ending in `tag`, moved dx north. The known
 // points only sight new points, so none is oriented on another; between the others: `what`.
 std::vector<TruthPoint> PiecePoints(const std::string& tag, double dx, short k2Type = 10) {
@@ -235,6 +247,10 @@ TEST(ApproxLocalSolution, PlacesEveryPointTheObservationsFix) {
              Piece(net, "", kDir | kDist);
              Piece(net, "'", kDir);
          }},
+        // A free station that observes three known points by directions only: resection.
+        {"resection from three known points",
+         {{"K1", 10, 0, 0}, {"K2", 10, 0, 1000}, {"K3", 10, 900, 500}, {"R", 0, 400, 300}},
+         [](CTruthNet& net) { net.Observe("R", {"K2", "K3", "K1"}, kDir); }},
         // No local solution: two distances from known points, told apart by a third.
         {"distances only, three known points",
          {{"K1", 10, 0, 0}, {"K2", 10, 0, 1000}, {"K3", 10, 900, 500}, {"A", 0, 400, 300}, {"B", 0, -500, 600}},
@@ -246,14 +262,16 @@ TEST(ApproxLocalSolution, PlacesEveryPointTheObservationsFix) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CRecordingUi ui;
-        CTruthNet net(c.points);
-        c.observe(net);
-        net.doc.OnCalcApproxCoord();
+        const auto net = Approximated(c.points, c.observe);
         EXPECT_TRUE(ui.boxes.empty()) << ui.Texts().front();
-        EXPECT_EQ(net.doc.m_ApproxReady, 1);
-        net.ExpectPlacedOnTruth(1e-6);
+        EXPECT_EQ(net->doc.m_ApproxReady, 1);
+        net->ExpectPlacedOnTruth(1e-6);
     }
 }
+
+// The point of the circle through (X 0, Y 0), (X 0, Y 1000) and (X 900, Y 500) that lies on Y 500 south of
+// its centre: the centre is at X 311.1 (560000 / 1800), the radius its distance from (0, 0).
+const double kCircleX = 560000.0 / 1800 - std::hypot(560000.0 / 1800, 500.0);
 
 // Points the observations leave undetermined stay at 0,0, and the message names them (thirty at most, then
 // their count); the points they do fix are placed all the same, but the adjustment stays disabled.
@@ -289,20 +307,26 @@ TEST(ApproxLocalSolution, UndeterminedPointsAreNamed) {
         {"distances to two known points",
          {{"K1", 10, 0, 0}, {"K2", 10, 0, 1000}, {"A", 0, 400, 300}},
          [](CTruthNet& net) { net.Observe("A", {"K1", "K2"}, kDist); }, Unplaced(kNotEnough, "A\n"), {}},
+        // A station's directions to two known points put it anywhere on a circle through them; to three,
+        // anywhere on their circle when it stands on it.
+        {"directions to two known points", {{"K1", 10, 0, 0}, {"K2", 10, 0, 1000}, {"R", 0, 400, 300}},
+         [](CTruthNet& net) { net.Observe("R", {"K1", "K2"}, kDir); }, Unplaced(kNotEnoughDirections, "R\n"), {}},
+        {"directions to three known points, on their circle",
+         {{"K1", 10, 0, 0}, {"K2", 10, 0, 1000}, {"K3", 10, 900, 500}, {"R", 0, kCircleX, 500}},
+         [](CTruthNet& net) { net.Observe("R", {"K1", "K2", "K3"}, kDir); }, Unplaced(kNotEnoughDirections, "R\n"),
+         {}},
         {"points observed by nobody", isolated, [](CTruthNet& net) { Piece(net, "", kDir); },
          Unplaced(kNotEnoughDirections, names), {"A", "B", "C"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CRecordingUi ui;
-        CTruthNet net(c.points);
-        c.observe(net);
-        net.doc.OnCalcApproxCoord();
+        const auto net = Approximated(c.points, c.observe);
         EXPECT_EQ(ui.Texts(), std::vector<std::string>{c.message});
-        EXPECT_EQ(net.doc.m_ApproxReady, 0);
-        for (const CStation& st : net.doc.m_Stations) {
+        EXPECT_EQ(net->doc.m_ApproxReady, 0);
+        for (const CStation& st : net->doc.m_Stations) {
             SCOPED_TRACE(st.m_Name);
-            const TruthPoint& t = net.Truth(st.m_Name);
+            const TruthPoint& t = net->Truth(st.m_Name);
             const bool placed = st.PlaneKnown() || std::find(c.placed.begin(), c.placed.end(), st.m_Name) != c.placed.end();
             EXPECT_NEAR(st.m_X, placed ? t.x : 0, 1e-6);
             EXPECT_NEAR(st.m_Y, placed ? t.y : 0, 1e-6);
