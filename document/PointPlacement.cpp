@@ -109,6 +109,9 @@ struct CFrame {
     std::vector<unsigned char> placed;
     std::vector<int> order;  // the points this frame's placing methods placed, in that order
     bool scaled = true;      // the frame's scale is that of the distances, so distances may place points
+    // Directions may place points: the frame turns as the network does. A local solution of distances
+    // alone may be the network's mirror image; only distances place its points, and the fit decides.
+    bool handed = true;
 };
 
 // A ray from a placed station toward the point being placed: azimuth t (radians).
@@ -177,6 +180,7 @@ private:
     // direction toward such a point, reversed, is a ray from it toward a.
     void RaysToward(int a, std::vector<CRay>& rays) const {
         rays.clear();
+        if (!m_F.handed) return;
         for (int p : m_Net.Sighters(a)) {
             double orientation = 0;
             if (!m_F.placed[p] || !Orientation(p, orientation)) continue;
@@ -205,7 +209,7 @@ private:
 
     // Polar: from an oriented station that sights a and has a distance to it.
     bool Polar(int a) {
-        if (!m_F.scaled) return false;
+        if (!m_F.scaled || !m_F.handed) return false;
         for (int p : m_Net.Sighters(a)) {
             if (!m_F.placed[p]) continue;
             const double s = m_Net.Distance(a, p);
@@ -270,6 +274,7 @@ private:
     // every point of the circle fits), or when the points do not all lie on the same side of their
     // readings.
     bool Resection(int a) {
+        if (!m_F.handed) return false;
         int q[3];
         double r[3];
         int k = 0;
@@ -327,7 +332,9 @@ private:
     }
 
     // Two distances from placed points b and c meet in two points mirrored on the line b-c; a further
-    // distance or a ray decides which. The first pair of distances that is decided places a.
+    // distance or a ray decides which. The first pair of distances that is decided places a. In a local
+    // solution of distances alone, the first point off its axis takes the one on the right: that choice
+    // sets the solution's sense, which the fit then decides.
     bool TwoDistances(int a) {
         if (!m_F.scaled) return false;
         m_Lengths.clear();
@@ -337,7 +344,8 @@ private:
             if (m_Lengths.size() == kMostConsidered) break;
         }
         RaysToward(a, m_Rays);
-        if (m_Lengths.size() < 2 || m_Lengths.size() + m_Rays.size() < 3) return false;
+        const bool free = !m_F.handed && m_F.order.size() == 2;
+        if (m_Lengths.size() < 2 || (m_Lengths.size() + m_Rays.size() < 3 && !free)) return false;
         for (size_t i = 0; i < m_Lengths.size(); ++i)
             for (size_t j = i + 1; j < m_Lengths.size(); ++j) {
                 const int b = m_Lengths[i].first, c = m_Lengths[j].first;
@@ -352,6 +360,7 @@ private:
                 const double mX = m_F.x[b] + along * eX / F, mY = m_F.y[b] + along * eY / F;
                 const double x1 = mX - h * eY / F, y1 = mY + h * eX / F;  // right of b-c
                 const double x2 = mX + h * eY / F, y2 = mY - h * eX / F;  // left of b-c
+                if (free) return Accept(a, y1, x1);
                 const double m1 = Misfit(y1, x1, i, j), m2 = Misfit(y2, x2, i, j);
                 const double better = std::min(m1, m2), worse = std::max(m1, m2);
                 if (!(worse > 2 * better + 1e-6 * (sb + sc))) continue;  // not told apart
@@ -373,26 +382,40 @@ private:
 // points onto their placed ones: exact for two points, least squares for more. False when the common
 // points coincide in either frame or the scale is out of bounds (or not finite).
 struct CSimilarity {
+    double sense = 1;               // -1: the local frame is mirrored first (y to -y)
     double a = 1, b = 0;            // c = a + ib
-    double x0 = 0, y0 = 0;          // centroid of the common points, local frame
+    double x0 = 0, y0 = 0;          // centroid of the common points, local frame (mirrored)
     double X0 = 0, Y0 = 0;          // and placed
     void Apply(double x, double y, double& X, double& Y) const {
+        y *= sense;
         X = X0 + a * (x - x0) - b * (y - y0);
         Y = Y0 + b * (x - x0) + a * (y - y0);
     }
+    // The sum of the squared distances of the common points from their placed positions (m²).
+    double Misfit(const std::vector<int>& common, const CFrame& from, const CFrame& to) const {
+        double m = 0;
+        for (int i : common) {
+            double X = 0, Y = 0;
+            Apply(from.x[i], from.y[i], X, Y);
+            m += (X - to.x[i]) * (X - to.x[i]) + (Y - to.y[i]) * (Y - to.y[i]);
+        }
+        return m;
+    }
 };
 
-bool FitSimilarity(const std::vector<int>& common, const CFrame& from, const CFrame& to, CSimilarity& s) {
+bool FitSimilarity(const std::vector<int>& common, const CFrame& from, const CFrame& to, double sense,
+                   CSimilarity& s) {
     if (common.size() < 2) return false;
+    s.sense = sense;
     for (int i : common) {
-        s.x0 += from.x[i], s.y0 += from.y[i];
+        s.x0 += from.x[i], s.y0 += sense * from.y[i];
         s.X0 += to.x[i], s.Y0 += to.y[i];
     }
     const double k = static_cast<double>(common.size());
     s.x0 /= k, s.y0 /= k, s.X0 /= k, s.Y0 /= k;
     double g = 0, G = 0, pa = 0, pb = 0;
     for (int i : common) {
-        const double dx = from.x[i] - s.x0, dy = from.y[i] - s.y0;
+        const double dx = from.x[i] - s.x0, dy = sense * from.y[i] - s.y0;
         const double dX = to.x[i] - s.X0, dY = to.y[i] - s.Y0;
         g += dx * dx + dy * dy;
         G += dX * dX + dY * dY;
@@ -408,11 +431,36 @@ bool FitSimilarity(const std::vector<int>& common, const CFrame& from, const CFr
     return scale > kLeastScale && scale < 1 / kLeastScale;
 }
 
-// The side a local solution starting at o takes as its axis: o's first side with a direction, and with a
-// distance when the solution is to have the distances' scale. Null when o has none.
-const CSightings::Side* AxisOf(const CSightings& net, int o, bool scaled) {
+// The fit of a local solution onto its common points. A solution of distances alone is fitted as it is
+// and mirrored, and one of the two must fit clearly better: on two common points, or on points in a line,
+// both fit alike and the solution's sense is not fixed.
+bool FitLocal(const std::vector<int>& common, const CFrame& local, const CFrame& frame, CSimilarity& fit) {
+    if (!FitSimilarity(common, local, frame, 1, fit)) return false;
+    if (local.handed) return true;
+    CSimilarity mirrored;
+    if (!FitSimilarity(common, local, frame, -1, mirrored)) return false;
+    double spread = 0;
+    for (int i : common) spread += std::pow(frame.x[i] - fit.X0, 2) + std::pow(frame.y[i] - fit.Y0, 2);
+    const double m = fit.Misfit(common, local, frame), mm = mirrored.Misfit(common, local, frame);
+    if (!(std::max(m, mm) > 4 * std::min(m, mm) + kMinSine * kMinSine * spread)) return false;
+    if (mm < m) fit = mirrored;
+    return true;
+}
+
+// The kinds of local solution, in the order they are tried: with a direction and a distance on the axis
+// (the distances' scale), with a direction alone (a nominal scale; directions place its points), and of
+// distances alone (its sense left to the fit).
+struct CLocalKind {
+    bool scaled, handed;
+};
+constexpr CLocalKind kLocalKinds[] = {{true, true}, {false, true}, {true, false}};
+
+// The side a local solution of that kind starting at o takes as its axis: o's first side with a
+// direction, with a distance or with both as the kind needs. Null when o has none.
+const CSightings::Side* AxisOf(const CSightings& net, int o, CLocalKind kind) {
     for (const CSightings::Side& s : net.Sides(o))
-        if (std::isfinite(s.direction) && (!scaled || net.Distance(o, s.target) > 0)) return &s;
+        if ((!kind.handed || std::isfinite(s.direction)) && (!kind.scaled || net.Distance(o, s.target) > 0))
+            return &s;
     return nullptr;
 }
 
@@ -431,33 +479,34 @@ void PlaceRemainingPoints(CBreskDoc& doc, int n) {
     for (int i = 0; i < n; ++i) placer.Wake(i, i);
     placer.Run();
 
-    // Local solutions, each from a point still unplaced. One that reaches fewer than two placed points
-    // cannot be fitted: its points are not tried as origins again until some other local solution has
-    // placed points. Origins whose axis has a distance come first, so that distances count wherever the
-    // network has them. Every round places a point or ends the search, so at most n rounds run.
+    // Local solutions, each from a point still unplaced. One that cannot be fitted (fewer than two placed
+    // points reached, or its sense left open) is not tried again from the points it reached until the
+    // next kind, or until some other local solution has placed points. Every round places a point or
+    // ends the search, so at most n rounds run.
     CFrame local(n);
     CPlacer localPlacer(net, local, &frame.placed);
     std::vector<unsigned char> tried(static_cast<size_t>(n));
     std::vector<int> common;
     for (int round = 0; round < n; ++round) {
         bool placedAny = false;
-        std::fill(tried.begin(), tried.end(), 0);
-        for (const bool scaled : {true, false})
+        for (const CLocalKind kind : kLocalKinds) {
+            std::fill(tried.begin(), tried.end(), 0);
             for (int o = 0; o < n; ++o) {
                 if (frame.placed[o] || tried[o]) continue;
-                const CSightings::Side* axis = AxisOf(net, o, scaled);
+                const CSightings::Side* axis = AxisOf(net, o, kind);
                 if (!axis) continue;
                 local.Clear();
-                local.scaled = scaled;
+                local.scaled = kind.scaled;
+                local.handed = kind.handed;
                 localPlacer.Place(o, 0, 0);
-                localPlacer.Place(axis->target, 0, scaled ? net.Distance(o, axis->target) : kNominalSide);
+                localPlacer.Place(axis->target, 0, kind.scaled ? net.Distance(o, axis->target) : kNominalSide);
                 localPlacer.Run();
                 common.clear();
                 for (int i : local.order)
                     if (frame.placed[i]) common.push_back(i);
                 CSimilarity fit;
                 bool fitted = false;
-                if (FitSimilarity(common, local, frame, fit)) {
+                if (FitLocal(common, local, frame, fit)) {
                     for (int i : local.order) {
                         if (frame.placed[i]) continue;
                         double X = 0, Y = 0;
@@ -475,6 +524,7 @@ void PlaceRemainingPoints(CBreskDoc& doc, int n) {
                         if (!frame.placed[i]) tried[i] = 1;
                 }
             }
+        }
         if (!placedAny) break;
     }
     local.Clear();

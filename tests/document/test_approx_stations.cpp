@@ -206,6 +206,22 @@ std::unique_ptr<CTruthNet> Approximated(const std::vector<TruthPoint>& points,
     return net;
 }
 
+// A network of distances alone: known K1, K2, K3, none measured to another, and new A to E, each measured
+// to at most two known points. Each new point has distances to three points placed before it, once A, B
+// and C are placed, so a local solution reaches every point; its sense (the network or its mirror image)
+// is decided by the fit onto the three known points, and left open on two.
+std::vector<TruthPoint> Trilateration(short k3Type) {
+    return {{"K1", 10, 0, 0},      {"K2", 10, 0, 3000},    {"K3", k3Type, 2500, 1500}, {"A", 0, 800, 600},
+            {"B", 0, 300, 900},    {"C", 0, 600, 1500},    {"D", 0, 1200, 1800},      {"E", 0, 1300, 1000}};
+}
+void MeasureTrilateration(CTruthNet& net) {
+    net.Observe("A", {"B", "C", "D", "E", "K1", "K3"}, kDist);
+    net.Observe("B", {"C", "D", "K1"}, kDist);
+    net.Observe("C", {"D", "E", "K1", "K2"}, kDist);
+    net.Observe("D", {"E", "K2", "K3"}, kDist);
+    net.Observe("E", {"K2", "K3"}, kDist);
+}
+
 // Known points K1, K2 and new points A, B, C, their names ending in `tag`, moved dx north. The known
 // points only sight new points, so none is oriented on another; between the others: `what`.
 std::vector<TruthPoint> PiecePoints(const std::string& tag, double dx, short k2Type = 10) {
@@ -251,6 +267,7 @@ TEST(ApproxLocalSolution, PlacesEveryPointTheObservationsFix) {
         {"resection from three known points",
          {{"K1", 10, 0, 0}, {"K2", 10, 0, 1000}, {"K3", 10, 900, 500}, {"R", 0, 400, 300}},
          [](CTruthNet& net) { net.Observe("R", {"K2", "K3", "K1"}, kDir); }},
+        {"distances only, three known points measured to none other", Trilateration(10), MeasureTrilateration},
         // No local solution: two distances from known points, told apart by a third.
         {"distances only, three known points",
          {{"K1", 10, 0, 0}, {"K2", 10, 0, 1000}, {"K3", 10, 900, 500}, {"A", 0, 400, 300}, {"B", 0, -500, 600}},
@@ -303,6 +320,8 @@ TEST(ApproxLocalSolution, UndeterminedPointsAreNamed) {
              Piece(net, "'", kDir | kDist);
          },
          Unplaced(kNotEnough, "K2'\nA'\nB'\nC'\n"), {"A", "B", "C"}},
+        {"distances only, two known points measured to none other", Trilateration(0), MeasureTrilateration,
+         Unplaced(kNotEnough, "K3\nA\nB\nC\nD\nE\n"), {}},
         // Two distances meet in two points mirrored on the line between the known points.
         {"distances to two known points",
          {{"K1", 10, 0, 0}, {"K2", 10, 0, 1000}, {"A", 0, 400, 300}},
@@ -387,9 +406,8 @@ TEST(ApproxLocalSolution, GeneratedNetworkOnFourCorners) {
         double approx;  // m
     } cases[] = {{300, 1.0}, {2000, 4.0}};
     for (const Case& c : cases) {
-        const int points = c.points;
-        SCOPED_TRACE(points);
-        const gen::Network net = gen::Make(points, 1, gen::Known::Corners);
+        SCOPED_TRACE(c.points);
+        const gen::Network net = gen::Make(c.points, 1, gen::Known::Corners);
         CRecordingUi ui;
         CBreskDoc doc;
         doc.DeleteContents();
