@@ -57,8 +57,10 @@ public:
 
 // What a run measures: the adjustment command, the opening of a project, or the approximation command
 // (F5) on a plane network whose known points are the corner pairs (placed by the passes from known
-// points) or the four corners alone (placed by a local solution fitted onto them).
-enum class Task { Command, Open, ApproxPairs, ApproxCorners };
+// points) or the four corners alone (placed by a local solution fitted onto them), or on a star of
+// stations that each see only one point H, by direction and distance, as two known points do: no point
+// can be fixed, and every station is a local solution's origin that reaches H and its whole star.
+enum class Task { Command, Open, ApproxPairs, ApproxCorners, ApproxStar };
 
 const char* TaskName(Task task) {
     switch (task) {
@@ -66,13 +68,42 @@ const char* TaskName(Task task) {
     case Task::Open: return "open";
     case Task::ApproxPairs: return "approx-pairs";
     case Task::ApproxCorners: return "approx-corners";
+    case Task::ApproxStar: return "approx-star";
     }
     return "";
 }
 
-// The generated network an approximation task runs on.
+// The generated network an approximation task runs on (the star's truth is not kept: it has none).
 gen::Network ApproxNetwork(Task task, int n) {
-    return gen::Make(n, 1, task == Task::ApproxCorners ? gen::Known::Corners : gen::Known::CornerPairs);
+    if (task != Task::ApproxStar)
+        return gen::Make(n, 1, task == Task::ApproxCorners ? gen::Known::Corners : gen::Known::CornerPairs);
+    gen::Network net;
+    auto add = [&](const std::string& name, short type, double y, double x) {
+        CStation st;
+        st.m_Name = name;
+        st.m_Type = type;
+        st.m_Y = y, st.m_X = x;
+        CObservation o;
+        o.m_Target = "H";
+        o.m_Distance = 100;
+        st.m_Obs.push_back(o);
+        net.stations.push_back(st);
+    };
+    net.stations.reserve(static_cast<size_t>(n));
+    add("K1", 10, 500000, 3400000);
+    add("K2", 10, 500100, 3400000);
+    CStation hub;
+    hub.m_Name = std::string("H");
+    net.stations.push_back(std::move(hub));
+    for (int k = 3; k < n; ++k) add(bresk::Format("L%d", k), 0, 0, 0);
+    for (const CStation& st : net.stations) net.x.push_back(st.m_X), net.y.push_back(st.m_Y);
+    return net;
+}
+
+Task TaskNamed(const char* name) {
+    for (Task t : {Task::Command, Task::Open, Task::ApproxPairs, Task::ApproxCorners, Task::ApproxStar})
+        if (std::strcmp(name, TaskName(t)) == 0) return t;
+    return Task::Command;
 }
 
 // The project's points as after opening it, ready for the command.
@@ -146,8 +177,7 @@ int RunOnceForPeak(const char* task, int kind, int n) {
         doc.OpenDataFile(path);
         std::remove(path.c_str());
     } else {
-        LoadForCommand(doc, ApproxNetwork(std::strcmp(task, "approx-corners") == 0 ? Task::ApproxCorners
-                                                                                  : Task::ApproxPairs, n));
+        LoadForCommand(doc, ApproxNetwork(TaskNamed(task), n));
         // The generator's own peak would hide the approximation's: the memory it freed goes back to the
         // system, and the peak starts again from what the loaded project holds.
         malloc_trim(0);
@@ -268,6 +298,7 @@ void BM_OpenPlaneProject(benchmark::State& state) { RunOpen(state, 1); }
 void BM_OpenLevellingProject(benchmark::State& state) { RunOpen(state, 2); }
 void BM_ApproxCornerPairs(benchmark::State& state) { RunApprox(state, Task::ApproxPairs); }
 void BM_ApproxFourCorners(benchmark::State& state) { RunApprox(state, Task::ApproxCorners); }
+void BM_ApproxStar(benchmark::State& state) { RunApprox(state, Task::ApproxStar); }
 
 }  // namespace
 
@@ -287,6 +318,9 @@ BENCHMARK(BM_ApproxCornerPairs)
     ->Arg(5000)->Arg(50000)
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ApproxFourCorners)
+    ->Arg(5000)->Arg(50000)
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ApproxStar)
     ->Arg(5000)->Arg(50000)
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 

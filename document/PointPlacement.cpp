@@ -17,6 +17,8 @@ constexpr double kMinSine = 1e-6;
 constexpr double kNominalSide = 1000.0;
 // The least scale a fit of a local solution onto the placed points may have, and its inverse the largest.
 constexpr double kLeastScale = 1e-6;
+// The local solutions stop after this much work per point and side of the network (CPlacer::Work).
+constexpr size_t kWorkPerObservation = 64;
 // A point sighted by many stations is placed from the first this many of its rays or distances.
 constexpr size_t kMostConsidered = 32;
 
@@ -68,45 +70,63 @@ public:
             }
             m_SideStart[p + 1] = static_cast<int>(m_Sides.size());
         }
+        // Each station's sides by target, for look-ups that do not grow with the station's sights.
+        m_ByTarget.reserve(m_Sides.size());
+        for (int p = 0; p < n; ++p) {
+            for (int i = m_SideStart[p]; i < m_SideStart[p + 1]; ++i) m_ByTarget.push_back({m_Sides[i].target, i});
+            std::sort(m_ByTarget.begin() + m_SideStart[p], m_ByTarget.end());
+        }
     }
 
     Range<Side> Sides(int p) const { return {m_Sides.data() + m_SideStart[p], m_Sides.data() + m_SideStart[p + 1]}; }
     // The stations that sight p with a direction, and the points joined to p, in ascending order.
     const std::vector<int>& Sighters(int p) const { return m_Sighters.Neighbours(p); }
     const std::vector<int>& Linked(int p) const { return m_Linked.Neighbours(p); }
+    size_t SideCount() const { return m_Sides.size(); }
 
     // The direction of station p toward t (radians), NaN when p has none.
     double Direction(int p, int t) const {
-        for (const Side& s : Sides(p))
-            if (s.target == t) return s.direction;
-        return NAN;
+        const Side* s = Find(p, t);
+        return s ? s->direction : NAN;
     }
     // The distance between a and b (metres), a's own first, else b's toward a; 0 when neither observed it.
     double Distance(int a, int b) const {
-        for (const Side& s : Sides(a))
-            if (s.target == b && s.distance > 0) return s.distance;
-        for (const Side& s : Sides(b))
-            if (s.target == a && s.distance > 0) return s.distance;
+        if (const Side* s = Find(a, b); s && s->distance > 0) return s->distance;
+        if (const Side* s = Find(b, a); s && s->distance > 0) return s->distance;
         return 0;
+    }
+
+    // Station p's side toward t, or null.
+    const Side* Find(int p, int t) const {
+        const auto first = m_ByTarget.begin() + m_SideStart[p], last = m_ByTarget.begin() + m_SideStart[p + 1];
+        const auto it = std::lower_bound(first, last, std::pair<int, int>(t, 0));
+        return it != last && it->first == t ? &m_Sides[it->second] : nullptr;
     }
 
 private:
     std::vector<Side> m_Sides;
     std::vector<int> m_SideStart;
+    std::vector<std::pair<int, int>> m_ByTarget;  // (target, side), sorted within each station's range
     CConnectionGraph m_Linked, m_Sighters;
 };
 
 // Coordinates in one frame (the network's own, or a local solution's): Y east and X north in metres, and
 // which points have them.
 struct CFrame {
-    explicit CFrame(int n) : y(static_cast<size_t>(n)), x(static_cast<size_t>(n)), placed(static_cast<size_t>(n)) {}
+    explicit CFrame(int n)
+        : y(static_cast<size_t>(n)), x(static_cast<size_t>(n)), placed(static_cast<size_t>(n)),
+          oriented(static_cast<size_t>(n)), orientation(static_cast<size_t>(n)) {}
     // Forgets the points placed in this frame.
     void Clear() {
-        for (int i : order) placed[i] = 0, y[i] = x[i] = 0;
+        for (int i : order) placed[i] = oriented[i] = 0, y[i] = x[i] = orientation[i] = 0;
         order.clear();
     }
     std::vector<double> y, x;
     std::vector<unsigned char> placed;
+    // Placed stations with a direction toward another placed point, and their orientation from the first
+    // such point found (radians: azimuth less direction).
+    std::vector<unsigned char> oriented;
+    std::vector<double> orientation;
     std::vector<int> order;  // the points this frame's placing methods placed, in that order
     bool scaled = true;      // the frame's scale is that of the distances, so distances may place points
     // Directions may place points: the frame turns as the network does. A local solution of distances
@@ -129,30 +149,48 @@ public:
         : m_Net(net), m_F(frame), m_Fixed(fixed), m_Waiting(frame.placed.size(), 0) {}
 
     // Places point a at (y, x) and looks again at the points this may place: its neighbours, and the
-    // targets of the stations it orients.
+    // targets of the stations it gives their first orientation (one oriented before gains nothing).
     void Place(int a, double y, double x) {
         m_F.y[a] = y;
         m_F.x[a] = x;
         m_F.placed[a] = 1;
         m_F.order.push_back(a);
+        OrientOnPlaced(a);
         for (int t : m_Net.Linked(a)) Wake(t, a);
-        for (int p : m_Net.Sighters(a))
-            if (m_F.placed[p])
-                for (const CSightings::Side& s : m_Net.Sides(p)) Wake(s.target, p);
+        for (int p : m_Net.Sighters(a)) {
+            if (!m_F.placed[p] || m_F.oriented[p] || !Orient(p, *m_Net.Find(p, a))) continue;
+            for (const CSightings::Side& s : m_Net.Sides(p)) Wake(s.target, p);
+        }
+    }
+
+    // Orients the stations among the points the frame starts with, and asks for every other point to be
+    // looked at.
+    void Start() {
+        for (int p = 0; p < static_cast<int>(m_F.placed.size()); ++p) {
+            if (!m_F.placed[p]) {
+                Wake(p, p);
+                continue;
+            }
+            OrientOnPlaced(p);
+        }
     }
 
     // Asks for point a to be looked at, because point `from` changed.
     void Wake(int a, int from) {
+        ++m_Work;
         if (m_F.placed[a] || m_Waiting[a]) return;
         if (m_Fixed && (*m_Fixed)[a] && (*m_Fixed)[from]) return;
         m_Waiting[a] = 1;
         m_Queue.push_back(a);
     }
 
+    // The points asked for and looked at so far: the work done, whether or not it placed points.
+    size_t Work() const { return m_Work; }
+
     // Looks at every point asked for until none is left. A point waits once at a time and is asked for
     // again only by a placement, so the work is bounded by the placements times their neighbours.
     void Run() {
-        for (size_t step = 0; !m_Queue.empty(); ++step) {
+        for (size_t step = 0; !m_Queue.empty(); ++step, ++m_Work) {
             const int a = m_Queue.front();
             m_Queue.pop_front();
             m_Waiting[a] = 0;
@@ -162,17 +200,19 @@ public:
     }
 
 private:
-    // The orientation of station p (radians: azimuth less direction) from its first side toward a point
-    // placed elsewhere than p itself; false when it has none.
-    bool Orientation(int p, double& orientation) const {
-        for (const CSightings::Side& s : m_Net.Sides(p)) {
-            if (!std::isfinite(s.direction) || !m_F.placed[s.target]) continue;
-            const double dY = m_F.y[s.target] - m_F.y[p], dX = m_F.x[s.target] - m_F.x[p];
-            if (dY == 0 && dX == 0) continue;
-            orientation = CBreskDoc::Azimuth(dY, dX) - s.direction;
-            return true;
-        }
-        return false;
+    // Orients placed station p on its first side toward a placed point, if it has one.
+    void OrientOnPlaced(int p) {
+        for (const CSightings::Side& s : m_Net.Sides(p))
+            if (std::isfinite(s.direction) && m_F.placed[s.target] && Orient(p, s)) return;
+    }
+
+    // Orients placed station p on its side s toward a placed point; false where the two coincide.
+    bool Orient(int p, const CSightings::Side& s) {
+        const double dY = m_F.y[s.target] - m_F.y[p], dX = m_F.x[s.target] - m_F.x[p];
+        if (dY == 0 && dX == 0) return false;
+        m_F.orientation[p] = CBreskDoc::Azimuth(dY, dX) - s.direction;
+        m_F.oriented[p] = 1;
+        return true;
     }
 
     // The rays toward a: from its placed, oriented sighting stations, and, where a itself observes one of
@@ -182,9 +222,8 @@ private:
         rays.clear();
         if (!m_F.handed) return;
         for (int p : m_Net.Sighters(a)) {
-            double orientation = 0;
-            if (!m_F.placed[p] || !Orientation(p, orientation)) continue;
-            rays.push_back({p, orientation + m_Net.Direction(p, a)});
+            if (!m_F.oriented[p]) continue;
+            rays.push_back({p, m_F.orientation[p] + m_Net.Direction(p, a)});
             if (rays.size() == kMostConsidered) return;
         }
         for (size_t k = 0, forward = rays.size(); k < forward; ++k) {
@@ -211,11 +250,9 @@ private:
     bool Polar(int a) {
         if (!m_F.scaled || !m_F.handed) return false;
         for (int p : m_Net.Sighters(a)) {
-            if (!m_F.placed[p]) continue;
-            const double s = m_Net.Distance(a, p);
-            double orientation = 0;
-            if (!(s > 0) || !Orientation(p, orientation)) continue;
-            const double t = orientation + m_Net.Direction(p, a);
+            const double s = m_F.oriented[p] ? m_Net.Distance(a, p) : 0;
+            if (!(s > 0)) continue;
+            const double t = m_F.orientation[p] + m_Net.Direction(p, a);
             if (Accept(a, m_F.y[p] + s * std::sin(t), m_F.x[p] + s * std::cos(t))) return true;
         }
         return false;
@@ -376,6 +413,7 @@ private:
     std::deque<int> m_Queue;
     std::vector<CRay> m_Rays;                       // working lists of one point being placed
     std::vector<std::pair<int, double>> m_Lengths;  // placed neighbour, distance (m)
+    size_t m_Work = 0;
 };
 
 // The similarity transformation X + iY = c·(x + iy) + d that takes the local positions of the common
@@ -476,22 +514,25 @@ void PlaceRemainingPoints(CBreskDoc& doc, int n) {
         frame.placed[i] = doc.KnownFlag(i) ? 1 : 0;
     }
     CPlacer placer(net, frame, nullptr);
-    for (int i = 0; i < n; ++i) placer.Wake(i, i);
+    placer.Start();
     placer.Run();
 
     // Local solutions, each from a point still unplaced. One that cannot be fitted (fewer than two placed
     // points reached, or its sense left open) is not tried again from the points it reached until the
     // next kind, or until some other local solution has placed points. Every round places a point or
-    // ends the search, so at most n rounds run.
+    // ends the search, so at most n rounds run. Solutions that fail from one origin after another
+    // through the same much-sighted point (stations that each see only that point) would repeat its
+    // work once per origin: the search stops after work of some dozens of times the network's size.
     CFrame local(n);
     CPlacer localPlacer(net, local, &frame.placed);
     std::vector<unsigned char> tried(static_cast<size_t>(n));
     std::vector<int> common;
-    for (int round = 0; round < n; ++round) {
+    const size_t budget = kWorkPerObservation * (static_cast<size_t>(n) + net.SideCount());
+    for (int round = 0; round < n && localPlacer.Work() < budget; ++round) {
         bool placedAny = false;
         for (const CLocalKind kind : kLocalKinds) {
             std::fill(tried.begin(), tried.end(), 0);
-            for (int o = 0; o < n; ++o) {
+            for (int o = 0; o < n && localPlacer.Work() < budget; ++o) {
                 if (frame.placed[o] || tried[o]) continue;
                 const CSightings::Side* axis = AxisOf(net, o, kind);
                 if (!axis) continue;
