@@ -23,6 +23,9 @@
 // with other work running, so each step scatters by about ±0.2): from 500 to 50000 points the plane
 // command grows as n^1.33 (a nested-dissection factor of a grid network grows as n^1.5 at most), its
 // peak memory about as n; the levelling command from 2000 to 100000 points as n^1.26; opening about as n.
+// The approximation command from 5000 to 50000 points grows as about n^1.15 with the four corners known
+// as with the corner pairs (validation, counts and name look-ups take most of it), and the local solution
+// over the whole network adds about 30 MB at 50000 points; the star stays about linear.
 #include "DocUi.h"
 #include "GeneratedNetwork.h"
 #include "breskDoc.h"
