@@ -389,8 +389,9 @@ public:
     // the corrections dH of the points whose height is not known, the k-th in column k (row k + 1 of
     // m_QHeight). Directions are equations in seconds of arc with weight 1, so m_PlaneM0 is in seconds;
     // distances are equations in metres weighted by m_DisMethod (m_MO² / σ² with σ in metres, or 1e6 for
-    // equal weights), halved for a side measured from both ends; height differences are equations in metres
-    // weighted 1 / L (L in km, or set-ups when m_LevelMethod is 1).
+    // equal weights), halved for a side measured from both ends, whose two legs thus make one observation
+    // (their weighted mean, with the full weight) in the plane unit-weight error and its redundancy; height
+    // differences are equations in metres weighted 1 / L (L in km, or set-ups when m_LevelMethod is 1).
     //
     // m_Residual after a solve, one counter per column, each over the counted points and their
     // observations in order (see the three predicates below):

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -383,7 +384,13 @@ bool CBreskDoc::SolveNormals(int unknowns, int kind) {
 void CBreskDoc::ComputeResiduals(int kind) {
     std::vector<double> dirV, disV, hV;
     double pvv = 0, hvv = 0;
-    int dirRedundant = 0, dis = 0, disBoth = 0, heights = 0;
+    int dirRedundant = 0, disOneWay = 0, heights = 0;
+    // The legs of a side measured from both ends, by its two ends (lower index first): the sum of their
+    // weights and of their weighted distances, and the adjusted distance.
+    struct BothWays {
+        double p = 0, pl = 0, S = 0;
+    };
+    std::map<std::pair<int, int>, BothWays> bothWays;
     m_ObsCount = 0;
     std::vector<double> d;  // adjusted azimuth minus observed direction, per direction of a station
     const int n = std::min<int>(m_PointCount, static_cast<int>(m_Stations.size()));
@@ -435,9 +442,15 @@ void CBreskDoc::ComputeResiduals(int kind) {
                 const double p = DistanceWeight(s, t, o.m_RedDistance, &both);
                 const double dY = tg->m_Y - st.m_Y, dX = tg->m_X - st.m_X, S = std::sqrt(dY * dY + dX * dX);
                 vS = S > 0 ? S - o.m_RedDistance : 0;
-                pvv += p * vS * vS;
-                ++dis;
-                if (both) ++disBoth;
+                if (both) {
+                    BothWays& side = bothWays[{std::min(s, t), std::max(s, t)}];
+                    side.p += p;
+                    side.pl += p * o.m_RedDistance;
+                    side.S = S;
+                } else {
+                    pvv += p * vS * vS;
+                    ++disOneWay;
+                }
             }
             if (HasDistanceRow(o)) disV.push_back(vS);
             // Height difference, weighted by its section length (km) or set-up count as in its equation.
@@ -461,10 +474,17 @@ void CBreskDoc::ComputeResiduals(int kind) {
     m_DirCount = static_cast<int>(dirV.size());
     m_DisCount = static_cast<int>(kind == 1 ? disV.size() : hV.size());
 
-    // Unit-weight errors. A side measured from both ends counts once in the plane redundancy (each of its
-    // two equations has half the weight). Every height difference is an equation of weight 1/L of its
-    // own, a reverse one included, so the height unit-weight error is the least-squares one of those
-    // equations: [pvv] over their number less the unknowns, which keeps m0·sqrt(Q) the height error.
+    // A side measured from both ends is one observation: each leg's equation has half the weight, so the
+    // two equations are the equation of the legs' weighted mean with the full weight. The side enters
+    // [pvv] once, with the residual of that mean, and counts once in the redundancy. (The legs' own
+    // residuals, which also hold how far the legs lie apart, stay in the residual table.)
+    for (const auto& [ends, side] : bothWays) {
+        const double v = side.S > 0 ? side.S - side.pl / side.p : 0;
+        pvv += side.p * v * v;
+    }
+    // Unit-weight errors. Every height difference is an equation of weight 1/L of its own, a reverse one
+    // included, so the height unit-weight error is the least-squares one of those equations: [pvv] over
+    // their number less the unknowns, which keeps m0·sqrt(Q) the height error.
     auto unitWeightError = [](double sum, int redundancy) {
         if (redundancy <= 0) return kM0NotAvailable;
         const double m0 = std::sqrt(sum / redundancy);
@@ -472,7 +492,8 @@ void CBreskDoc::ComputeResiduals(int kind) {
     };
     if (kind == 1) {
         if (m_KnownPlane == 0) m_PlaneM0 = -1;  // a free network: no plane result
-        else m_PlaneM0 = unitWeightError(pvv, dirRedundant + dis - disBoth / 2 - 2 * m_UnknownPlane);
+        else m_PlaneM0 = unitWeightError(pvv, dirRedundant + disOneWay + static_cast<int>(bothWays.size()) -
+                                                       2 * m_UnknownPlane);
     } else {
         m_HeightM0 = unitWeightError(hvv, heights - CountAveragedPairs(n) - m_UnknownHeight);
     }

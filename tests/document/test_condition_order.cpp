@@ -122,7 +122,7 @@ TEST(ConditionOrder, ReversedRoundAtTheCentreOfTheTriangulationExample) {
     asFiled.OnCalcLsq();
     reversed.OnCalcLsq();
     ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
-    EXPECT_NEAR(asFiled.m_PlaneM0, 1.1024, 5e-5);
+    EXPECT_NEAR(asFiled.m_PlaneM0, 0.8757, 5e-5);
     EXPECT_NEAR(reversed.m_PlaneM0, asFiled.m_PlaneM0, 1e-9);
 }
 

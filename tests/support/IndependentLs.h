@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -141,8 +142,10 @@ inline double SchemeDistanceWeight(const CBreskDoc& doc, int s, int t, double d)
 }
 
 // Plane network solved with explicit unknowns: Y, X of every new point (array order) and one
-// orientation (radians) per station with a direction. The redundancy is the system's count: directions
-// minus one per station, plus distances with a side measured from both ends counted once, minus 2u.
+// orientation (radians) per station with a direction. The legs of a side measured from both ends (each
+// of half weight) are one observation, their weighted mean with the sum of their weights: m0² is [pvv]
+// of the directions, the one-way distances and those means, over directions minus one per station, plus
+// one-way distances and sides measured both ways, minus 2u.
 struct PlaneCheck {
     std::vector<double> Y, X;   // adjusted coordinates of the new points, array order
     std::vector<double> Q;      // cofactors of (Y1, X1, Y2, X2, ...)
@@ -175,10 +178,12 @@ inline PlaneCheck IndependentPlane(const CBreskDoc& doc) {
             x[zcol[i]] = AzimuthTo(coords(x, i), coords(x, Find(doc, s.m_Obs[0].m_Target))) -
                          CBreskDoc::DmsToRad(s.m_Obs[0].m_Direction);
         }
-    int pairsLegs = 0, dirs = 0, stations = 0, dists = 0;
+    int dirs = 0, stations = 0;
+    std::vector<std::pair<int, int>> sideOf;  // per distance row: its two ends when measured both ways, else (-1, -1)
     auto rows = [&](const std::vector<double>& xs) {
         std::vector<Row> eq;
-        pairsLegs = dirs = stations = dists = 0;
+        dirs = stations = 0;
+        sideOf.clear();
         // Directions first, in station order, then distances: v_dir in seconds, v_dist in metres.
         for (int s = 0; s < n; ++s) {
             const CStation& st = doc.m_Stations[s];
@@ -211,13 +216,14 @@ inline PlaneCheck IndependentPlane(const CBreskDoc& doc) {
                 if (col[s] >= 0) r.a.push_back({col[s], -dY / S}), r.a.push_back({col[s] + 1, -dX / S});
                 r.l = S - o.m_Distance;
                 r.p = SchemeDistanceWeight(doc, s, t, o.m_Distance);
+                std::pair<int, int> side{-1, -1};
                 for (const CObservation& back : b.m_Obs)
                     if (back.m_Target == st.m_Name && back.m_Distance > 0) {
-                        ++pairsLegs;
+                        side = {std::min(s, t), std::max(s, t)};
                         break;
                     }
+                sideOf.push_back(side);
                 eq.push_back(r);
-                ++dists;
             }
         }
         return eq;
@@ -232,8 +238,24 @@ inline PlaneCheck IndependentPlane(const CBreskDoc& doc) {
         for (int k = 0; k < 2 * u; ++k) c.Q[i * 2 * u + k] = ls.Q[i * unknowns + k];
     c.dirV.assign(ls.v.begin(), ls.v.begin() + dirs);
     c.disV.assign(ls.v.begin() + dirs, ls.v.end());
-    const int redundancy = (dirs - stations) + (dists - pairsLegs / 2) - 2 * u;
-    c.m0 = std::sqrt(ls.vpv / redundancy);
+    double vpv = 0;
+    int observations = dirs - stations;
+    for (int i = 0; i < dirs; ++i) vpv += ls.v[i] * ls.v[i];
+    std::map<std::pair<int, int>, std::pair<double, double>> sides;  // ends → (Σp, Σp·v)
+    const std::vector<Row> eq = rows(x);
+    for (size_t k = 0; k < sideOf.size(); ++k) {
+        const double p = eq[dirs + k].p, v = ls.v[dirs + k];
+        if (sideOf[k].first < 0) {
+            vpv += p * v * v;
+            ++observations;
+            continue;
+        }
+        sides[sideOf[k]].first += p;
+        sides[sideOf[k]].second += p * v;
+    }
+    for (const auto& [ends, sum] : sides) vpv += sum.second * sum.second / sum.first;
+    observations += static_cast<int>(sides.size());
+    c.m0 = std::sqrt(vpv / (observations - 2 * u));
     return c;
 }
 
