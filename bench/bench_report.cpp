@@ -17,11 +17,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextDocument>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -108,36 +109,78 @@ void BM_PaintPage150(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintPage150)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// The report of an adjusted network as an OpenDocument text file: the document built with its
-// tables, then written.
+// The uncompressed size of an entry of a ZIP file (0 when it holds no such entry), from the local headers.
+qint64 EntrySize(const QString& zip, const char* name) {
+    QFile f(zip);
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray b = f.readAll();
+    const auto u = [&b](qsizetype at, int bytes) {
+        quint64 v = 0;
+        for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<quint8>(b[at + i]);
+        return v;
+    };
+    for (qsizetype at = 0; at + 30 <= b.size() && b.mid(at, 4) == QByteArray("PK\x03\x04", 4);) {
+        const qsizetype nameLength = static_cast<qsizetype>(u(at + 26, 2)), extra = static_cast<qsizetype>(u(at + 28, 2));
+        if (b.mid(at + 30, nameLength) == name) return static_cast<qint64>(u(at + 22, 4));
+        at += 30 + nameLength + extra + static_cast<qsizetype>(u(at + 18, 4));
+    }
+    return 0;
+}
+
+// The report of an adjusted network of n points as an OpenDocument text file: the document typed with
+// its tables, then written (compressed, into a temporary file put in place). With `soffice` on the path,
+// LibreOffice Writer then converts the file to PDF (headless, a fresh profile), which lays out every page
+// of the tables; its time is "writer s". BRESK_ODT_KEEP names a folder to keep the file and the PDF in.
 void BM_WordReport(benchmark::State& state) {
     CAdjusted a(static_cast<int>(state.range(0)));
     CReportTables tables;
     a.doc.m_ReportTables = &tables;
     a.doc.BuildReportTables();
-    const std::string path = (QDir::tempPath() + QStringLiteral("/bench-word-report.odt")).toStdString();
-    size_t rows = 0;
+    QTemporaryDir folder;
+    const QString odt = folder.filePath(QStringLiteral("report.odt"));
     double buildMs = 0, writeMs = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        QTextDocument report;
+        bresk::CWordDocument report;
         BuildWordReport(report, a.doc, tables);
-        buildMs += clock.nsecsElapsed() / 1e6;
+        buildMs += static_cast<double>(clock.nsecsElapsed()) / 1e6;
         clock.restart();
-        if (!WriteOdfFile(report, path)) state.SkipWithError("the file was not written");
-        writeMs += clock.nsecsElapsed() / 1e6;
+        if (WriteWordReport(report, odt.toStdString()) != bresk::WordWrite::Written)
+            state.SkipWithError("the file was not written");
+        writeMs += static_cast<double>(clock.nsecsElapsed()) / 1e6;
     }
     state.counters["build ms"] = buildMs / static_cast<double>(state.iterations());
     state.counters["write ms"] = writeMs / static_cast<double>(state.iterations());
-    rows = tables.m_DirectionRows.size() + tables.m_DistanceRows.size() + tables.m_PointErrorRows.size() +
-           tables.m_RelativeErrorRows.size() + tables.m_ControlPointRows.size();
+    const size_t rows = tables.m_DirectionRows.size() + tables.m_DistanceRows.size() + tables.m_PointErrorRows.size() +
+                        tables.m_RelativeErrorRows.size() + tables.m_ControlPointRows.size();
     state.counters["table rows"] = static_cast<double>(rows);
-    state.counters["file KB"] = static_cast<double>(QFileInfo(QString::fromStdString(path)).size()) / 1024;
-    QFile::remove(QString::fromStdString(path));
+    state.counters["file KB"] = static_cast<double>(QFileInfo(odt).size()) / 1024;
+    const qint64 content = EntrySize(odt, "content.xml");
+    state.counters["content KB"] = static_cast<double>(content) / 1024;
+    state.counters["content B/row"] = static_cast<double>(content) / static_cast<double>(rows);
     a.doc.m_ReportTables = nullptr;
+
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (!soffice.isEmpty()) {
+        QProcess writer;
+        writer.setWorkingDirectory(folder.path());
+        QElapsedTimer clock;
+        clock.start();
+        writer.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + folder.filePath(QStringLiteral("profile")),
+                               QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), odt});
+        const bool done = writer.waitForFinished(-1) && writer.exitCode() == 0 &&
+                          QFileInfo::exists(folder.filePath(QStringLiteral("report.pdf")));
+        state.counters["writer s"] = done ? static_cast<double>(clock.nsecsElapsed()) / 1e9 : -1;
+    }
+    const QByteArray keep = qgetenv("BRESK_ODT_KEEP");
+    if (!keep.isEmpty())
+        for (const char* name : {"report.odt", "report.pdf"})
+            QFile::copy(folder.filePath(QLatin1String(name)), QString::fromLocal8Bit(keep) + QLatin1Char('/') +
+                                                                  QString::number(state.range(0)) + QLatin1Char('-') +
+                                                                  QLatin1String(name));
 }
-BENCHMARK(BM_WordReport)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WordReport)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The adjusted network's report shown in a view of 1200 x 900 pixels.
 void ShowReportOf(CBreskView& view) {

@@ -2,6 +2,7 @@
 
 #include "PdfTextLayer.h"
 
+#include <QFontDatabase>
 #include <algorithm>
 #include <cmath>
 
@@ -17,6 +18,12 @@ const QStringList& SongFaces() {
                                       QStringLiteral("WenQuanYi Micro Hei"),
                                       QStringLiteral("WenQuanYi Zen Hei")};
     return faces;
+}
+
+QString InstalledSongFace() {
+    for (const QString& face : SongFaces())
+        if (QFontDatabase::hasFamily(face)) return face;
+    return SongFaces().front();
 }
 
 QFont SongFont(double pixels) {

@@ -9,6 +9,9 @@ namespace bresk {
 // The faces in order of preference: 宋体 by its names, AR PL UMing, Noto Serif CJK SC; the sans faces
 // last.
 const QStringList& SongFaces();
+// The first of those this machine has (else the first of them): the face a file names for a reader that
+// takes a face by its name alone.
+QString InstalledSongFace();
 
 // A font of those faces whose characters are `pixels` high: the em, as 宋体 gives it a character cell of
 // that height (its ascent plus descent is one em), whatever face is found and whatever its line gap.

@@ -1,32 +1,25 @@
 #include "WordReport.h"
 
 #include "DocUi.h"
-
 #include "Numbers.h"
 #include "SongFont.h"
 #include "ReportItems.h"
 #include "ReportLayout.h"
 #include "ReportSettings.h"
 #include "ReportTables.h"
-#include "TextFile.h"
 #include "breskDoc.h"
 
-#include <QBuffer>
-#include <QFont>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextDocumentWriter>
-#include <QTextTable>
 #include <ctime>
 #include <string_view>
 
+using bresk::CWordDocument;
+using bresk::CWordParagraph;
+using bresk::CWordTable;
 using bresk::Format;
 
 namespace {
 
-// The face of every character: the word processor's Chinese body text, 宋体 at 五号 (10.5 points).
-const QStringList& ChineseFaces() { return bresk::SongFaces(); }
+// The word processor's Chinese body text: 五号 (10.5 points).
 constexpr double kBodyPointSize = 10.5;
 
 std::string Trimmed(std::string_view s) {
@@ -38,74 +31,36 @@ std::string Trimmed(std::string_view s) {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// Text as typed: a line feed breaks the line within the paragraph or cell.
-QString Typed(const std::string& s) { return Q(s).replace(QLatin1Char('\n'), QChar(QChar::LineSeparator)); }
-
-// Types into the document as one types into a word processor: text at the insertion point in the
-// current weight, new paragraphs that keep the alignment of the one they leave, tables in place of the
-// current empty paragraph.
+// Types into the document as one types into a word processor whose insertion point stays at the end:
+// text in the current weight, new paragraphs that keep the alignment of the one they leave, tables in
+// place of the current empty paragraph, each followed by a paragraph of its own.
 class CTyper {
 public:
-    explicit CTyper(QTextDocument& doc) : m_Cursor(&doc) {
-        m_Format.setFontFamilies(ChineseFaces());
-        // The file names a face only through the single-family property.
-        m_Format.setProperty(QTextFormat::OldFontFamily, ChineseFaces().front());
-        m_Format.setFontPointSize(kBodyPointSize);
-        m_Format.setFontWeight(QFont::Normal);
-        m_Cursor.setCharFormat(m_Format);
-    }
+    explicit CTyper(CWordDocument& doc) : m_Doc(doc) { m_Doc.body.emplace_back(CWordParagraph{}); }
 
-    void Text(const std::string& text) { m_Cursor.insertText(Typed(text), m_Format); }
+    void Text(const std::string& text) { Current().runs.push_back({text, m_Bold}); }
     void Paragraphs(int n = 1) {
-        for (int i = 0; i < n; ++i) m_Cursor.insertBlock(m_Cursor.blockFormat(), m_Format);
+        for (int i = 0; i < n; ++i) m_Doc.body.emplace_back(CWordParagraph{{}, Current().centred});
     }
-    void Bold(bool on) { m_Format.setFontWeight(on ? QFont::Bold : QFont::Normal); }
-    void Align(Qt::Alignment a) {
-        QTextBlockFormat f = m_Cursor.blockFormat();
-        f.setAlignment(a);
-        m_Cursor.setBlockFormat(f);
-    }
-    void MoveToEnd() { m_Cursor.movePosition(QTextCursor::End); }
-    // One edit of the whole document: Qt then updates its structures once, not after every insertion.
-    void BeginEdit() { m_Cursor.beginEditBlock(); }
-    void EndEdit() { m_Cursor.endEditBlock(); }
+    void Bold(bool on) { m_Bold = on; }
+    void Align(bool centred) { Current().centred = centred; }
 
-    // A bordered table of rows x widths.size() (in points) at the insertion point, taking the place of
-    // the current paragraph when that is empty.
-    QTextTable* Table(int rows, const std::vector<double>& widths) {
-        if (m_Cursor.block().length() <= 1 && m_Cursor.block().previous().isValid()) m_Cursor.deletePreviousChar();
-        QTextTableFormat f;
-        f.setBorder(1);  // 0.75 point
-        f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        f.setBorderBrush(Qt::black);
-        f.setBorderCollapse(true);
-        f.setCellSpacing(0);
-        f.setCellPadding(2);
-        f.setAlignment(Qt::AlignLeft);
-        QList<QTextLength> lengths;
-        for (double w : widths) lengths << QTextLength(QTextLength::FixedLength, w);
-        f.setColumnWidthConstraints(lengths);
-        return m_Cursor.insertTable(rows, static_cast<int>(widths.size()), f);
-    }
-    // Row `row` (0-based) of a table: the header row bold and centred, the others as typed.
-    void Row(QTextTable* table, int row, const std::vector<std::string>& texts) {
-        QTextCharFormat f = m_Format;
-        f.setFontWeight(row == 0 ? QFont::Bold : QFont::Normal);
-        const int n = std::min<int>(table->columns(), static_cast<int>(texts.size()));
-        for (int c = 0; c < table->columns(); ++c) {
-            QTextCursor cell = table->cellAt(row, c).firstCursorPosition();
-            if (row == 0) {
-                QTextBlockFormat b = cell.blockFormat();
-                b.setAlignment(Qt::AlignHCenter);
-                cell.setBlockFormat(b);
-            }
-            if (c < n) cell.insertText(Typed(texts[c]), f);
-        }
+    // A table with the given header at the insertion point; its rows follow through the reference, which
+    // holds until the next typing.
+    CWordTable& Table(std::vector<std::string> header) {
+        const bool centred = Current().centred;
+        if (Current().Empty() && m_Doc.body.size() > 1) m_Doc.body.pop_back();
+        m_Doc.body.emplace_back(CWordTable{{}, {std::move(header)}});
+        const size_t at = m_Doc.body.size() - 1;
+        m_Doc.body.emplace_back(CWordParagraph{{}, centred});
+        return std::get<CWordTable>(m_Doc.body[at]);
     }
 
 private:
-    QTextCursor m_Cursor;
-    QTextCharFormat m_Format;
+    CWordParagraph& Current() { return std::get<CWordParagraph>(m_Doc.body.back()); }
+
+    CWordDocument& m_Doc;
+    bool m_Bold = false;
 };
 
 // "%.4f (m)"-like values of the maxima, or what the report shows when the network has no redundancy.
@@ -117,10 +72,10 @@ std::string PlaneFigure(const CBreskDoc& doc, const char* format, double value) 
 void TypeOverview(CTyper& w, CBreskDoc& doc) {
     const bool plane = doc.HasPlaneResult(), height = doc.HasHeightResult();
     const CNetProperty& h = doc.m_NetProperty;
-    w.Align(Qt::AlignLeft);
+    w.Align(false);
     w.Text("[控制网概况]");
     w.Paragraphs(2);
-    w.Align(Qt::AlignLeft);
+    w.Align(false);
     w.Text("1、本成果为按[平面]网处理的平差成果\n");
     w.Text(std::string("   计算软件：") + kSoftwareName + "\n");
     std::tm date{};
@@ -203,11 +158,11 @@ void TypeOverview(CTyper& w, CBreskDoc& doc) {
 
 void TypeClosureReport(CTyper& w, const CBreskDoc& doc) {
     w.Paragraphs(4);
-    w.Align(Qt::AlignHCenter);
+    w.Align(true);
     w.Bold(true);
     w.Text("闭合差统计报告");
     w.Paragraphs(2);
-    w.Align(Qt::AlignLeft);
+    w.Align(false);
     w.Bold(false);
     for (const std::string& p : ClosureParagraphs(doc.m_ClosureLines)) {
         w.Text(p);
@@ -215,76 +170,103 @@ void TypeClosureReport(CTyper& w, const CBreskDoc& doc) {
     }
 }
 
-struct CWordTable {
-    int kind;
-    const char* caption;
-    std::vector<std::string> headers;
-    std::vector<std::vector<std::string>> rows;
-};
-
-// The report's tables in their order, with the texts each writes.
-std::vector<CWordTable> ReportTables(const CBreskDoc& doc, const CReportTables& t) {
-    std::vector<CWordTable> out;
-    auto add = [&](int kind, const char* caption, std::vector<std::string> headers) -> CWordTable& {
-        out.push_back({kind, caption, std::move(headers), {}});
-        return out.back();
-    };
-    if (g_Obserchk) {
-        CWordTable& dir =
-            add(SECTION_DIRECTIONS, "[方向观测成果表]", {"测站", "照准", "方向值(dms)", "改正数(s)", "平差后值(dms)", "备注"});
-        for (const CDirectionRow& r : t.m_DirectionRows)
-            dir.rows.push_back({r.m_Station, r.m_Target, r.m_Direction, r.m_Correction, r.m_Result, r.m_Remark});
-        CWordTable& dis =
-            add(SECTION_DISTANCES, "[距离观测成果表]", {"测站", "照准", "距离(m)", "改正数(m)", "平差后值(m)", "方位角(dms)"});
-        for (const CDistanceRow& r : t.m_DistanceRows)
-            dis.rows.push_back({r.m_Station, r.m_Target, r.m_Distance, r.m_Correction, r.m_Result, r.m_Azimuth});
-        CWordTable& trig = add(SECTION_TRIG_HEIGHTS, "[三角高程观测成果表]",
-                               {"测站", "照准", "距离(m)", "垂直角(dms)", "仪器高(m)", "觇标高(m)"});
-        for (const CTrigHeightRow& r : t.m_TrigHeightRows)
-            trig.rows.push_back(
-                {r.m_Station, r.m_Target, r.m_Distance, r.m_VerticalAngle, r.m_InstrumentHeight, r.m_TargetHeight});
-        CWordTable& level = add(SECTION_LEVELLING, "[高差观测成果表]",
-                                {"测段起点号", "测段终点号", doc.m_LevelMethod == 1 ? "测站数" : "测段距离(m)", "测段高差(m)"});
-        for (const CLevelRow& r : t.m_LevelRows) level.rows.push_back({r.m_From, r.m_To, r.m_Length, r.m_HeightDiff});
-    }
-    if (g_Precisionchk) {
-        CWordTable& pe = add(SECTION_POINT_ERRORS, "[平面点位误差表]",
-                             {"点名", "长轴(m)", "短轴(m)", "长轴方位dms", "点位中误差m", "备注"});
-        for (const CPointErrorRow& r : t.m_PointErrorRows)
-            pe.rows.push_back({r.m_Point, r.m_MajorAxis, r.m_MinorAxis, r.m_MajorAzimuth, r.m_PointError, r.m_Remark});
-        CWordTable& hr = add(SECTION_HEIGHT_RESULTS, "[高程平差结果表]",
-                             {"点号", "高差改正数(m)", "改正后高差(m)", "高程中误差(m)", "平差后高程(m)", "备注"});
-        for (const CHeightResultRow& r : t.m_HeightResultRows)
-            hr.rows.push_back({r.m_Point, r.m_Correction, r.m_CorrectedDiff, r.m_HeightError, r.m_Height, r.m_Remark});
-        CWordTable& re = add(SECTION_RELATIVE_ERRORS, "[平面点间误差表]",
-                             {"点名", "点名", "MT(m)", "MD(m)", "D/MD", "T方位", "D距离(m)", "备注"});
-        for (const CRelativeErrorRow& r : t.m_RelativeErrorRows)
-            re.rows.push_back({r.m_From, r.m_To, r.m_MT, r.m_MD, r.m_Ratio, r.m_Azimuth, r.m_Distance, r.m_Remark});
-    }
-    if (g_Coorchk) {
-        CWordTable& cp = add(SECTION_CONTROL_POINTS, "[控制点成果表]", {"点名", "X(m)", "Y(m)", "H(m)", "备注"});
-        for (const CControlPointRow& r : t.m_ControlPointRows) cp.rows.push_back({r.m_Point, r.m_X, r.m_Y, r.m_H, r.m_Remark});
-    }
-    return out;
-}
-
-// Types a table; its rows are steps of the progress from *done on. False when the user stopped it.
-bool TypeTable(CTyper& w, bool first, const std::string& caption, const std::vector<std::string>& headers,
-               const std::vector<std::vector<std::string>>& rows, const std::vector<double>& widths,
-               CProgress& progress, long long& done) {
-    if (!first) {
-        w.MoveToEnd();
-        w.Paragraphs(3);
-    }
+// Types a table of the report: its caption, then the table with its header and a row of texts for every
+// row of `rows`, each a step of the progress from *done on; the column widths from `widths` on, widened
+// for the texts. Every table but the first first moves to the end of the document, then types three
+// paragraphs. False when the user stopped it.
+template <class Row, class Texts>
+bool TypeTable(CTyper& w, bool first, const std::string& caption, std::vector<std::string> header,
+               const std::vector<Row>& rows, const std::vector<double>& widths, Texts texts, CProgress& progress,
+               long long& done) {
+    if (rows.empty()) return true;
+    if (!first) w.Paragraphs(3);
     w.Text(caption);
     w.Paragraphs(2);
-    QTextTable* table = w.Table(static_cast<int>(rows.size()) + 1, widths);
-    w.Row(table, 0, headers);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (!progress.Step(done++)) return false;
-        w.Row(table, static_cast<int>(i) + 1, rows[i]);
+    CWordTable& table = w.Table(std::move(header));
+    table.rows.reserve(rows.size() + 1);
+    for (const Row& r : rows) {
+        table.rows.push_back(texts(r));
+        if (!progress.Step(++done)) return false;
     }
+    table.widths = bresk::FitColumnWidths(widths, table.rows, kBodyPointSize);
     return true;
+}
+
+// Types the report's tables in their order, each with the texts it writes; the direction table is the
+// first. False when the user stopped it.
+bool TypeTables(CTyper& w, const CBreskDoc& doc, const CReportTables& t, long long rows) {
+    CProgress progress("正在生成报告文档……", rows, true);
+    long long done = 0;
+    bool going = true;
+    const auto table = [&](int kind, const char* caption, std::vector<std::string> header, const auto& rows,
+                           auto texts) {
+        going = going && TypeTable(w, kind == SECTION_DIRECTIONS, caption, std::move(header), rows,
+                                   WordTableWidths(kind), texts, progress, done);
+    };
+    using Texts = std::vector<std::string>;
+    if (g_Obserchk) {
+        table(SECTION_DIRECTIONS, "[方向观测成果表]", {"测站", "照准", "方向值(dms)", "改正数(s)", "平差后值(dms)", "备注"},
+              t.m_DirectionRows, [](const CDirectionRow& r) {
+                  return Texts{r.m_Station, r.m_Target, r.m_Direction, r.m_Correction, r.m_Result, r.m_Remark};
+              });
+        table(SECTION_DISTANCES, "[距离观测成果表]", {"测站", "照准", "距离(m)", "改正数(m)", "平差后值(m)", "方位角(dms)"},
+              t.m_DistanceRows, [](const CDistanceRow& r) {
+                  return Texts{r.m_Station, r.m_Target, r.m_Distance, r.m_Correction, r.m_Result, r.m_Azimuth};
+              });
+        table(SECTION_TRIG_HEIGHTS, "[三角高程观测成果表]",
+              {"测站", "照准", "距离(m)", "垂直角(dms)", "仪器高(m)", "觇标高(m)"}, t.m_TrigHeightRows,
+              [](const CTrigHeightRow& r) {
+                  return Texts{r.m_Station, r.m_Target, r.m_Distance, r.m_VerticalAngle, r.m_InstrumentHeight,
+                               r.m_TargetHeight};
+              });
+        table(SECTION_LEVELLING, "[高差观测成果表]",
+              {"测段起点号", "测段终点号", doc.m_LevelMethod == 1 ? "测站数" : "测段距离(m)", "测段高差(m)"},
+              t.m_LevelRows, [](const CLevelRow& r) { return Texts{r.m_From, r.m_To, r.m_Length, r.m_HeightDiff}; });
+    }
+    if (g_Precisionchk) {
+        table(SECTION_POINT_ERRORS, "[平面点位误差表]", {"点名", "长轴(m)", "短轴(m)", "长轴方位dms", "点位中误差m", "备注"},
+              t.m_PointErrorRows, [](const CPointErrorRow& r) {
+                  return Texts{r.m_Point, r.m_MajorAxis, r.m_MinorAxis, r.m_MajorAzimuth, r.m_PointError, r.m_Remark};
+              });
+        table(SECTION_HEIGHT_RESULTS, "[高程平差结果表]",
+              {"点号", "高差改正数(m)", "改正后高差(m)", "高程中误差(m)", "平差后高程(m)", "备注"}, t.m_HeightResultRows,
+              [](const CHeightResultRow& r) {
+                  return Texts{r.m_Point, r.m_Correction, r.m_CorrectedDiff, r.m_HeightError, r.m_Height, r.m_Remark};
+              });
+        table(SECTION_RELATIVE_ERRORS, "[平面点间误差表]",
+              {"点名", "点名", "MT(m)", "MD(m)", "D/MD", "T方位", "D距离(m)", "备注"}, t.m_RelativeErrorRows,
+              [](const CRelativeErrorRow& r) {
+                  return Texts{r.m_From, r.m_To, r.m_MT, r.m_MD, r.m_Ratio, r.m_Azimuth, r.m_Distance, r.m_Remark};
+              });
+    }
+    if (g_Coorchk)
+        table(SECTION_CONTROL_POINTS, "[控制点成果表]", {"点名", "X(m)", "Y(m)", "H(m)", "备注"}, t.m_ControlPointRows,
+              [](const CControlPointRow& r) { return Texts{r.m_Point, r.m_X, r.m_Y, r.m_H, r.m_Remark}; });
+    if (t.m_ShowCustomTables)
+        for (const auto& custom : t.m_CustomTables)
+            if (custom && custom->m_ColumnCount > 0)
+                going = going && TypeTable(w, false, custom->m_Title, custom->m_Columns, custom->m_Rows,
+                                           WordCustomTableWidths(custom->m_ColumnCount),
+                                           [](const Texts& r) { return r; }, progress, done);
+    return going;
+}
+
+// The rows of the tables TypeTables types.
+long long TableRows(const CReportTables& t) {
+    long long n = 0;
+    const auto add = [&n](bool on, const auto& rows) { n += on ? static_cast<long long>(rows.size()) : 0; };
+    add(g_Obserchk, t.m_DirectionRows);
+    add(g_Obserchk, t.m_DistanceRows);
+    add(g_Obserchk, t.m_TrigHeightRows);
+    add(g_Obserchk, t.m_LevelRows);
+    add(g_Precisionchk, t.m_PointErrorRows);
+    add(g_Precisionchk, t.m_HeightResultRows);
+    add(g_Precisionchk, t.m_RelativeErrorRows);
+    add(g_Coorchk, t.m_ControlPointRows);
+    if (t.m_ShowCustomTables)
+        for (const auto& custom : t.m_CustomTables)
+            if (custom && custom->m_ColumnCount > 0) add(true, custom->m_Rows);
+    return n;
 }
 
 bool FileNameChar(QChar c) { return c != QLatin1Char('/') && c != QLatin1Char('\\') && c.unicode() >= 0x20; }
@@ -344,65 +326,25 @@ std::vector<double> WordCustomTableWidths(int columns) {
     return std::vector<double>(static_cast<size_t>(columns), static_cast<double>(450.0f / static_cast<float>(columns)));
 }
 
-bool BuildWordReport(QTextDocument& out, CBreskDoc& doc, const CReportTables& tables) {
-    out.clear();
-    // The document is written once and never edited: no undo history to keep.
-    out.setUndoRedoEnabled(false);
-    QFont font;
-    font.setFamilies(ChineseFaces());
-    font.setPointSizeF(kBodyPointSize);
-    font.setStyleHint(QFont::Serif);
-    out.setDefaultFont(font);
+bool BuildWordReport(CWordDocument& out, CBreskDoc& doc, const CReportTables& tables) {
+    out = CWordDocument{};
+    out.face = bresk::InstalledSongFace().toStdString();
+    out.pointSize = kBodyPointSize;
     CTyper w(out);
-    w.BeginEdit();
-
-    w.Align(Qt::AlignHCenter);
+    w.Align(true);
     w.Bold(true);
     w.Text("控 制 网 平 差 报 告");
     w.Paragraphs(2);
     w.Bold(false);
     if (g_Cllectchk) TypeOverview(w, doc);
-    w.Align(Qt::AlignLeft);
+    w.Align(false);
     if (g_Errorchk) TypeClosureReport(w, doc);
-
-    // The tables' rows are the steps of the work.
-    const std::vector<CWordTable> wordTables = ReportTables(doc, tables);
-    std::vector<const CCustomReportTable*> customs;
-    if (tables.m_ShowCustomTables)
-        for (const auto& custom : tables.m_CustomTables)
-            if (custom && !custom->m_Rows.empty() && custom->m_ColumnCount > 0) customs.push_back(custom.get());
-    long long rows = 0, done = 0;
-    for (const CWordTable& t : wordTables) rows += static_cast<long long>(t.rows.size());
-    for (const CCustomReportTable* t : customs) rows += static_cast<long long>(t->m_Rows.size());
-    CProgress progress("正在生成报告文档……", rows, true);
-    bool going = true;
-    for (const CWordTable& t : wordTables) {
-        if (t.rows.empty()) continue;
-        going = going && TypeTable(w, t.kind == SECTION_DIRECTIONS, t.caption, t.headers, t.rows,
-                                   WordTableWidths(t.kind), progress, done);
-    }
-    for (const CCustomReportTable* t : customs)
-        going = going && TypeTable(w, false, t->m_Title, t->m_Columns, t->m_Rows,
-                                   WordCustomTableWidths(t->m_ColumnCount), progress, done);
-    w.EndEdit();
-    return going;
+    return TypeTables(w, doc, tables, TableRows(tables));
 }
 
-bool WriteOdfFile(QTextDocument& report, const std::string& path, std::string* why) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QTextDocumentWriter writer(&buffer, "odf");
-    if (!writer.write(&report)) {
-        if (why) *why = "文档内容无法转换为OpenDocument格式。";
-        return false;
-    }
-    bresk::CTextWriter file;
-    if (file.Open(path)) {
-        file.WriteBytes(std::string_view(buffer.data().constData(), static_cast<size_t>(buffer.data().size())));
-        if (file.Commit()) return true;
-    }
-    if (why) *why = file.ErrorText();
-    return false;
+bresk::WordWrite WriteWordReport(const CWordDocument& report, const std::string& path, std::string* why) {
+    CProgress progress("正在写入文件……", report.TableRows(), true);
+    return bresk::WriteOdtFile(report, path, [&progress](long long done) { return progress.Step(done); }, why);
 }
 
 std::string DefaultWordReportPath(const CBreskDoc& doc) {

@@ -1,19 +1,20 @@
 // The adjustment report as a word-processor document (成果/输出到WORD).
 //
-// The document is built with a text cursor in the order a surveyor reads the report: the centred bold
-// title, the overview of the network (header fields, grade lines, side and angle statistics, maximum
-// errors, the height unit-weight error and the known heights), the closure report, then every table of
-// the report that is switched on and has rows, each with its caption, bordered, with fixed column widths
-// in points and a bold centred header row, and last the user-defined tables. The switches of the report
-// settings decide what is written. The result is saved as OpenDocument text, which every desktop word
-// processor opens.
+// The document is typed in the order a surveyor reads the report: the centred bold title, the overview
+// of the network (header fields, grade lines, side and angle statistics, maximum errors, the height
+// unit-weight error and the known heights), the closure report, then every table of the report that is
+// switched on and has rows, each with its caption, ruled, with fixed column widths in points (widened
+// where a number needs more) and a bold centred header row, and last the user-defined tables. The
+// switches of the report settings decide what is written. The result is saved as OpenDocument text
+// (WordDocument.h), which every desktop word processor opens.
 #pragma once
+#include "WordDocument.h"
+
 #include <string>
 #include <vector>
 
 class CBreskDoc;
 struct CReportTables;
-class QTextDocument;
 
 // The closure report's lines as the document's paragraphs, in order. A separator line (beginning with
 // "=====") is left out. A path wrapped over several lines (from a line beginning "路径：[" that does not
@@ -30,18 +31,17 @@ std::vector<double> WordTableWidths(int kind);
 // Widths of a user-defined table: 450 points shared equally by its columns.
 std::vector<double> WordCustomTableWidths(int columns);
 
-// Writes the report into `out` (emptied first) from the document and the report's row tables. When a
-// plane result exists the network's side and angle statistics are computed first
-// (CBreskDoc::ComputeSideAngleStatistics). The default font is a Chinese face; a line feed inside a
-// paragraph's text is a line break within the paragraph. The tables' rows go through a progress window
-// ("正在生成报告文档……") in which the user may stop the work: false then, and `out` holds part of the
-// report.
-bool BuildWordReport(QTextDocument& out, CBreskDoc& doc, const CReportTables& tables);
+// Types the report into `out` (emptied first) from the document and the report's row tables, in the
+// Song face this machine has (InstalledSongFace) at 五号 (10.5 points). When a plane result exists the network's side and angle
+// statistics are computed first (CBreskDoc::ComputeSideAngleStatistics). The tables' rows go through a
+// progress window ("正在生成报告文档……") in which the user may stop the work: false then, and `out`
+// holds part of the report.
+bool BuildWordReport(bresk::CWordDocument& out, CBreskDoc& doc, const CReportTables& tables);
 
-// Writes the document as an OpenDocument text file. The file is written complete beside the target
-// and then takes its place, so a failure leaves no partial file and an older file unchanged. False,
-// with *why a sentence for the user, when the file cannot be written.
-bool WriteOdfFile(QTextDocument& report, const std::string& path, std::string* why = nullptr);
+// Writes the report as an OpenDocument text file through a progress window ("正在写入文件……") that
+// counts its table rows and in which the user may stop the writing. Neither a stop nor a failure leaves
+// a file behind or touches a file already at the path; on a failure *why is a sentence for the user.
+bresk::WordWrite WriteWordReport(const bresk::CWordDocument& report, const std::string& path, std::string* why = nullptr);
 
 // The file the save dialog offers: the network name (or else the project file's name, or else
 // "平差报告") with ".odt", in the project file's folder. Characters a file name cannot hold become "_".

@@ -7,7 +7,6 @@
 #include "breskView.h"
 
 #include <QPainter>
-#include <QTextDocument>
 #include <QUrl>
 
 namespace {
@@ -29,18 +28,18 @@ void CBreskView::ExportReportToWord() {
     std::string path;
     if (!DocUi().FileDialog(false, kWordReportFilter, kWordReportExt, DefaultWordReportPath(*m_Doc), path)) return;
     std::string why;
-    bool written = false;
+    bresk::WordWrite written;
     {
         CWaitCursor wait;
-        // One progress window over the building (which the user may stop: nothing is written then) and
-        // the writing (which cannot be stopped half-way).
+        // One progress window over the typing and the writing, either of which the user may stop: no
+        // file is left behind then, and a file already at the path stays as it was.
         CProgress work("正在输出报告……", 0, true);
-        QTextDocument report;
+        bresk::CWordDocument report;
         if (!BuildWordReport(report, *m_Doc, *m_Tables)) return;
-        CProgress writing("正在写入文件……", 0, false);
-        written = WriteOdfFile(report, path, &why);
+        written = WriteWordReport(report, path, &why);
     }
-    if (!written) {
+    if (written == bresk::WordWrite::Stopped) return;
+    if (written == bresk::WordWrite::Failed) {
         DocUi().MessageBox("无法写入文件“" + path + "”。" + (why.empty() ? std::string() : "\n" + why), std::string(),
                            MsgButtons::Ok, MsgIcon::Stop);
         return;

@@ -6,7 +6,7 @@ pkgs=(cmake ninja-build g++ pkg-config
       libgtest-dev libgmock-dev libbenchmark-dev
       fonts-wqy-microhei fonts-noto-cjk fonts-arphic-uming fonts-liberation2 proj-bin poppler-utils libqpdf-dev
       qt6-translations-l10n libeigen3-dev libmetis-dev
-      unzip libxml2-utils locales
+      unzip libxml2-utils locales zlib1g-dev
       clang-14 libclang-rt-14-dev)
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"

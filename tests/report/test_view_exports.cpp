@@ -2,6 +2,7 @@
 // opener and the failures; the bitmap sketch of what the view shows, with its frame, header and failures.
 #include "Desktop.h"
 #include "FakeXdgOpen.h"
+#include "Numbers.h"
 #include "ReportFixture.h"
 #include "ReportPainter.h"
 #include "TestUtil.h"
@@ -119,36 +120,86 @@ TEST_F(ExportTest, WordReportWhenTheDesktopFindsNoProgram) {
     EXPECT_TRUE(urls.empty());
 }
 
-// The document is built in a progress window where the user may stop it: nothing is written then (a
-// file already there stays), nothing is opened and nothing said. The writing that follows a finished
-// build cannot be stopped.
-TEST_F(ExportTest, StoppedWordReportWritesNothing) {
-    for (int i = 0; i < 50; ++i)
+// The report is typed, then written, in one progress window whose 取消 stops either stage: no file is left
+// behind then, not even the temporary one, and a file already at the path stays as it was; nothing is
+// opened and nothing said. While the file is written, the path holds the older file.
+TEST_F(ExportTest, StoppedWordReportLeavesNoFile) {
+    for (int i = 0; i < 1500; ++i)
         view.m_Tables->m_ControlPointRows.push_back({"P", "3000000.0000", "500000.0000", std::to_string(i), ""});
     const std::string path = dir.File("报告.odt");
-    testutil::WriteBytes(path, "older");
-    ui.files = {path};
-    ui.stopWork = [](const CRecordingUi::Work& w) { return w.text == "正在生成报告文档……" && w.last >= 20; };
-    view.ExportReportToWord();
-    EXPECT_EQ(testutil::ReadBytes(path), "older");
-    EXPECT_TRUE(ui.boxes.empty());
-    EXPECT_TRUE(urls.empty());
     // The work's texts, those that may be stopped marked with "+".
     auto texts = [this] {
         std::vector<std::string> t;
         for (const auto& w : ui.works) t.push_back(w.cancellable ? w.text + '+' : w.text);
         return t;
     };
-    EXPECT_EQ(texts(), (std::vector<std::string>{"正在输出报告……+", "正在生成报告文档……+"}));
-    EXPECT_EQ(ui.works[1].total, 51);
+    struct Case {
+        const char* stage;
+        long long at;  // the step at which 取消 is pressed
+        bool older;    // a file is at the path before
+    };
+    const Case cases[] = {{"正在生成报告文档……", 0, false}, {"正在生成报告文档……", 1000, true},
+                          {"正在写入文件……", 0, true},     {"正在写入文件……", 1000, false},
+                          {"正在写入文件……", 1499, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stage) + " " + std::to_string(c.at) + (c.older ? " over a file" : ""));
+        std::filesystem::remove(path);
+        if (c.older) testutil::WriteBytes(path, "older");
+        const std::vector<std::string> before = Files(dir.Path());
+        ui.works.clear();
+        ui.files = {path};
+        std::vector<std::string> during;
+        bool stopped = false;
+        ui.stopWork = [&](const CRecordingUi::Work& w) {
+            if (w.text != c.stage || w.last < c.at) return false;
+            during = Files(dir.Path());
+            if (c.older) {
+                EXPECT_EQ(testutil::ReadBytes(path), "older");
+            }
+            return stopped = true;
+        };
+        view.ExportReportToWord();
+        ASSERT_TRUE(stopped);
+        EXPECT_EQ(Files(dir.Path()), before);
+        if (c.older) {
+            EXPECT_EQ(testutil::ReadBytes(path), "older");
+        }
+        EXPECT_TRUE(ui.boxes.empty());
+        EXPECT_TRUE(urls.empty());
+        EXPECT_EQ(texts().back(), std::string(c.stage) + "+");
+        // Writing works in a temporary file beside the target.
+        EXPECT_EQ(during.size(), before.size() + (std::string(c.stage) == "正在写入文件……"));
+    }
+    EXPECT_EQ(texts(), (std::vector<std::string>{"正在输出报告……+", "正在生成报告文档……+", "正在写入文件……+"}));
 
-    ui.works.clear();
-    ui.stopWork = [](const CRecordingUi::Work& w) { return w.text == "正在写入文件……"; };
+    // Not stopped: the file takes the older one's place.
+    ui.stopWork = nullptr;
     ui.files = {path};
     view.ExportReportToWord();
     EXPECT_EQ(testutil::ReadBytes(path).substr(0, 2), "PK");
+    EXPECT_EQ(Files(dir.Path()), std::vector<std::string>{"报告.odt"});
     EXPECT_EQ(urls.size(), 1u);
-    EXPECT_EQ(texts(), (std::vector<std::string>{"正在输出报告……+", "正在生成报告文档……+", "正在写入文件……"}));
+}
+
+// A large report tells the progress window how far it is all through both stages, so the window keeps
+// painting and its 取消 is heard: each stage counts the table rows and reports hundreds of steps up to
+// its end.
+TEST_F(ExportTest, WordReportProgressMovesThroughLargeReport) {
+    auto& rows = view.m_Tables->m_RelativeErrorRows;
+    for (int i = 0; i < 20000; ++i)
+        rows.push_back({bresk::Format("P%d", i), bresk::Format("P%d", i + 1), "0.0123", "0.0234", "123456", "171.1202",
+                        "1234.5678", ""});
+    ui.files = {dir.File("报告.odt")};
+    view.ExportReportToWord();
+    ASSERT_EQ(ui.works.size(), 3u);
+    for (size_t i = 1; i < 3; ++i) {
+        const CRecordingUi::Work& w = ui.works[i];
+        SCOPED_TRACE(w.text);
+        EXPECT_GT(w.total, static_cast<long long>(rows.size()));
+        EXPECT_GE(w.steps, 500);
+        EXPECT_GE(w.last, w.total - w.total / 500);
+        EXPECT_LE(w.last, w.total);
+    }
 }
 
 // A file that cannot be written is named, nothing is opened and nothing is left behind.

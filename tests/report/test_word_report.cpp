@@ -1,24 +1,22 @@
 // The report as an OpenDocument text file: the closure report's paragraphs, the content and order of a
-// fixture's document read back from the file's content.xml, the section switches, the result kinds,
-// the printout of the same document, and the export command with its file dialog, opener and failures.
+// fixture's document read back from the file's content.xml, the section switches, the result kinds, the
+// face and languages of its styles, its column widths against the numbers they hold, and its size.
 #include "Desktop.h"
 #include "Numbers.h"
 #include "ReportFixture.h"
 #include "ReportLayout.h"
+#include "SongFont.h"
 #include "TestUtil.h"
 #include "WordReport.h"
 #include "breskView.h"
 
-#include <QImage>
-#include <QPageSize>
-#include <QPrinter>
 #include <QProcess>
-#include <QTextDocument>
 #include <QUrl>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <filesystem>
 #include <map>
+#include <numeric>
 
 namespace {
 
@@ -35,7 +33,7 @@ struct OdtParagraph {
 struct OdtTable {
     std::string caption;     // the paragraph before the empty one before the table
     bool emptyBefore = false;  // the paragraph right before the table is empty
-    std::vector<std::string> widths;                 // style:column-width of each column
+    std::vector<double> widths;                      // style:column-width of each column, in points
     std::vector<std::vector<OdtParagraph>> rows;     // the first paragraph of each cell
 };
 struct OdtBody {
@@ -61,9 +59,10 @@ struct OdtBody {
     }
 };
 
-std::string ContentXml(const std::string& odt) {
+// A part of the package, "content.xml" or "styles.xml".
+std::string PackageEntry(const std::string& odt, const char* name = "content.xml") {
     QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), QString::fromStdString(odt), QStringLiteral("content.xml")});
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), QString::fromStdString(odt), QLatin1String(name)});
     EXPECT_TRUE(unzip.waitForFinished(30000));
     return unzip.readAllStandardOutput().toStdString();
 }
@@ -72,7 +71,7 @@ bool WellFormed(const std::string& xmlFile) {
     return QProcess::execute(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QString::fromStdString(xmlFile)}) == 0;
 }
 
-// Reads content.xml as a word processor would: the automatic styles first (bold spans, centred
+// Reads content.xml as a word processor would: the automatic styles first (bold text, centred
 // paragraphs, column widths), then the body. White space in text collapses to one blank, and is
 // ignored at the start of a paragraph and after a collapsed blank; <text:s> stands for blanks,
 // <text:tab/> for a tab and <text:line-break/> for a line feed. The writer puts a tab before each line
@@ -81,13 +80,13 @@ bool WellFormed(const std::string& xmlFile) {
 OdtBody ParseOdt(const std::string& xml) {
     OdtBody body;
     std::map<QString, bool> boldStyle, centredStyle;
-    std::map<QString, std::string> columnWidth;
+    std::map<QString, double> columnWidth;
     QXmlStreamReader r(QByteArray::fromStdString(xml));
     QString style;
     OdtTable* table = nullptr;
     OdtParagraph* paragraph = nullptr;
     int paragraphDepth = 0;
-    bool boldSpan = false;
+    bool boldSpan = false, boldParagraph = false;
     std::vector<bool> spanBold;
     bool firstInCell = false;
     bool collapsed = false;  // the text so far ends with a blank that white space collapsed to
@@ -104,7 +103,10 @@ OdtBody ParseOdt(const std::string& xml) {
             } else if (name == u"paragraph-properties") {
                 centredStyle[style] = a.value(QStringLiteral("fo:text-align")) == u"center";
             } else if (name == u"table-column-properties") {
-                columnWidth[style] = a.value(QStringLiteral("style:column-width")).toString().toStdString();
+                QString w = a.value(QStringLiteral("style:column-width")).toString();
+                EXPECT_TRUE(w.endsWith(QStringLiteral("pt"))) << w.toStdString();
+                w.chop(2);
+                columnWidth[style] = w.toDouble();
             } else if (name == u"table") {
                 body.tables.emplace_back();
                 body.order.push_back('T');
@@ -130,7 +132,9 @@ OdtBody ParseOdt(const std::string& xml) {
                     body.order.push_back('P');
                     paragraph = &body.paragraphs.back();
                 }
-                paragraph->centred = centredStyle[a.value(QStringLiteral("text:style-name")).toString()];
+                const QString ps = a.value(QStringLiteral("text:style-name")).toString();
+                paragraph->centred = centredStyle[ps];
+                boldParagraph = boldStyle[ps];
                 collapsed = false;
             } else if (name == u"span" && paragraph) {
                 spanBold.push_back(boldSpan);
@@ -168,7 +172,7 @@ OdtBody ParseOdt(const std::string& xml) {
             if (t.isEmpty()) continue;
             collapsed = t.endsWith(QLatin1Char(' '));
             paragraph->text += t.toStdString();
-            if (boldSpan) paragraph->bold = true;
+            if (boldSpan || boldParagraph) paragraph->bold = true;
         }
     }
     EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
@@ -242,14 +246,18 @@ protected:
         tables.m_ShowCustomTables = true;
     }
 
-    // The document written to a file and read back.
-    OdtBody Export(std::string* xmlPath = nullptr) {
-        QTextDocument report;
+    // The document written to a file; its path.
+    std::string ExportFile() {
+        bresk::CWordDocument report;
         BuildWordReport(report, doc, tables);
         const std::string path = dir.File("report.odt");
         std::string why;
-        EXPECT_TRUE(WriteOdfFile(report, path, &why)) << why;
-        const std::string xml = ContentXml(path);
+        EXPECT_EQ(WriteWordReport(report, path, &why), bresk::WordWrite::Written) << why;
+        return path;
+    }
+    // The document written to a file and read back.
+    OdtBody Export(std::string* xmlPath = nullptr) {
+        const std::string xml = PackageEntry(ExportFile());
         if (xmlPath) {
             *xmlPath = dir.File("content.xml");
             testutil::WriteBytes(*xmlPath, xml);
@@ -381,17 +389,20 @@ TEST_F(WordTest, ContentOrderTablesAndWidths) {
                                                      "[高差观测成果表]", "[平面点位误差表]", "[高程平差结果表]",
                                                      "[平面点间误差表]", "[控制点成果表]", "自定义成果表"}));
     ASSERT_EQ(b.tables.size(), 9u);
-    const std::vector<std::vector<std::string>> widths = {
-        {"70pt", "70pt", "70pt", "70pt", "70pt", "80pt"},
-        {"70pt", "70pt", "70pt", "70pt", "70pt", "70pt"},
-        {"70pt", "70pt", "70pt", "70pt", "70pt", "80pt"},
-        {"113pt", "113pt", "113pt", "80pt"},
-        {"70pt", "70pt", "70pt", "70pt", "70pt", "80pt"},
-        {"68pt", "68pt", "68pt", "68pt", "80pt", "68pt"},
-        {"53pt", "53pt", "53pt", "53pt", "53pt", "53pt", "53pt", "59pt"},
-        {"80pt", "80pt", "80pt", "80pt", "110pt"},
-        {"150pt", "150pt", "150pt"},
+    // The widths of the tables in points; 0 marks a column widened for its numbers, 943.3980 and
+    // 3000000.0000 here (ColumnsHoldTheirNumbers checks how wide).
+    const std::vector<std::vector<double>> widths = {
+        {70, 70, 70, 70, 70, 80},
+        {70, 70, 70, 70, 70, 70},
+        {70, 70, 70, 70, 70, 80},
+        {113, 113, 113, 80},
+        {70, 70, 70, 70, 70, 80},
+        {68, 68, 68, 68, 80, 68},
+        {53, 53, 53, 53, 53, 53, 0, 59},
+        {80, 0, 80, 80, 110},
+        {150, 150, 150},
     };
+    const std::vector<double> partWidths[] = {WordTableWidths(SECTION_RELATIVE_ERRORS), WordTableWidths(SECTION_CONTROL_POINTS)};
     const std::vector<std::vector<std::string>> headers = {
         {"测站", "照准", "方向值(dms)", "改正数(s)", "平差后值(dms)", "备注"},
         {"测站", "照准", "距离(m)", "改正数(m)", "平差后值(m)", "方位角(dms)"},
@@ -407,7 +418,11 @@ TEST_F(WordTest, ContentOrderTablesAndWidths) {
     for (size_t i = 0; i < b.tables.size(); ++i) {
         SCOPED_TRACE(i);
         const OdtTable& tb = b.tables[i];
-        EXPECT_EQ(tb.widths, widths[i]);
+        ASSERT_EQ(tb.widths.size(), widths[i].size());
+        for (size_t c = 0; c < tb.widths.size(); ++c) {
+            if (widths[i][c] > 0) EXPECT_EQ(tb.widths[c], widths[i][c]) << c;
+            else EXPECT_GT(tb.widths[c], partWidths[i == 6 ? 0 : 1][c]) << c;
+        }
         ASSERT_EQ(tb.rows.size(), rows[i] + 1);
         std::vector<std::string> header;
         for (const OdtParagraph& cell : tb.rows[0]) {
@@ -564,30 +579,255 @@ TEST_F(WordTest, AngleStatisticsCarryAtSixtySeconds) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), "   [角度统计结果]控制网中最小角度：15.0000,最大角度：15.0000"), texts.end());
 }
 
-// The same document printed to PDF: page 1 rendered (set BRESK_GRAB_DIR to keep the picture) shows the
-// title and the overview in dark text on white.
-TEST_F(WordTest, PrintedFirstPage) {
-    QTextDocument report;
-    BuildWordReport(report, doc, tables);
-    const QString pdf = QString::fromStdString(dir.File("report.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    report.print(&printer);
-    const QString png = QString::fromStdString(dir.File("page"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
-                                {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), QStringLiteral("1"),
-                                 QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"),
-                                 QStringLiteral("-singlefile"), pdf, png}),
-              0);
-    const QImage page(png + QStringLiteral(".png"));
-    ASSERT_FALSE(page.isNull());
-    EXPECT_EQ(page.size(), QSize(595, 842));
-    int dark = 0;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 100;
-    EXPECT_GT(dark, 2000);
-    const QByteArray keep = qgetenv("BRESK_GRAB_DIR");
-    if (!keep.isEmpty()) page.save(QString::fromLocal8Bit(keep) + QStringLiteral("/word-report-page1.png"));
+namespace {
+
+// The attributes of the first element named `element` (local name) whose attribute `key` is `value`
+// (any, when key is empty), and of its descendants named `child`.
+std::map<std::string, std::string> Attributes(const std::string& xml, const char* element, const char* key,
+                                              const char* value, const char* child = nullptr) {
+    std::map<std::string, std::string> out;
+    QXmlStreamReader r(QByteArray::fromStdString(xml));
+    int depth = 0;  // inside the element found
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            const bool match = r.name() == QLatin1String(element) &&
+                               (!*key || r.attributes().value(QLatin1String(key)) == QString::fromUtf8(value));
+            if (depth > 0) ++depth;
+            if ((depth == 0 && match && !child) || (depth > 0 && child && r.name() == QLatin1String(child))) {
+                for (const QXmlStreamAttribute& a : r.attributes())
+                    out[a.qualifiedName().toString().toStdString()] = a.value().toString().toStdString();
+                if (!child) return out;
+            }
+            if (depth == 0 && match) depth = 1;
+        } else if (r.isEndElement() && depth > 0 && --depth == 0) {
+            return out;
+        }
+    }
+    return out;
+}
+
+double Points(const std::string& length) {
+    EXPECT_TRUE(length.ends_with("pt")) << length;
+    return std::atof(length.c_str());
+}
+
+// The advance of a number at `size` points in DejaVu Sans, the face a desktop falls back to for Latin
+// text when the named one is missing, and the widest there: digits 1303/2048 em, "." 651, "-" 739.
+double DejaVuAdvance(const std::string& number, double size) {
+    double units = 0;
+    for (char c : number) units += c == '.' ? 651 : c == '-' ? 739 : 1303;
+    return units / 2048 * size;
+}
+
+bool IsNumber(const std::string& s) {
+    return !s.empty() && s.find_first_not_of("-.0123456789") == std::string::npos;
+}
+
+}  // namespace
+
+// Every character is set in the Song face this machine has, Western and Asian text alike, at 10.5
+// points, with Chinese (China) as the language of the Asian text (else Writer draws Japanese glyph forms
+// and the digits in another face), on A4; bold is bold for the Chinese too.
+TEST_F(WordTest, StylesNameTheFaceAndLanguages) {
+    const std::string path = ExportFile();
+    const std::string styles = PackageEntry(path, "styles.xml"), content = PackageEntry(path);
+    const std::string face = bresk::InstalledSongFace().toStdString();
+    const auto text = Attributes(styles, "default-style", "style:family", "paragraph", "text-properties");
+    EXPECT_EQ(text, (std::map<std::string, std::string>{{"style:font-name", face},
+                                                        {"style:font-name-asian", face},
+                                                        {"fo:font-size", "10.50pt"},
+                                                        {"style:font-size-asian", "10.50pt"},
+                                                        {"fo:language", "en"},
+                                                        {"fo:country", "US"},
+                                                        {"style:language-asian", "zh"},
+                                                        {"style:country-asian", "CN"}}));
+    const auto decl = Attributes(styles, "font-face", "style:name", face.c_str());
+    EXPECT_EQ(decl.at("svg:font-family"), face.find(' ') == std::string::npos ? face : "'" + face + "'");
+    const auto page = Attributes(styles, "page-layout-properties", "", "");
+    EXPECT_NEAR(Points(page.at("fo:page-width")), 595.28, 0.01);
+    EXPECT_NEAR(Points(page.at("fo:page-height")), 841.89, 0.01);
+    EXPECT_NEAR(Points(page.at("fo:margin-left")) + Points(page.at("fo:margin-right")), 595.28 - bresk::WordTextWidth(), 0.02);
+
+    // The title's span and the header cells' paragraphs are bold in all three scripts.
+    const OdtBody b = ParseOdt(content);
+    ASSERT_TRUE(b.paragraphs.at(0).bold);
+    ASSERT_TRUE(b.tables.at(0).rows.at(0).at(0).bold);
+    for (const char* style : {"B", "H"}) {
+        SCOPED_TRACE(style);
+        const auto bold = Attributes(content, "style", "style:name", style, "text-properties");
+        EXPECT_EQ(bold.at("fo:font-weight"), "bold");
+        EXPECT_EQ(bold.at("style:font-weight-asian"), "bold");
+        EXPECT_EQ(bold.at("style:font-weight-complex"), "bold");
+    }
+}
+
+// No number wraps in its cell, even in the widest face a reader may fall back to: every column is at
+// least as wide as its longest number with the cell's padding and rule, widened from the table's own
+// width only where a number needs it (azimuths and distances in the inter-point table, a northing of
+// seven digits); Chinese text wraps and widens nothing.
+TEST_F(WordTest, ColumnsHoldTheirNumbers) {
+    tables.m_RelativeErrorRows = {{"K1", "N2", "0.010", "0.005", "180000", "171.1202", "12345.6789", ""},
+                                  {"N2", "K1", "-0.0123", "0.0050", "99999", "1.0000", "-1234.5678", "很长的备注很长的备注"}};
+    tables.m_ControlPointRows = {{"K1", "3443891.4401", "500000.0000", "45.6789", "已知点"}};
+    const std::string xml = PackageEntry(ExportFile());
+    const auto cell = Attributes(xml, "style", "style:name", "Cell", "table-cell-properties");
+    const double frame = Points(cell.at("fo:padding-left")) + Points(cell.at("fo:padding-right")) +
+                         Points(cell.at("fo:border").substr(0, cell.at("fo:border").find(' ')));
+    const OdtBody b = ParseOdt(xml);
+    int numbers = 0;
+    for (const OdtTable& t : b.tables)
+        for (size_t r = 1; r < t.rows.size(); ++r)
+            for (size_t c = 0; c < t.rows[r].size() && c < t.widths.size(); ++c) {
+                const std::string& text = t.rows[r][c].text;
+                if (!IsNumber(text)) continue;
+                ++numbers;
+                EXPECT_GE(t.widths[c], DejaVuAdvance(text, 10.5) + frame) << t.caption << " " << text;
+            }
+    EXPECT_GT(numbers, 40);
+    // The inter-point table: the names, MT, MD, D/MD and remark columns keep their widths.
+    const std::vector<double> own = WordTableWidths(SECTION_RELATIVE_ERRORS);
+    const OdtTable& relative = b.tables.at(6);
+    ASSERT_EQ(relative.caption, "[平面点间误差表]");
+    for (size_t c : {0, 1, 2, 3, 4, 7}) EXPECT_EQ(relative.widths.at(c), own[c]) << c;
+    for (size_t c : {5, 6}) EXPECT_GT(relative.widths.at(c), own[c]) << c;
+    EXPECT_GT(b.tables.at(7).widths.at(1), WordTableWidths(SECTION_CONTROL_POINTS)[1]);
+}
+
+// Columns widened for their words within the page: columns with room to spare give it up first, so the
+// numbers still fit; when even the words do not fit, every column shrinks in proportion to the text
+// width; a table already wider than the page (a user table of many columns) is not made narrower for
+// it, only widened where a word needs it.
+TEST(WordColumns, FitWithinThePage) {
+    const double page = bresk::WordTextWidth();
+    const double frame = 3.5;  // the cells' padding and rule
+    const auto sum = [](const std::vector<double>& w) { return std::accumulate(w.begin(), w.end(), 0.0); };
+    // An inter-point table whose first name is very long.
+    const std::vector<double> own = WordTableWidths(SECTION_RELATIVE_ERRORS);
+    const std::vector<std::vector<std::string>> longName = {
+        {"JCBQJM00000001", "N2", "0.010", "0.005", "180000", "171.1202", "12345.6789", ""}};
+    const std::vector<double> w = bresk::FitColumnWidths(own, longName, 10.5);
+    EXPECT_LE(sum(w), page);
+    EXPECT_GE(sum(w), page - 1);
+    EXPECT_GE(w[5], DejaVuAdvance("171.1202", 10.5) + frame);
+    EXPECT_GE(w[6], DejaVuAdvance("12345.6789", 10.5) + frame);
+    EXPECT_LT(w[7], own[7]);  // the empty remark gave up its room
+    EXPECT_GT(w[0], own[0]);
+    // Ten columns of northings: too wide however shared, so all shrink alike to the page.
+    const std::vector<std::vector<std::string>> northings(1, std::vector<std::string>(10, "3443891.4401"));
+    const std::vector<double> ten = bresk::FitColumnWidths(WordCustomTableWidths(10), northings, 10.5);
+    EXPECT_LE(sum(ten), page);
+    EXPECT_GE(sum(ten), page - 1);
+    EXPECT_NEAR(ten.front(), ten.back(), 0.01);
+    // Numbers that fit: the widths as they were, on and off the page.
+    const std::vector<std::vector<std::string>> small(1, std::vector<std::string>(20, "0.01"));
+    EXPECT_EQ(bresk::FitColumnWidths(own, small, 10.5), own);
+    const std::vector<double> wide(12, 60.0);
+    EXPECT_EQ(bresk::FitColumnWidths(wide, small, 10.5), wide);
+}
+
+// The file names its styles once: a report of 2,000 control points has as many styles as one of ten,
+// and each further row adds little more than its texts.
+TEST_F(WordTest, StylesAndSizeDoNotGrowWithRows) {
+    auto rows = [](int n) {
+        std::vector<CControlPointRow> r;
+        for (int i = 0; i < n; ++i) r.push_back({bresk::Format("P%04d", i), "3443891.4401", "517029.9975", "85.0808", ""});
+        return r;
+    };
+    auto styles = [](const std::string& xml) {
+        size_t n = 0;
+        for (size_t at = xml.find("<style:style"); at != std::string::npos; at = xml.find("<style:style", at + 1)) ++n;
+        return n;
+    };
+    tables.m_ControlPointRows = rows(10);
+    const std::string few = PackageEntry(ExportFile());
+    tables.m_ControlPointRows = rows(2010);
+    const std::string many = PackageEntry(ExportFile());
+    EXPECT_EQ(styles(many), styles(few));
+    // A row's texts are 5 + 12 + 11 + 7 bytes; the markup of a row of five cells under 350.
+    const double perRow = static_cast<double>(many.size() - few.size()) / 2000;
+    EXPECT_LT(perRow, 35 + 350);
+    EXPECT_GT(perRow, 35);
+}
+
+// A long table goes into the file as parts of 500 rows, one right under the other with no paragraph
+// between, each with the table's columns; only the first has the header, and the first row of each later
+// part has no rule above it (the part above draws it). Every row is there once, in order.
+TEST_F(WordTest, LongTableInParts) {
+    tables.m_ControlPointRows.clear();
+    for (int i = 0; i < 1201; ++i) tables.m_ControlPointRows.push_back({bresk::Format("P%d", i), "1.0", "2.0", "3.0", ""});
+    g_Obserchk = g_Precisionchk = 0;
+    tables.m_ShowCustomTables = false;
+    const std::string xml = PackageEntry(ExportFile());
+    g_Obserchk = g_Precisionchk = 1;
+    const OdtBody b = ParseOdt(xml);
+    ASSERT_EQ(b.tables.size(), 3u);
+    const std::string order(b.order.begin(), b.order.end());
+    EXPECT_NE(order.find("PTTTP"), std::string::npos) << order;
+    std::vector<std::string> names;
+    for (size_t t = 0; t < 3; ++t) {
+        SCOPED_TRACE(t);
+        const OdtTable& part = b.tables[t];
+        EXPECT_EQ(part.widths, b.tables[0].widths);
+        EXPECT_EQ(part.rows.size(), t < 2 ? 500u : 202u);
+        EXPECT_EQ(part.rows[0][0].bold, t == 0);
+        for (const auto& row : part.rows) names.push_back(row[0].text);
+    }
+    ASSERT_EQ(names.size(), 1202u);
+    EXPECT_EQ(names[0], "点名");
+    for (int i = 0; i < 1201; ++i) ASSERT_EQ(names[i + 1], bresk::Format("P%d", i));
+    // The later parts' first cells.
+    size_t joins = 0;
+    for (size_t at = xml.find("table:style-name=\"Join\""); at != std::string::npos;
+         at = xml.find("table:style-name=\"Join\"", at + 1))
+        ++joins;
+    EXPECT_EQ(joins, 2u * 5);
+    const auto join = Attributes(xml, "style", "style:name", "Join", "table-cell-properties");
+    const auto cell = Attributes(xml, "style", "style:name", "Cell", "table-cell-properties");
+    EXPECT_EQ(join.at("fo:border-top"), "none");
+    for (const char* side : {"fo:border-left", "fo:border-right", "fo:border-bottom"}) EXPECT_EQ(join.at(side), cell.at("fo:border"));
+}
+
+// Text as a reader gets it back: blanks kept where a reader would drop or collapse them, markup
+// characters, tabs and line feeds, and what XML cannot hold (control characters dropped, bytes that are
+// not UTF-8 replaced), in paragraphs and cells alike; a row with fewer texts than columns gets empty
+// cells.
+TEST(WordDocumentText, ReadBackAsTyped) {
+    struct Case {
+        std::string typed, read;
+    };
+    const Case cases[] = {
+        {"   网名:城西", "   网名:城西"},
+        {"a  b   c", "a  b   c"},
+        {" ", " "},
+        {"x<y & z>\"q\"", "x<y & z>\"q\""},
+        {"tab\there", "tab\there"},
+        {"line\n  two", "line\n  two"},
+        {"bad\xff byte", "bad\xEF\xBF\xBD byte"},
+        {"ctl\x01\x1f" "char\xEF\xBF\xBF", "ctlchar"},
+        {"", ""},
+    };
+    bresk::CWordDocument doc;
+    doc.face = "AR PL UMing CN";
+    bresk::CWordTable table{{100, 100}, {{"h1", "h2"}}};
+    for (const Case& c : cases) {
+        doc.body.emplace_back(bresk::CWordParagraph{{{c.typed, false}, {c.typed, true}}, false});
+        table.rows.push_back({c.typed});
+    }
+    doc.body.emplace_back(table);
+    testutil::TempDir dir;
+    const std::string path = dir.File("t.odt");
+    std::string why;
+    ASSERT_EQ(bresk::WriteOdtFile(doc, path, [](long long) { return true; }, &why), bresk::WordWrite::Written) << why;
+    testutil::WriteBytes(dir.File("content.xml"), PackageEntry(path));
+    EXPECT_TRUE(WellFormed(dir.File("content.xml")));
+    const OdtBody b = ParseOdt(PackageEntry(path));
+    ASSERT_EQ(b.paragraphs.size(), std::size(cases));
+    ASSERT_EQ(b.tables.size(), 1u);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].typed);
+        EXPECT_EQ(b.paragraphs[i].text, cases[i].read + cases[i].read);
+        EXPECT_EQ(b.tables[0].rows.at(i + 1).at(0).text, cases[i].read);
+        EXPECT_EQ(b.tables[0].rows.at(i + 1).at(1).text, "");
+    }
 }

@@ -1,7 +1,10 @@
 // The document's result and window commands run from the menus of the started application: their
 // states through a project's life, the network properties and precision statistics dialogs (grabbed to
-// BRESK_GRAB_DIR when set), the misclosure display switch and the two exports of the view.
+// BRESK_GRAB_DIR when set), the misclosure display switch and the two exports of the view, the word
+// processor's of a large report among them.
+#include "Numbers.h"
 #include "ObserView.h"
+#include "QtDocUi.h"
 #include "PrecisionStatDlg.h"
 #include "ShellFixture.h"
 #include "StationView.h"
@@ -14,6 +17,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTableWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
 
 namespace {
 
@@ -171,4 +178,53 @@ TEST_F(ShellTest, NetworkPropertiesFromTheMenu) {
     EXPECT_TRUE(Run(ID_CALC_NET_PROPERTY));
     EXPECT_EQ(doc->m_NetProperty.m_Obser, "赵工");
     EXPECT_FALSE(doc->IsModified());
+}
+
+// 输出到WORD of a large report in the running application: the progress window comes up and the event
+// loop keeps turning while the file is written (a timer fires again and again and sees the bar move), and
+// 取消 there stops the writing and leaves the file at that path as it was.
+TEST_F(ShellTest, WordExportKeepsTheWindowAlive) {
+    CMainFrame* frame = Start({QString::fromStdString(testutil::SourcePath("examples/traverse.txt"))});
+    ASSERT_TRUE(Run(ID_CALC_LSQ));
+    auto& rows = g_BreskView->m_Tables->m_RelativeErrorRows;
+    for (int i = 0; i < 150000; ++i)
+        rows.push_back({bresk::Format("P%d", i), bresk::Format("P%d", i + 1), "0.0123", "0.0234", "123456", "171.1202",
+                        "1234.5678", ""});
+    theApp.Ui()->SetProgressDelay(0);
+    const std::string odt = dir.File("report.odt");
+    testutil::WriteBytes(odt, "older");
+    onDialog = [odt](QDialog& d) {
+        auto* fd = qobject_cast<QFileDialog*>(&d);
+        if (!fd) return int(QDialog::Rejected);
+        fd->selectFile(QString::fromStdString(odt));
+        return int(QDialog::Accepted);
+    };
+    // What the progress window shows each time the timer fires; with `stopAt` steps of the writing
+    // shown, its 取消 is pressed.
+    std::vector<int> writing;
+    int stopAt = 0;
+    QTimer timer(frame);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        CProgressWindow* w = theApp.Ui()->ProgressWindow();
+        if (!w || !w->isVisible() || w->labelText() != QStringLiteral("正在写入文件……")) return;
+        if (writing.empty() || writing.back() != w->value()) writing.push_back(w->value());
+        if (stopAt && static_cast<int>(writing.size()) >= stopAt && w->CancelButton())
+            QTest::mouseClick(w->CancelButton(), Qt::LeftButton);
+    });
+    timer.start(0);
+    EXPECT_TRUE(Run(ID_RESULT_EXPORT_WORD));
+    EXPECT_GE(writing.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(writing.begin(), writing.end()));
+    EXPECT_EQ(testutil::ReadBytes(odt).substr(0, 2), "PK");
+
+    testutil::WriteBytes(odt, "older");
+    writing.clear();
+    stopAt = 2;
+    EXPECT_TRUE(Run(ID_RESULT_EXPORT_WORD));
+    EXPECT_EQ(writing.size(), 2u);
+    EXPECT_EQ(testutil::ReadBytes(odt), "older");
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path())) ++files;
+    EXPECT_EQ(files, 1u);
+    EXPECT_EQ(theApp.Ui()->ProgressWindow(), nullptr);
 }
