@@ -81,8 +81,8 @@ void TypeOverview(CTyper& w, CBreskDoc& doc) {
     std::tm date{};
     const std::time_t when = h.m_Date;
     localtime_r(&when, &date);
-    w.Text("   网名" + h.m_Name);
-    w.Text("   计算日期:" + Format("日期: %4d-%.2d-%.2d", date.tm_year + 1900, date.tm_mon + 1, date.tm_mday));
+    w.Text("   网名:" + h.m_Name);
+    w.Text("   计算日期:" + Format("%4d-%.2d-%.2d", date.tm_year + 1900, date.tm_mon + 1, date.tm_mday));
     w.Paragraphs();
     const std::pair<const char*, const std::string*> fields[] = {{"   观测人:", &h.m_Obser},
                                                                   {"   记录人:", &h.m_Recorder},
@@ -124,7 +124,7 @@ void TypeOverview(CTyper& w, CBreskDoc& doc) {
                    FormatDms(doc.m_MaxAngle, 4));
             w.Paragraphs();
         }
-        w.Text("3、控制网中最大误差情况\n");
+        w.Text("4、控制网中最大误差情况\n");
         // A point the adjustment could not determine has an error beyond any number.
         w.Text("   最大点位误差 =" + (doc.m_PlaneM0 >= 0 && doc.m_MaxPointError > 1e10
                                        ? std::string("  +∞")
