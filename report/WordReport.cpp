@@ -10,6 +10,7 @@
 #include "breskDoc.h"
 
 #include <ctime>
+#include <functional>
 #include <string_view>
 
 using bresk::CWordDocument;
@@ -172,17 +173,17 @@ void TypeClosureReport(CTyper& w, const CBreskDoc& doc) {
 
 // Types a table of the report: its caption, then the table with its header and a row of texts for every
 // row of `rows`, each a step of the progress from *done on; the column widths from `widths` on, widened
-// for the texts. Every table but the first first moves to the end of the document, then types three
-// paragraphs. False when the user stopped it.
+// for the texts. Every table but the first begins with three paragraphs more at the end of the document.
+// False when the user stopped it.
 template <class Row, class Texts>
-bool TypeTable(CTyper& w, bool first, const std::string& caption, std::vector<std::string> header,
+bool TypeTable(CTyper& w, bool first, const std::string& caption, const std::vector<std::string>& header,
                const std::vector<Row>& rows, const std::vector<double>& widths, Texts texts, CProgress& progress,
                long long& done) {
     if (rows.empty()) return true;
     if (!first) w.Paragraphs(3);
     w.Text(caption);
     w.Paragraphs(2);
-    CWordTable& table = w.Table(std::move(header));
+    CWordTable& table = w.Table(header);
     table.rows.reserve(rows.size() + 1);
     for (const Row& r : rows) {
         table.rows.push_back(texts(r));
@@ -193,15 +194,21 @@ bool TypeTable(CTyper& w, bool first, const std::string& caption, std::vector<st
 }
 
 // Types the report's tables in their order, each with the texts it writes; the direction table is the
-// first. False when the user stopped it.
-bool TypeTables(CTyper& w, const CBreskDoc& doc, const CReportTables& t, long long rows) {
-    CProgress progress("正在生成报告文档……", rows, true);
-    long long done = 0;
-    bool going = true;
+// first. Their rows are the steps of one progress. False when the user stopped it.
+bool TypeTables(CTyper& w, const CBreskDoc& doc, const CReportTables& t) {
+    // The tables that are switched on, each with its rows and how it is typed.
+    std::vector<std::pair<long long, std::function<bool(CProgress&, long long&)>>> jobs;
+    const auto add = [&](bool first, const std::string& caption, std::vector<std::string> header, const auto& rows,
+                         std::vector<double> widths, auto texts) {
+        jobs.emplace_back(static_cast<long long>(rows.size()), [&w, first, caption, header = std::move(header), &rows,
+                                                                widths = std::move(widths), texts](CProgress& progress,
+                                                                                                   long long& done) {
+            return TypeTable(w, first, caption, header, rows, widths, texts, progress, done);
+        });
+    };
     const auto table = [&](int kind, const char* caption, std::vector<std::string> header, const auto& rows,
                            auto texts) {
-        going = going && TypeTable(w, kind == SECTION_DIRECTIONS, caption, std::move(header), rows,
-                                   WordTableWidths(kind), texts, progress, done);
+        add(kind == SECTION_DIRECTIONS, caption, std::move(header), rows, WordTableWidths(kind), texts);
     };
     using Texts = std::vector<std::string>;
     if (g_Obserchk) {
@@ -245,28 +252,15 @@ bool TypeTables(CTyper& w, const CBreskDoc& doc, const CReportTables& t, long lo
     if (t.m_ShowCustomTables)
         for (const auto& custom : t.m_CustomTables)
             if (custom && custom->m_ColumnCount > 0)
-                going = going && TypeTable(w, false, custom->m_Title, custom->m_Columns, custom->m_Rows,
-                                           WordCustomTableWidths(custom->m_ColumnCount),
-                                           [](const Texts& r) { return r; }, progress, done);
-    return going;
-}
+                add(false, custom->m_Title, custom->m_Columns, custom->m_Rows, WordCustomTableWidths(custom->m_ColumnCount),
+                    [](const Texts& r) { return r; });
 
-// The rows of the tables TypeTables types.
-long long TableRows(const CReportTables& t) {
-    long long n = 0;
-    const auto add = [&n](bool on, const auto& rows) { n += on ? static_cast<long long>(rows.size()) : 0; };
-    add(g_Obserchk, t.m_DirectionRows);
-    add(g_Obserchk, t.m_DistanceRows);
-    add(g_Obserchk, t.m_TrigHeightRows);
-    add(g_Obserchk, t.m_LevelRows);
-    add(g_Precisionchk, t.m_PointErrorRows);
-    add(g_Precisionchk, t.m_HeightResultRows);
-    add(g_Precisionchk, t.m_RelativeErrorRows);
-    add(g_Coorchk, t.m_ControlPointRows);
-    if (t.m_ShowCustomTables)
-        for (const auto& custom : t.m_CustomTables)
-            if (custom && custom->m_ColumnCount > 0) add(true, custom->m_Rows);
-    return n;
+    long long rows = 0, done = 0;
+    for (const auto& job : jobs) rows += job.first;
+    CProgress progress("正在生成报告文档……", rows, true);
+    for (const auto& job : jobs)
+        if (!job.second(progress, done)) return false;
+    return true;
 }
 
 bool FileNameChar(QChar c) { return c != QLatin1Char('/') && c != QLatin1Char('\\') && c.unicode() >= 0x20; }
@@ -339,7 +333,7 @@ bool BuildWordReport(CWordDocument& out, CBreskDoc& doc, const CReportTables& ta
     if (g_Cllectchk) TypeOverview(w, doc);
     w.Align(false);
     if (g_Errorchk) TypeClosureReport(w, doc);
-    return TypeTables(w, doc, tables, TableRows(tables));
+    return TypeTables(w, doc, tables);
 }
 
 bresk::WordWrite WriteWordReport(const CWordDocument& report, const std::string& path, std::string* why) {
