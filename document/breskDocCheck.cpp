@@ -7,6 +7,7 @@
 #include "Numbers.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string_view>
 #include <unordered_map>
@@ -30,21 +31,67 @@ std::string DuplicateLine(const std::string& name, const std::vector<int>& posit
     return Format("第%s个测站点点名相同：\"%s\"，共%zu个！", list.c_str(), name.c_str(), positions.size());
 }
 
+// Bounds of the values a survey can hold; a value beyond one is a slip (a unit, a digit, a field typed
+// into the wrong column) and would enter every computation and message as an absurd number.
+// A measured length (distance, slope distance, eccentric distance): no instrument measures farther.
+constexpr double kMaxDistance = 1000000.0;  // m
+// A height, instrument or signal height: no survey point lies 10 km above or below sea level (the
+// highest summit stands at 8849 m).
+constexpr double kMaxHeight = 10000.0;  // m
+// A height difference: between two heights within ±kMaxHeight.
+constexpr double kMaxHeightDifference = 2 * kMaxHeight;  // m
+// A plane coordinate: room for Gauss-Krüger coordinates with a false northing, and for Y with its zone
+// number before the 500 km false easting (up to about 1.2e8 m for 3° zones, 2.4e8 m for 1.5° zones).
+constexpr double kMaxCoordinate = 1e9;  // m
+
+// A value as the user typed or filed it: the shortest text that reads back, in plain digits up to 15 of
+// them before the point (10000000, not 1e+07), with an exponent beyond (1e+308, not 309 digits).
+std::string ValueText(double v) {
+    char buf[64];
+    const auto format = std::fabs(v) < 1e15 ? std::chars_format::fixed : std::chars_format::general;
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, format);
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : Format("%g", v);
+}
+
+// What is wrong with a length, height or coordinate, or "" when it lies within ±bound. The negated
+// comparison refuses a value that is not a number as well.
+std::string MagnitudeProblem(double v, double bound, const std::string& beyond) {
+    return std::fabs(v) <= bound ? std::string() : "“" + ValueText(v) + "”" + beyond;
+}
+std::string LengthProblem(double v) {
+    return MagnitudeProblem(v, kMaxDistance, Format("超过了%.0f公里", kMaxDistance / 1000));
+}
+std::string HeightProblem(double v, double bound = kMaxHeight) {
+    return MagnitudeProblem(v, bound, Format("超出了±%.0f米", bound));
+}
+std::string CoordinateProblem(double v) {
+    return MagnitudeProblem(v, kMaxCoordinate, Format("超出了±%.0f公里", kMaxCoordinate / 1000));
+}
+
 // What is wrong with a ddd.mmss angle of a point or an observation, or "" when nothing is: minutes or
-// seconds that reach 60 (refused here as where they are typed), or a value beyond a full turn, which is no
-// reading but a slip. Read from a file, either would enter every computation as some other angle.
-std::string AngleProblem(double dms) {
+// seconds that reach 60 (refused here as where they are typed), a value beyond a full turn, or, for a
+// direction or an eccentric or zero-direction angle (which lie in one turn from 0), a value below 0; any
+// of them is no reading but a slip. Read from a file, it would enter every computation as some other
+// angle. A vertical angle is negative below the horizon.
+std::string AngleProblem(double dms, bool signedAngle) {
     if (!IsDmsValue(dms)) return NotDmsText(DmsValueText(dms));
+    if (!signedAngle && dms < 0) return "“" + DmsValueText(dms) + "”小于0度";
     if (std::fabs(dms) > 360) return "“" + DmsValueText(dms) + "”超过了360度";
     return std::string();
 }
 
-// The ddd.mmss fields of an observation, named as the observation pane names its columns.
-const std::pair<double CObservation::*, const char*> kObservationAngles[] = {
-    {&CObservation::m_Direction, "方向值"},
-    {&CObservation::m_VertAngle, "垂直角"},
-    {&CObservation::m_TargetEccAngle, "偏心角"},
-    {&CObservation::m_ZeroDirAngle, "零方向角"},
+// The ddd.mmss fields of an observation, named as the observation pane names its columns, and whether
+// the field may be negative.
+struct AngleField {
+    double CObservation::*field;
+    const char* label;
+    bool signedAngle;
+};
+const AngleField kObservationAngles[] = {
+    {&CObservation::m_Direction, "方向值", false},
+    {&CObservation::m_VertAngle, "垂直角", true},
+    {&CObservation::m_TargetEccAngle, "偏心角", false},
+    {&CObservation::m_ZeroDirAngle, "零方向角", false},
 };
 
 }  // namespace
@@ -78,8 +125,18 @@ bool CBreskDoc::CheckData() {
             report(i, DuplicateLine(st.m_Name, same));
             for (size_t k = 1; k + 1 < same.size(); ++k) DocUi().SelectStationRow(same[k]);
         }
-        if (const std::string why = AngleProblem(st.m_EccAngle); !why.empty())
-            report(i, Format("第%d个测站点：\"%s\"的偏心角", i + 1, name) + why + "！");
+        auto pointValue = [&](const char* label, const std::string& why) {
+            if (!why.empty()) report(i, Format("第%d个测站点：\"%s\"的%s", i + 1, name, label) + why + "！");
+        };
+        // Coordinates and heights of new points are computed, not given: only known ones are checked.
+        if (st.PlaneKnown()) {
+            pointValue("X坐标", CoordinateProblem(st.m_X));
+            pointValue("Y坐标", CoordinateProblem(st.m_Y));
+        }
+        if (st.HeightKnown()) pointValue("高程", HeightProblem(st.m_H));
+        pointValue("仪器高", HeightProblem(st.m_InstHeight));
+        pointValue("偏心距", LengthProblem(st.m_EccDistance));
+        pointValue("偏心角", AngleProblem(st.m_EccAngle, false));
         for (size_t k = 0; k < st.m_Obs.size(); ++k) {
             const CObservation& o = st.m_Obs[k];
             const int no = static_cast<int>(k) + 1;
@@ -96,11 +153,18 @@ bool CBreskDoc::CheckData() {
             // distance" and the adjustment for a side pointing backwards.
             else if (o.m_Distance < 0)
                 report(i, Format("第%d个测站点：\"%s\"的第%d个观测值距离为负！", i + 1, name, no));
-            for (const auto& [field, label] : kObservationAngles)
-                if (const std::string why = AngleProblem(o.*field); !why.empty())
+            auto value = [&](const char* label, const std::string& why) {
+                if (!why.empty())
                     report(i, Format("第%d个测站点：\"%s\"的第%d个观测值（照准点\"%s\"）的%s", i + 1, name, no,
                                      o.m_Target.c_str(), label) +
                                   why + "！");
+            };
+            if (!(o.m_Distance < 0)) value("距离", LengthProblem(o.m_Distance));
+            value("高差", HeightProblem(o.m_HeightDiff, kMaxHeightDifference));
+            value("斜距", LengthProblem(o.m_SlopeDist));
+            value("觇标高", HeightProblem(o.m_TargetHeight));
+            value("偏心距", LengthProblem(o.m_TargetEccDistance));
+            for (const AngleField& a : kObservationAngles) value(a.label, AngleProblem(o.*a.field, a.signedAngle));
         }
     }
     if (text.Empty()) return true;

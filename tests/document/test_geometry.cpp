@@ -1,5 +1,6 @@
 #include "AngleText.h"
 #include "Gbk.h"
+#include "Numbers.h"
 #include "NetFixture.h"
 #include "RecordingUi.h"
 #include "TestUtil.h"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr double kDeg = kPi / 180;
 
+using bresk::Format;
 using netfix::Obs;
 using netfix::Point;
 
@@ -337,12 +339,13 @@ TEST(Validation, SharedNamesAndLongListsStayShort) {
     EXPECT_EQ(ui.selectedRows.size(), 99999u + 6000u);
 }
 
-// A ddd.mmss field whose minutes or seconds reach 60, or beyond a full turn, is refused naming the point,
-// the line, its target and the value; 59 passes, and so does 360. Every angle field of a point and of an
-// observation.
-TEST(Validation, AnglesWhoseMinutesOrSecondsReachSixtyAreRefused) {
+// A ddd.mmss field whose minutes or seconds reach 60, beyond a full turn, or (but for a vertical angle)
+// below 0 is refused naming the point, the line, its target and the value; 59 passes, and so do 0 and
+// 360. Every angle field of a point and of an observation.
+TEST(Validation, AnglesThatAreNoReadingAreRefused) {
     const char* const sixty = "不是有效的角度（度.分秒，分和秒都须小于60）！\n";
     const char* const turn = "超过了360度！\n";
+    const char* const below = "小于0度！\n";
     struct Case {
         const char* field;
         double value;
@@ -350,10 +353,13 @@ TEST(Validation, AnglesWhoseMinutesOrSecondsReachSixtyAreRefused) {
     } cases[] = {
         {"方向值", 118.751829, sixty}, {"方向值", 118.591829, nullptr}, {"方向值", 118.601829, sixty},
         {"方向值", 118.155999, nullptr}, {"方向值", 118.156, sixty},    {"方向值", 359.595999, nullptr},
-        {"方向值", 360, nullptr},      {"方向值", 360.0001, turn},      {"方向值", -423333333330.0, turn},
-        {"垂直角", -2.5959, nullptr},  {"垂直角", -2.6, sixty},         {"偏心角", 45.0060, sixty},
-        {"零方向角", 0.7, sixty},      {"零方向角", 0.5959, nullptr},   {"测站偏心角", 200.7, sixty},
-        {"测站偏心角", 200.5959, nullptr},
+        {"方向值", 360, nullptr},      {"方向值", 360.0001, turn},      {"方向值", -423333333330.0, below},
+        {"方向值", -196.475940, below}, {"方向值", -0.000001, below},   {"方向值", 0.000001, nullptr},
+        {"方向值", -0.0, nullptr},     {"垂直角", -2.5959, nullptr},    {"垂直角", -2.6, sixty},
+        {"垂直角", -89.5959, nullptr}, {"垂直角", -360.0001, turn},     {"偏心角", 45.0060, sixty},
+        {"偏心角", -45.0000, below},   {"零方向角", 0.7, sixty},        {"零方向角", 0.5959, nullptr},
+        {"零方向角", -0.5959, below},  {"测站偏心角", 200.7, sixty},    {"测站偏心角", 200.5959, nullptr},
+        {"测站偏心角", -200.5959, below},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value));
@@ -381,6 +387,107 @@ TEST(Validation, AnglesWhoseMinutesOrSecondsReachSixtyAreRefused) {
         EXPECT_EQ(ui.boxes[0].text, where + "“" + DmsValueText(c.value) + "”" + c.problem);
         EXPECT_EQ(ui.selectedRows, std::vector<int>{0});
     }
+}
+
+// Lengths over 1000 km, heights, instrument and signal heights beyond ±10 km, height differences beyond
+// ±20 km and known coordinates beyond ±1e9 m are refused naming the line and the value in its short form;
+// the bounds themselves pass, and so do zone-numbered Gauss coordinates and the values of new points,
+// which the approximations overwrite.
+TEST(Validation, ValuesBeyondPhysicalBoundsAreRefused) {
+    const std::string point = "第1个测站点：\"A\"的", obs = "第1个测站点：\"A\"的第2个观测值（照准点\"C\"）的";
+    struct Case {
+        const char* field;
+        double value;
+        const char* problem;  // the line's end after the field name; nullptr when the value passes
+    } cases[] = {
+        {"距离", 1000000, nullptr},
+        {"距离", 1000000.001, "“1000000.001”超过了1000公里！"},
+        {"距离", 1e308, "“1e+308”超过了1000公里！"},
+        {"斜距", 999999.5, nullptr},
+        {"斜距", 1000000.5, "“1000000.5”超过了1000公里！"},
+        {"高差", -20000, nullptr},
+        {"高差", 20000.01, "“20000.01”超出了±20000米！"},
+        {"觇标高", -10000, nullptr},
+        {"觇标高", -10001, "“-10001”超出了±10000米！"},
+        {"照准偏心距", 1e6, nullptr},
+        {"照准偏心距", -2e6, "“-2000000”超过了1000公里！"},
+        {"X坐标", -1e9, nullptr},
+        {"X坐标", 1e308, "“1e+308”超出了±1000000公里！"},
+        {"Y坐标", 39600000, nullptr},   // zone 39 before the false easting
+        {"Y坐标", 240600000, nullptr},  // a 1.5° zone's number
+        {"Y坐标", -1.5e9, "“-1500000000”超出了±1000000公里！"},
+        {"新点X坐标", 1e308, nullptr},
+        {"高程", 8848.86, nullptr},
+        {"高程", -10000, nullptr},
+        {"高程", 10000.5, "“10000.5”超出了±10000米！"},
+        {"新点高程", 1e308, nullptr},
+        {"仪器高", 1.55, nullptr},
+        {"仪器高", 1e308, "“1e+308”超出了±10000米！"},
+        {"测站偏心距", 0.123, nullptr},
+        {"测站偏心距", 1e7, "“10000000”超过了1000公里！"},
+    };
+    for (const Case& c : cases) {
+        const std::string f = c.field;
+        SCOPED_TRACE(f + " " + std::to_string(c.value));
+        CRecordingUi ui;
+        CBreskDoc doc;
+        doc.m_Stations = {Point("A", f.rfind("新点", 0) == 0 ? 0 : 11), Point("B", 0), Point("C", 0)};
+        doc.m_Stations[0].m_Obs = {Obs("B", 0), Obs("C", 12.3456)};
+        CStation& a = doc.m_Stations[0];
+        CObservation& o = a.m_Obs[1];
+        if (f == "距离") o.m_Distance = c.value;
+        else if (f == "斜距") o.m_SlopeDist = c.value;
+        else if (f == "高差") o.m_HeightDiff = c.value, o.m_Distance = 100;
+        else if (f == "觇标高") o.m_TargetHeight = c.value;
+        else if (f == "照准偏心距") o.m_TargetEccDistance = c.value;
+        else if (f == "X坐标" || f == "新点X坐标") a.m_X = c.value;
+        else if (f == "Y坐标") a.m_Y = c.value;
+        else if (f == "高程" || f == "新点高程") a.m_H = c.value;
+        else if (f == "仪器高") a.m_InstHeight = c.value;
+        else a.m_EccDistance = c.value;
+        EXPECT_EQ(doc.CheckData(), c.problem == nullptr);
+        if (!c.problem) {
+            EXPECT_TRUE(ui.boxes.empty());
+            continue;
+        }
+        const std::string label = f == "照准偏心距" ? "偏心距" : f == "测站偏心距" ? "偏心距" : f;
+        const bool ofPoint = f.find("坐标") != std::string::npos || f == "高程" || f == "仪器高" || f == "测站偏心距";
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{(ofPoint ? point : obs) + label + c.problem + "\n"});
+        EXPECT_EQ(ui.selectedRows, std::vector<int>{0});
+    }
+}
+
+// The sample traverse with a direction typed with a minus sign, and with a distance and an instrument
+// height of 1e308: opening names each line, and the adjustment stops at them rather than giving an m0 of
+// thousands of seconds or messages full of "inf".
+TEST(Validation, NegativeDirectionAndAbsurdValuesInAFileStopTheCommands) {
+    testutil::TempDir dir;
+    const std::string text = bresk::GbkToUtf8(testutil::ReadBytes(testutil::SourcePath("examples/traverse.txt")));
+    const std::string direction = "导1,导2,196.475940,";
+    ASSERT_NE(text.find(direction), std::string::npos);
+    std::string changed = text;
+    changed.replace(changed.find(direction), direction.size(), "导1,导2,-196.475940,");
+    testutil::WriteBytes(dir.File("net.txt"), bresk::Utf8ToGbk(changed));
+    CRecordingUi ui;
+    CBreskDoc doc;
+    ASSERT_TRUE(doc.OpenDataFile(dir.File("net.txt")));
+    const int station = doc.PointIndex("导1") + 1;
+    const std::string box = Format("第%d个测站点：\"导1\"的第2个观测值（照准点\"导2\"）的方向值“-196.47594”小于0度！\n", station);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{box});
+    doc.OnCalcLsq();
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{box, box}));
+    EXPECT_EQ(doc.m_PlaneM0, -1);
+
+    // A distance and an instrument height of 1e308.
+    doc.m_Stations[station - 1].m_Obs[1].m_Direction = 196.475940;
+    doc.m_Stations[station - 1].m_Obs[1].m_Distance = 1e308;
+    doc.m_Stations[0].m_InstHeight = 1e308;
+    ui.boxes.clear();
+    doc.OnCalcLsq();
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{
+                              Format("第1个测站点：\"%s\"的仪器高“1e+308”超出了±10000米！\n", doc.m_Stations[0].m_Name.c_str()) +
+                              Format("第%d个测站点：\"导1\"的第2个观测值（照准点\"导2\"）的距离“1e+308”超过了1000公里！\n", station)});
+    EXPECT_EQ(doc.m_PlaneM0, -1);
 }
 
 // The sample triangulation with one direction read as 118°75'18.29": opening names the line, and the
