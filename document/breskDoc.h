@@ -329,7 +329,7 @@ public:
     // or the coordinates are outside the Gauss-Krüger range (no message; outputs untouched).
     bool GaussInverse(double x, double y, int L0, double* B, double* L, int ellipsoid) const;
     // CStation::m_B and m_L of every point from its plane coordinates (Y less the 500 km false easting
-    // when g_IncludeY is 1), central meridian L0 in whole degrees. When the ellipsoid is
+    // when g_IncludeY is 1) by GaussInverse, central meridian L0 in whole degrees. When the ellipsoid is
     // refused, or any point lies outside the Gauss-Krüger range (listed in one message), no point is
     // changed and the result is false.
     bool ComputeGeodeticCoords(int ellipsoid, int L0);

@@ -79,6 +79,7 @@ bool CBreskDoc::GaussInverse(double x, double y, int L0, double* B, double* L, i
 }
 
 bool CBreskDoc::ComputeGeodeticCoords(int ellipsoid, int L0) {
+    // The ellipsoid is checked once, so that a refused one is said once, not once per point.
     EllipsoidParams e;
     if (!GetEllipsoid(ellipsoid, &e)) return false;
     const size_t n = m_Stations.size();
@@ -86,10 +87,7 @@ bool CBreskDoc::ComputeGeodeticCoords(int ellipsoid, int L0) {
     std::string refused;
     for (size_t i = 0; i < n; ++i) {
         const CStation& st = m_Stations[i];
-        double l = 0;
-        if (gauss::GaussInverse(st.m_X, Easting(st.m_Y), e, &B[i], &l) == gauss::Fit::Ok)
-            L[i] = L0 * kPi / 180 + l;
-        else
+        if (!GaussInverse(st.m_X, Easting(st.m_Y), L0, &B[i], &L[i], ellipsoid))
             refused += Format("%s：X=%.3f，Y=%.3f\n", st.m_Name.c_str(), st.m_X, st.m_Y);
     }
     if (!refused.empty()) {

@@ -6,10 +6,13 @@
 #include "Reduction.h"
 #include "TestUtil.h"
 #include "breskDoc.h"
+#include "../tools/ProjRunner.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <tuple>
@@ -182,27 +185,56 @@ TEST_F(Reduce, EllipsoidChoice) {
     }
 }
 
-TEST_F(Reduce, GeodeticCoordinatesAndTheFalseEasting) {
+// The document's inverse against PROJ's exact transverse Mercator about whole-degree central meridians,
+// north and south of the equator, east and west of the meridian out to 6°, on every ellipsoid: directly
+// (absolute longitude L0 + l), and for the points' latitudes and longitudes with Y with and without the
+// 500 km false easting. On the meridian the longitude is L0 itself.
+TEST_F(Reduce, GeodeticCoordinatesAgreeWithProjOffTheMeridian) {
+    ASSERT_TRUE(projrun::HaveProj()) << "proj (Debian package proj-bin) is needed";
     double B = 0, L = 0;
     ASSERT_TRUE(doc.GaussInverse(3500000, 0, 117, &B, &L, 0));
     EXPECT_EQ(L, 117 * kPi / 180);
-    EXPECT_NEAR(B, Latitude(3500000, 0), 1e-15);
 
-    doc.m_Stations = {Point("P", 10, 3500000, 600000)};
-    struct Case {
-        int includeY;
-        double y;  // east of the central meridian as the inverse sees it
-    } cases[] = {{1, 100000}, {0, 600000}, {2, 600000}};
-    for (const Case& c : cases) {
-        g_IncludeY = c.includeY;
-        ASSERT_TRUE(doc.ComputeGeodeticCoords(0, 120));
-        EllipsoidParams e;
-        gauss::TableEllipsoid(0, &e);
-        double b = 0, l = 0;
-        ASSERT_EQ(gauss::GaussInverse(3500000, c.y, e, &b, &l), gauss::Fit::Ok);
-        EXPECT_EQ(doc.m_Stations[0].m_B, b) << c.includeY;
-        EXPECT_EQ(doc.m_Stations[0].m_L, 120 * kPi / 180 + l) << c.includeY;
-    }
+    // The custom entry given the axes of the CGCS2000 ellipsoid.
+    g_LR = 6378137.0;
+    g_SR = 6356752.314140356;
+    const std::pair<int, const char*> ellipsoids[] = {{0, "+a=6378245 +rf=298.3"},
+                                                      {1, "+a=6378140 +rf=298.257"},
+                                                      {2, "+a=6378137 +rf=298.257223563"},
+                                                      {3, "+a=6378137 +rf=298.257222101"}};
+    double worst = 0;
+    for (const auto& [ellipsoid, proj] : ellipsoids)
+        for (int L0 : {75, 117, 135}) {
+            SCOPED_TRACE(std::to_string(ellipsoid) + " " + std::to_string(L0));
+            std::vector<std::pair<double, double>> geo;  // longitude, latitude in degrees
+            for (double lat : {-62.5, -31.25, -1.5, 1.5, 31.25, 47.75, 80.0})
+                for (double dl : {-6.0, -3.0, -1.25, 0.5, 1.5, 3.0, 6.0}) geo.emplace_back(L0 + dl, lat);
+            const auto plane = projrun::Run(projrun::Tmerc(L0, proj), geo);
+            ASSERT_EQ(plane.size(), geo.size());
+            doc.m_Stations.clear();
+            for (size_t i = 0; i < geo.size(); ++i) {
+                const double y = plane[i].first, x = plane[i].second;
+                const double lat = geo[i].second * kDeg, lon = geo[i].first * kDeg;
+                ASSERT_TRUE(doc.GaussInverse(x, y, L0, &B, &L, ellipsoid)) << geo[i].second << " " << geo[i].first;
+                worst = std::max({worst, std::fabs(B - lat), std::fabs(L - lon)});
+                doc.m_Stations.push_back(Point("P", 10, x, y + 500000));
+            }
+            // Any value of the setting but 1 leaves Y as it stands.
+            for (int includeY : {1, 0, 2}) {
+                g_IncludeY = includeY;
+                if (includeY == 0)
+                    for (CStation& st : doc.m_Stations) st.m_Y -= 500000;
+                ASSERT_TRUE(doc.ComputeGeodeticCoords(ellipsoid, L0));
+                for (size_t i = 0; i < geo.size(); ++i) {
+                    SCOPED_TRACE(std::to_string(geo[i].second) + " " + std::to_string(geo[i].first));
+                    EXPECT_NEAR(doc.m_Stations[i].m_B, geo[i].second * kDeg, 1e-14);
+                    EXPECT_NEAR(doc.m_Stations[i].m_L, geo[i].first * kDeg, 1e-14);
+                }
+            }
+        }
+    // 1e-14 rad is 64 nm on the ground.
+    std::printf("largest difference from PROJ: %.3g rad\n", worst);
+    EXPECT_LT(worst, 1e-14);
     EXPECT_TRUE(ui.boxes.empty());
 }
 
