@@ -39,6 +39,7 @@ void CStation::AssignRaw(const CStation& src) {
     m_EccDistance = src.m_EccDistance;
     m_EccAngle = src.m_EccAngle;
     m_InstHeight = src.m_InstHeight;
+    m_ApproxHeight = src.m_ApproxHeight;
     m_Obs.resize(src.m_Obs.size());
     for (size_t i = 0; i < src.m_Obs.size(); ++i) m_Obs[i].AssignRaw(src.m_Obs[i]);
 }

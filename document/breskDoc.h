@@ -64,6 +64,8 @@ public:
 
     bool PlaneKnown() const { return m_Type / 10 % 10 == 1; }
     bool HeightKnown() const { return m_Type % 10 == 1; }
+    // Whether m_H is a height: a known one, or one the approximation of heights propagated to this point.
+    bool HasHeight() const { return HeightKnown() || m_ApproxHeight; }
 
     std::string m_Name;
     std::vector<CObservation> m_Obs;
@@ -76,6 +78,9 @@ public:
     double m_EccDistance = 0;  // station eccentric distance, m
     double m_EccAngle = 0;     // station eccentric angle, ddd.mmss
     double m_InstHeight = 0;   // instrument height, m
+    // m_H of a point of unknown height was computed by the last approximation of heights (and perhaps
+    // adjusted since); false while it is 0 or a value left from the file or from an earlier run.
+    bool m_ApproxHeight = false;
 };
 
 // The project header.
@@ -340,9 +345,10 @@ public:
     // Gauss direction reduction (arc-to-chord) of the reduced directions; returns the table text when
     // makeTable is non-zero, else "".
     std::string ReduceDirections(int makeTable);
-    // Reduction of the raw distances to the height g_HeightDie and onto the projection plane, into the
-    // reduced distances (first observation of each observed pair only); returns the table text when
-    // makeTable is non-zero, else "".
+    // Reduction of the raw distances from the side's height to the reference surface and onto the
+    // projection plane, into the reduced distances (first observation of each observed pair only). The
+    // side's height is the mean of its ends' heights where both have one (CStation::HasHeight), else the
+    // reduction height g_HeightDie. Returns the table text when makeTable is non-zero, else "".
     std::string ReduceDistances(int makeTable);
     // Meteorological correction of every non-zero reduced distance from the observed (P, T, e) to the
     // reference (P0, T0, e0) conditions: pressures and vapour pressures in millimetres of mercury,
@@ -369,7 +375,7 @@ public:
     void OnCalcApproxCoord();
     // Approximate heights (metres) of the new points propagated from the height-known points along the
     // working height differences (CObservation::WorkingHeightDiff); with the two-way scheme the mean of both
-    // directions, after CheckReciprocalHeights.
+    // directions, after CheckReciprocalHeights. CStation::m_ApproxHeight marks the points it reached.
     void ComputeApproxHeights();
     // Two-way scheme: every linked pair needs its reverse height difference, and forward plus reverse
     // must stay within c·sqrt(km) mm of the levelling grade (c 4, 12, 20, 24), else the user is asked

@@ -268,7 +268,10 @@ void CBreskDoc::OnCalcApproxCoord() {
     // Old approximate values never survive: every new point starts from nothing.
     for (CStation& st : m_Stations) {
         if (!st.PlaneKnown()) st.m_Y = st.m_X = 0;
-        if (!st.HeightKnown()) st.m_H = 0;
+        if (!st.HeightKnown()) {
+            st.m_H = 0;
+            st.m_ApproxHeight = false;
+        }
     }
     RunApproximationCase();
     for (int i = 0; i < m_PointCount; ++i) {
@@ -342,6 +345,7 @@ void CBreskDoc::ComputeApproxHeights() {
                         hki = o.WorkingHeightDiff();
                         if (!twoWay) {
                             K.m_H = I.m_H - hki;
+                            K.m_ApproxHeight = true;
                             Place(*this, k);
                             placed = true;
                         }
@@ -351,6 +355,7 @@ void CBreskDoc::ComputeApproxHeights() {
                 for (const CObservation& o : I.m_Obs)
                     if (o.m_Target == K.m_Name && o.WorkingHeightDiff() != 0) {
                         K.m_H = twoWay ? I.m_H + (o.WorkingHeightDiff() - hki) / 2 : I.m_H + o.WorkingHeightDiff();
+                        K.m_ApproxHeight = true;
                         Place(*this, k);
                         break;
                     }

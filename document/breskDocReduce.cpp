@@ -38,6 +38,13 @@ double MeanRadius(double Bm) {
     return 6399698.902 - G * (43124.531 - G * (290.596 - G * (1.958 - 0.013 * G)));
 }
 
+// The height of a side for its reduction to the reference surface: the mean height of its two ends where
+// both have one (known, or approximated from the known heights), else the reduction height H0 given for
+// the whole network. Either way both legs of a side measured from both ends are reduced alike.
+double SideHeight(const CStation& a, const CStation& b) {
+    return a.HasHeight() && b.HasHeight() ? (a.m_H + b.m_H) / 2 : g_HeightDie;
+}
+
 // A table row: five fields, each left-aligned in 15 bytes of the file's code page (a longer field stays
 // whole and gets no blank).
 std::string TableRow(const std::string& a, const std::string& b, const std::string& c, const std::string& d,
@@ -176,7 +183,6 @@ std::string CBreskDoc::ReduceDistances(int makeTable) {
             const CStation& sk = m_Stations[k];
             const double R = MeanRadius((si.m_B + sk.m_B) / 2);
             const double ym = (Easting(si.m_Y) + Easting(sk.m_Y)) / 2;
-            const double dH = sk.m_H - si.m_H;
             // Only the first observation of i to k is reduced.
             CObservation* ob = nullptr;
             for (CObservation& o : si.m_Obs)
@@ -185,9 +191,9 @@ std::string CBreskDoc::ReduceDistances(int makeTable) {
                     break;
                 }
             if (!ob || !(ob->m_Distance > 0)) continue;
-            const double h = (2 * g_HeightDie + dH) / 2;
+            const double h = SideHeight(si, sk);
             const double D = ob->m_Distance;
-            const double D1 = D * (1 - h / R + h * h / (R * R));  // onto the reduction height
+            const double D1 = D * (1 - h / R + h * h / (R * R));  // from the side's height down to the surface
             const double D2 = D1 * (1 + ym * ym / (2 * R * R));   // onto the projection plane
             if (!std::isfinite(D2)) continue;
             if (makeTable)

@@ -349,32 +349,73 @@ TEST_F(Reduce, GaussDirectionReductionWithTargetsOffBothAxes) {
     }
 }
 
-// D1 = D·(1 − h/R + h²/R²) with h = (2·H0 + ΔH)/2, then D2 = D1·(1 + ym²/(2R²)).
-TEST_F(Reduce, DistanceReduction) {
-    Network();
-    // A second observation from S to A: only the first is reduced. Its raw distance differs so that the
-    // test can tell them apart.
-    doc.m_Stations[0].m_Obs.push_back(Obs("A", 0, 9999));
-    // B now observes S with the first observation to S at distance 0 (not reduced).
-    doc.m_Stations[2].m_Obs = {Obs("S", 0, 0)};
-    doc.ResetReducedValues();
+// A side's height h is the mean height of its ends where both have one (known, or approximated when the
+// project was opened), else 归算高程 H0: D1 = D·(1 − h/R + h²/R²). Opened, then reduced by the command,
+// S and A on the central meridian (no Gauss scale term), 1000 m measured both ways.
+TEST_F(Reduce, DistanceReductionTakesTheSidesHeight) {
+    struct Case {
+        const char* what;
+        const char* points;   // the [STATION] lines of S and A
+        bool heightDiffs;     // levelled S→A +20 and A→S −20
+        double H0, h;         // 归算高程 and the height both legs are reduced from
+        const char* message;  // what opening says, if anything
+    } cases[] = {
+        {"both known", "S,11,3500000,0,2000\nA,11,3501000,0,2020\n", true, 0, 2010, nullptr},
+        {"both known, H0 given", "S,11,3500000,0,2000\nA,11,3501000,0,2020\n", true, 2000, 2010, nullptr},
+        {"A approximated", "S,11,3500000,0,2000\nA,10,3501000,0\n", true, 0, 2010, nullptr},
+        {"A out of reach", "S,11,3500000,0,2000\nA,10,3501000,0,2020\n", false, 0, 0, "数据不够，至少有一个点无法推算出高程！"},
+        {"A out of reach, H0 given", "S,11,3500000,0,2000\nA,10,3501000,0,2020\n", false, 2000, 2000,
+         "数据不够，至少有一个点无法推算出高程！"},
+        {"plane only", "S,10,3500000,0,2000\nA,10,3501000,0,2020\n", true, 0, 0, nullptr},
+        {"plane only, H0 given", "S,10,3500000,0,2000\nA,10,3501000,0,2020\n", true, 2000, 2000, nullptr},
+    };
+    testutil::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.File("net.txt");
+        testutil::WriteGbkText(path, std::string("[PARA]\nTrigonObser:0\nLevelTrigon:0\n[STATION]\n") + c.points +
+                                         "[OBSER]\n" + (c.heightDiffs ? "S,A,0,1000,20\nA,S,0,1000,-20\n"
+                                                                       : "S,A,0,1000\nA,S,0,1000\n"));
+        ui.boxes.clear();
+        ASSERT_TRUE(doc.OpenDataFile(path));
+        EXPECT_EQ(ui.Texts(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
 
-    // The height term alone: S and A on the central meridian (no Gauss scale term), H0 = 1000 m.
-    g_IncludeY = 0;
-    g_HeightDie = 1000;
-    doc.m_Stations[0].m_Y = doc.m_Stations[1].m_Y = 0;
-    ASSERT_TRUE(doc.ComputeGeodeticCoords(0, 0));
-    doc.ReduceDistances(0);
-    {
-        const double R = HandRadius((doc.m_Stations[0].m_B + doc.m_Stations[1].m_B) / 2);
-        const double h = (2 * 1000 + 20) / 2.0;
-        const double d = doc.m_Stations[0].m_Obs[0].m_RedDistance - 10000;
-        // −(h/R)·S to first order (−1.586 m); the second-order term h²/R²·S is 0.25 mm here.
-        EXPECT_NEAR(d, -h / R * 10000 + h * h / (R * R) * 10000, 1e-9);
-        EXPECT_NEAR(d, -h / R * 10000, 3e-4);
+        CPrelimReductionOptions o = Options(0, 0, 1, 0);
+        o.m_IncludeY = 0;
+        o.m_HeightDie = c.H0;
+        Dialog(o);
+        ui.boxes.clear();
+        ui.answers = {MsgResult::No};
+        doc.OnCalcPrelimReduction();
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{"是否保存概算结果？"});
+
+        const double R = HandRadius((Latitude(3500000, 0) + Latitude(3501000, 0)) / 2);
+        auto expected = [R](double h) { return 1000 * (1 - h / R + h * h / (R * R)); };
+        EXPECT_NEAR(doc.m_Stations[0].m_Obs[0].m_RedDistance, expected(c.h), 1e-7);
+        EXPECT_NEAR(doc.m_Stations[1].m_Obs[0].m_RedDistance, expected(c.h), 1e-7);
+        // 2010 m up: 31.5 cm off a kilometre, on both legs alike (the side's height difference once made
+        // them 999.9984 and 1000.0016).
+        if (c.h == 2010) {
+            for (const CStation& st : doc.m_Stations) EXPECT_EQ(Format("%.4f", st.m_Obs[0].m_RedDistance), "999.6845");
+        }
+        if (std::string(c.what) != "A approximated") continue;
+        // The height differences deleted and the approximations run again (F5): A's height is gone with
+        // them, and H0 stands for the side.
+        for (CStation& st : doc.m_Stations) st.m_Obs[0].m_HeightDiff = 0;
+        ui.boxes.clear();
+        doc.OnCalcApproxCoord();
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{"数据不够，至少有一个点无法推算出高程！"});
+        Dialog(o);
+        ui.answers = {MsgResult::No};
+        doc.OnCalcPrelimReduction();
+        EXPECT_NEAR(doc.m_Stations[0].m_Obs[0].m_RedDistance, expected(c.H0), 1e-7);
+        EXPECT_NEAR(doc.m_Stations[1].m_Obs[0].m_RedDistance, expected(c.H0), 1e-7);
     }
+}
 
-    // The Gauss scale term alone: H0 = 0 and equal heights, 100 km and 110 km east.
+// D2 = D1·(1 + ym²/(2R²)) onto the projection plane.
+TEST_F(Reduce, DistanceReduction) {
+    // The Gauss scale term alone: H0 = 0 and no heights, 100 km and 110 km east.
     Network();
     doc.m_Stations[0].m_Obs.push_back(Obs("A", 0, 9999));
     doc.m_Stations[2].m_Obs = {Obs("S", 0, 0)};
