@@ -173,32 +173,30 @@ int CHyperLink::GotoURL(const QString& url, std::function<void()> failedLater) {
     return bresk::OpenUrl(u, std::move(failedLater)) ? 33 : 31;
 }
 
-QString CHyperLink::ErrorText(int error) {
+QString CHyperLink::ErrorText(int error, const QString& url) {
     QString s;
     switch (error) {
-    case 0: s = QStringLiteral("The operating system is out\nof memory or resources."); break;
-    case 2: s = QStringLiteral("The specified file was not found."); break;
-    case 3: s = QStringLiteral("The specified path was not found."); break;
-    case 5: s = QStringLiteral("The operating system denied\naccess to the specified file."); break;
-    case 8: s = QStringLiteral("There was not enough memory to complete the operation."); break;
-    case 11: s = QStringLiteral("The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image)."); break;
-    case 26: s = QStringLiteral("A sharing violation occurred. "); break;
-    case 27: s = QStringLiteral("The filename association is\nincomplete or invalid."); break;
-    case 28: s = QStringLiteral("The DDE transaction could not\nbe completed because the request timed out."); break;
-    case 29: s = QStringLiteral("The DDE transaction failed."); break;
-    case 30:
-        s = QStringLiteral("The DDE transaction could not\nbe completed because other DDE transactions\n"
-                           "were being processed.");
-        break;
-    case 31: s = QStringLiteral("There is no application associated\nwith the given filename extension."); break;
-    case 32: s = QStringLiteral("The specified dynamic-link library was not found."); break;
-    default: s = QStringLiteral("Unknown Error (%1) occurred.").arg(error); break;
+    case 0: s = QStringLiteral("系统的内存或资源不足。"); break;
+    case 2: s = QStringLiteral("找不到指定的文件。"); break;
+    case 3: s = QStringLiteral("找不到指定的路径。"); break;
+    case 5: s = QStringLiteral("系统拒绝访问指定的文件。"); break;
+    case 8: s = QStringLiteral("内存不足，无法完成操作。"); break;
+    case 11: s = QStringLiteral("可执行文件无效。"); break;
+    case 26: s = QStringLiteral("发生共享冲突。"); break;
+    case 27: s = QStringLiteral("文件关联不完整或无效。"); break;
+    case 28: s = QStringLiteral("DDE 事务超时，未能完成。"); break;
+    case 29: s = QStringLiteral("DDE 事务失败。"); break;
+    case 30: s = QStringLiteral("其他 DDE 事务正在处理，DDE 事务未能完成。"); break;
+    case 31: s = QStringLiteral("系统中没有可以打开它的程序。"); break;
+    case 32: s = QStringLiteral("找不到指定的动态链接库。"); break;
+    default: s = QStringLiteral("未知错误（%1）。").arg(error); break;
     }
-    return QStringLiteral("Can't open link:\n\n") + s;
+    const QString link = url.isEmpty() ? QString() : QStringLiteral("“") + url + QStringLiteral("”");
+    return QStringLiteral("无法打开链接") + link + QStringLiteral("：\n\n") + s;
 }
 
 void CHyperLink::ReportError(int error) {
-    bresk::MessageBox(window(), ErrorText(error), QString(), QMessageBox::Ok, QMessageBox::Warning);
+    bresk::MessageBox(window(), ErrorText(error, m_URL), QString(), QMessageBox::Ok, QMessageBox::Warning);
 }
 
 void CHyperLink::enterEvent(QEnterEvent* event) {

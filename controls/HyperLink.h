@@ -78,8 +78,9 @@ public:
     // and the shell's error code otherwise (31: no application for it). failedLater runs from the event
     // loop when the desktop, having taken the address, finds no program for it (bresk::OpenUrl).
     static int GotoURL(const QString& url, std::function<void()> failedLater = {});
-    // The message for a failed opening: "Can't open link:\n\n" and the text for the error code.
-    static QString ErrorText(int error);
+    // The message for a failed opening: "无法打开链接“url”：\n\n" and the text for the error code (the
+    // address left out when empty).
+    static QString ErrorText(int error, const QString& url = QString());
     // Shows that message over the link's window, with the exclamation icon.
     void ReportError(int error);
 

@@ -105,8 +105,9 @@ TEST(HyperLink, StyleTextAndSize) {
 
     EXPECT_TRUE(link.ModifyLinkStyle(kLinkUnderline, 0));
     EXPECT_FALSE(link.font().underline());
-    EXPECT_EQ(CHyperLink::ErrorText(2), "Can't open link:\n\nThe specified file was not found.");
-    EXPECT_EQ(CHyperLink::ErrorText(99), "Can't open link:\n\nUnknown Error (99) occurred.");
+    // A failure is said in Chinese, naming the address when there is one.
+    EXPECT_EQ(CHyperLink::ErrorText(2), "无法打开链接：\n\n找不到指定的文件。");
+    EXPECT_EQ(CHyperLink::ErrorText(99, "http://a.example.com/"), "无法打开链接“http://a.example.com/”：\n\n未知错误（99）。");
 }
 
 // The shared colours reach every link at once; a hover colour left out is the highlight colour.
@@ -188,7 +189,7 @@ TEST_F(LinkTest, SpaceBarFollowsTheLink) {
     QTest::keyClick(link, Qt::Key_Space);
     EXPECT_EQ(urls.size(), 2u);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "Can't open link:\n\nThere is no application associated\nwith the given filename extension.");
+    EXPECT_EQ(boxes[0], "无法打开链接“http://a.example.com/”：\n\n系统中没有可以打开它的程序。");
     EXPECT_EQ(icons[0], QMessageBox::Warning);
     EXPECT_FALSE(link->GetVisited());
 }

@@ -54,7 +54,7 @@ TEST_F(ShellTest, AboutLinksOpenOnButtonDown) {
     QTest::mouseRelease(dlg.m_WebLink, Qt::LeftButton);
     EXPECT_EQ(urls.size(), 1u);  // not again on button up
 
-    // The mail address goes to the desktop unchanged; a failure beeps and says why, in English, in a box
+    // The mail address goes to the desktop unchanged; a failure beeps and says why, in Chinese, in a box
     // of the about box.
     QString text;
     QWidget* parent = nullptr;
@@ -69,7 +69,7 @@ TEST_F(ShellTest, AboutLinksOpenOnButtonDown) {
     QTest::mousePress(dlg.m_MailLink, Qt::LeftButton);
     ASSERT_EQ(urls.size(), 2u);
     EXPECT_EQ(urls[1].toString(), "mailto:support@veyrac.example.com");
-    EXPECT_EQ(text, "Can't open link:\n\nThere is no application associated\nwith the given filename extension.");
+    EXPECT_EQ(text, "无法打开链接“mailto:support@veyrac.example.com”：\n\n系统中没有可以打开它的程序。");
     EXPECT_EQ(parent, &dlg);
     EXPECT_FALSE(dlg.m_MailLink->GetVisited());
 }
@@ -118,7 +118,7 @@ TEST_F(ShellTest, DesktopWithoutAProgramForTheAddress) {
     QTest::mousePress(dlg.m_WebLink, Qt::LeftButton);
     ASSERT_TRUE(testutil::WaitUntil([&] { return !texts.empty(); }));
     EXPECT_EQ(desktop.Addresses().back(), "http://www.veyrac.example.com/");
-    EXPECT_EQ(texts, std::vector<QString>{"Can't open link:\n\nThere is no application associated\nwith the given filename extension."});
+    EXPECT_EQ(texts, std::vector<QString>{"无法打开链接“http://www.veyrac.example.com/”：\n\n系统中没有可以打开它的程序。"});
     EXPECT_EQ(parents, std::vector<QWidget*>{&dlg});
     EXPECT_FALSE(dlg.m_WebLink->GetVisited());
     // The mail link likewise; a link whose about box has closed says nothing.
