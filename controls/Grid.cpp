@@ -124,8 +124,11 @@ void CGrid::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter: NextLine(); break;
     case Qt::Key_Backspace: TypeChar(QChar('\b')); break;
     default: {
+        // Judged by its first character, not its first code unit: a character outside the BMP arrives
+        // as a surrogate pair, which is no printable code unit on its own.
         const QString text = event->text();
-        if (text.isEmpty() || !text.at(0).isPrint()) {
+        const QList<uint> characters = text.toUcs4();
+        if (characters.isEmpty() || !QChar::isPrint(characters.front())) {
             QWidget::keyPressEvent(event);
             return;
         }

@@ -3,6 +3,7 @@
 #include "MyStatic.h"
 
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -47,6 +48,101 @@ TEST(Grid, MovesCommitFirstAndStopAtTheEdges) {
         EXPECT_EQ(grid.GetCol(), c.toCol);
         EXPECT_EQ(grid.m_EditText, grid.GetTextMatrix(c.toRow, c.toCol));
     }
+}
+
+// Each move says whether it was made: false at the edge in its direction, the cell left unchanged.
+TEST(Grid, MovesSayWhetherTheyWereMade) {
+    using Move = bool (CGrid::*)();
+    struct Case { int row, col; Move move; bool made; int toRow, toCol; };
+    const Case cases[] = {
+        {1, 2, &CGrid::MoveUp, false, 1, 2},    {2, 2, &CGrid::MoveUp, true, 1, 2},
+        {4, 2, &CGrid::MoveDown, false, 4, 2},  {3, 2, &CGrid::MoveDown, true, 4, 2},
+        {2, 1, &CGrid::MoveLeft, false, 2, 1},  {2, 2, &CGrid::MoveLeft, true, 2, 1},
+        {2, 3, &CGrid::MoveRight, false, 2, 3}, {2, 2, &CGrid::MoveRight, true, 2, 3},
+        {4, 3, &CGrid::NextLine, false, 4, 3},  {3, 3, &CGrid::NextLine, true, 4, 1},
+    };
+    for (const Case& c : cases) {
+        CGrid grid;
+        Fill(grid);
+        grid.resize(400, 300);
+        grid.show();
+        grid.SetCurrentCell(c.row, c.col);
+        SCOPED_TRACE(testing::Message() << c.row << "," << c.col << " to " << c.toRow << "," << c.toCol);
+        EXPECT_EQ((grid.*c.move)(), c.made);
+        EXPECT_EQ(grid.GetRow(), c.toRow);
+        EXPECT_EQ(grid.GetCol(), c.toCol);
+    }
+    // Without a current cell nothing moves.
+    CGrid empty;
+    Fill(empty);
+    empty.setCurrentCell(-1, -1);
+    EXPECT_FALSE(empty.MoveDown());
+    EXPECT_FALSE(empty.NextLine());
+}
+
+// Backspace takes off the last character whole, also one outside the BMP (a surrogate pair), whether it
+// came as a key's text or from an input method.
+TEST(Grid, BackspaceTakesOffAWholeCharacter) {
+    const QString rare = QString::fromUtf8("\xF0\xA1\x88\xBC");  // U+2123C, a CJK Extension B character
+    ASSERT_EQ(rare.size(), 2);
+    struct Case { QString typed; QString left; bool byInputMethod; };
+    const Case cases[] = {
+        {"A" + rare, "A", false},
+        {"A" + rare, "A", true},
+        {rare + rare, rare, false},
+        {QString::fromUtf8("A水"), "A", false},
+        {"AB", "A", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString() + (c.byInputMethod ? " by input method" : " by keys"));
+        CGrid grid;
+        Fill(grid);
+        grid.show();
+        grid.SetCurrentCell(2, 2);
+        grid.m_EditText.clear();
+        if (c.byInputMethod) {
+            QInputMethodEvent commit;
+            commit.setCommitString(c.typed);
+            QCoreApplication::sendEvent(&grid, &commit);
+        } else {
+            for (const uint ch : c.typed.toUcs4()) {
+                const char32_t one[] = {char32_t(ch)};
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(one, 1));
+                QCoreApplication::sendEvent(&grid, &press);
+            }
+        }
+        EXPECT_EQ(grid.GetTextMatrix(2, 2), c.typed);
+        QTest::keyClick(&grid, Qt::Key_Backspace);
+        EXPECT_EQ(grid.GetTextMatrix(2, 2), c.left);
+        EXPECT_EQ(grid.m_EditText, c.left);
+    }
+}
+
+// A row (column) cut by the view's bottom (right) edge is not shown in full; the one before it is.
+TEST(Grid, ARowOrColumnShownInPartIsNotVisible) {
+    CGrid grid;
+    Fill(grid, 41, 21);
+    grid.show();
+    const int rowHeight = grid.rowHeight(0);
+    const int colWidth = grid.columnWidth(0);
+    // The viewport holds three rows and half of the fourth, three columns and half of the fourth.
+    grid.resize(grid.size() - grid.viewport()->size() + QSize(3 * colWidth + colWidth / 2, 3 * rowHeight + rowHeight / 2));
+    ASSERT_EQ(grid.viewport()->height(), 3 * rowHeight + rowHeight / 2);
+    ASSERT_EQ(grid.viewport()->width(), 3 * colWidth + colWidth / 2);
+    EXPECT_TRUE(grid.RowIsVisible(3));
+    EXPECT_FALSE(grid.RowIsVisible(4));
+    EXPECT_FALSE(grid.RowIsVisible(5));
+    EXPECT_TRUE(grid.ColIsVisible(3));
+    EXPECT_FALSE(grid.ColIsVisible(4));
+    // Scrolled down by one row, row 1 lies above the view and row 4 is whole.
+    grid.SetTopRow(2);
+    EXPECT_FALSE(grid.RowIsVisible(1));
+    EXPECT_TRUE(grid.RowIsVisible(4));
+    // Moving onto the half-shown row scrolls it to the top.
+    grid.SetTopRow(1);
+    grid.SetCurrentCell(3, 1);
+    ASSERT_TRUE(grid.MoveDown());
+    EXPECT_EQ(grid.GetTopRow(), 4);
 }
 
 TEST(Grid, TypingGoesStraightIntoTheCell) {
