@@ -261,6 +261,21 @@ TEST_F(PrintViewTest, WithoutPrinterThePagesGoToAChosenPdf) {
     doc.SetPathName("");
     Run(ID_FILE_PRINT);
     EXPECT_EQ(ui.fileAsks.back().initialPath, "无标题.pdf");
+
+    // Only the project file's own extension gives way to ".pdf": dots within the name, and in the
+    // folder's name, stay.
+    const std::pair<std::string, std::string> names[] = {
+        {"net.2024.txt", "net.2024.pdf"},
+        {"net", "net.pdf"},
+        {"2024.1.石桥.TXT", "2024.1.石桥.pdf"},
+        {"第1.2期/net.txt", "第1.2期/net.pdf"},
+    };
+    for (const auto& [project, suggested] : names) {
+        doc.SetPathName(dir.File(project));
+        ui.files = {""};
+        Run(ID_FILE_PRINT);
+        EXPECT_EQ(ui.fileAsks.back().initialPath, dir.File(suggested)) << project;
+    }
 }
 
 // A PDF that cannot be written gets a message naming it, and nothing is claimed; a file that was

@@ -423,6 +423,56 @@ TEST_F(PaneTest, StationCellCommits) {
     }
 }
 
+// A number or angle cell left holding only blanks is an empty value, 0, as an emptied cell is, in both
+// panes; blanks around a number are no part of it. (The cell editor lets no blank into a number cell; the
+// commit takes the cell's text whatever put it there.)
+TEST_F(PaneTest, ACellOfBlanksIsAnEmptyValue) {
+    struct Case {
+        bool observation;
+        int col;
+        const char* text;
+        const char* cell;
+        double value;
+    };
+    const Case cases[] = {
+        {false, CStationView::ColX, "   ", "0.0000", 0},
+        {false, CStationView::ColX, " \t ", "0.0000", 0},
+        {false, CStationView::ColEccAngle, "  ", "0.000000", 0},
+        {false, CStationView::ColX, " 12.5 ", "12.5000", 12.5},
+        {true, 2, "   ", "0.000000", 0},  // 方向值, an angle
+        {true, 3, "\t", "0.0000", 0},     // 观测边长
+        {true, 3, " 7.25", "7.2500", 7.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.observation ? "observation" : "station") + " column " + std::to_string(c.col) +
+                     " \"" + c.text + "\"");
+        Points({"A", "B"});
+        CStation& a = doc->m_Stations[0];
+        a.m_X = 7.5;
+        a.m_EccAngle = 30.152;
+        a.m_Obs[0].m_Direction = a.m_Obs[0].m_RedDirection = 45.3;
+        g_StationView->FillStationList();
+        Select(stations, 0);
+        boxes.clear();
+        CGfxListCtrl* list = c.observation ? obsList : stations;
+        Select(list, 0);
+        // The cell as the editor hands it over, and its commit.
+        const QString old = list->GetItemText(0, c.col);
+        ASSERT_TRUE(list->SetItemText(0, c.col, QString::fromUtf8(c.text)));
+        if (c.observation)
+            g_ObserView->OnEndCellEdit(list->GetDlgCtrlID(), 0, c.col, old);
+        else
+            g_StationView->OnEndCellEdit(list->GetDlgCtrlID(), 0, c.col, old);
+        Flush();
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? std::string() : boxes[0]);
+        EXPECT_EQ(list->GetItemText(0, c.col), QString::fromUtf8(c.cell));
+        const CObservation& o = doc->m_Stations[0].m_Obs[0];
+        const double got = c.observation ? (c.col == 2 ? o.m_Direction : o.m_Distance)
+                                         : (c.col == CStationView::ColX ? doc->m_Stations[0].m_X : doc->m_Stations[0].m_EccAngle);
+        EXPECT_EQ(got, c.value);
+    }
+}
+
 TEST_F(PaneTest, TypingMarksTheDocumentEditedAndResultsStale) {
     Points({"A"});
     doc->m_ApproxReady = 1;
