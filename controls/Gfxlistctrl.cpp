@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -50,6 +51,8 @@ CGfxListCtrl::CGfxListCtrl(QWidget* parent, int ctrlId) : QAbstractScrollArea(pa
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setFocusProxy(this);
+    // Text an input method commits on the list opens the current cell with it.
+    setAttribute(Qt::WA_InputMethodEnabled);
 
     const QPalette pal = palette();
     m_TextColor = pal.color(QPalette::Text);
@@ -807,6 +810,7 @@ void CGfxListCtrl::mousePressEvent(QMouseEvent* event) {
     } else if (event->button() == Qt::LeftButton) {
         m_LastClickPos = point;
         OnClick(point);
+        updateMicroFocus(Qt::ImCursorRectangle);
     } else if (event->button() == Qt::RightButton) {
         const int row = HitTestCell(point);
         if (row >= 0 && row != m_FocusRow) SelectAndFocus(row);
@@ -931,6 +935,12 @@ void CGfxListCtrl::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
+    const QString typed = event->text();
+    if (!typed.isEmpty() && typed[0] >= QLatin1Char(' ') && typed[0] != QChar(0x7F) &&
+        TypeIntoCurrentCell(event, typed)) {
+        event->accept();
+        return;
+    }
     if (key == Qt::Key_Left || key == Qt::Key_Right) {
         const int old = m_CurColumn;
         if (key == Qt::Key_Left && m_CurColumn >= 1) --m_CurColumn;
@@ -939,18 +949,62 @@ void CGfxListCtrl::keyPressEvent(QKeyEvent* event) {
             InvalidateCell(m_FocusRow, old);
             InvalidateCell(m_FocusRow, m_CurColumn);
         }
+        updateMicroFocus(Qt::ImCursorRectangle);
         event->accept();
         return;
     }
     if (MoveFocusByKey(key)) {
+        updateMicroFocus(Qt::ImCursorRectangle);
         event->accept();
         return;
     }
     event->ignore();
 }
 
+bool CGfxListCtrl::TypeIntoCurrentCell(QEvent* event, const QString& text) {
+    const int row = GetFirstSelectedItem();
+    if (row < 0 || m_CurColumn < 0 || IsCategoryRow(row) || !HasEditor(m_CurColumn) || IsEditorOpen()) return false;
+    if (m_EditMask & GfxColumnBit(GetColumnId(m_CurColumn))) {
+        const std::optional<std::u32string> taken = gfx::TakeInsertion(m_CurColumn, text.toStdU32String());
+        if (!taken) {
+            if (event->type() == QEvent::InputMethod) QApplication::beep();
+            return true;
+        }
+        // Blanks alone would only empty the cell.
+        if (taken->empty()) return true;
+    }
+    OpenCellEditor(row, m_CurColumn, false);
+    QWidget* editor = nullptr;
+    if (m_InEdit && m_InEdit->IsOpen())
+        editor = m_InEdit;
+    else if (m_InCombo && m_InCombo->IsOpen())
+        editor = m_InCombo;
+    // The editor opened with the cell's text all selected: what the event brings replaces it.
+    if (editor) QCoreApplication::sendEvent(editor, event);
+    return true;
+}
+
+void CGfxListCtrl::inputMethodEvent(QInputMethodEvent* event) {
+    if (!event->commitString().isEmpty() && TypeIntoCurrentCell(event, event->commitString())) {
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::inputMethodEvent(event);
+}
+
+QVariant CGfxListCtrl::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImCursorRectangle) {
+        QRect cell;
+        const int row = GetFirstSelectedItem();
+        if (row >= 0 && m_CurColumn >= 0 && GetCellRect(row, m_CurColumn, cell))
+            return QRect(cell.topLeft() + viewport()->pos() + QPoint(6, 0), QSize(1, cell.height()));
+    }
+    return QAbstractScrollArea::inputMethodQuery(query);
+}
+
 void CGfxListCtrl::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
+    updateMicroFocus(Qt::ImCursorRectangle);
     viewport()->update();
 }
 

@@ -233,6 +233,8 @@ public:
     void TakeFocus();
     // Where the editor was last opened by a click (viewport coordinates).
     QPoint LastClickPos() const { return m_LastClickPos; }
+    // The input method's candidates show at the current cell of the first selected row.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
     // ---- Header, tip, drawing ----
     CGfxHeaderCtrl* GetHeaderCtrl() const { return m_Header; }
@@ -387,7 +389,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // Besides the list's own keys: a character typed with a current cell opens that cell's editor, which
+    // takes the key as if it had been typed into it (its text then replaces the cell's), as a
+    // spreadsheet does; an input method's committed text likewise.
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -457,6 +463,12 @@ private:
     void OnClick(const QPoint& point);
     // Keys the list itself moves on (Up, Down, Page Up, Page Down, Home, End).
     bool MoveFocusByKey(int key);
+    // Opens the current cell's editor (of the first selected row) for text typed on the list and hands
+    // it the event that brought the text. A cell of the edit box opens only for text it takes: a
+    // character it refuses is dropped, as the editor drops it, and an input method's text it refuses
+    // beeps, as in the editor. Returns whether the event was taken: false without a current cell that
+    // has an editor.
+    bool TypeIntoCurrentCell(QEvent* event, const QString& text);
     void HideTip();
 
     int m_CtrlId;

@@ -125,6 +125,31 @@ TEST_F(GfxCombo, DropListLettersAndArrows) {
     EXPECT_EQ(list->GetItemText(0, kDrop), "Charlie");
 }
 
+// A character typed on the list opens a combo cell as it opens an edit box: a combo takes it as typed
+// text (and completes it), a drop list takes the next string that begins with it.
+TEST_F(GfxCombo, TypingOnTheListOpensTheComboWithTheKey) {
+    list->SetItemText(0, kCombo, QStringLiteral("old"));
+    list->SetItemText(0, kDrop, QStringLiteral("alpha"));
+    Click(0, kCombo);
+    ASSERT_EQ(list->GetInPlaceCombo(), nullptr);
+    Type("b");
+    ASSERT_NE(list->GetInPlaceCombo(), nullptr);
+    EXPECT_EQ(EditText(), "Baker");
+    Type("r");
+    EXPECT_EQ(EditText(), "Bravo");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(list->GetItemText(0, kCombo), "Bravo");
+
+    list->m_CurColumn = kDrop;
+    Type("C");
+    CGfxInCombo* drop = list->GetInPlaceCombo();
+    ASSERT_NE(drop, nullptr);
+    ASSERT_TRUE(drop->IsDropList());
+    EXPECT_EQ(drop->GetStaticPart()->text(), "Charlie");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(list->GetItemText(0, kDrop), "Charlie");
+}
+
 // Tab commits (notice, then commit) before the next cell opens; Left and Right leave a drop list.
 TEST_F(GfxCombo, KeysThatLeaveTheCell) {
     ASSERT_NE(OpenCombo(0, kDrop, QStringLiteral("Beta")), nullptr);

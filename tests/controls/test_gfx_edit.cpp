@@ -151,6 +151,103 @@ TEST_F(GfxEdit, EnterMovesTheCurrentColumnRightSoTheNextEnterOpensTheNextCell) {
     EXPECT_EQ(Editing(), std::make_pair(1, 2));
 }
 
+// After Enter closed an editor, typing goes on in the next cell as in a spreadsheet: the first character
+// opens the current cell with it (the cell's old text replaced), the rest follow in the editor.
+TEST_F(GfxEdit, TypingOnTheListOpensTheCurrentCellWithTheKey) {
+    Open(1, 1);
+    Type("N9");
+    Key(Qt::Key_Return);
+    ASSERT_EQ(list->GetInPlaceEdit(), nullptr);
+    ASSERT_EQ(list->m_CurColumn, 2);
+    owner.log.clear();
+    Type("250.5");
+    ASSERT_EQ(Editing(), std::make_pair(1, 2));
+    EXPECT_EQ(list->GetInPlaceEdit()->text(), "250.5");
+    Key(Qt::Key_Return);
+    Type("-3");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(list->GetItemText(1, 1), "N9");
+    EXPECT_EQ(list->GetItemText(1, 2), "250.5");
+    EXPECT_EQ(list->GetItemText(1, 3), "-3");
+    // The owner hears the typing, the notice and the commit of each cell, in that order.
+    EXPECT_EQ(owner.log.front(), "changed 1,2");
+    EXPECT_NE(std::find(owner.log.begin(), owner.log.end(), "commit 1,2 old=1.2 now=250.5"), owner.log.end());
+    EXPECT_EQ(owner.log.back(), "commit 1,3 old=1.3 now=-3");
+
+    // An input method's committed text opens the cell as a key does (blanks around a number left out).
+    struct Ime {
+        int col;
+        const char* commit;
+        const char* editor;  // nullptr: nothing opens
+    };
+    const Ime imes[] = {{1, "江城", "江城"}, {2, " 12 ", "12"}, {2, "三", nullptr}, {2, "\u3000", nullptr}};
+    for (const Ime& c : imes) {
+        SCOPED_TRACE(c.commit);
+        list->m_CurColumn = c.col;
+        list->SetItemState(0, GFXIS_SELECTED | GFXIS_FOCUSED, GFXIS_SELECTED | GFXIS_FOCUSED);
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8(c.commit));
+        QApplication::sendEvent(list, &commit);
+        Flush();
+        if (!c.editor) {
+            EXPECT_EQ(list->GetInPlaceEdit(), nullptr);
+            continue;
+        }
+        ASSERT_EQ(Editing(), std::make_pair(0, c.col));
+        EXPECT_EQ(list->GetInPlaceEdit()->text(), QString::fromUtf8(c.editor));
+        Key(Qt::Key_Escape);
+    }
+    // The input method's candidates show at the current cell.
+    list->m_CurColumn = 2;
+    QRect cell;
+    list->GetCellRect(0, 2, cell);
+    const QRect caret = list->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_TRUE(QRect(list->viewport()->mapTo(list, cell.topLeft()), cell.size()).contains(caret.center()));
+}
+
+// Keys that open nothing on the list: a character the cell refuses, blanks, characters with Ctrl or
+// Alt (the window's shortcuts), the keys with roles of their own, a cell without an editor, a list
+// without a selected row. Enter still opens the cell with its text whole and selected.
+TEST_F(GfxEdit, KeysThatOpenNoCellFromTheList) {
+    struct Case {
+        const char* name;
+        int col;
+        bool selected;
+        std::function<void(GfxEdit&)> keys;
+    };
+    const std::vector<Case> cases = {
+        {"a letter in a number cell", 2, true, [](GfxEdit& t) { t.Type("a"); }},
+        {"a blank in a number cell", 2, true, [](GfxEdit& t) { t.Type(" "); }},
+        {"Ctrl+5", 1, true, [](GfxEdit& t) { t.Key(Qt::Key_5, Qt::ControlModifier); }},
+        {"Alt+F", 1, true, [](GfxEdit& t) { t.Key(Qt::Key_F, Qt::AltModifier); }},
+        {"Tab", 1, true, [](GfxEdit& t) { t.Key(Qt::Key_Tab); }},
+        {"Esc", 1, true, [](GfxEdit& t) { t.Key(Qt::Key_Escape); }},
+        {"Backspace", 1, true, [](GfxEdit& t) { t.Key(Qt::Key_Backspace); }},
+        {"Delete", 1, true, [](GfxEdit& t) { t.Key(Qt::Key_Delete); }},
+        {"the row-number column", 0, true, [](GfxEdit& t) { t.Type("5"); }},
+        {"no selected row", 1, false, [](GfxEdit& t) { t.Type("5"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->setFocus();
+        list->DeselectAll();
+        if (c.selected) list->SetItemState(1, GFXIS_SELECTED | GFXIS_FOCUSED, GFXIS_SELECTED | GFXIS_FOCUSED);
+        list->m_CurColumn = c.col;
+        owner.log.clear();
+        c.keys(*this);
+        EXPECT_EQ(list->GetInPlaceEdit(), nullptr);
+        EXPECT_TRUE(owner.log.empty());
+        EXPECT_EQ(list->GetItemText(1, 1), "1.1");
+        EXPECT_EQ(list->GetItemText(1, 2), "1.2");
+    }
+    list->setFocus();
+    list->SetItemState(1, GFXIS_SELECTED | GFXIS_FOCUSED, GFXIS_SELECTED | GFXIS_FOCUSED);
+    list->m_CurColumn = 2;
+    Key(Qt::Key_Return);
+    ASSERT_EQ(Editing(), std::make_pair(1, 2));
+    EXPECT_EQ(list->GetInPlaceEdit()->selectedText(), "1.2");
+}
+
 TEST_F(GfxEdit, ArrowsLeaveTheCellOnlyAtTheEdgesOfTheText) {
     CGfxInEdit* edit = Open(1, 2);
     ASSERT_NE(edit, nullptr);

@@ -473,6 +473,72 @@ TEST_F(PaneTest, ACellOfBlanksIsAnEmptyValue) {
     }
 }
 
+// A surveyor types a row as in a spreadsheet, with real keys and Enter between the values, after one
+// click on the row's name cell: each value lands in its own cell, in the observation pane and in the
+// station pane alike.
+TEST_F(PaneTest, TypingRunsFromCellToCellWithEnter) {
+    Points({"A", "B"});
+    Select(stations, 0);
+    auto click = [&](CGfxListCtrl* list, int row, int col) {
+        QRect cell;
+        list->GetCellRect(row, col, cell);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        Flush();
+    };
+    // Keys go where the window sends them: to the widget with the keyboard focus, through the shortcuts.
+    auto type = [&](const char* text) {
+        QTest::keyClicks(static_cast<QWidget*>(nullptr), QString::fromUtf8(text));
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+        Flush();
+    };
+    ASSERT_EQ(g_ObserView->m_FormatCombo->currentIndex(), 0);
+    click(obsList, 1, 1);  // A's entry row
+    ASSERT_EQ(obsList->GetInPlaceEdit(), nullptr);
+    for (const char* value : {"N1", "250.0000", "150"}) type(value);
+    ASSERT_EQ(doc->m_Stations[0].m_Obs.size(), 2u);
+    const CObservation& o = doc->m_Stations[0].m_Obs[1];
+    EXPECT_EQ(o.m_Target, "N1");
+    EXPECT_EQ(o.m_Direction, 250.0);
+    EXPECT_EQ(o.m_RedDirection, 250.0);
+    EXPECT_EQ(o.m_Distance, 150.0);
+    EXPECT_EQ(o.m_HeightDiff, 0.0);
+    EXPECT_EQ(obsList->GetItemText(1, 2), "250.000000");
+    EXPECT_EQ(obsList->GetItemText(1, 3), "150.0000");
+    EXPECT_EQ(obsList->m_CurColumn, 4);
+
+    click(stations, 2, CStationView::ColName);  // the entry row
+    for (const char* value : {"K9", "11", "3000.5", "4000.25"}) type(value);
+    ASSERT_EQ(Names(), (std::vector<std::string>{"A", "B", "K9"}));
+    const CStation& k9 = doc->m_Stations[2];
+    EXPECT_EQ(k9.m_Type, 11);
+    EXPECT_EQ(k9.m_X, 3000.5);
+    EXPECT_EQ(k9.m_Y, 4000.25);
+    EXPECT_TRUE(boxes.empty());
+
+    // The row-number column takes nothing typed; a character with Ctrl or Alt reaches the window's
+    // shortcuts and opens no cell.
+    click(stations, 0, CStationView::ColNumber);
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), "7");
+    Flush();
+    EXPECT_EQ(stations->GetInPlaceEdit(), nullptr);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B", "K9"}));
+    click(stations, 0, CStationView::ColX);
+    dialogs.clear();
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_S, Qt::ControlModifier);
+    Flush();
+    EXPECT_EQ(dialogs, std::vector<std::string>{"另存为"});
+    EXPECT_EQ(stations->GetInPlaceEdit(), nullptr);
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_F, Qt::AltModifier);
+    Flush();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->actions().contains(Action(ID_FILE_OPEN_DATA)));
+    menu->close();
+    Flush();
+    EXPECT_EQ(stations->GetInPlaceEdit(), nullptr);
+    EXPECT_DOUBLE_EQ(doc->m_Stations[0].m_X, 1000);
+}
+
 TEST_F(PaneTest, TypingMarksTheDocumentEditedAndResultsStale) {
     Points({"A"});
     doc->m_ApproxReady = 1;
