@@ -11,6 +11,8 @@ namespace bresk {
 using ModalRunner = std::function<int(QDialog&)>;
 
 // Runs the dialog modally (QDialog::exec unless a runner is installed) and returns its result code.
+// Afterwards the window that had the keyboard before (or the dialog's own window) has it again, with the
+// same widget focused.
 int RunModal(QDialog& dialog);
 // Installs a runner; an empty one restores exec(). Returns the previous runner.
 ModalRunner SetModalRunner(ModalRunner runner);

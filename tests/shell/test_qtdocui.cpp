@@ -6,8 +6,11 @@
 #include "TestUtil.h"
 #include "resource.h"
 #include "breskView.h"
+#include "DocUi.h"
+#include "MessageBox.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -190,4 +193,86 @@ TEST_F(ShellTest, PrintStoppedInTheProgressWindow) {
     EXPECT_TRUE(Run(ID_FILE_PRINT));
     EXPECT_TRUE(QFile::exists(QString::fromStdString(pdf)));
     bresk::SetPrinterProbe(previousProbe);
+}
+
+// A message box run for real (Enter or a click on its button closes it): afterwards the window that had
+// the keyboard has it again, with the same widget focused, so the window's shortcuts work at once
+// (Ctrl+O opens the file dialog) without a click into the window. Both ways a box is shown: the
+// document's seam (messages and Yes/No questions) and the controls' own boxes. A box over another
+// dialog gives the keyboard back to that dialog.
+TEST_F(ShellTest, TheKeyboardComesBackAfterEveryMessageBox) {
+    CMainFrame* frame = Start();
+    frame->showNormal();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QWidget* list = g_StationView->m_StationList;
+    list->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), list);
+
+    enum class Close { Enter, Click };
+    struct Case {
+        const char* name;
+        Close close;
+        bool question;
+        bool document;  // through the document's seam, else the controls' box
+    };
+    const Case cases[] = {
+        {"message, Enter", Close::Enter, false, true},
+        {"message, click", Close::Click, false, true},
+        {"question, Enter", Close::Enter, true, true},
+        {"question, click on No", Close::Click, true, true},
+        {"control's box, click", Close::Click, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bresk::SetModalRunner({});
+        bool closed = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            if (c.close == Close::Enter) {
+                QTest::keyClick(box, Qt::Key_Return);
+            } else {
+                QAbstractButton* button = box->button(c.question ? QMessageBox::No : QMessageBox::Ok);
+                ASSERT_NE(button, nullptr);
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+            closed = true;
+        });
+        if (c.document)
+            DocUi().MessageBox("第1个测站点：\"K1\"的第2个观测值照准点:\"ZZ\"不存在！", "数据错误",
+                               c.question ? MsgButtons::YesNo : MsgButtons::Ok, MsgIcon::Stop);
+        else
+            bresk::MessageBox(frame, QStringLiteral("无法打开链接"));
+        ASSERT_TRUE(closed);
+        // The activation reaches the window through the event loop, as the window manager's would.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame, 1000));
+        EXPECT_EQ(QApplication::focusWidget(), list);
+        // A shortcut of the window, sent where the system sends keys: to the window with the focus.
+        bresk::SetModalRunner([this](QDialog& d) {
+            dialogs.push_back(d.windowTitle().toStdString());
+            return int(QDialog::Rejected);
+        });
+        dialogs.clear();
+        ASSERT_NE(QGuiApplication::focusWindow(), nullptr);
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(dialogs, std::vector<std::string>{"打开"});
+    }
+
+    // A box over a dialog: the dialog, not the main window, has the keyboard afterwards.
+    QDialog settings(frame);
+    auto* field = new QLineEdit(&settings);
+    settings.show();
+    settings.activateWindow();
+    // (A dialog counts as active while its main window is; the wait is for its own activation.)
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &settings; }));
+    field->setFocus();
+    bresk::SetModalRunner({});
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            QTest::keyClick(box, Qt::Key_Return);
+    });
+    bresk::MessageBox(&settings, QStringLiteral("请键入一个数。"));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&settings, 1000));
+    EXPECT_EQ(QApplication::focusWidget(), field);
 }
