@@ -3,9 +3,12 @@
 #include "TextLine.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLibraryInfo>
+#include <QRawFont>
 #include <QLocale>
 #include <QTranslator>
+#include <algorithm>
 
 namespace bresk {
 
@@ -30,6 +33,20 @@ bool InstallChineseDialogs() {
 
 void UseChineseUiFont() {
     if (qApp) QApplication::setFont(ChineseUiFont(QApplication::font()));
+}
+
+bool HasChineseFace() {
+    // Common characters and the windows' own words (平差, 闭合差, 测站点, 观测边长, 确定, 取消 ...).
+    static const QString sample = QStringLiteral("的一是不了在人有中大国到说们为和地出时年平差计算闭合测站点观边长"
+                                                 "方向值高程坐标文件打开保存确定取消");
+    const QList<uint> characters = sample.toUcs4();
+    for (const QString& family : QFontDatabase::families(QFontDatabase::SimplifiedChinese)) {
+        const QRawFont face = QRawFont::fromFont(QFont(family), QFontDatabase::SimplifiedChinese);
+        if (!face.isValid()) continue;
+        if (std::all_of(characters.begin(), characters.end(), [&](uint c) { return face.supportsCharacter(c); }))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace bresk

@@ -17,4 +17,17 @@ bool InstallChineseDialogs();
 // safe to call again.
 void UseChineseUiFont();
 
+// Whether an installed face draws common simplified Chinese: one that fontconfig counts as Chinese and
+// that holds every character of a sample of the windows' commonest ones. Without one every Chinese
+// text shows as boxes. Needs the QGuiApplication.
+bool HasChineseFace();
+
+// What the user is told at start when HasChineseFace is false: the packages are named in Latin letters,
+// which any face draws.
+inline constexpr const char* kNoChineseFaceText =
+    "系统中没有可以显示中文的字体，窗口和打印中的中文将显示为方框。\n"
+    "请安装中文字体后重新启动本程序，例如：\n"
+    "sudo apt install fonts-noto-cjk\n"
+    "或 sudo apt install fonts-wqy-microhei";
+
 }  // namespace bresk

@@ -30,8 +30,13 @@ TextLineMetrics ChineseTextLine(const QFont& font) {
 QFont ChineseUiFont(const QFont& desktop) {
     const QString face = QFontInfo(desktop).family();
     if (QFontDatabase::writingSystems(face).contains(QFontDatabase::SimplifiedChinese)) return desktop;
-    const QString chinese = QRawFont::fromFont(desktop, QFontDatabase::SimplifiedChinese).familyName();
-    if (chinese.isEmpty()) return desktop;  // no Chinese face installed: nothing better to offer
+    // Without a Chinese face installed there is nothing better to offer; the raw font that then stands
+    // in for one has no family to name, and asking it for one crashes.
+    if (QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty()) return desktop;
+    const QRawFont raw = QRawFont::fromFont(desktop, QFontDatabase::SimplifiedChinese);
+    if (!raw.isValid()) return desktop;
+    const QString chinese = raw.familyName();
+    if (chinese.isEmpty()) return desktop;
     QFont ui = desktop;
     QStringList families = QStringList{chinese} + desktop.families() + QStringList{desktop.family()};
     families.removeDuplicates();

@@ -78,6 +78,11 @@ bool CBreskApp::InitInstance(const QStringList& arguments) {
     m_Ui->SetStateChanged([frame] { frame->Commands().RequestUpdate(); });
 
     m_pMainWnd->showMaximized();
+    // Without a face for Chinese every text would show as boxes, without a word why.
+    if (!bresk::HasChineseFace()) {
+        std::fprintf(stderr, "bresk: %s\n", bresk::kNoChineseFaceText);
+        DocUi().MessageBox(bresk::kNoChineseFaceText, std::string(), MsgButtons::Ok, MsgIcon::Exclamation);
+    }
     // A project named on the command line is read as the open command reads it, once the window stands.
     // The window manager maximizes the window later: the drawing follows the window's size until the
     // user zooms or pans.

@@ -1,5 +1,6 @@
 // Start-up with and without a project on the command line, and closing the main window.
 #include "ShellFixture.h"
+#include "Language.h"
 #include "ObserView.h"
 #include "StationView.h"
 #include "breskDoc.h"
@@ -83,6 +84,47 @@ TEST_F(ShellTest, ExampleProjectsOpenFromTheCommandLine) {
         theApp.ExitInstance();
     }
     EXPECT_GE(count, 4);
+}
+
+// Without a face that draws Chinese the start says so once, in the program's usual box over the shown
+// main window, naming the packages that bring one, and goes on (a project named on the command line is
+// read); with one, nothing is said. Run with the desktop's faces, with each family of Chinese faces
+// alone, and with a Latin face alone.
+TEST_F(ShellTest, AStartWithoutAChineseFaceSaysWhichPackageToInstall) {
+    const bool latinOnly = qgetenv("FONTCONFIG_FILE").endsWith("fonts-LatinOnly.conf");
+    EXPECT_EQ(bresk::HasChineseFace(), !latinOnly);
+    std::vector<QString> texts;
+    std::vector<QWidget*> parents;
+    std::vector<bool> overShownWindow;
+    onDialog = [&](QDialog& d) {
+        if (auto* box = qobject_cast<QMessageBox*>(&d)) {
+            texts.push_back(box->text());
+            parents.push_back(box->parentWidget());
+            overShownWindow.push_back(box->parentWidget() && box->parentWidget()->isVisible());
+            EXPECT_EQ(box->icon(), QMessageBox::Warning);
+            EXPECT_EQ(box->windowTitle(), "QX2002");
+        }
+        return int(QMessageBox::Ok);
+    };
+    const std::string path = dir.File("城西.txt");
+    testutil::WriteGbkText(path, SampleProject());
+    CMainFrame* frame = Start({QString::fromStdString(path)});
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(theApp.Document()->m_Stations.size(), 5u);
+    if (!latinOnly) {
+        EXPECT_TRUE(texts.empty());
+        return;
+    }
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], QString::fromUtf8("系统中没有可以显示中文的字体，窗口和打印中的中文将显示为方框。\n"
+                                          "请安装中文字体后重新启动本程序，例如：\n"
+                                          "sudo apt install fonts-noto-cjk\n"
+                                          "或 sudo apt install fonts-wqy-microhei"));
+    EXPECT_EQ(parents[0], frame);
+    EXPECT_TRUE(overShownWindow[0]);
+    // Commands afterwards say nothing more of it.
+    EXPECT_TRUE(Run(ID_FILE_NEW_DATA));
+    EXPECT_EQ(texts.size(), 1u);
 }
 
 TEST_F(ShellTest, UnreadableProjectOnTheCommandLine) {
