@@ -209,6 +209,8 @@ TEST(Grid, AMoveOntoACellNotShownInFullScrollsItToTheTop) {
         shown.SetCurrentCell(2, 2);
         QTest::keyClicks(&shown, "x");
         shown.TypeChar(QChar(0x6C34));
+        QKeyEvent rare(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("\xF0\xA1\x88\xBC"));
+        QCoreApplication::sendEvent(&shown, &rare);
         shown.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath("grid.png"));
     }
 }

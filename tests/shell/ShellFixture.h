@@ -15,12 +15,32 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTest>
 #include <QStandardPaths>
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+
+namespace testutil {
+// With BRESK_GRAB_DIR set, a picture of the widget as it shows, for a person to look at: <name>-<font
+// set-up>.png in that folder (the set-up named by FONTCONFIG_FILE, "desktop" without one).
+inline void GrabShown(QWidget& widget, const QString& name) {
+    const QByteArray dir = qgetenv("BRESK_GRAB_DIR");
+    if (dir.isEmpty()) return;
+    const bool shown = widget.isVisible();
+    if (!shown) {
+        widget.show();
+        if (!QTest::qWaitForWindowExposed(&widget)) return;
+    }
+    QString setup = QFileInfo(QString::fromLocal8Bit(qgetenv("FONTCONFIG_FILE"))).completeBaseName();
+    if (setup.isEmpty()) setup = QStringLiteral("desktop");
+    widget.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(name + QLatin1Char('-') + setup + QStringLiteral(".png")));
+    if (!shown) widget.hide();
+}
+}  // namespace testutil
 
 // The profile file of the application (below the temporary XDG_CONFIG_HOME).
 inline QString ProfileFile() {

@@ -62,6 +62,7 @@ TEST_F(ShellTest, AboutLinksOpenOnButtonDown) {
         if (auto* box = qobject_cast<QMessageBox*>(&d)) {
             text = box->text();
             parent = box->parentWidget();
+            testutil::GrabShown(*box, "about-link-failure");
         }
         return int(QMessageBox::Ok);
     };

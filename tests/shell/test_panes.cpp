@@ -494,7 +494,13 @@ TEST_F(PaneTest, TypingRunsFromCellToCellWithEnter) {
     ASSERT_EQ(g_ObserView->m_FormatCombo->currentIndex(), 0);
     click(obsList, 1, 1);  // A's entry row
     ASSERT_EQ(obsList->GetInPlaceEdit(), nullptr);
-    for (const char* value : {"N1", "250.0000", "150"}) type(value);
+    type("N1");
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), "250.0");
+    testutil::GrabShown(*g_ObserView, "typing-opens-the-cell");
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), "000");
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+    type("150");
+    testutil::GrabShown(*g_ObserView, "typing-row-done");
     ASSERT_EQ(doc->m_Stations[0].m_Obs.size(), 2u);
     const CObservation& o = doc->m_Stations[0].m_Obs[1];
     EXPECT_EQ(o.m_Target, "N1");

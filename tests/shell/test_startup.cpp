@@ -103,6 +103,7 @@ TEST_F(ShellTest, AStartWithoutAChineseFaceSaysWhichPackageToInstall) {
             overShownWindow.push_back(box->parentWidget() && box->parentWidget()->isVisible());
             EXPECT_EQ(box->icon(), QMessageBox::Warning);
             EXPECT_EQ(box->windowTitle(), "QX2002");
+            testutil::GrabShown(*box, "no-chinese-face");
         }
         return int(QMessageBox::Ok);
     };
@@ -113,6 +114,9 @@ TEST_F(ShellTest, AStartWithoutAChineseFaceSaysWhichPackageToInstall) {
     EXPECT_EQ(theApp.Document()->m_Stations.size(), 5u);
     if (!latinOnly) {
         EXPECT_TRUE(texts.empty());
+        // The same box as a machine without the faces shows it, drawn here with them.
+        QMessageBox box(QMessageBox::Warning, "QX2002", QString::fromUtf8(bresk::kNoChineseFaceText), QMessageBox::Ok, frame);
+        testutil::GrabShown(box, "no-chinese-face");
         return;
     }
     ASSERT_EQ(texts.size(), 1u);
