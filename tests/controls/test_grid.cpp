@@ -23,54 +23,38 @@ void Fill(CGrid& grid, int rows = 5, int cols = 4) {
 
 }  // namespace
 
+// Each move commits the typed text first, then moves by one cell, or says it was not made (false) at the
+// edge in its direction; by its key and called directly alike.
 TEST(Grid, MovesCommitFirstAndStopAtTheEdges) {
-    struct Case { int row, col; Qt::Key key; int toRow, toCol; };
-    const Case cases[] = {
-        {1, 1, Qt::Key_Up, 1, 1},    {2, 1, Qt::Key_Up, 1, 1},
-        {4, 2, Qt::Key_Down, 4, 2},  {3, 2, Qt::Key_Down, 4, 2},
-        {2, 1, Qt::Key_Left, 2, 1},  {2, 2, Qt::Key_Left, 2, 1},
-        {2, 3, Qt::Key_Right, 2, 3}, {2, 2, Qt::Key_Right, 2, 3},
-        {2, 3, Qt::Key_Return, 3, 1}, {4, 3, Qt::Key_Return, 4, 3},
-    };
-    for (const Case& c : cases) {
-        CGrid grid;
-        Fill(grid);
-        grid.resize(400, 300);
-        grid.show();
-        grid.SetCurrentCell(c.row, c.col);
-        const QString start = grid.GetTextMatrix(c.row, c.col);
-        QTest::keyClick(&grid, Qt::Key_X);
-        QTest::keyClick(&grid, c.key);
-        SCOPED_TRACE(testing::Message() << c.row << "," << c.col << " key " << c.key);
-        // The typed text is in the cell it was typed into, whether or not the move was made.
-        EXPECT_EQ(grid.GetTextMatrix(c.row, c.col), start + "x");
-        EXPECT_EQ(grid.GetRow(), c.toRow);
-        EXPECT_EQ(grid.GetCol(), c.toCol);
-        EXPECT_EQ(grid.m_EditText, grid.GetTextMatrix(c.toRow, c.toCol));
-    }
-}
-
-// Each move says whether it was made: false at the edge in its direction, the cell left unchanged.
-TEST(Grid, MovesSayWhetherTheyWereMade) {
     using Move = bool (CGrid::*)();
-    struct Case { int row, col; Move move; bool made; int toRow, toCol; };
+    struct Case { int row, col; Qt::Key key; Move move; bool made; int toRow, toCol; };
     const Case cases[] = {
-        {1, 2, &CGrid::MoveUp, false, 1, 2},    {2, 2, &CGrid::MoveUp, true, 1, 2},
-        {4, 2, &CGrid::MoveDown, false, 4, 2},  {3, 2, &CGrid::MoveDown, true, 4, 2},
-        {2, 1, &CGrid::MoveLeft, false, 2, 1},  {2, 2, &CGrid::MoveLeft, true, 2, 1},
-        {2, 3, &CGrid::MoveRight, false, 2, 3}, {2, 2, &CGrid::MoveRight, true, 2, 3},
-        {4, 3, &CGrid::NextLine, false, 4, 3},  {3, 3, &CGrid::NextLine, true, 4, 1},
+        {1, 1, Qt::Key_Up, &CGrid::MoveUp, false, 1, 1},          {2, 1, Qt::Key_Up, &CGrid::MoveUp, true, 1, 1},
+        {4, 2, Qt::Key_Down, &CGrid::MoveDown, false, 4, 2},      {3, 2, Qt::Key_Down, &CGrid::MoveDown, true, 4, 2},
+        {2, 1, Qt::Key_Left, &CGrid::MoveLeft, false, 2, 1},      {2, 2, Qt::Key_Left, &CGrid::MoveLeft, true, 2, 1},
+        {2, 3, Qt::Key_Right, &CGrid::MoveRight, false, 2, 3},    {2, 2, Qt::Key_Right, &CGrid::MoveRight, true, 2, 3},
+        {2, 3, Qt::Key_Return, &CGrid::NextLine, true, 3, 1},     {4, 3, Qt::Key_Return, &CGrid::NextLine, false, 4, 3},
     };
-    for (const Case& c : cases) {
-        CGrid grid;
-        Fill(grid);
-        grid.resize(400, 300);
-        grid.show();
-        grid.SetCurrentCell(c.row, c.col);
-        SCOPED_TRACE(testing::Message() << c.row << "," << c.col << " to " << c.toRow << "," << c.toCol);
-        EXPECT_EQ((grid.*c.move)(), c.made);
-        EXPECT_EQ(grid.GetRow(), c.toRow);
-        EXPECT_EQ(grid.GetCol(), c.toCol);
+    for (const bool byKey : {true, false}) {
+        for (const Case& c : cases) {
+            CGrid grid;
+            Fill(grid);
+            grid.resize(400, 300);
+            grid.show();
+            grid.SetCurrentCell(c.row, c.col);
+            const QString start = grid.GetTextMatrix(c.row, c.col);
+            QTest::keyClick(&grid, Qt::Key_X);
+            SCOPED_TRACE(testing::Message() << c.row << "," << c.col << " key " << c.key << (byKey ? " pressed" : " called"));
+            if (byKey)
+                QTest::keyClick(&grid, c.key);
+            else
+                EXPECT_EQ((grid.*c.move)(), c.made);
+            // The typed text is in the cell it was typed into, whether or not the move was made.
+            EXPECT_EQ(grid.GetTextMatrix(c.row, c.col), start + "x");
+            EXPECT_EQ(grid.GetRow(), c.toRow);
+            EXPECT_EQ(grid.GetCol(), c.toCol);
+            EXPECT_EQ(grid.m_EditText, grid.GetTextMatrix(c.toRow, c.toCol));
+        }
     }
     // Without a current cell nothing moves.
     CGrid empty;
