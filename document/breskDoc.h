@@ -738,6 +738,17 @@ public:
     // a blank before a value that is not negative), the count (kind 4 the names, kind 5 the names less
     // 2), the tolerance, and image 1 when |w| > t.
     static CMisclosureRow FormatMisclosureRow(int cond, short type, size_t names, double w, double t);
+    // A misclosure or tolerance with the given decimals; one that rounds to zero is shown as zero
+    // without a sign ("0.000", not "-0.000").
+    static std::string Figure(double v, int decimals);
+    // The misclosure lines the report and the statistics file share: a pole condition's (w and t in
+    // common logarithms, shown times 100000), a connecting traverse's angle misclosure (seconds), a
+    // levelling misclosure (mm), and the coordinate misclosure and length of the last traverse computed.
+    static std::string PoleMisclosureLine(double w, double t);
+    static std::string ConnectingAngleMisclosureLine(double w, double t);
+    static std::string HeightMisclosureLine(double w, double t);
+    std::string TraverseMisclosureLine() const;
+    std::string TraverseLengthLine() const;
     // The report's path block: "路径：[" and the path text in lines of at most 82 bytes of GBK text (cut
     // between characters), continued after six blanks, the last line closed by "]".
     static std::vector<std::string> PathBlockLines(const std::string& pathText);

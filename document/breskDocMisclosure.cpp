@@ -26,11 +26,11 @@ constexpr double kNoDistance = -999.0;
 constexpr double kNoHeightDiff = -9999999.0;
 constexpr int kPathLineBytes = 82;
 
-// A number with one leading blank when it is not negative, as the list aligns its misclosures.
-std::string Signed(const char* fmt, double v) {
-    std::string text = v >= 0 ? " " : "";
-    text += Format(fmt, v);
-    return text;
+// A number with one leading blank when it is not negative, as the list aligns its misclosures; a value
+// that rounds to zero is shown as zero, without a sign.
+std::string Signed(int decimals, double v) {
+    const std::string text = CBreskDoc::Figure(v, decimals);
+    return text[0] == '-' ? text : " " + text;
 }
 
 }  // namespace
@@ -459,6 +459,10 @@ bool CBreskDoc::ConnectingTraverseMisclosure() {
 bool CBreskDoc::NonOrientedTraverseMisclosure() {
     const int cond = g_SelectedLoop - 1;
     if (cond < 0 || cond >= static_cast<int>(m_Conditions.size())) return false;
+    // Only observed angles make a traverse to check. Along plane-known points every angle and leg comes
+    // from the coordinates and the traverse closes by construction, as would a line of a levelling
+    // network whose points have coordinates but no direction was observed.
+    if (LoopHasNoNewPoint(cond)) return false;
     const std::vector<int> P = ConditionIndexList(cond);
     const int n = static_cast<int>(P.size());
     if (n < 2) return false;
@@ -612,15 +616,39 @@ CMisclosureRow CBreskDoc::FormatMisclosureRow(int cond, short type, size_t names
     row.m_Image = std::fabs(w) > t ? 1 : 0;
     if (type == 2 || type == 3) {
         // Pole misclosures in units of the fifth decimal of the logarithm.
-        row.m_Text[1] = Signed("%.f", w * 100000);
-        row.m_Text[3] = Format("%.f", t * 100000);
+        row.m_Text[1] = Signed(0, w * 100000);
+        row.m_Text[3] = Figure(t * 100000, 0);
     } else {
-        row.m_Text[1] = Signed("%.1f", w);
-        row.m_Text[3] = Format("%.1f", t);
+        row.m_Text[1] = Signed(1, w);
+        row.m_Text[3] = Figure(t, 1);
     }
     if (type == 4) row.m_Text[2] = std::to_string(names);
     else if (type == 5) row.m_Text[2] = std::to_string(static_cast<long long>(names) - 2);
     return row;
+}
+
+std::string CBreskDoc::Figure(double v, int decimals) {
+    return bresk::WithoutSignOfZero(Format("%.*f", decimals, v));
+}
+
+std::string CBreskDoc::PoleMisclosureLine(double w, double t) {
+    return "极条件闭合差=" + Figure(w * 100000, 0) + ",限差=" + Figure(t * 100000, 0);
+}
+
+std::string CBreskDoc::ConnectingAngleMisclosureLine(double w, double t) {
+    return "角度闭合差=" + Figure(w, 1) + ",限差=" + Figure(t, 1);
+}
+
+std::string CBreskDoc::HeightMisclosureLine(double w, double t) {
+    return "高差闭合差=" + Figure(w, 1) + "(mm),限差=" + Figure(t, 1) + "(mm)";
+}
+
+std::string CBreskDoc::TraverseMisclosureLine() const {
+    return "fx=" + Figure(m_Fx, 3) + "(m),fy=" + Figure(m_Fy, 3) + "(m),fd=" + Figure(m_Fd, 3) + "(m)";
+}
+
+std::string CBreskDoc::TraverseLengthLine() const {
+    return Format("[s]=%.3f(m),k=1/%.f,平均边长=%.3f(m)", m_SumS, m_K, m_AvgSide);
 }
 
 std::vector<std::string> CBreskDoc::PathBlockLines(const std::string& pathText) {
@@ -647,11 +675,11 @@ void CBreskDoc::ReportMisclosure(int cond) {
         for (std::string& line : PathBlockLines(pathText())) out.push_back(std::move(line));
     };
     auto traverseLines = [&] {
-        out.push_back(Format("fx=%.3f(m),fy=%.3f(m),fd=%.3f(m)", m_Fx, m_Fy, m_Fd));
-        out.push_back(Format("[s]=%.3f(m),k=1/%.f,平均边长=%.3f(m)", m_SumS, m_K, m_AvgSide));
+        out.push_back(TraverseMisclosureLine());
+        out.push_back(TraverseLengthLine());
     };
     auto levellingLines = [&](double w, double t) {
-        out.push_back(Format("高差闭合差=%.1f(mm),限差=%.1f(mm)", w, t));
+        out.push_back(HeightMisclosureLine(w, t));
         out.push_back(Format("路线长度=%.3f(km)", m_SumS));
     };
 
@@ -662,21 +690,21 @@ void CBreskDoc::ReportMisclosure(int cond) {
         if (CentralPolygonMisclosure(cond, &w, &t)) {
             out.push_back("几何条件:中点多边形");
             pathBlock();
-            out.push_back(Format("极条件闭合差=%.f,限差=%.f", w * 100000, t * 100000));
+            out.push_back(PoleMisclosureLine(w, t));
         }
         break;
     case 2:
         if (QuadrilateralMisclosure(cond, &w, &t)) {
             out.push_back("几何条件:大地四边形");
             out.push_back("路径:" + pathText());
-            out.push_back(Format("极条件闭合差=%.f,限差=%.f", w * 100000, t * 100000));
+            out.push_back(PoleMisclosureLine(w, t));
         }
         break;
     case 4:
         if (ClosedTraverseAngleMisclosure(cond, &w, &t)) {
             out.push_back("几何条件:闭合导线");
             pathBlock();
-            out.push_back(Format("角度闭合差=%.f(s),限差=%.f(s)", w, t));
+            out.push_back("角度闭合差=" + Figure(w, 0) + "(s),限差=" + Figure(t, 0) + "(s)");
         }
         g_SelectedLoop = cond + 1;
         if (ClosedTraverseMisclosure()) traverseLines();
@@ -690,7 +718,7 @@ void CBreskDoc::ReportMisclosure(int cond) {
         if (ConnectingTraverseAngleMisclosure(cond, &w, &t)) {
             out.push_back("几何条件:附合导线");
             pathBlock();
-            out.push_back(Format("角度闭合差=%.1f,限差=%.1f", w, t));
+            out.push_back(ConnectingAngleMisclosureLine(w, t));
         }
         g_SelectedLoop = cond + 1;
         if (ConnectingTraverseMisclosure()) traverseLines();
@@ -698,7 +726,7 @@ void CBreskDoc::ReportMisclosure(int cond) {
     case 6: {
         bool levelled = false;
         if (LevellingLineMisclosure(cond, &w, &t)) {
-            out.push_back("几何条件:符合水准");
+            out.push_back("几何条件:附合水准");
             pathBlock();
             levellingLines(w, t);
             levelled = true;

@@ -18,36 +18,36 @@ std::string CBreskDoc::StatisticsBlock(int cond) {
     std::string b = Format("序号:<%d>", cond + 1);
     const std::string path = "路径:" + m_Conditions[cond].PathText() + "\n";
     auto traverse = [&](bool lastFeed) {
-        b += Format("fx=%.3f(m),fy=%.3f(m),fd=%.3f(m)", m_Fx, m_Fy, m_Fd) + "\n";
-        b += Format("[s]=%.3f(m),k=1/%.f,平均边长=%.3f(m)", m_SumS, m_K, m_AvgSide) + (lastFeed ? "\n" : "");
+        b += TraverseMisclosureLine() + "\n";
+        b += TraverseLengthLine() + (lastFeed ? "\n" : "");
     };
     double w = 0, t = 0;
     switch (m_Conditions[cond].m_Type) {
     case 3:
         if (CentralPolygonMisclosure(cond, &w, &t))
-            b += "\t几何条件:中点多边形\n" + path + Format("极条件闭合差=%.f,限差=%.f", w * 100000, t * 100000) + "\n";
+            b += "\t几何条件:中点多边形\n" + path + PoleMisclosureLine(w, t) + "\n";
         break;
     case 2:
         if (QuadrilateralMisclosure(cond, &w, &t))
-            b += "\t几何条件:大地四边形\n" + path + Format("极条件闭合差=%.f,限差=%.f", w * 100000, t * 100000) + "\n";
+            b += "\t几何条件:大地四边形\n" + path + PoleMisclosureLine(w, t) + "\n";
         break;
     case 4:
         if (ClosedTraverseAngleMisclosure(cond, &w, &t))
-            b += "\t几何条件:闭合导线\n" + path + Format("角度闭合差=%.1f(s),限差=%.1f(s)", w, t) + "\n";
+            b += "\t几何条件:闭合导线\n" + path + "角度闭合差=" + Figure(w, 1) + "(s),限差=" + Figure(t, 1) + "(s)" + "\n";
         g_SelectedLoop = cond + 1;
         if (ClosedTraverseMisclosure()) traverse(true);
         if (LevellingLoopMisclosure(cond, &w, &t))
-            b += "\t\t几何条件:闭合水准\n" + path + Format("高差闭合差=%.1f(mm),限差=%.1f(mm)", w, t) + "\n";
+            b += "\t\t几何条件:闭合水准\n" + path + HeightMisclosureLine(w, t) + "\n";
         break;
     case 5:
         if (ConnectingTraverseAngleMisclosure(cond, &w, &t))
-            b += "\t几何条件:附合导线\n" + path + Format("角度闭合差=%.1f,限差=%.1f", w, t) + "\n";
+            b += "\t几何条件:附合导线\n" + path + ConnectingAngleMisclosureLine(w, t) + "\n";
         g_SelectedLoop = cond + 1;
         if (ConnectingTraverseMisclosure()) traverse(true);
         break;
     case 6:
         if (LevellingLineMisclosure(cond, &w, &t))
-            b += "\t几何条件:符合水准\n" + path + Format("高差闭合差=%.1f(mm),限差=%.1f(mm)", w, t) + "\n";
+            b += "\t几何条件:附合水准\n" + path + HeightMisclosureLine(w, t) + "\n";
         g_SelectedLoop = cond + 1;
         if (NonOrientedTraverseMisclosure()) {
             b += "\t\t几何条件:无定向导线\n" + path;

@@ -40,9 +40,9 @@ CTraverseFigures Figures(const CBreskDoc& doc) {
 
 // The coordinate block of a traverse.
 void CoordinateBlock(CPageModel& page, const CTraverseFigures& f, int W, int u, int x0) {
-    Text(page, Format("fx=%.3f(m)", f.m_Fx), x0, 13 * u);
-    Text(page, Format("fy=%.3f(m)", f.m_Fy), W / 3, 13 * u);
-    Text(page, Format("fd=%.3f(m)", f.m_Fd), 2 * W / 3, 13 * u);
+    Text(page, "fx=" + CBreskDoc::Figure(f.m_Fx, 3) + "(m)", x0, 13 * u);
+    Text(page, "fy=" + CBreskDoc::Figure(f.m_Fy, 3) + "(m)", W / 3, 13 * u);
+    Text(page, "fd=" + CBreskDoc::Figure(f.m_Fd, 3) + "(m)", 2 * W / 3, 13 * u);
     Text(page, Format("[s]=%.3f(m)", f.m_SumS), x0, 17 * u);
     Text(page, Format("k=1/%.f", f.m_K), W / 2, 17 * u);
     Text(page, Format("平均边长=%.3f(m)", f.m_AvgSide), x0, 21 * u);
@@ -132,7 +132,7 @@ CPageModel LayoutMisclosureInfo(const CMisclosureInfo& info, int W, int H, const
     Boxed(page, Kind::CentredText, "闭合差信息如下", 0, u, W, 4 * u);
     Text(page, Format("序号：<%d>", info.m_Loop), x0, 5 * u);
     const std::string angleLine = "角度闭合差：" + info.m_Misclosure + "(s)";
-    const std::string heightLine = Format("高差闭合差：%.1f(mm)", info.m_Height);
+    const std::string heightLine = "高差闭合差：" + CBreskDoc::Figure(info.m_Height, 1) + "(mm)";
 
     switch (info.m_Kind) {
     case 2:

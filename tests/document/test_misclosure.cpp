@@ -315,6 +315,12 @@ TEST(MisclosureRows, TextsAndImage) {
         {4, 3, 5.0, 5.0, " 5.0", "3", "5.0", 0},  // on the tolerance is within it
         {4, 3, -5.01, 5.0, "-5.0", "3", "5.0", 1},
         {4, 3, 0.0, 5.0, " 0.0", "3", "5.0", 0},
+        // Values rounding to zero carry no sign, from either side.
+        {4, 3, -0.04, 5.0, " 0.0", "3", "5.0", 0},
+        {4, 3, 0.04, 5.0, " 0.0", "3", "5.0", 0},
+        {4, 3, -0.05001, 5.0, "-0.1", "3", "5.0", 0},
+        {2, 4, -0.000004, 0.000456, " 0", "", "46", 0},
+        {6, 3, -0.0, 28.3, " 0.0", "", "28.3", 0},
     };
     for (const Case& c : cases) {
         const CMisclosureRow row = CBreskDoc::FormatMisclosureRow(6, c.type, c.names, c.w, c.t);
@@ -325,6 +331,22 @@ TEST(MisclosureRows, TextsAndImage) {
         EXPECT_EQ(row.m_Image, c.image) << c.type << " " << c.w;
         EXPECT_EQ(row.m_Tag, 7);
     }
+}
+
+// The misclosure lines of the report and the statistics file show a value that rounds to zero without a
+// sign, and every other value with its own.
+TEST(MisclosureRows, LinesShowNoNegativeZero) {
+    EXPECT_EQ(CBreskDoc::HeightMisclosureLine(-0.04, 20), "高差闭合差=0.0(mm),限差=20.0(mm)");
+    EXPECT_EQ(CBreskDoc::HeightMisclosureLine(-0.06, 20), "高差闭合差=-0.1(mm),限差=20.0(mm)");
+    EXPECT_EQ(CBreskDoc::PoleMisclosureLine(-0.000004, 0.000456), "极条件闭合差=0,限差=46");
+    EXPECT_EQ(CBreskDoc::PoleMisclosureLine(-0.000006, 0.000456), "极条件闭合差=-1,限差=46");
+    EXPECT_EQ(CBreskDoc::ConnectingAngleMisclosureLine(-0.04, 8.66), "角度闭合差=0.0,限差=8.7");
+    CRecordingUi ui;
+    CBreskDoc doc;
+    doc.m_Fx = -0.0004, doc.m_Fy = 0.0004, doc.m_Fd = 0.00057;
+    EXPECT_EQ(doc.TraverseMisclosureLine(), "fx=0.000(m),fy=0.000(m),fd=0.001(m)");
+    doc.m_Fx = -0.0006, doc.m_Fy = -0.0;
+    EXPECT_EQ(doc.TraverseMisclosureLine(), "fx=-0.001(m),fy=0.000(m),fd=0.001(m)");
 }
 
 TEST(MisclosureRows, PathBlockLines) {
@@ -867,7 +889,7 @@ TEST(MisclosureCommand, ReportLinesOfEveryKind) {
                   "序号:<4>\n几何条件:附合导线\n路径：[C4-C3-C2-C1-C0]\n角度闭合差=6.0,限差=8.7\n"
                   "fx=-0.035(m),fy=-0.035(m),fd=0.050(m)\n[s]=200.050(m),k=1/4000,平均边长=100.025(m)\n" +
                   sep +
-                  "序号:<5>\n几何条件:符合水准\n路径：[H2-N-H1]\n高差闭合差=-5.0(mm),限差=28.3(mm)\n"
+                  "序号:<5>\n几何条件:附合水准\n路径：[H2-N-H1]\n高差闭合差=-5.0(mm),限差=28.3(mm)\n"
                   "路线长度=2.000(km)\n" +
                   sep);
     // The list rows of the same conditions.
@@ -1028,7 +1050,8 @@ TEST(MisclosureCommand, NonOrientedTraverseRowShowsNoBorrowedValues) {
     EXPECT_EQ(*(at + 2), "路径：[B-N2-N1-A]");
     EXPECT_LT(doc.m_Fd, 1e-9);
     EXPECT_NEAR(doc.m_SumS, 3 * std::hypot(300, 100), 1e-9);
-    EXPECT_EQ(*(at + 3), Format("fx=%.3f(m),fy=%.3f(m),fd=%.3f(m)", doc.m_Fx, doc.m_Fy, doc.m_Fd));
+    // Closing to rounding, not "-0.000".
+    EXPECT_EQ(*(at + 3), "fx=0.000(m),fy=0.000(m),fd=0.000(m)");
     EXPECT_EQ(*(at + 4), Format("[s]=%.3f(m),k=1/%.f,平均边长=%.3f(m)", 3 * std::hypot(300, 100), doc.m_K,
                                 std::hypot(300, 100)));
 
@@ -1051,7 +1074,7 @@ TEST(MisclosureCommand, NonOrientedTraverseRowShowsNoBorrowedValues) {
         EXPECT_EQ(r.m_Text[1], endsKnown ? " 0.0" : "") << endsKnown;
         EXPECT_EQ(r.m_Image, endsKnown ? 0 : kNoMisclosureImage) << endsKnown;
         const std::vector<std::string>& R = doc.m_ClosureLines;
-        EXPECT_EQ(std::count(R.begin(), R.end(), "几何条件:符合水准"), endsKnown ? 1 : 0) << endsKnown;
+        EXPECT_EQ(std::count(R.begin(), R.end(), "几何条件:附合水准"), endsKnown ? 1 : 0) << endsKnown;
     }
     At(doc, "A").m_Type = At(doc, "B").m_Type = 10;
 
@@ -1064,6 +1087,56 @@ TEST(MisclosureCommand, NonOrientedTraverseRowShowsNoBorrowedValues) {
 // A direction of 423333333330 (far beyond any turn) is refused by the data check, naming its line, and
 // the command stops there. Computed all the same, bypassing the check, every angle is taken within one
 // turn and every misclosure is a finite number or none: no conversion of an absurd value to an integer.
+// A line is checked as a non-oriented traverse only where observed angles enter it: not along the
+// levelling sample's lines, whose points all have coordinates and no direction was observed, nor along
+// plane-known points; a traverse through new points keeps its block. The report and the statistics file
+// agree.
+TEST(MisclosureCommand, NonOrientedTraverseOnlyWhereAnglesAreObserved) {
+    testutil::TempDir dir;
+    auto count = [](const std::vector<std::string>& lines, const char* text) {
+        return std::count(lines.begin(), lines.end(), std::string(text));
+    };
+    auto statistics = [&](CRecordingUi& ui, CBreskDoc& doc) {
+        const std::string path = dir.File("统计.txt");
+        ui.files.push_back(path);
+        doc.OnResultExportMisclosure();
+        return bresk::GbkToUtf8(testutil::ReadBytes(path));
+    };
+    {
+        CRecordingUi ui;
+        CBreskDoc doc;
+        ASSERT_TRUE(doc.OpenDataFile(testutil::SourcePath("examples/levelling.txt")));
+        doc.OnCalcMisclosure();
+        EXPECT_EQ(count(doc.m_ClosureLines, "几何条件:附合水准"), 3);
+        EXPECT_EQ(count(doc.m_ClosureLines, "几何条件:无定向导线"), 0);
+        const std::string file = statistics(ui, doc);
+        EXPECT_NE(file.find("几何条件:附合水准"), std::string::npos);
+        EXPECT_EQ(file.find("无定向导线"), std::string::npos);
+    }
+    struct Case {
+        const char* what;
+        short between;  // type of the points between the ends
+        int blocks;
+    } cases[] = {{"new points between", 0, 1}, {"every point plane-known", 10, 0}};
+    for (const Case& c : cases) {
+        CRecordingUi ui;
+        CBreskDoc doc;
+        doc.m_Stations = {Point("A", 10, 0, 0), Point("N1", c.between, 300, 100), Point("N2", c.between, 600, 0),
+                          Point("B", 10, 900, 100)};
+        See(doc, "A", "N1", 0, std::hypot(300, 100));
+        See(doc, "N1", "A");
+        See(doc, "N1", "N2", 0, std::hypot(300, 100));
+        See(doc, "N2", "N1");
+        See(doc, "N2", "B", 0, std::hypot(300, 100));
+        doc.m_NonOriented = 1;
+        doc.OnCalcMisclosure();
+        ASSERT_GE(ConditionIndex(doc, 6, "B-N2-N1-A"), 0) << c.what;
+        EXPECT_EQ(count(doc.m_ClosureLines, "几何条件:无定向导线"), c.blocks) << c.what;
+        const std::string file = statistics(ui, doc);
+        EXPECT_EQ(file.find("无定向导线") != std::string::npos, c.blocks == 1) << c.what;
+    }
+}
+
 TEST(MisclosureCommand, AbsurdDirectionIsRefusedAndComputesToNothingUndefined) {
     CRecordingUi ui;
     testutil::TempDir dir;
@@ -1180,7 +1253,7 @@ TEST(MisclosureStatistics, FileByteForByte) {
                                  "序号:<4>\t几何条件:附合导线\n路径:C4-C3-C2-C1-C0\n角度闭合差=6.0,限差=8.7\n"
                                  "fx=-0.035(m),fy=-0.035(m),fd=0.050(m)\n"
                                  "[s]=200.050(m),k=1/4000,平均边长=100.025(m)\n" +
-                                 S + "序号:<5>\t几何条件:符合水准\n路径:H2-N-H1\n高差闭合差=-5.0(mm),限差=28.3(mm)\n\n" + S;
+                                 S + "序号:<5>\t几何条件:附合水准\n路径:H2-N-H1\n高差闭合差=-5.0(mm),限差=28.3(mm)\n\n" + S;
     std::string bytes = bresk::Utf8ToGbk(expected);
     std::string crlf;
     for (char ch : bytes) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
@@ -1226,7 +1299,7 @@ TEST(MisclosureStatistics, BlockEndsAndOtherKinds) {
         << text;
     EXPECT_LT(doc.m_Fd, 1e-9);
     const std::string tail = Format("序号:<%d>", line + 1) + "\t\t几何条件:无定向导线\r\n路径:B-N2-N1-A\r\n" +
-                             Format("fx=%.3f(m),fy=%.3f(m),fd=%.3f(m)", doc.m_Fx, doc.m_Fy, doc.m_Fd) + "\r\n" +
+                             "fx=0.000(m),fy=0.000(m),fd=0.000(m)\r\n" +
                              Format("[s]=%.3f(m),k=1/%.f,平均边长=%.3f(m)", 3 * std::hypot(300, 100), doc.m_K,
                                     std::hypot(300, 100)) +
                              "\r\n" + S;

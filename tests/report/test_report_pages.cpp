@@ -244,7 +244,7 @@ TEST_F(PagesTest, LevellingClosingBlock) {
     doc.m_NetProperty.m_Computer = "郑秀兰";
     doc.m_NetProperty.m_Recorder = "马晓东";
     doc.m_NetProperty.m_Remark = "四等,A-07,1-12";
-    doc.m_ClosureLines = {"1、几何条件:符合水准", "路径：[BM1-P1-BM2]", "高差闭合差=3.2(mm),限差=20.0(mm)",
+    doc.m_ClosureLines = {"1、几何条件:附合水准", "路径：[BM1-P1-BM2]", "高差闭合差=3.2(mm),限差=20.0(mm)",
                           "路线长度=2.400(km)", "====="};
     const std::vector<std::string> items = {"测段距离m", "测段高差m", "高差改正数m", "高差平差值m", "高程H"};
     struct Case {

@@ -212,9 +212,14 @@ TEST(MisclosureInfoPage, LayoutKeepsTheAngleAndHeightLinesApart) {
     closed.m_KnownPlane = true;
     closed.m_TraverseOk = true;
     closed.m_Traverse.m_K = 1e10;
+    closed.m_Traverse.m_Fy = -0.0002;  // closing to rounding: no "-0.000"
+    closed.m_HeightOk = true;
+    closed.m_Height = -0.04;
     const Texts t = Placed(LayoutMisclosureInfo(closed, W, H));
     EXPECT_NE(std::find(t.begin(), t.end(), "k=1/10000000000@125,340"), t.end());
     EXPECT_NE(std::find(t.begin(), t.end(), "fd=0.000(m)@166,260"), t.end());
+    EXPECT_NE(std::find(t.begin(), t.end(), "fy=0.000(m)@83,260"), t.end());
+    EXPECT_NE(std::find(t.begin(), t.end(), "高差闭合差：0.0(mm)@10,260"), t.end());
 }
 
 // A path wider than the page breaks after a "-" into lines 18 pixels apart, each no wider than the page
