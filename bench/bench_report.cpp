@@ -89,6 +89,42 @@ void BM_HeightReportPages(benchmark::State& state) {
 }
 BENCHMARK(BM_HeightReportPages)->Arg(20000)->Unit(benchmark::kMillisecond);
 
+// The closure report of a levelling network after the misclosure command, whose pages keep each
+// condition's lines together: every page located in one pass (printing), and the last page located
+// alone (the screen showing it). Counters: the closure lines, the pages, and the pages that do not open
+// with a condition's serial (0 unless a condition is longer than a page).
+void BM_ClosureReportPages(benchmark::State& state) {
+    CDocUi* previous = SetDocUi(nullptr);
+    {
+        gen::Network net = gen::Make(static_cast<int>(state.range(0)), 2);
+        CBreskDoc doc;
+        doc.m_Stations = net.stations;
+        doc.ResetReducedValues();
+        QElapsedTimer timer;
+        timer.start();
+        doc.OnCalcMisclosure();
+        state.counters["misclosure command ms"] = static_cast<double>(timer.elapsed());
+        CReportTables tables;
+        CReportContent content;
+        content.doc = &doc;
+        content.tables = &tables;
+        std::vector<CPageSection> sections;
+        for (auto _ : state) {
+            sections = ReportPageSections(content);
+            const std::vector<int> counts = SectionPageCounts(content);
+            benchmark::DoNotOptimize(LocatePage(content, counts, ReportPageCount(counts)));
+        }
+        int cut = 0;
+        for (const CPageSection& s : sections)
+            if (s.kind == SECTION_CLOSURE && doc.m_ClosureLines[s.firstRow].rfind("序号:<", 0) != 0) ++cut;
+        state.counters["closure lines"] = static_cast<double>(doc.m_ClosureLines.size());
+        state.counters["pages"] = static_cast<double>(sections.size());
+        state.counters["pages opening mid-block"] = cut;
+    }
+    SetDocUi(previous);
+}
+BENCHMARK(BM_ClosureReportPages)->Arg(2000)->Unit(benchmark::kMillisecond);
+
 // One page of 37 direction rows painted as the view paints it, on a 1600 x 1000 window at 150 %: the
 // page's display list built, then drawn.
 void BM_PaintPage150(benchmark::State& state) {

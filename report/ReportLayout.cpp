@@ -148,7 +148,7 @@ enum class RowBlocks {
 };
 
 RowBlocks BlocksOf(const CReportContent& c, int kind) {
-    if (kind == SECTION_HEIGHT_RESULTS) return RowBlocks::Pairs;
+    if (kind == SECTION_HEIGHT_RESULTS || kind == SECTION_CLOSURE) return RowBlocks::Pairs;
     if (const CCustomReportTable* t = kind >= SECTION_CUSTOM ? CustomTable(c, kind - SECTION_CUSTOM) : nullptr) {
         if (t->m_Type == kTwoPointTable) return RowBlocks::Pairs;
         if (t->m_Type == kLevellingTable) return RowBlocks::Chain;
@@ -160,8 +160,14 @@ bool AllEmpty(const std::vector<std::string>& cells) {
     return std::all_of(cells.begin(), cells.end(), [](const std::string& s) { return s.empty(); });
 }
 
+// Whether a closure line is the rule of "=" that ends a condition's lines.
+bool ClosureRule(const std::string& line) {
+    return !line.empty() && line.find_first_not_of('=') == std::string::npos;
+}
+
 // Whether row r of a table with pairs of rows is blank (a separator between two blocks).
 bool RowBlank(const CReportContent& c, int kind, int r) {
+    if (kind == SECTION_CLOSURE) return false;
     if (kind == SECTION_HEIGHT_RESULTS) {
         const CHeightResultRow& x = c.tables->m_HeightResultRows[r];
         return x.m_Point.empty() && x.m_Correction.empty() && x.m_CorrectedDiff.empty() && x.m_HeightError.empty() &&
@@ -172,9 +178,11 @@ bool RowBlank(const CReportContent& c, int kind, int r) {
 
 // Whether a page may start at row r of a table with pairs of rows: r is blank or does not continue the
 // row above it. A height result row continues a non-blank row above it (the target row below its
-// station row); a two-point table's row without a first point continues the point row above it.
+// station row); a two-point table's row without a first point continues the point row above it; a
+// closure line continues the lines of its condition, which end with a rule of "=".
 bool OpensPage(const CReportContent& c, int kind, int r) {
     if (r == 0 || RowBlank(c, kind, r)) return true;
+    if (kind == SECTION_CLOSURE) return ClosureRule(c.doc->m_ClosureLines[r - 1]);
     if (kind == SECTION_HEIGHT_RESULTS) return RowBlank(c, kind, r - 1);
     const std::vector<std::string>& cells = CustomTable(c, kind - SECTION_CUSTOM)->m_Rows[r];
     return !cells.empty() && !cells[0].empty();

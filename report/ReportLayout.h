@@ -151,8 +151,8 @@ std::vector<std::string> OverviewResultLines(const CBreskDoc& doc);
 // more page for it; known heights that do not fit the title page continue on further overview pages.
 std::vector<int> SectionPageCounts(const CReportContent& content);
 
-// One page of a table section (kind 2..10, or 11 + t): its first row, how many rows it shows from there,
-// and whether that first row repeats the last row of the page before.
+// One page of a table section or of the closure report (kind 2..10, or 11 + t): its first row, how many
+// rows it shows from there, and whether that first row repeats the last row of the page before.
 struct CTablePage {
     int first = 0;
     int rows = 0;
@@ -168,6 +168,7 @@ struct CTablePage {
 //   filled) stays with the point row above it;
 // - a levelling notebook: each row's section values stand between it and the row above, so every page
 //   after the first starts with the point the page before ended on (without its section values again).
+// - the closure report: the lines of one condition, which end with a rule of "=", stay on one page.
 // A block longer than a page is cut where the page is full.
 CTablePage LocateTablePage(const CReportContent& content, int kind, int index);
 // The pages a table section's rows take (a levelling table's page for its closing block alone not

@@ -39,7 +39,7 @@ private:
     void KnownHeights(int top, int first, int count);
     void TableHeader(int kind);
     void TableBody(const CPageSection& section);
-    void Closure(int firstRow);
+    void Closure(const CPageSection& section);
     void ClosingBlock(int z, int nc);
     const CCustomReportTable* Custom(int kind) const { return CustomTable(c, kind - SECTION_CUSTOM); }
     std::vector<std::string> Cells(int kind, int row) const;
@@ -270,12 +270,13 @@ void CPageBuilder::ClosingBlock(int z, int nc) {
     Text(Wi / 2, -3250 - d, Wp - M, -3600 - d, "检查者：" + doc.m_NetProperty.m_Recorder);
 }
 
-void CPageBuilder::Closure(int firstRow) {
+void CPageBuilder::Closure(const CPageSection& section) {
     if (!g_Errorchk) return;
     Text(M, -1200, Wp - M, -1500, "闭合差统计报告", kTextCenter | kTextVCenter);
     const std::vector<std::string>& lines = doc.m_ClosureLines;
-    for (int z = 0; z < kReportRowsPerPage && firstRow + z < static_cast<int>(lines.size()); ++z)
-        Text(M, -2150 - 350 * z, Wp - M, -2500 - 350 * z, lines[firstRow + z]);
+    const int first = section.firstRow;
+    const int shown = std::max(0, std::min({kReportRowsPerPage, section.rows, static_cast<int>(lines.size()) - first}));
+    for (int z = 0; z < shown; ++z) Text(M, -2150 - 350 * z, Wp - M, -2500 - 350 * z, lines[first + z]);
 }
 
 void CPageBuilder::Build(const std::vector<CPageSection>* sections) {
@@ -293,7 +294,7 @@ void CPageBuilder::Build(const std::vector<CPageSection>* sections) {
     if (kind == SECTION_OVERVIEW && g_Cllectchk) Overview(out.section.overviewPage);
     TableHeader(kind);
     if (kind == SECTION_OVERVIEW) return;
-    if (kind == SECTION_CLOSURE) Closure(out.section.firstRow);
+    if (kind == SECTION_CLOSURE) Closure(out.section);
     else TableBody(out.section);
 }
 

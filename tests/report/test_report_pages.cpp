@@ -398,6 +398,64 @@ TEST_F(PagesTest, HeightResultBlocksStayOnOnePage) {
     EXPECT_EQ(FindText(Page(2), "S12"), nullptr);
 }
 
+// The closure report keeps the lines of a condition, from its serial to its rule of "=", on one page:
+// no page ends on a serial alone or opens with the rule that ends a block; a block longer than a page is
+// cut where the page is full. Every line is shown once and the footers count the pages.
+TEST_F(PagesTest, ClosureBlocksStayOnOnePage) {
+    SetPoints({Point("A", 10)});
+    g_Cllectchk = 0;
+    auto build = [this](const std::vector<int>& blocks) {
+        doc.m_ClosureLines.clear();
+        for (size_t b = 0; b < blocks.size(); ++b) {
+            doc.m_ClosureLines.push_back("序号:<" + std::to_string(b + 1) + ">");
+            for (int k = 2; k < blocks[b]; ++k) doc.m_ClosureLines.push_back("几何条件:" + std::to_string(b + 1));
+            doc.m_ClosureLines.push_back(std::string(94, '='));
+        }
+    };
+    struct Case {
+        const char* what;
+        std::vector<int> blocks;                 // lines of each block
+        std::vector<std::pair<int, int>> pages;  // first line and lines shown of each page
+    };
+    const std::vector<int> six(6, 6);
+    auto with = [](std::vector<int> v, std::initializer_list<int> more) {
+        v.insert(v.end(), more);
+        return v;
+    };
+    const Case cases[] = {
+        {"six blocks, 36 lines", six, {{0, 36}}},
+        {"a serial that would end the page alone", with(six, {2}), {{0, 36}, {36, 2}}},
+        {"a rule that would open the next page", with({5, 6, 6, 6, 6, 6}, {3}), {{0, 35}, {35, 3}}},
+        {"blocks filling the page exactly", with({7, 6, 6, 6, 6, 6}, {6}), {{0, 37}, {37, 6}}},
+        {"a block longer than a page", {6, 40, 6}, {{0, 6}, {6, 37}, {43, 9}}},
+    };
+    for (const Case& c : cases) {
+        build(c.blocks);
+        const CReportContent content = Content();
+        const int pages = TablePageCount(content, SECTION_CLOSURE);
+        ASSERT_EQ(pages, static_cast<int>(c.pages.size())) << c.what;
+        ASSERT_EQ(PageCount(), pages) << c.what;
+        std::vector<int> seen(doc.m_ClosureLines.size(), 0);
+        for (int i = 0; i < pages; ++i) {
+            const CTablePage tp = LocateTablePage(content, SECTION_CLOSURE, i);
+            EXPECT_EQ(std::make_pair(tp.first, tp.rows), c.pages[i]) << c.what << ", page " << i;
+            const CReportPage p = Page(1 + i);
+            ASSERT_EQ(p.section.kind, SECTION_CLOSURE);
+            int shown = 0;
+            for (const CPageText& t : p.texts) {
+                if (t.rect.top > -2150) continue;  // the title
+                if (t.text.rfind("第 ", 0) == 0) continue;  // the footer
+                EXPECT_EQ(t.text, doc.m_ClosureLines[tp.first + shown]) << c.what << ", page " << i;
+                EXPECT_EQ(t.rect.top, -2150 - 350 * shown);
+                ++seen[tp.first + shown++];
+            }
+            EXPECT_EQ(shown, tp.rows) << c.what << ", page " << i;
+            EXPECT_NE(FindText(p, "第 " + std::to_string(1 + i) + " 页,共 " + std::to_string(pages) + " 页"), nullptr);
+        }
+        EXPECT_EQ(seen, std::vector<int>(seen.size(), 1)) << c.what;
+    }
+}
+
 // The tables without such blocks keep 37 rows a page, a separator row at the top of a page included.
 TEST_F(PagesTest, OtherTablesKeepThirtySevenRowsAPage) {
     SetPoints({Point("A", 10)});
@@ -486,7 +544,7 @@ TEST_F(PagesTest, LevellingNotebookCarriesItsLastPointOver) {
 
 // The pages found in one pass (as printing finds them) are the pages located one by one, and build the
 // same display lists: a report with a title page continued, tables with and without blocks, a levelling
-// notebook whose closing block stands alone, and the closure report.
+// notebook whose closing block stands alone, and the closure report with its blocks.
 TEST_F(PagesTest, OnePassOverThePagesAgreesWithEachPage) {
     std::vector<CStation> points;
     for (int i = 0; i < 200; ++i) points.push_back(Point(("BM" + std::to_string(i)).c_str(), 1, 0, 0, 10 + i));
@@ -504,7 +562,12 @@ TEST_F(PagesTest, OnePassOverThePagesAgreesWithEachPage) {
         tables.m_CustomTables.back()->m_Rows.push_back({"P", "", "", ""});
         tables.m_CustomTables.back()->m_Rows.push_back({"", "T", "1.000000", ""});
     }
-    doc.m_ClosureLines.assign(50, "line");
+    // Closure blocks of 3 to 9 lines, each ended by its rule.
+    for (int b = 0; b < 20; ++b) {
+        doc.m_ClosureLines.push_back("序号:<" + std::to_string(b + 1) + ">");
+        doc.m_ClosureLines.insert(doc.m_ClosureLines.end(), 1 + b % 7, "line");
+        doc.m_ClosureLines.push_back(std::string(94, '='));
+    }
     const CReportContent c = Content();
     const std::vector<int> counts = SectionPageCounts(c);
     const std::vector<CPageSection> sections = ReportPageSections(c);
@@ -525,19 +588,27 @@ TEST_F(PagesTest, OnePassOverThePagesAgreesWithEachPage) {
     EXPECT_EQ(sections[counts[0] + counts[1] + counts[6] + counts[9] + counts[10] - 1].rows, 0);
 }
 
-// The sample projects as a surveyor adjusts them: no page of their reports has text on a rule, and
-// every page of the height results opens with a station row.
+// The sample projects as a surveyor adjusts them: no page of their reports has text on a rule, every
+// page of the height results opens with a station row, and every page of the closure report with a
+// condition's serial and ends with the rule that closes a condition's lines.
 TEST_F(PagesTest, SampleReportsKeepTheirBlocks) {
-    const std::pair<const char*, int> samples[] = {{"combined", 11}, {"levelling", 5}, {"traverse", 6}, {"triangulation", 8}};
+    const std::pair<const char*, int> samples[] = {{"combined", 15}, {"levelling", 6}, {"traverse", 7}, {"triangulation", 11}};
     for (auto [name, pages] : samples) {
         doc.DeleteContents();
         ASSERT_TRUE(doc.OpenDataFile(testutil::SourcePath(std::string("examples/") + name + ".txt")));
+        doc.OnCalcMisclosure();
         doc.OnCalcLsq();
         Build();
         ASSERT_EQ(PageCount(), pages) << name << (ui.boxes.empty() ? "" : ui.boxes[0].text);
         for (int page = 1; page <= pages; ++page) {
             const CReportPage p = Page(page);
             ExpectNoTextOnARule(p);
+            if (p.section.kind == SECTION_CLOSURE) {
+                const std::vector<std::string>& lines = doc.m_ClosureLines;
+                const int first = p.section.firstRow, last = first + p.section.rows - 1;
+                EXPECT_EQ(lines[first].rfind("序号:<", 0), 0u) << name << ", page " << page;
+                EXPECT_EQ(lines[last], std::string(94, '=')) << name << ", page " << page;
+            }
             if (p.section.kind != SECTION_HEIGHT_RESULTS) continue;
             const auto& rows = tables.m_HeightResultRows;
             const int r = p.section.firstRow;
