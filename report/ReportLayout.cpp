@@ -7,8 +7,10 @@
 #include "breskDoc.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 
 using bresk::Format;
@@ -282,10 +284,100 @@ std::vector<std::string> OverviewResultLines(const CBreskDoc& doc) {
     return lines;
 }
 
+namespace {
+
+// The bytes of the UTF-8 character that starts at s[i] (1 for a stray byte).
+size_t CharBytes(const std::string& s, size_t i) {
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    size_t n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    return std::min(n, s.size() - i);
+}
+int CharWidth(unsigned char lead) { return lead < 0x80 ? 108 : 216; }
+bool WordChar(char ch) { return std::isalnum(static_cast<unsigned char>(ch)) != 0; }
+
+}  // namespace
+
+int ReportTextWidth(const std::string& text) {
+    int w = 0;
+    for (size_t i = 0; i < text.size(); i += CharBytes(text, i)) w += CharWidth(static_cast<unsigned char>(text[i]));
+    return w;
+}
+
+std::vector<std::string> WrapReportText(const std::string& text, int firstWidth, int width, int maxLines) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size() || lines.empty()) {
+        if (maxLines > 0 && static_cast<int>(lines.size()) == maxLines - 1) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        const int room = lines.empty() ? firstWidth : width;
+        size_t end = start;
+        int used = 0;
+        while (end < text.size()) {
+            const int w = CharWidth(static_cast<unsigned char>(text[end]));
+            // Every line takes at least one character, however narrow the room.
+            if (used + w > room && end > start) break;
+            used += w;
+            end += CharBytes(text, end);
+        }
+        size_t next = end;
+        if (end < text.size() && WordChar(text[end]) && WordChar(text[end - 1])) {
+            // Not inside a word of letters and digits, unless the word fills the line.
+            size_t word = end;
+            while (word > start && WordChar(text[word - 1])) --word;
+            if (word > start) end = next = word;
+        }
+        while (end > start && text[end - 1] == ' ') --end;
+        lines.push_back(text.substr(start, end - start));
+        while (next < text.size() && text[next] == ' ') ++next;
+        start = next;
+    }
+    return lines;
+}
+
+std::vector<std::pair<std::string, std::string>> OverviewHeaderFields(const CBreskDoc& doc) {
+    const CNetProperty& h = doc.m_NetProperty;
+    std::tm date{};
+    const std::time_t when = h.m_Date;
+    localtime_r(&when, &date);
+    return {
+        {"[控制网概况]", ""},
+        {"计算软件：", kSoftwareName},
+        {"网名：", h.m_Name},
+        {"计算日期：", Format("%4d-%.2d-%.2d", date.tm_year + 1900, date.tm_mon + 1, date.tm_mday)},
+        {"观测人：", h.m_Obser},
+        {"记录人：", h.m_Recorder},
+        {"计算者：", h.m_Computer},
+        {"测量单位：", h.m_Organ},
+        {"备注：", h.m_Remark},
+    };
+}
+
 COverviewLayout LayoutOverview(const CReportContent& c) {
     COverviewLayout o;
     const CBreskDoc& doc = *c.doc;
-    o.lines = static_cast<int>(OverviewResultLines(doc).size());
+    const int M = c.tableMargin, width = c.printableWidth - 2 * M;
+    const std::vector<std::string> results = OverviewResultLines(doc);
+    const int resultRows = static_cast<int>(results.size());
+    // The further lines the fields may take: the result lines and the heading and rule of the known
+    // heights stay above the footer rule.
+    int spare = std::max(0, (-c.printableHeight - 500 - (7200 + 600 * resultRows) - 600) / 300);
+    int top = 1800;
+    for (const auto& [label, value] : OverviewHeaderFields(doc)) {
+        const int indent = ReportTextWidth(label);
+        const std::vector<std::string> parts = WrapReportText(value, width - indent, width - indent, spare + 1);
+        const int further = static_cast<int>(parts.size()) - 1;
+        spare -= further;
+        o.lines.push_back({label + parts[0], M, -top});
+        for (int k = 1; k <= further; ++k) o.lines.push_back({parts[k], M + indent, -top - 300 * k});
+        top += 600 + 300 * further;
+    }
+    for (const std::string& line : results) {
+        o.lines.push_back({line, M, -top});
+        top += 600;
+    }
+    o.heightsTop = top;
     if (doc.HasHeightResult()) {
         const int n = std::min<int>(doc.m_PointCount, static_cast<int>(doc.m_Stations.size()));
         for (int i = 0; i < n; ++i)
@@ -293,7 +385,7 @@ COverviewLayout LayoutOverview(const CReportContent& c) {
     }
     // Three heights to a row, below a heading row and a rule of "=": on the title page below its
     // lines, on each further page from the top of the text.
-    const int firstRows = HeightRowsFrom(c, 7200 + 600 * o.lines) - 2;
+    const int firstRows = HeightRowsFrom(c, o.heightsTop) - 2;
     int placed = std::min(o.knownHeights, std::max(0, firstRows) * 3);
     o.firstHeight.push_back(0);
     o.heightCount.push_back(placed);

@@ -9,6 +9,7 @@
 // Plain C++ without Qt.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 struct CPagePoint {
@@ -130,17 +131,42 @@ struct CReportContent {
     int tableMargin = 500;
 };
 
-// Where the title page's known heights go: the lines above them on the first page, how many heights
-// each overview page holds and the number of overview pages (1 when the list fits the first page).
+// One line of text of the title page, drawn as a single line in the box from (left, top) to the right
+// end of the tables and 300 units down.
+struct COverviewLine {
+    std::string text;
+    int left = 0;
+    int top = 0;
+};
+// The title page's lines and where its known heights go: how many heights each overview page holds and
+// the number of overview pages (1 when the list fits the first page).
+//
+// The header fields stand one per 600 units from 1800 below the top. A field wider than the tables
+// goes on over further lines of 300, set in under its value, and pushes what follows down; the further
+// lines of all fields together are limited to what leaves the result lines and the heading of the
+// known heights above the footer, and a field's last line allowed holds the rest of it (the painter
+// narrows it). The result lines follow, one per 600.
 struct COverviewLayout {
-    std::vector<int> firstHeight;  // per overview page: index of its first known height
-    std::vector<int> heightCount;  // per overview page: how many it shows
-    int lines = 0;                 // lines below the header fields on the first page
-    int knownHeights = 0;          // the known heights listed (0 without a height result)
+    std::vector<COverviewLine> lines;  // the header fields and the result lines of the first page
+    int heightsTop = 0;                // units below the top where the known heights start
+    std::vector<int> firstHeight;      // per overview page: index of its first known height
+    std::vector<int> heightCount;      // per overview page: how many it shows
+    int knownHeights = 0;              // the known heights listed (0 without a height result)
     int Pages() const { return static_cast<int>(firstHeight.size()); }
 };
 COverviewLayout LayoutOverview(const CReportContent& content);
 
+// The width of a line of text in the report's page font by the widths of 宋体 (an em of 216 units for
+// a Chinese character, half of it for ASCII), which the pages are laid out with.
+int ReportTextWidth(const std::string& text);
+// The text cut into lines of at most `width` units (ReportTextWidth), the first `firstWidth`: between
+// characters, before a word of ASCII letters and digits where the line holds more than that word, the
+// blanks at a break left out. With maxLines above 0 the last line allowed holds the rest of the text
+// whatever its width. An empty text is one empty line.
+std::vector<std::string> WrapReportText(const std::string& text, int firstWidth, int width, int maxLines = 0);
+
+// The header fields of the title page as label and value ("[控制网概况]" a label without a value).
+std::vector<std::pair<std::string, std::string>> OverviewHeaderFields(const CBreskDoc& doc);
 // The title lines of the first overview page below the header fields (grade lines, maximum errors,
 // unit-weight errors), in order.
 std::vector<std::string> OverviewResultLines(const CBreskDoc& doc);

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <ctime>
 
 using bresk::Format;
 
@@ -19,6 +18,8 @@ namespace {
 constexpr int kGridTop = -1800;
 constexpr int kRowHeight = 350;
 constexpr int kCellTop = -2150;
+// The gap between a cell's text and the rules on either side.
+constexpr int kCellInset = 50;
 
 class CPageBuilder {
 public:
@@ -99,41 +100,17 @@ void CPageBuilder::Overview(int overviewPage) {
         KnownHeights(1800, layout.firstHeight[overviewPage], layout.heightCount[overviewPage]);
         return;
     }
-    const int right = Wp;
-    Text(M, -500, right, -1000, "控 制 网 平 差 报 告", kTextCenter | kTextVCenter, kFontTitle);
-    const CNetProperty& h = doc.m_NetProperty;
-    std::tm date{};
-    const std::time_t when = h.m_Date;
-    localtime_r(&when, &date);
-    const std::string fields[] = {
-        "[控制网概况]",
-        std::string("计算软件：") + kSoftwareName,
-        "网名：" + h.m_Name,
-        Format("计算日期：: %4d-%.2d-%.2d", date.tm_year + 1900, date.tm_mon + 1, date.tm_mday),
-        "观测人：" + h.m_Obser,
-        "记录人：" + h.m_Recorder,
-        "计算者：" + h.m_Computer,
-        "测量单位：" + h.m_Organ,
-        "备注：" + h.m_Remark,
-    };
-    int y = -1800;
-    for (const std::string& f : fields) {
-        Text(M, y, right, y - 600, f, kTextVCenter);
-        y -= 600;
-    }
-    const std::vector<std::string> lines = OverviewResultLines(doc);
-    for (const std::string& l : lines) {
-        Text(M, y, right, y - 600, l, kTextVCenter);
-        y -= 600;
-    }
+    Text(M, -500, Wp, -1000, "控 制 网 平 差 报 告", kTextCenter | kTextVCenter, kFontTitle);
+    // The header fields and the result lines, each line within the tables' width.
+    for (const COverviewLine& l : layout.lines) Text(l.left, l.top, Wp - M, l.top - 300, l.text);
     if (layout.heightCount[0] > 0 || (doc.HasHeightResult() && layout.knownHeights == 0))
-        KnownHeights(-y, 0, layout.heightCount[0]);
+        KnownHeights(layout.heightsTop, 0, layout.heightCount[0]);
 }
 
 // The known heights in rows of 300 from y = -top: a heading, a rule of "=", then three to a row.
 void CPageBuilder::KnownHeights(int top, int first, int count) {
-    Text(M, -top, Wp, -top - 300, "起始点高程", kTextCenter | kTextLine);
-    Text(M, -top - 300, Wp, -top - 600, std::string(92, '='), kTextLine);
+    Text(M, -top, Wp - M, -top - 300, "起始点高程", kTextCenter | kTextLine);
+    Text(M, -top - 300, Wp - M, -top - 600, std::string(92, '='), kTextLine);
     const int n = std::min<int>(doc.m_PointCount, static_cast<int>(doc.m_Stations.size()));
     int index = 0, shown = 0;
     for (int i = 0; i < n && shown < count; ++i) {
@@ -142,7 +119,8 @@ void CPageBuilder::KnownHeights(int top, int first, int count) {
         if (index++ < first) continue;
         const int row = 2 + shown / 3, col = shown % 3;
         const int y = -top - 300 * row;
-        Text(M + Wp * col / 3, y, M + Wp * (col + 1) / 3, y - 300,
+        // Three columns across the tables' width, half an em apart.
+        Text(M + Wi * col / 3, y, M + Wi * (col + 1) / 3 - 108, y - 300,
              Format("%s = %.*f(m)", st.m_Name.c_str(), ClampReportDecimals(g_CoordFormat), st.m_H));
         ++shown;
     }
@@ -177,8 +155,8 @@ void CPageBuilder::TableHeader(int kind) {
     const int nc = static_cast<int>(headers.size());
     for (int u = 0; u < 15 && u < nc && !headers[u].empty(); ++u) {
         const float f0 = static_cast<float>(u) / nc, f1 = static_cast<float>(u + 1) / nc;
-        Text(M + static_cast<int>(Wi * f0), kGridTop, M + static_cast<int>(Wi * f1), kGridTop - 350, headers[u],
-             kTextCenter | kTextLine, kFontHeader);
+        Text(M + static_cast<int>(Wi * f0) + kCellInset, kGridTop, M + static_cast<int>(Wi * f1) - kCellInset,
+             kGridTop - 350, headers[u], kTextCenter | kTextLine, kFontHeader);
     }
     if (!title.empty()) Text(M, -800, Wp - 2 * M, -1100, title, titleFlags, kFontHeader);
     // The footer, on every page.
@@ -208,7 +186,8 @@ void CPageBuilder::TableBody(const CPageSection& section) {
             const int top = raised ? (z == 0 ? -2050 : -350 * z - 2000) : -350 * z + kCellTop;
             const std::string text = m < static_cast<int>(cells.size()) ? cells[m] : std::string();
             if (text.empty()) continue;
-            Text(X(m, nc) + 50, top, X(m + 1, nc) + 50, top - kRowHeight, text);
+            // Inset 50 from the rules on both sides: a text wider than that is narrowed to it.
+            Text(X(m, nc) + kCellInset, top, X(m + 1, nc) - kCellInset, top - kRowHeight, text);
         }
     }
     const bool closes = levelling && firstRow + shown >= rows && ClosingBlockFits(c, shown);
@@ -243,10 +222,13 @@ void CPageBuilder::TableBody(const CPageSection& section) {
 // closure report, and the computer's and checker's names, boxed by thick rules.
 void CPageBuilder::ClosingBlock(int z, int nc) {
     const int d = 350 * z;
+    // The box closes at the foot of its third line, clear of that line's text whatever the face's line
+    // height.
+    const int bottom = -3250 - d;
     Rule(M, -2150 - d, Wp - M, -2150 - d);
-    Rule(M, -3200 - d, Wp - M, -3200 - d, kThickRule);
-    Rule(M, kGridTop, M, -3200 - d, kThickRule);
-    Rule(Wp - M, kGridTop, Wp - M, -3200 - d, kThickRule);
+    Rule(M, bottom, Wp - M, bottom, kThickRule);
+    Rule(M, kGridTop, M, bottom, kThickRule);
+    Rule(Wp - M, kGridTop, Wp - M, bottom, kThickRule);
     if (nc == 6) {
         const int n = std::min<int>(doc.m_PointCount, static_cast<int>(doc.m_Stations.size()));
         const int decimals = ClampReportDecimals(g_HeightFormat);

@@ -17,6 +17,8 @@
 #include "ViewTransform.h"
 #include "breskDoc.h"
 #include "breskView.h"
+#include "Gbk.h"
+#include "ReportItems.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +31,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -190,6 +193,61 @@ TEST(PdfTextLayer, LinesComeBackAsDrawn) {
 
 namespace {
 
+// A word of a page and its box in points from the paper's top-left corner, as pdftotext -bbox finds it.
+struct WordBox {
+    QString text;
+    double xMin, yMin, xMax, yMax;
+};
+std::vector<WordBox> WordBoxes(const std::string& pdf, int page) {
+    const QString n = QString::number(page);
+    const QString xml = QString::fromStdString(RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), n,
+                                                                                      QStringLiteral("-l"), n, QString::fromStdString(pdf),
+                                                                                      QStringLiteral("-")}));
+    std::vector<WordBox> words;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)<"))
+            .globalMatch(xml);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        words.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                         m.captured(4).toDouble()});
+    }
+    return words;
+}
+
+// A project file with every point renamed to a name of 12 characters, and a long network name,
+// organisation and remark.
+std::string LongNameProject(const std::string& sample, const std::string& path) {
+    QString text = QString::fromStdString(bresk::GbkToUtf8(testutil::ReadBytes(testutil::SourcePath("examples/" + sample + ".txt"))));
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    std::map<QString, QString> names;
+    QString section;
+    for (QString& line : lines) {
+        if (line.startsWith(QLatin1Char('['))) section = line;
+        QStringList f = line.split(QLatin1Char(','));
+        if (section == QStringLiteral("[STATION]") && f.size() > 1) {
+            // 江城北区加密控制点 and three more: 12 characters, the last ones digits.
+            const QString name = QStringLiteral("江城北区加密控制点A%1").arg(names.size() + 1, 2, 10, QLatin1Char('0'));
+            names[f[0]] = name;
+            f[0] = name;
+        } else if (section == QStringLiteral("[OBSER]") && f.size() > 1) {
+            f[0] = names.at(f[0]);
+            f[1] = names.at(f[1]);
+        } else if (line.startsWith(QStringLiteral("Name:"))) {
+            f = QStringList{QStringLiteral("Name:江城市北区城市二级平面及四等高程加密控制网（二〇二四年度第三期施测）")};
+        } else if (line.startsWith(QStringLiteral("Organ:"))) {
+            f = QStringList{QStringLiteral("Organ:江城市勘测设计研究院测绘地理信息分院第三工程测量大队加密控制测量作业组")};
+        } else if (line.startsWith(QStringLiteral("Remark:"))) {
+            f = QStringList{QStringLiteral("Remark:全站仪边角同测，方向观测法四测回，边长往返观测各两测回取中数；"
+                                           "三角高程对向观测，仪器高和觇标高量至毫米；水准路线往返观测，"
+                                           "测段长度为水准路线长度(米)，Leica TS60 No.884512 与 DNA03 No.336021")};
+        }
+        line = f.join(QLatin1Char(','));
+    }
+    testutil::WriteGbkText(path, lines.join(QLatin1Char('\n')).toStdString());
+    return names.begin()->second.toStdString();
+}
+
 class PdfOfTheProgram : public ::testing::Test {
 protected:
     // A sample opened, its misclosures computed and adjusted as a surveyor does it.
@@ -237,6 +295,66 @@ TEST_P(ExamplePrint, PdfTextIsTheTextDrawn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, ExamplePrint, ::testing::Values("traverse", "triangulation", "combined", "levelling"));
+
+// Projects whose points all have names of 12 characters, with a network name, organisation and remark
+// longer than a line, adjusted, with a user-defined table of each kind holding every item: on every
+// printed page no word crosses a rule of its page or the tables' right edge, and the page gives back its
+// texts character for character, the narrowed ones included. Together the samples fill every table.
+TEST_F(PdfOfTheProgram, LongNamesStayInTheirCells) {
+    CReportTables& tables = *view.m_Tables;
+    tables.m_CustomTables.push_back(MakeCustomReportTable({"单点成果表", kOnePointTable, ReportItemList(kOnePointTable)}));
+    tables.m_CustomTables.push_back(MakeCustomReportTable({"两点成果表", kTwoPointTable, ReportItemList(kTwoPointTable)}));
+    tables.m_CustomTables.push_back(MakeCustomReportTable(
+        {"水准测量记录", kLevellingTable, {"测段距离m", "测段高差m", "高差改正数m", "高差平差值m", "高程H"}}));
+    tables.m_ShowCustomTables = true;
+    // Page units (twips from the printable area's top-left corner, y up) to PDF points from the paper's.
+    const CReportGeometry& g = view.m_Geometry;
+    const double pt = 72.0 / LogicalUnitsPerInch(g.m_MapMode);
+    const double ox = g.m_PrintableOffset.x * pt, oy = -g.m_PrintableOffset.y * pt;
+    const double tablesRight = ox + (g.m_PrintableSize.cx - view.m_TableMargin) * pt;
+    std::set<int> kinds;
+    for (const char* sample : {"combined", "levelling", "triangulation"}) {
+        SCOPED_TRACE(sample);
+        const std::string path = dir.File("长点名.txt");
+        const std::string name = LongNameProject(sample, path);
+        doc.DeleteContents();
+        ASSERT_TRUE(doc.OpenDataFile(path));
+        doc.OnCalcMisclosure();
+        doc.OnCalcLsq();
+        view.OnReportChanged();
+        view.ShowReport();
+        Print();
+        Keep(pdf, QStringLiteral("long-names-%1.pdf").arg(QLatin1String(sample)));
+        ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+        bool nameSeen = false;
+        for (int n = 1; n <= view.m_PageCount; ++n) {
+            const CReportPage page = view.BuildPage(n);
+            kinds.insert(page.section.kind);
+            std::string drawn;
+            for (const CPageText& t : page.texts) drawn += t.text;
+            EXPECT_EQ(WithoutSpace(PageText(pdf, n)).toStdString(), WithoutSpace(QString::fromStdString(drawn)).toStdString())
+                << "page " << n;
+            for (const WordBox& w : WordBoxes(pdf, n)) {
+                nameSeen |= w.text.toStdString() == name;
+                // Within the tables' width, and clear of every rule it spans (by half the thick rule's width
+                // and a little for rounding).
+                EXPECT_LE(w.xMax, tablesRight + 0.1) << "page " << n << ": " << w.text.toStdString();
+                const double eps = 0.7;
+                for (const CPageRule& r : page.rules) {
+                    const double x1 = ox + std::min(r.x1, r.x2) * pt, x2 = ox + std::max(r.x1, r.x2) * pt;
+                    const double y1 = oy - std::max(r.y1, r.y2) * pt, y2 = oy - std::min(r.y1, r.y2) * pt;
+                    const bool crosses = x1 < w.xMax + eps && x2 > w.xMin - eps && y1 < w.yMax - 1 && y2 > w.yMin + 1;
+                    EXPECT_FALSE(crosses) << "page " << n << ": “" << w.text.toStdString() << "” [" << w.xMin << ", "
+                                          << w.xMax << "] x [" << w.yMin << ", " << w.yMax << "] on the rule from ("
+                                          << x1 << ", " << y1 << ") to (" << x2 << ", " << y2 << ")";
+                }
+            }
+        }
+        // A name is a word of its own, whole.
+        EXPECT_TRUE(nameSeen) << name;
+    }
+    for (int kind = SECTION_OVERVIEW; kind <= SECTION_CUSTOM + 2; ++kind) EXPECT_EQ(kinds.count(kind), 1u) << kind;
+}
 
 namespace {
 

@@ -163,7 +163,7 @@ TEST_F(PagesTest, PageSections) {
 }
 
 // A table page: the header row and a grid of 37 body rows, whatever the rows on the page; outer rules
-// thick; the rows' cells inset 50 from their column's left; the footer.
+// thick; the cells and headers inset 50 from their column's rules; the footer.
 TEST_F(PagesTest, TablePageGrid) {
     SetPoints({Point("A", 10)});
     for (int i = 0; i < 5; ++i) tables.m_DirectionRows.push_back({"A", "B" + std::to_string(i), "1.000000", "0.50", "1.000050", ""});
@@ -189,11 +189,11 @@ TEST_F(PagesTest, TablePageGrid) {
     EXPECT_EQ(verticals, 7);
     const CPageText* cell = FindText(p, "B4");
     ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(cell->rect, (CPageRect{M + Wi / 6 + 50, -2150 - 350 * 4, M + Wi * 2 / 6 + 50, -2500 - 350 * 4}));
+    EXPECT_EQ(cell->rect, (CPageRect{M + Wi / 6 + 50, -2150 - 350 * 4, M + Wi * 2 / 6 - 50, -2500 - 350 * 4}));
     EXPECT_EQ(cell->flags, kTextLine);
     const CPageText* header = FindText(p, "方向值(dms)");
     ASSERT_NE(header, nullptr);
-    EXPECT_EQ(header->rect, (CPageRect{M + 3506, -1800, M + 5260, -2150}));
+    EXPECT_EQ(header->rect, (CPageRect{M + 3506 + 50, -1800, M + 5260 - 50, -2150}));
     EXPECT_EQ(header->font, kFontHeader);
     ASSERT_NE(FindText(p, "[方向观测成果表]"), nullptr);
     const CPageText* footer = FindText(p, "第 2 页,共 2 页");
@@ -269,8 +269,8 @@ TEST_F(PagesTest, LevellingClosingBlock) {
         ASSERT_NE(FindText(p, "路线长度=2.400(km)"), nullptr);
         EXPECT_EQ(FindText(p, "计算者：郑秀兰")->rect.bottom, -3600 - d);
         ASSERT_NE(FindText(p, "检查者：马晓东"), nullptr);
-        EXPECT_EQ(RulesAt(p, -3200 - d).size(), 1u);
-        EXPECT_EQ(RulesAt(p, -3200 - d)[0]->width, kThickRule);
+        EXPECT_EQ(RulesAt(p, -3250 - d).size(), 1u);
+        EXPECT_EQ(RulesAt(p, -3250 - d)[0]->width, kThickRule);
         // The grid stops at the last row; nothing passes the footer rule on any page.
         for (const CPageRule& r : p.rules)
             if (r.x1 == r.x2 && r.x1 != 500 && r.x1 != 11020) {
@@ -637,8 +637,11 @@ TEST_F(PagesTest, TitlePage) {
     EXPECT_EQ(first.section.overviewPage, 0);
     EXPECT_EQ(second.section.overviewPage, 1);
     EXPECT_EQ(FindText(first, "控 制 网 平 差 报 告")->font, kFontTitle);
-    EXPECT_EQ(FindText(first, "网名：城西控制网")->rect, (CPageRect{500, -3000, 11520, -3600}));
+    EXPECT_EQ(FindText(first, "网名：城西控制网")->rect, (CPageRect{500, -3000, 11020, -3300}));
     ASSERT_NE(FindText(first, "计算软件：VeyracTolvane2002"), nullptr);
+    int dates = 0;
+    for (const CPageText& t : first.texts) dates += t.text.rfind("计算日期：2023-11-1", 0) == 0 && t.text.size() == 25;
+    EXPECT_EQ(dates, 1);
     const std::string lines[] = {"平面控制网等级：国家四等，验前单位权中误差：2.5(s)", "高程控制网等级：国家四等",
                                  "控制网中最大误差情况", "最大点位误差 = 0.0123 (m)", "最大点间误差 = 0.0150(m)",
                                  "最大边长比例误差 = 45000", "平面网验后单位权中误差 = 1.23 (s)",
@@ -651,8 +654,9 @@ TEST_F(PagesTest, TitlePage) {
     // The known heights: every one once, on the first page below the lines, then from the top.
     EXPECT_EQ(FindText(first, "起始点高程")->rect.top, -12000);
     EXPECT_EQ(FindText(second, "起始点高程")->rect.top, -1800);
-    EXPECT_EQ(FindText(first, "BM1 = 100.0000(m)")->rect, (CPageRect{500, -12600, 500 + 3840, -12900}));
-    EXPECT_EQ(FindText(first, "BM2 = 101.0000(m)")->rect.left, 500 + 3840);
+    EXPECT_EQ(FindText(first, "BM1 = 100.0000(m)")->rect, (CPageRect{500, -12600, 500 + 3506 - 108, -12900}));
+    EXPECT_EQ(FindText(first, "BM2 = 101.0000(m)")->rect.left, 500 + 3506);
+    EXPECT_EQ(FindText(first, "BM3 = 102.0000(m)")->rect.right, 11020 - 108);
     for (int i = 0; i < 40; ++i) {
         const std::string h = "BM" + std::to_string(i + 1) + " = " + std::to_string(100 + i) + ".0000(m)";
         EXPECT_EQ((FindText(first, h) != nullptr) + (FindText(second, h) != nullptr), 1) << h;
@@ -677,6 +681,79 @@ TEST_F(PagesTest, TitlePage) {
     EXPECT_NE(FindText(plane, "最大点位误差 = +∞"), nullptr);
     EXPECT_EQ(FindText(plane, "高程控制网等级：国家四等"), nullptr);
     EXPECT_EQ(FindText(plane, "起始点高程"), nullptr);
+}
+
+// Lines cut to a width by the widths of 宋体: between characters, before a word of letters and digits
+// that fits a line of its own, blanks at a break left out, at least one character a line, and the rest
+// on the last line allowed.
+TEST(ReportText, WrapsToTheWidth) {
+    EXPECT_EQ(ReportTextWidth("江城a1 "), 216 * 2 + 108 * 3);
+    struct Case {
+        const char* text;
+        int first, width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"", 1000, 1000, {""}},
+        {"控制网平差", 432, 432, {"控制", "网平", "差"}},
+        {"控制网平差", 648, 432, {"控制网", "平差"}},
+        {"ab cd", 324, 324, {"ab", "cd"}},
+        {"江城Leica TS60", 756, 756, {"江城", "Leica", "TS60"}},
+        {"Leica1234567", 540, 540, {"Leica", "12345", "67"}},
+        {"江城 北区", 100, 100, {"江", "城", "北", "区"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WrapReportText(c.text, c.first, c.width), c.lines) << c.text;
+    // The last line allowed holds the rest, blanks included.
+    EXPECT_EQ(WrapReportText("江城 Leica TS60 北区", 648, 648, 2), (std::vector<std::string>{"江城", "Leica TS60 北区"}));
+    EXPECT_EQ(WrapReportText("控制网", 216, 216, 1), (std::vector<std::string>{"控制网"}));
+}
+
+// A header field wider than the tables goes on over further lines of 300 set in under its value, and
+// pushes the lines below it down; a field too long for the page holds the rest on its last line
+// allowed, and nothing passes the footer. Nothing of the header fields reaches past the tables' width.
+TEST_F(PagesTest, TitlePageWrapsLongFields) {
+    SetPoints({Point("BM1", 11, 0, 0, 100), Point("N1", 0)});
+    doc.m_PlaneM0 = 1.23;
+    doc.m_HeightM0 = 0.0045;
+    std::string remark;
+    for (int i = 0; i < 60; ++i) remark += "测";
+    doc.m_NetProperty.m_Remark = remark;
+    // 45 characters fit beside "备注：" (10520 - 648 units), the other 15 on the next line under them.
+    const CReportPage p = Page(1);
+    const CPageText* first = FindText(p, "备注：" + remark.substr(0, 45 * 3));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->rect, (CPageRect{500, -6600, 11020, -6900}));
+    const CPageText* second = FindText(p, remark.substr(45 * 3));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->rect, (CPageRect{500 + 648, -6900, 11020, -7200}));
+    const CPageText* grade = FindText(p, "平面控制网等级：国家四等，验前单位权中误差：2.5(s)");
+    ASSERT_NE(grade, nullptr);
+    EXPECT_EQ(grade->rect.top, -7500);
+    const CPageText* heights = FindText(p, "起始点高程");
+    ASSERT_NE(heights, nullptr);
+    EXPECT_EQ(heights->rect.top, -7500 - 600 * 8);
+
+    // Fields long beyond the page: the further lines stop where the result lines and the heights'
+    // heading still fit; every character is drawn once.
+    std::string name, organ;
+    for (int i = 0; i < 200; ++i) name += "网", organ += "位";
+    remark.clear();
+    for (int i = 0; i < 2000; ++i) remark += "测";
+    doc.m_NetProperty.m_Name = name;
+    doc.m_NetProperty.m_Organ = organ;
+    doc.m_NetProperty.m_Remark = remark;
+    const CReportPage q = Page(1);
+    ExpectAboveFooter(q);
+    std::string all;
+    for (const CPageText& t : q.texts) {
+        all += t.text;
+        if (t.font == kFontPage) EXPECT_LE(t.rect.right, 11020) << t.text;
+    }
+    for (const std::string& s : {name, organ, remark}) EXPECT_NE(all.find(s), std::string::npos);
+    EXPECT_NE(FindText(q, "每公里高差中误差 = 4.50 (mm)"), nullptr);
+    // The known heights go on the next page.
+    EXPECT_EQ(PageCount(), 2);
+    EXPECT_NE(FindText(Page(2), "BM1 = 100.0000(m)"), nullptr);
 }
 
 // The closure report: its title and lines, no grid, the footer.
