@@ -376,19 +376,14 @@ void DrawGridAndScaleBar(CDrawCanvas& dc, const CDrawSurface& surface) {
         // The bar covers 100 units; the labels give the metres of 0, 50 and 100 units.
         const std::string half = WholeMetres(static_cast<double>(g_ViewScale * 50));
         const std::string whole = WholeMetres(static_cast<double>(g_ViewScale * 100));
-        if (surface.printer) {
-            dc.Line(640, 1079, 740, 1079, bar);
-            for (int x : {639, 690, 741}) dc.Line(x, 1079, x, 1074, tick);
-            dc.Text(637, 1054, "0", ink, true, g_BackColor);
-            dc.Text(680, 1054, half, ink, true, g_BackColor);
-            dc.Text(730, 1054, whole, ink, true, g_BackColor);
-        } else {
-            dc.Line(r - 140, b - 40, r - 40, b - 40, bar);
-            for (int x : {r - 141, r - 90, r - 39}) dc.Line(x, b - 40, x, b - 45, tick);
-            dc.Text(r - 143, b - 65, "0", ink, true, g_BackColor);
-            dc.Text(r - 100, b - 65, half, ink, true, g_BackColor);
-            dc.Text(r - 50, b - 65, whole, ink, true, g_BackColor);
-        }
+        // In the corner of the client area or of the page, within the 50 units that fitting the network
+        // leaves free: the lowest point's name, which reaches 13 below the point, stays above the labels.
+        const int barY = b - 12, labelY = b - 34;
+        dc.Line(r - 140, barY, r - 40, barY, bar);
+        for (int x : {r - 141, r - 90, r - 39}) dc.Line(x, barY, x, barY - 5, tick);
+        dc.Text(r - 143, labelY, "0", ink, true, g_BackColor);
+        dc.Text(r - 100, labelY, half, ink, true, g_BackColor);
+        dc.Text(r - 50, labelY, whole, ink, true, g_BackColor);
     }
 }
 

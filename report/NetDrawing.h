@@ -137,8 +137,9 @@ void DrawErrorEllipse(CDrawCanvas& dc, double east, double north, double a, doub
 
 // The dashed grid every 100 units from the top-left corner with the east coordinate of each vertical
 // line along the top and the north coordinate of each horizontal line along the left edge (whole
-// metres), when g_ShowGrid; the scale bar of 100 units near the bottom-right corner with the metres of
-// 0, 50 and 100 units, when g_ShowRato. Both in the complement of the background colour.
+// metres), when g_ShowGrid; the scale bar of 100 units in the bottom-right corner (12 units up, its
+// labels above it) with the metres of 0, 50 and 100 units, when g_ShowRato: below the names of points
+// fitted to the view or the page. Both in the complement of the background colour.
 void DrawGridAndScaleBar(CDrawCanvas& dc, const CDrawSurface& surface);
 
 // A point's symbol (triangle for a point of any known type, small circle for type 0) and its name;

@@ -167,11 +167,12 @@ TEST_F(Drawing, ScaleBarAndGridLabels) {
     const COLORREF ink = 0;  // the complement of white
     Draw(CDrawSurface::Screen(600, 400));
 
-    // The bar of 100 pixels near the bottom-right corner, its ticks and its labels 0, 25 and 50 m.
+    // The bar of 100 pixels in the bottom-right corner, 12 up, its ticks and its labels 0, 25 and 50 m
+    // above it.
     const auto bar = canvas.Of(Kind::Line);
     auto wide = std::find_if(bar.begin(), bar.end(), [](const auto& c) { return c.pen.width == 4; });
     ASSERT_NE(wide, bar.end());
-    EXPECT_EQ(wide->points, (std::vector<CDrawPoint>{{460, 360}, {560, 360}}));
+    EXPECT_EQ(wide->points, (std::vector<CDrawPoint>{{460, 388}, {560, 388}}));
     // An opaque label in the complement of the background, with its top-left corner at the point.
     auto label = [&](const std::string& s, CDrawPoint at) {
         return std::any_of(canvas.calls.begin(), canvas.calls.end(), [&](const auto& t) {
@@ -179,9 +180,9 @@ TEST_F(Drawing, ScaleBarAndGridLabels) {
                    t.background == kBack;
         });
     };
-    EXPECT_TRUE(label("0", {457, 335}));
-    EXPECT_TRUE(label("25", {500, 335}));
-    EXPECT_TRUE(label("50", {550, 335}));
+    EXPECT_TRUE(label("0", {457, 366}));
+    EXPECT_TRUE(label("25", {500, 366}));
+    EXPECT_TRUE(label("50", {550, 366}));
 
     // Dashed grid lines every 100 pixels up to 1100, whatever the window's size, the east of each
     // vertical line along the top, the north of each horizontal line down the left edge.
@@ -223,11 +224,11 @@ TEST_F(Drawing, ScaleBarAndGridLabels) {
     const auto page = canvas.Of(Kind::Line);
     wide = std::find_if(page.begin(), page.end(), [](const auto& c) { return c.pen.width == 4; });
     ASSERT_NE(wide, page.end());
-    EXPECT_EQ(wide->points, (std::vector<CDrawPoint>{{640, 1079}, {740, 1079}}));
+    EXPECT_EQ(wide->points, (std::vector<CDrawPoint>{{640, 1107}, {740, 1107}}));
     auto at = [&](const std::string& s, CDrawPoint p) { return label(s, p); };
-    EXPECT_TRUE(at("0", {637, 1054}));
-    EXPECT_TRUE(at("25", {680, 1054}));
-    EXPECT_TRUE(at("50", {730, 1054}));
+    EXPECT_TRUE(at("0", {637, 1085}));
+    EXPECT_TRUE(at("25", {680, 1085}));
+    EXPECT_TRUE(at("50", {730, 1085}));
     EXPECT_TRUE(at("4950", {0, 99}));
 }
 

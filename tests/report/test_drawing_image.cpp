@@ -5,11 +5,13 @@
 #include "DrawingSnapshot.h"
 #include "NetDrawing.h"
 #include "NetFixture.h"
+#include "RecordingCanvas.h"
 #include "TestUtil.h"
 #include "ReportSettings.h"
 #include "ViewTransform.h"
 #include "breskDoc.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
@@ -270,3 +272,47 @@ TEST(DrawingPictures, EveryExampleShowsItsSidesEllipsesGridAndConditionOutline) 
 }
 
 }  // namespace
+
+// The scale bar stands clear of every point's name when the network is fitted to the view, whether the
+// window is wider or higher than the network, and when it is fitted to the printed page.
+TEST(DrawingPictures, ScaleBarStandsClearOfTheNames) {
+    const QFontMetricsF metrics(DrawingFont());
+    auto box = [&](const CRecordingCanvas::Call& text) {
+        return QRectF(text.points[0].x, text.points[0].y, metrics.horizontalAdvance(QString::fromStdString(text.text)),
+                      metrics.height());
+    };
+    for (const char* name : {"triangulation", "traverse", "combined", "levelling"}) {
+        SCOPED_TRACE(name);
+        CBreskDoc doc;
+        ASSERT_TRUE(doc.OpenDataFile(testutil::SourcePath(std::string("examples/") + name + ".txt")));
+        SetTestDrawingSettings(kEllipse, kBack, kObserve, kStation);
+        g_ShowRato = 1;
+        for (const CDrawSurface& surface : {CDrawSurface::Screen(1000, 700), CDrawSurface::Screen(1400, 500),
+                                            CDrawSurface::Screen(600, 1000), CDrawSurface::PrinterPage()}) {
+            SCOPED_TRACE(surface.width);
+            if (surface.printer) ASSERT_TRUE(FitToPrintPage(doc));
+            else ASSERT_TRUE(ZoomToAllPoints(doc, surface.width, surface.height));
+            CRecordingCanvas canvas;
+            DrawNetwork(canvas, doc, surface);
+            // The bar (4 units wide) and its labels, the opaque texts.
+            QRectF bar;
+            for (const auto& c : canvas.Of(CRecordingCanvas::Kind::Line))
+                if (c.pen.width == 4) bar = QRectF(QPointF(c.points[0].x, c.points[0].y - 2), QPointF(c.points[1].x, c.points[1].y + 2));
+            ASSERT_FALSE(bar.isNull());
+            int names = 0;
+            for (const auto& c : canvas.Of(CRecordingCanvas::Kind::Text)) {
+                if (c.opaque) {
+                    bar |= box(c);
+                    continue;
+                }
+                ++names;
+            }
+            EXPECT_EQ(names, static_cast<int>(doc.m_Stations.size()));
+            EXPECT_LE(bar.bottom(), surface.height);
+            for (const auto& c : canvas.Of(CRecordingCanvas::Kind::Text))
+                if (!c.opaque) {
+                    EXPECT_FALSE(box(c).intersects(bar)) << c.text;
+                }
+        }
+    }
+}

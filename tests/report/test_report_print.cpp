@@ -571,7 +571,7 @@ TEST_F(DrawingPrintTest, FittedPageWithTheNameOnTop) {
     EXPECT_EQ(page.pixel(350, 609), back);
     EXPECT_GT(CountColour(page, QRect(347, 606, 8, 8), black), 4);
     // The scale bar at the page's corner, in the complement of the background: 100 units are 1000 m.
-    EXPECT_EQ(page.pixel(690, 1079), name);
+    EXPECT_EQ(page.pixel(690, 1107), name);
     // The name: in the top 30 units, around the middle, nowhere else above the scale bar.
     const int inName = CountColour(page, QRect(0, 0, 780, 30), name);
     EXPECT_GT(inName, 50);
