@@ -2,6 +2,7 @@
 // "Categoria: ... (n elemento|elementi)", opened and closed by click, double click or Enter, items added
 // while grouped, sorting within the groups, and the header rows that clicks, Tab and editors leave alone.
 #include "GfxTestSupport.h"
+#include "TextLine.h"
 
 #include <QDateTime>
 #include <QHeaderView>
@@ -69,7 +70,10 @@ TEST_F(GfxCategory, HeaderRowsCountTheirItems) {
     Group();
     EXPECT_EQ(Shown(), (Rows{"[Categoria: 南区 (3 elementi)]", "[Categoria: 北区 (1 elemento)]",
                             "[Categoria: 西区 (1 elemento)]"}));
-    EXPECT_EQ(list->GetRowHeight(), 16);
+    // Rows 16 pixels high in category mode where the face's Chinese line fits them, else as high as it
+    // needs (17 with WenQuanYi): no row cuts its text.
+    const int line = bresk::ChineseTextLine(list->GetListFont()).height;
+    EXPECT_EQ(list->GetRowHeight(), std::max(16, line + 1));
     // An empty category says so too.
     CGfxCategoryManager* m = list->GetCategoryManager();
     const int k = m->AddTextCategory(RegionName(kEast), RegionName(kEast));
@@ -124,7 +128,7 @@ TEST_F(GfxCategory, ItemsAddedWhileGrouped) {
     // Taken out of category mode, the rows are the owner's rows in their order.
     list->EnableCategoryView(false);
     EXPECT_EQ(Shown(), (Rows{"N1", "N2", "N3", "N4", "N5", "N6", "", ""}));
-    EXPECT_EQ(list->GetRowHeight(), 17);
+    EXPECT_EQ(list->GetRowHeight(), std::max(17, bresk::ChineseTextLine(list->GetListFont()).height + 1));
 }
 
 TEST_F(GfxCategory, FirstColumnWidthFollowsTheMode) {
