@@ -60,6 +60,16 @@ void Level(CBreskDoc& doc, const std::string& station, const std::string& target
     At(doc, station).m_Obs.push_back(Obs(target.c_str(), 0, dist, dh));
 }
 
+// The traverse A-N1-N2-B of the non-oriented traverse tests: three legs of √(300² + 100²) m observed
+// with their directions from A, N1 and N2 (the four points must exist).
+void ObserveTraverse(CBreskDoc& doc) {
+    See(doc, "A", "N1", 0, std::hypot(300, 100));
+    See(doc, "N1", "A");
+    See(doc, "N1", "N2", 0, std::hypot(300, 100));
+    See(doc, "N2", "N1");
+    See(doc, "N2", "B", 0, std::hypot(300, 100));
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
     std::string s;
     for (const std::string& l : lines) s += l + "\n";
@@ -1123,11 +1133,7 @@ TEST(MisclosureCommand, NonOrientedTraverseOnlyWhereAnglesAreObserved) {
         CBreskDoc doc;
         doc.m_Stations = {Point("A", 10, 0, 0), Point("N1", c.between, 300, 100), Point("N2", c.between, 600, 0),
                           Point("B", 10, 900, 100)};
-        See(doc, "A", "N1", 0, std::hypot(300, 100));
-        See(doc, "N1", "A");
-        See(doc, "N1", "N2", 0, std::hypot(300, 100));
-        See(doc, "N2", "N1");
-        See(doc, "N2", "B", 0, std::hypot(300, 100));
+        ObserveTraverse(doc);
         doc.m_NonOriented = 1;
         doc.OnCalcMisclosure();
         ASSERT_GE(ConditionIndex(doc, 6, "B-N2-N1-A"), 0) << c.what;
@@ -1272,11 +1278,7 @@ TEST(MisclosureStatistics, BlockEndsAndOtherKinds) {
     doc.m_Stations = {Point("A", 10, 0, 0), Point("N1", 0, 300, 100), Point("N2", 0, 600, 0), Point("B", 10, 900, 100),
                       Point("Q1", 0, 5000, 5000), Point("Q2", 0, 6000, 5000), Point("Q3", 0, 6000, 6000),
                       Point("Q4", 0, 5000, 6000)};
-    See(doc, "A", "N1", 0, std::hypot(300, 100));
-    See(doc, "N1", "A");
-    See(doc, "N1", "N2", 0, std::hypot(300, 100));
-    See(doc, "N2", "N1");
-    See(doc, "N2", "B", 0, std::hypot(300, 100));
+    ObserveTraverse(doc);
     Round(doc, "Q1", {"Q2", "Q3", "Q4"}, "Q3", 10);
     Round(doc, "Q2", {"Q1", "Q3", "Q4"});
     Round(doc, "Q3", {"Q1", "Q2", "Q4"});
