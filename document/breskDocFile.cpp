@@ -148,23 +148,36 @@ CMessageList UnfileableEntries(const CBreskDoc& doc) {
     return list;
 }
 
-// A non-zero value as filed: its fixed text, or, where that would read back as 0 (a value under half a
-// millionth), the value with its exponent, so that it reads back as it was and a tiny direction never
-// turns into the zero direction.
-std::string NonZeroField(double v, const std::string& fixed) {
-    return "," + (bresk::StrToD(fixed) != 0 ? fixed : Format("%.6e", v));
+// A value as filed: to six decimals, the form of every number of the file, where that text reads
+// back as the value itself; a value too small for six decimals (its fixed text would read back as 0 and
+// turn a tiny direction into the zero direction) with its exponent; any other value with the shortest text
+// that reads back as it, so that no digit a value holds is lost. A file saved before keeps its bytes.
+std::string FiledNumber(double v) {
+    return bresk::FormatExact(v, v == 0 || bresk::StrToD(Format("%f", v)) != 0 ? "%f" : "%.6e");
 }
 
 // A value to six decimals, as the file holds its numbers; 0 is left empty.
-std::string NumberField(double v) { return v != 0 ? NonZeroField(v, Format("%f", v)) : std::string(","); }
+std::string NumberField(double v) {
+    std::string field(",");
+    if (v != 0) field += FiledNumber(v);
+    return field;
+}
 
-// A ddd.mmss angle to six decimals with the seconds carried at 60, so that an angle typed with more
-// decimals (30.5959999) is filed as the angle it is (31.000000), never as 60 seconds that the next
-// opening would refuse. A value the data check refuses (no angle, or past a full turn) is filed as it
-// stands, for the user to correct: carrying its seconds would change a slip into another number.
+// A ddd.mmss angle as the data check takes it: to six decimals with the seconds carried at 60 where that
+// text is the value itself (an angle read from a file, or typed, with at most six decimals), otherwise
+// the value's own digits, which keep its seconds below 60 as they stand. A value the data check refuses
+// (no angle, or past a full turn) is filed as it stands too, for the user to correct: carrying its
+// seconds would change a slip into another number.
 std::string AngleField(double v) {
     if (v == 0) return ",";
-    return IsDmsValue(v) && std::fabs(v) <= 360 ? NonZeroField(v, FormatDms(v, 6)) : NumberField(v);
+    if (IsDmsValue(v) && std::fabs(v) <= 360) {
+        const std::string dms = FormatDms(v, 6);
+        if (bresk::StrToD(dms) == v) {
+            std::string field(",");
+            return field += dms;
+        }
+    }
+    return NumberField(v);
 }
 
 // The texts of the project file that may hold other characters than ASCII, one per line: the header
@@ -439,10 +452,11 @@ bool CBreskDoc::WriteDataFile(const std::string& path) const {
     out.WriteString(std::string("Software:") + kSoftwareName + "\n");
 
     out.WriteString("\n[PARA]\n");
-    out.WriteString(Format("MO:%.1f\n", m_MO));
-    out.WriteString(Format("MS:%.1f\n", m_MS));
-    out.WriteString(Format("MR:%.1f\n", m_MR));
-    out.WriteString(Format("DistanceError:%.4f\n", m_DisError));
+    // The scheme's errors keep the one or four decimals they were always filed with where those hold them.
+    out.WriteString("MO:" + bresk::FormatExact(m_MO, "%.1f") + "\n");
+    out.WriteString("MS:" + bresk::FormatExact(m_MS, "%.1f") + "\n");
+    out.WriteString("MR:" + bresk::FormatExact(m_MR, "%.1f") + "\n");
+    out.WriteString("DistanceError:" + bresk::FormatExact(m_DisError, "%.4f") + "\n");
     out.WriteString(Format("DistanceMethod:%d\n", m_DisMethod));
     out.WriteString(Format("LevelMethod:%d\n", m_LevelMethod));
     out.WriteString(Format("Mothed:%d\n", m_Mothed));
@@ -458,9 +472,12 @@ bool CBreskDoc::WriteDataFile(const std::string& path) const {
     for (const CStation& st : m_Stations) {
         std::string s = st.m_Name + Format(",%2.2d", st.m_Type);
         // Coordinates and heights of points not marked known are working values and are not filed.
-        s += st.PlaneKnown() ? Format(",%f", st.m_X) : ",";
-        s += st.PlaneKnown() ? Format(",%f", st.m_Y) : ",";
-        s += st.HeightKnown() ? Format(",%f", st.m_H) : ",";
+        const bool known[3] = {st.PlaneKnown(), st.PlaneKnown(), st.HeightKnown()};
+        const double value[3] = {st.m_X, st.m_Y, st.m_H};
+        for (int k = 0; k < 3; ++k) {
+            s += ",";
+            if (known[k]) s += FiledNumber(value[k]);
+        }
         s += NumberField(st.m_InstHeight) + NumberField(st.m_EccDistance) + AngleField(st.m_EccAngle);
         out.WriteString(s + "\n");
     }

@@ -136,6 +136,17 @@ std::string Format(const char* fmt, ...) {
     return s;
 }
 
+std::string FormatExact(double value, const char* fmt) {
+    std::string text = Format(fmt, value);
+    double back = 0;
+    if (!std::isfinite(value) || (ParseDouble(text, back) && back == value)) return text;
+    // to_chars without a precision gives the shortest text that reads back as the value.
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    if (r.ec != std::errc()) r = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, r.ptr);
+}
+
 std::string TrimLeft(std::string_view text) {
     size_t b = 0;
     while (b < text.size() && IsBlank(text[b])) ++b;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -162,6 +163,62 @@ TEST(ProjectFile, ValuesTooSmallForSixDecimalsReadBackAsTheyWere) {
     EXPECT_EQ(back.m_Stations[0].m_Obs[1].m_Direction, 4e-7);
     ASSERT_TRUE(back.WriteDataFile(dir.File("again.txt")));
     EXPECT_EQ(testutil::ReadBytes(dir.File("again.txt")), bytes);
+}
+
+// Every filed number keeps the digits it holds: the form the file always had where that form holds the
+// value (so files saved before write back byte for byte), the shortest text that reads back as the value
+// otherwise. Each value is read back as the very double it was.
+TEST(ProjectFile, NumbersKeepTheirDigits) {
+    struct Case {
+        const char* what;
+        std::function<void(CBreskDoc&, double)> set;
+        std::function<double(const CBreskDoc&)> get;
+        double value;
+        const char* filed;  // the line as filed (without its line end)
+    } cases[] = {
+        {"MO", [](CBreskDoc& d, double v) { d.m_MO = v; }, [](const CBreskDoc& d) { return d.m_MO; }, 0.75, "MO:0.75"},
+        {"MO as always", [](CBreskDoc& d, double v) { d.m_MO = v; }, [](const CBreskDoc& d) { return d.m_MO; }, 2.5,
+         "MO:2.5"},
+        {"MS", [](CBreskDoc& d, double v) { d.m_MS = v; }, [](const CBreskDoc& d) { return d.m_MS; }, 1.25, "MS:1.25"},
+        {"MR", [](CBreskDoc& d, double v) { d.m_MR = v; }, [](const CBreskDoc& d) { return d.m_MR; }, 0.333,
+         "MR:0.333"},
+        {"MR whole", [](CBreskDoc& d, double v) { d.m_MR = v; }, [](const CBreskDoc& d) { return d.m_MR; }, 3, "MR:3.0"},
+        {"side error", [](CBreskDoc& d, double v) { d.m_DisError = v; }, [](const CBreskDoc& d) { return d.m_DisError; },
+         0.00005, "DistanceError:0.00005"},
+        {"side error as always", [](CBreskDoc& d, double v) { d.m_DisError = v; },
+         [](const CBreskDoc& d) { return d.m_DisError; }, 1.25, "DistanceError:1.2500"},
+        {"known X", [](CBreskDoc& d, double v) { d.m_Stations[0].m_X = v; },
+         [](const CBreskDoc& d) { return d.m_Stations[0].m_X; }, 3386012.3371234, "A,11,3386012.3371234,0.000000,0.000000,,,"},
+        {"known X too small for six decimals", [](CBreskDoc& d, double v) { d.m_Stations[0].m_X = v; },
+         [](const CBreskDoc& d) { return d.m_Stations[0].m_X; }, 1e-7, "A,11,1.000000e-07,0.000000,0.000000,,,"},
+        {"height", [](CBreskDoc& d, double v) { d.m_Stations[0].m_H = v; },
+         [](const CBreskDoc& d) { return d.m_Stations[0].m_H; }, -0.0000015, "A,11,0.000000,0.000000,-0.0000015,,,"},
+        {"a computed distance", [](CBreskDoc& d, double v) { d.m_Stations[0].m_Obs[0].m_Distance = v; },
+         [](const CBreskDoc& d) { return d.m_Stations[0].m_Obs[0].m_Distance; }, 0.1 + 0.2,
+         "A,B,,0.30000000000000004,,,,,,,"},
+        {"a tiny height difference", [](CBreskDoc& d, double v) { d.m_Stations[0].m_Obs[0].m_HeightDiff = v; },
+         [](const CBreskDoc& d) { return d.m_Stations[0].m_Obs[0].m_HeightDiff; }, 1.23456789e-7,
+         "A,B,,,0.000000123456789,,,,,,"},
+    };
+    CRecordingUi ui;
+    testutil::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBreskDoc doc;
+        doc.DeleteContents();
+        doc.m_Stations = {Point("A", 11, 0, 0, 0), Point("B", 0, 0, 0, 0)};
+        doc.m_Stations[0].m_Obs = {Obs("B", 0, 0)};
+        c.set(doc, c.value);
+        ASSERT_TRUE(doc.WriteDataFile(dir.File("p.txt")));
+        const std::string bytes = testutil::ReadBytes(dir.File("p.txt"));
+        EXPECT_NE(bytes.find("\r\n" + std::string(c.filed) + "\r\n"), std::string::npos) << bytes;
+        CBreskDoc back;
+        ASSERT_TRUE(back.ReadDataFile(dir.File("p.txt")));
+        EXPECT_EQ(c.get(back), c.value);
+        ASSERT_TRUE(back.WriteDataFile(dir.File("again.txt")));
+        EXPECT_EQ(testutil::ReadBytes(dir.File("again.txt")), bytes);
+    }
+    EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST(ProjectFile, ReaderGrammar) {
@@ -751,9 +808,10 @@ TEST(ProjectFile, ASecondProjectFindsItsOwnPoints) {
     }
 }
 
-// An angle held to more than six decimals is filed to six with the seconds carried at 60, so the file
-// reads back as an angle the data check takes (30.5959999 is 30°59'59.999", filed 31.000000, not
-// 30.596000); an angle the check refuses is filed as it stands, for the user to correct.
+// An angle of six decimals is filed as it always was, with its seconds carried at 60 where its binary value
+// lies a hair below its text; one held to more decimals keeps them all, so the file reads back as the very
+// angle, which the data check takes as before (30.5959999 is 30°59'59.9999", never rounded to 30.596000,
+// 60 seconds, nor moved to 31°); an angle the check refuses is filed as it stands, for the user to correct.
 TEST(ProjectFile, AnglesAreFiledAsAnglesAndBadOnesAsTheyStand) {
     CRecordingUi ui;
     CBreskDoc doc;
@@ -765,13 +823,21 @@ TEST(ProjectFile, AnglesAreFiledAsAnglesAndBadOnesAsTheyStand) {
     CObservation& o = doc.m_Stations[0].m_Obs[0];
     o.m_VertAngle = -2.0559999;
     o.m_TargetEccAngle = 118.751829;  // 75 minutes
-    o.m_ZeroDirAngle = 12.3456789;
+    o.m_ZeroDirAngle = 175.1823685;   // 175.18236849999…, which "%f" would round down
+    o.m_Distance = 12.3456789;
     testutil::TempDir dir;
     ASSERT_TRUE(doc.WriteDataFile(dir.File("a.txt")));
     const std::string text = bresk::GbkToUtf8(testutil::ReadBytes(dir.File("a.txt")));
-    EXPECT_NE(text.find("\r\nA,00,,,,,,360.000000\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nA,00,,,,,,359.5959999\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\r\nB,00,,,,,,499986.100000\r\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\r\nA,B,31.000000,,,,-2.060000,,,118.751829,12.345679\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nA,B,30.5959999,12.3456789,,,-2.0559999,,,118.751829,175.1823685\r\n"), std::string::npos)
+        << text;
+    CBreskDoc read;
+    ASSERT_TRUE(read.ReadDataFile(dir.File("a.txt")));
+    ExpectSameProject(doc, read);
+    EXPECT_EQ(read.m_Stations[0].m_Obs[0].m_Direction, 30.5959999);
+    EXPECT_EQ(read.m_Stations[0].m_Obs[0].m_ZeroDirAngle, 175.1823685);
+    ui.boxes.clear();
     CBreskDoc back;
     ASSERT_TRUE(back.OpenDataFile(dir.File("a.txt")));
     // Only the angles that were refused before are refused again, as they were.
