@@ -194,7 +194,7 @@ public:
     // Reads a project file into the document (points and observations replaced; header and scheme
     // values the file does not give keep theirs). GBK is the file's encoding; a file another editor saved
     // as UTF-8 or UTF-16 is read as such, and when the next save will change the file's encoding the user
-    // is told once how it will be saved (CTextWriter::SavedAs). False,
+    // is told once how it will be saved (CTextWriter::SavedAsTally). False,
     // with a message and the document untouched, when the file cannot be opened or is no project: a
     // folder, a file with NUL bytes, or text without any section marker (an empty file is an empty
     // project). Lines the reader skipped or guessed at (an unknown key, a number field that is not wholly

@@ -180,20 +180,20 @@ std::string AngleField(double v) {
     return NumberField(v);
 }
 
-// The texts of the project file that may hold other characters than ASCII, one per line: the header
-// texts and the names (WriteDataFile writes nothing else of the user's). Keys, numbers and separators are
-// ASCII, which does not sway how the file will be saved (CTextWriter::SavedAs), so these texts alone say
-// it, without the cost of the whole file's text.
-std::string FileTexts(const CBreskDoc& doc) {
+// How WriteDataFile would store the document (CTextWriter's rule), decided on the texts of the file that
+// may hold other characters than ASCII, one by one: the header texts and the names (the writer writes
+// nothing else of the user's). Keys, numbers and separators are ASCII and stand between them, so these
+// texts alone say it, without the cost of the whole file's text.
+bresk::CTextWriter::SavedEncoding SavedEncodingOf(const CBreskDoc& doc) {
     const CNetProperty& p = doc.m_NetProperty;
-    std::string t;
+    bresk::CTextWriter::SavedAsTally tally;
     for (const std::string* s : {&p.m_Name, &p.m_Organ, &p.m_Obser, &p.m_Computer, &p.m_Recorder, &p.m_Remark})
-        t += *s + "\n";
+        tally.Add(*s);
     for (const CStation& st : doc.m_Stations) {
-        t += st.m_Name + "\n";
-        for (const CObservation& ob : st.m_Obs) t += ob.m_Target + "\n";
+        tally.Add(st.m_Name);
+        for (const CObservation& ob : st.m_Obs) tally.Add(ob.m_Target);
     }
-    return t;
+    return tally.Result();
 }
 
 }  // namespace
@@ -405,8 +405,8 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
     using Encoding = bresk::CTextReader::Encoding;
     const Encoding encoding = in.GetEncoding();
     const CMessageList unsafe = encoding == Encoding::Gbk ? CMessageList() : UnfileableEntries(*this);
-    const bool toUtf8 = unsafe.Empty() && bresk::CTextWriter::SavedAs(FileTexts(*this)) ==
-                                              bresk::CTextWriter::SavedEncoding::Utf8WithBom;
+    const bool toUtf8 =
+        unsafe.Empty() && SavedEncodingOf(*this) == bresk::CTextWriter::SavedEncoding::Utf8WithBom;
     if (toUtf8 ? !(encoding == Encoding::Utf8 && in.HadByteOrderMark()) : encoding != Encoding::Gbk) {
         text = std::string("文件“") + path + "”是" + EncodingName(encoding) + "编码的文本，已按" +
                EncodingName(encoding) + "读入；" +
@@ -440,7 +440,7 @@ bool CBreskDoc::WriteDataFile(const std::string& path) const {
         return false;
     };
     if (!out.Open(path)) return failed();
-    // The user's texts written here are those FileTexts lists; everything else is ASCII.
+    // The user's texts written here are those SavedEncodingOf looks at; everything else is ASCII.
     const CNetProperty& p = m_NetProperty;
     out.WriteString("\n[NET]\n");
     out.WriteString("Name:" + p.m_Name + "\n");

@@ -1,6 +1,7 @@
 #include "TextFile.h"
 
 #include "Gbk.h"
+#include "Numbers.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -158,6 +159,22 @@ bool CTextReader::OpenBytes(std::string bytes) {
 bool CTextReader::Take(std::string bytes) {
     encoding_ = Detect(bytes, &error_, &dataStart_);
     if (error_ != Error::None) return false;
+    // Line ends of a CR alone (old Macintosh files) outnumber LFs: every line end is one. Otherwise a CR
+    // alone is a stray character of its line. (No GBK or UTF-8 byte of a character is CR or LF.)
+    long long lf = 0, crAlone = 0;
+    const bool utf16 = encoding_ == Encoding::Utf16LE || encoding_ == Encoding::Utf16BE;
+    const size_t step = utf16 ? 2 : 1;
+    auto unit = [&](size_t i) {
+        if (!utf16) return static_cast<unsigned>(static_cast<unsigned char>(bytes[i]));
+        const unsigned a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+        return encoding_ == Encoding::Utf16BE ? a << 8 | b : b << 8 | a;
+    };
+    for (size_t i = dataStart_; i + step <= bytes.size(); i += step) {
+        const unsigned u = unit(i);
+        if (u == '\n') ++lf;
+        else if (u == '\r' && !(i + 2 * step <= bytes.size() && unit(i + step) == '\n')) ++crAlone;
+    }
+    crEndsLines_ = crAlone > lf;
     bytes_ = std::move(bytes);
     open_ = true;
     Rewind();
@@ -192,13 +209,9 @@ CTextReader::Encoding CTextReader::Detect(std::string_view bytes, Error* error, 
         return result(Encoding::Gbk, 0, utf16 ? Error::Utf16NoBom : Error::Binary);
     }
 
-    int longest = 1;
-    if (!IsStrictUtf8(bytes, &longest) || longest < 3) return result(Encoding::Gbk, 0);
-    // Both readings are possible: the more likely one decides, GBK when they are alike.
-    bool notGbk = false;
-    GbkToUtf8(bytes, &notGbk);
-    if (notGbk || GbkCharsOutsideGb2312(bytes) > Utf8CharsOutsideGb2312(bytes)) return result(Encoding::Utf8, 0);
-    return result(Encoding::Gbk, 0);
+    CTextWriter::SavedAsTally tally;
+    tally.AddBytes(bytes);
+    return result(tally.TakenForUtf8() ? Encoding::Utf8 : Encoding::Gbk, 0);
 }
 
 void CTextReader::Rewind() {
@@ -214,25 +227,48 @@ bool CTextReader::ReadLine(std::string& line) {
     const std::string_view all(bytes_);
     std::string_view raw;
     if (encoding_ == Encoding::Utf16LE || encoding_ == Encoding::Utf16BE) {
-        // The line ends at the code unit "\n"; a lone last byte stays in the line, and decoding marks it.
+        // The line ends at the code unit LF (or CR, see Take); a lone last byte stays in the line, and
+        // decoding marks it.
         const bool be = encoding_ == Encoding::Utf16BE;
+        auto isUnit = [&](size_t i, char c) { return all[i + (be ? 1 : 0)] == c && all[i + (be ? 0 : 1)] == 0; };
         size_t end = pos_;
-        while (end + 1 < all.size() && !(all[end + (be ? 1 : 0)] == '\n' && all[end + (be ? 0 : 1)] == 0)) end += 2;
+        while (end + 1 < all.size() && !isUnit(end, '\n') && !(crEndsLines_ && isUnit(end, '\r'))) end += 2;
         if (end + 1 >= all.size()) end = all.size();
         raw = all.substr(pos_, end - pos_);
         pos_ = std::min(all.size(), end + 2);
+        if (crEndsLines_ && end + 3 < all.size() && isUnit(end, '\r') && isUnit(end + 2, '\n')) pos_ = end + 4;
         line = Utf16ToUtf8(raw, be, &badLine_);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!crEndsLines_ && !line.empty() && line.back() == '\r') line.pop_back();
     } else {
-        size_t end = all.find('\n', pos_);
+        size_t end = crEndsLines_ ? all.find_first_of("\r\n", pos_) : all.find('\n', pos_);
         if (end == std::string_view::npos) end = all.size();
         raw = all.substr(pos_, end - pos_);
         pos_ = end + 1;
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        if (crEndsLines_ && end + 1 < all.size() && all[end] == '\r' && all[end + 1] == '\n') pos_ = end + 2;
+        if (!crEndsLines_ && !raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
         line = encoding_ == Encoding::Gbk ? GbkToUtf8(raw, &badLine_) : SanitizeUtf8(raw, &badLine_);
     }
     ++lineNo_;
     return true;
+}
+
+std::string QuotedText(std::string_view utf8) {
+    std::string shown;
+    size_t chars = 0;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) {  // a continuation byte of a character
+            if (chars <= kQuotedChars) shown += c;
+            continue;
+        }
+        if (++chars > kQuotedChars) continue;
+        if (c == '\n') shown += "↵";
+        else if (c == '\r') shown += "\\r";
+        else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) shown += "□";
+        else shown += c;
+    }
+    if (chars > kQuotedChars) shown += Format("…（共 %zu 个字符）", chars);
+    return shown;
 }
 
 std::string CannotReadText(const std::string& path, CTextReader::Error error, const std::string& kind,
@@ -377,8 +413,38 @@ bool CTextWriter::Commit() {
     return true;
 }
 
-CTextWriter::SavedEncoding CTextWriter::SavedAs(std::string_view text) {
-    return ReadsBackAsGbk(GbkFileBytes(text, nullptr)) ? SavedEncoding::Gbk : SavedEncoding::Utf8WithBom;
+void CTextWriter::SavedAsTally::AddBytes(std::string_view bytes) {
+    if (nul_ || !strictUtf8_) return;  // decided: GBK
+    if (bytes.find('\0') != std::string_view::npos) {
+        nul_ = true;
+        return;
+    }
+    int longest = 1;
+    strictUtf8_ = IsStrictUtf8(bytes, &longest);
+    longest_ = std::max(longest_, longest);
+    if (!strictUtf8_ || longest < 2) return;  // ASCII counts nothing
+    bool bad = false;
+    GbkToUtf8(bytes, &bad);
+    notGbk_ = notGbk_ || bad;
+    gbkOutside_ += GbkCharsOutsideGb2312(bytes);
+    utf8Outside_ += Utf8CharsOutsideGb2312(bytes);
+}
+
+bool CTextWriter::SavedAsTally::TakenForUtf8() const {
+    // Both readings are possible only for well-formed UTF-8 holding a sequence of three or more bytes (every
+    // Chinese character in UTF-8 is one): then the more likely one decides, GBK when they are alike.
+    return !nul_ && strictUtf8_ && longest_ >= 3 && (notGbk_ || gbkOutside_ > utf8Outside_);
+}
+
+void CTextWriter::SavedAsTally::Add(std::string_view part) {
+    // Only ASCII changes on the way to the file (LF to CR LF), and ASCII but NUL counts nothing.
+    if (std::all_of(part.begin(), part.end(), [](char c) { return c != 0 && static_cast<unsigned char>(c) < 0x80; }))
+        return;
+    AddBytes(Utf8ToGbk(part));
+}
+
+CTextWriter::SavedEncoding CTextWriter::SavedAsTally::Result() const {
+    return TakenForUtf8() ? SavedEncoding::Utf8WithBom : SavedEncoding::Gbk;
 }
 
 void CTextWriter::Discard() {

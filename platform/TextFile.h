@@ -1,7 +1,7 @@
 // Line-oriented text files, as the system's project, table and exchange files are.
 //
-// Files are written in GBK with CR LF line ends. Readers accept CR LF and LF line ends and decode each line
-// to UTF-8; besides GBK they recognise files that another editor saved as UTF-8 (with or without a
+// Files are written in GBK with CR LF line ends. Readers accept CR LF, LF and CR line ends (CR alone
+// as old Macintosh editors wrote them) and decode each line to UTF-8; besides GBK they recognise files that another editor saved as UTF-8 (with or without a
 // byte-order mark) or as UTF-16 with a byte-order mark. A file this program wrote always reads back as it
 // was written. A writer writes into a temporary file of its own beside the target and replaces the target
 // only when everything was written, so a failed write never destroys an existing file and two saves to
@@ -51,7 +51,9 @@ public:
     void Rewind();
 
     // Reads the next line without its line end (and without a byte-order mark), decoded to UTF-8.
-    // Returns false at the end of the file.
+    // Returns false at the end of the file. A line ends at LF or CR LF; in a file whose line ends are
+    // mostly a CR alone (more of them than LFs), a CR alone ends a line too. Otherwise a CR alone is part
+    // of its line, a stray character that messages show (QuotedText) where it stands.
     bool ReadLine(std::string& line);
     // 1-based number of the line ReadLine returned last.
     int LineNumber() const { return lineNo_; }
@@ -78,9 +80,17 @@ private:
     bool open_ = false;
     int lineNo_ = 0;
     bool badLine_ = false;
+    bool crEndsLines_ = false;  // a CR alone ends a line (see ReadLine)
     Encoding encoding_ = Encoding::Gbk;
     Error error_ = Error::None;
 };
+
+// How a message quotes text read from a file (a field, a name, a line), between its own quotation marks:
+// at most kQuotedChars characters, then "…" and the length of the whole ("…（共 10485760 个字符）"), so a
+// field of megabytes gives a message of one short line; line ends and other control characters are made
+// visible (LF "↵", CR "\r", any other "□"), so a stray CR inside a field is seen where it stands.
+inline constexpr size_t kQuotedChars = 40;
+std::string QuotedText(std::string_view utf8);
 
 // Why a file could not be opened for reading, as a sentence for the user (Chinese) that names the file:
 // kind is what the caller looked for ("数据文件"), verb what it would have done ("打开").
@@ -131,17 +141,36 @@ public:
 
     // Finishes the file and puts it in place of the target, with the target's permissions when it
     // existed. False when anything failed; the target and the folder are then as they were. Text is
-    // saved as SavedAs says.
+    // saved as SavedAsTally says.
     bool Commit();
 
-    // How the text, given to WriteString as a whole, is saved: in GBK, unless CTextReader would not take
-    // its GBK bytes for GBK (GBK's rare characters that happen to form common Chinese in UTF-8); then as
-    // UTF-8 with a byte-order mark, so that it reads back as written. Commit decides by the same rule, so
-    // a reader can tell the user what the next save of a file will do. ASCII (but NUL) does not sway the
-    // choice: the parts of a text that may hold other characters, each ended by a line end, give the text's
-    // answer, as long as ASCII stands between them in the text.
+    // How a text, given to WriteString as a whole, is saved: in GBK, unless CTextReader would not take its
+    // GBK bytes for GBK (GBK's rare characters that happen to form common Chinese in UTF-8); then as UTF-8
+    // with a byte-order mark, so that it reads back as written. Commit decides by the same rule, so a
+    // reader can tell the user what the next save of a file will do, and without the text in memory:
+    // ASCII but NUL does not sway the choice, so the parts of the text that may hold other characters
+    // (the names and header texts of a project file), added one by one, give the text's answer as long as
+    // ASCII stands between them in the text.
     enum class SavedEncoding { Gbk, Utf8WithBom };
-    static SavedEncoding SavedAs(std::string_view text);
+    class SavedAsTally {
+    public:
+        // Adds one part of the text (UTF-8).
+        void Add(std::string_view part);
+        SavedEncoding Result() const;
+
+    private:
+        friend class CTextReader;
+        // What decides between GBK and UTF-8 for bytes without NUL and without a byte-order mark
+        // (CTextReader::Detect), gathered over the bytes of one or more parts. Parts add up as their whole
+        // does when ASCII stands between them: then no UTF-8 sequence and no GBK character spans two.
+        void AddBytes(std::string_view bytes);
+        bool TakenForUtf8() const;
+        bool nul_ = false;  // NUL bytes: no text file at all, and refused as GBK
+        bool strictUtf8_ = true;
+        int longest_ = 1;
+        bool notGbk_ = false;
+        long long gbkOutside_ = 0, utf8Outside_ = 0;
+    };
     // Drops what was written.
     void Discard();
 

@@ -666,6 +666,14 @@ TEST(ProjectFile, GbkNamesThatAreUtf8TooReadBackAsWritten) {
     ExpectSameProject(doc, back);
     EXPECT_TRUE(ui.boxes.empty());
 
+    // 袛, GBK D0 94, is the two-byte UTF-8 of Д: as the only Chinese of a project it stays GBK.
+    CBreskDoc rare;
+    Levelling(rare, "袛");
+    ASSERT_TRUE(rare.WriteDataFile(dir.File("rare.txt")));
+    EXPECT_NE(testutil::ReadBytes(dir.File("rare.txt")).find("\r\n\xD0\x94,00,"), std::string::npos);
+    ASSERT_TRUE(back.ReadDataFile(dir.File("rare.txt")));
+    ExpectSameProject(rare, back);
+
     testutil::WriteBytes(path, bresk::GbkToUtf8(gbk));
     ASSERT_TRUE(back.ReadDataFile(path));
     ExpectSameProject(doc, back);

@@ -37,6 +37,47 @@ TEST(TextFile, WritesGbkWithCrLfAndReadsBothLineEnds) {
     EXPECT_EQ(r.LineNumber(), 3);
 }
 
+// CR LF, LF and a CR alone all end lines; where CRs alone are the fewer line ends, one is a stray character
+// of its line, kept where it stands.
+TEST(TextFile, LineEndsOfEveryKind) {
+    const std::string utf16Mac("\xFF\xFE" "A\0\r\0B\0\r\0\r\0\n\0C\0", 16);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"CR alone (old Macintosh)", "[STATION]\rA,10,1,2\rB,00\r", {"[STATION]", "A,10,1,2", "B,00"}},
+        {"CR alone, GBK", "\xB2\xE2\r\xD5\xBE", {"测", "站"}},
+        {"CR alone with some LF and CR LF", "a\rb\rc\nd\r\ne\rf", {"a", "b", "c", "d", "e", "f"}},
+        {"CR alone, blank lines kept", "a\r\rb", {"a", "", "b"}},
+        {"a stray CR in an LF file", "A,B,1\r2\nC\n", {"A,B,1\r2", "C"}},
+        {"a stray CR in a CR LF file", "A,B,1\r2\r\nC\r\n", {"A,B,1\r2", "C"}},
+        {"as many stray CRs as LFs", "x\ry\n", {"x\ry"}},
+        {"UTF-16 with CR alone", utf16Mac, {"A", "B", "", "C"}},
+    };
+    testutil::TempDir dir;
+    for (const Case& c : cases) {
+        testutil::WriteBytes(dir.File("f.txt"), c.bytes);
+        CTextReader r(dir.File("f.txt"));
+        std::vector<std::string> lines;
+        for (std::string line; r.ReadLine(line);) lines.push_back(line);
+        EXPECT_EQ(lines, c.lines) << c.what;
+    }
+}
+
+// A message quotes file content short and visible, whatever its size.
+TEST(TextFile, QuotedTextIsShortAndVisible) {
+    EXPECT_EQ(QuotedText("1\r2"), "1\\r2");
+    EXPECT_EQ(QuotedText("a\nb\x01\tc"), "a↵b□□c");
+    EXPECT_EQ(QuotedText(std::string(40, 'x')), std::string(40, 'x'));
+    EXPECT_EQ(QuotedText(std::string(41, 'x')), std::string(40, 'x') + "…（共 41 个字符）");
+    std::string chinese;
+    for (int i = 0; i < 50; ++i) chinese += "测";
+    EXPECT_EQ(QuotedText(chinese), chinese.substr(0, 40 * 3) + "…（共 50 个字符）");
+    const std::string huge(10 << 20, '9');
+    EXPECT_EQ(QuotedText(huge), std::string(40, '9') + "…（共 10485760 个字符）");
+}
+
 TEST(TextFile, AFailedOrUnfinishedWriteLeavesTheTargetAlone) {
     testutil::TempDir dir;
     std::string path = dir.File("keep.txt");
@@ -113,6 +154,8 @@ TEST(TextFile, ReaderRecognisesTheEncoding) {
         {"GBK", "\xB2\xE2\xD5\xBE\r\nA\r\n", E::Gbk, {"测站", "A"}, {}},
         // 水准 and 一 in GBK are well-formed UTF-8 too ("ˮ׼", "һ"); two-byte sequences stay GBK.
         {"GBK that is also UTF-8", "Name:\xCB\xAE\xD7\xBC\r\n\xD2\xBB,11\r\n", E::Gbk, {"Name:水准", "一,11"}, {}},
+        // 袛 in GBK, D0 94, is the two-byte UTF-8 of Д; GBK's rare character is no reason to take it for UTF-8.
+        {"GBK of a rare character that is two-byte UTF-8", "A,\xD0\x94\r\n", E::Gbk, {"A,袛"}, {}},
         {"GBK with a byte that is not GBK", "A\r\nB\xFF\r\nC\n", E::Gbk, {"A", "B" + rep, "C"}, {2}},
         {"UTF-8", "\xE6\xB5\x8B\xE7\xAB\x99\r\nA\n", E::Utf8, {"测站", "A"}, {}},
         // 皓坎 in GBK is the four-byte UTF-8 sequence of U+29FF2; GB2312 text is always GBK.
