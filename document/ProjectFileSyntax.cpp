@@ -11,11 +11,13 @@ bool IsMarker(const std::string& trimmed) {
     return trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']';
 }
 
-Section SectionOf(const std::string& upperTrimmed) {
-    if (upperTrimmed == "[NET]") return kNet;
-    if (upperTrimmed == "[STATION]") return kStation;
-    if (upperTrimmed == "[OBSER]") return kObser;
-    if (upperTrimmed == "[PARA]") return kPara;
+Section SectionOf(const std::string& trimmedMarker) {
+    if (!IsMarker(trimmedMarker)) return kNone;
+    const std::string name = bresk::UpperAscii(Trim(trimmedMarker.substr(1, trimmedMarker.size() - 2)));
+    if (name == "NET") return kNet;
+    if (name == "STATION") return kStation;
+    if (name == "OBSER") return kObser;
+    if (name == "PARA") return kPara;
     return kNone;
 }
 
@@ -32,7 +34,7 @@ bool SplitField(std::string& rest, char sep, std::string& field) {
 }
 
 std::string NotANumber(const std::string& what, const std::string& field, double value) {
-    return what + "“" + field + "”不是一个数，按 " + Format("%.10g", value) + " 读入";
+    return what + "“" + bresk::QuotedText(field) + "”不是一个数，按 " + Format("%.10g", value) + " 读入";
 }
 
 double SchemeDouble(const std::string& key, const std::string& text, std::string& note) {
@@ -49,7 +51,7 @@ int SchemeInt(const std::string& key, const std::string& text, std::string& note
     int v = 0;
     if (bresk::ParseInt(text, v)) return v;
     v = bresk::AtoI(text);
-    note = key + "“" + Trim(text) + "”不是一个整数，按 " + std::to_string(v) + " 读入";
+    note = key + "“" + bresk::QuotedText(Trim(text)) + "”不是一个整数，按 " + std::to_string(v) + " 读入";
     return v;
 }
 

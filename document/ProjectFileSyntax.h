@@ -10,12 +10,12 @@ namespace projectfile {
 
 enum Section { kNone = 0, kNet = 1, kStation = 2, kObser = 3, kPara = 4 };
 
-// A section marker is a whole line of the form "[...]" (trimmed). Only those switch or end the reading;
-// a name or header text that merely holds a bracket stays data.
+// A section marker is a whole line of the form "[...]" (trimmed). Only those switch sections; a name or
+// header text that merely holds a bracket stays data.
 bool IsMarker(const std::string& trimmed);
-// The section a marker names ("[NET]", "[STATION]", "[OBSER]", "[PARA]", given trimmed and upper-cased),
-// or kNone for any other marker.
-Section SectionOf(const std::string& upperTrimmed);
+// The section a marker names, in any letter case and with blanks inside the brackets ("[NET]", "[ Station ]",
+// "[obser]", "[PARA]"; given trimmed), or kNone for a marker of any other name.
+Section SectionOf(const std::string& trimmedMarker);
 
 // Splits off the text before the first separator; rest keeps what follows it. Returns false when the
 // separator does not occur (field then holds the whole rest).

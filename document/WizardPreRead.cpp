@@ -54,8 +54,8 @@ bool PreReadProjectFile(const std::string& path, CWizardPreRead& values) {
         const std::string trimmed = Trim(line);
         if (trimmed.empty()) continue;
         if (IsMarker(trimmed)) {
-            section = SectionOf(UpperAscii(trimmed));
-            if (section == kNone) break;  // another kind of file part: nothing after it is the project's
+            // A section of another name is passed over, as opening passes over it.
+            section = SectionOf(trimmed);
             continue;
         }
         if (section != kNet && section != kPara) continue;

@@ -39,9 +39,10 @@ struct CWizardPreRead {
 // Reads the "[NET]" and "[PARA]" sections of the project file at path into values; the file's encoding is
 // recognised as the project file reader recognises it (GBK, or UTF-8 and UTF-16 saved by another
 // editor). Keys are compared trimmed and upper-cased, values are kept as they stand; lines of the other
-// sections, lines outside any section, lines without ':' and keys of no page (FORMAT, SOFTWARE, ...) are
-// passed over. A whole bracketed line that names no section ends the reading; what was read before it
-// stays. Section markers are recognised in any case ("[net]"). A file that cannot be read gets a message
+// sections and of sections of other names, lines outside any section, lines without ':' and keys of no
+// page (FORMAT, SOFTWARE, ...) are passed over, and the reading goes on after them, as opening reads the
+// file. Section markers are recognised in any case and with blanks inside the brackets ("[ net ]"). Notes
+// quote the file's values short (bresk::QuotedText). A file that cannot be read gets a message
 // naming it (CDocUi) and false, with values untouched; a file without these sections is read without
 // finding anything (true).
 bool PreReadProjectFile(const std::string& path, CWizardPreRead& values);

@@ -26,6 +26,7 @@ void CObservation::AssignRaw(const CObservation& src) {
     m_TargetEccAngle = src.m_TargetEccAngle;
     m_ZeroDirAngle = src.m_ZeroDirAngle;
     m_TargetHeight = src.m_TargetHeight;
+    m_Kept = src.m_Kept;
 }
 
 void CStation::AssignRaw(const CStation& src) {
@@ -40,6 +41,7 @@ void CStation::AssignRaw(const CStation& src) {
     m_EccAngle = src.m_EccAngle;
     m_InstHeight = src.m_InstHeight;
     m_ApproxHeight = src.m_ApproxHeight;
+    m_Kept = src.m_Kept;
     m_Obs.resize(src.m_Obs.size());
     for (size_t i = 0; i < src.m_Obs.size(); ++i) m_Obs[i].AssignRaw(src.m_Obs[i]);
 }
@@ -92,6 +94,9 @@ void CBreskDoc::DeleteContents() {
     m_WeakestSide.clear();
     m_Stations.clear();
     ForgetNameIndex();  // the look-up table of the names belongs to the points just dropped
+    // What the last file held beside the project belongs to that file.
+    m_KeptLines = CKeptLines();
+    m_ReadLosses.clear();
     m_Conditions.clear();
     m_MisclosureRows.clear();
     m_ClosureLines.clear();

@@ -12,18 +12,29 @@
 
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+// Fields of a project file line that the program has no use for, kept with the record they came with so
+// that saving writes them back as they were read. Never changed once read: records share them.
+struct CKeptFields {
+    // X, Y and H as the file gave them for a point whose type marks them unknown, written back while the
+    // type still does ("" where the file left a field empty).
+    std::string m_Coords[3];
+    // What followed the line's last field, without the comma before it: fields of the user's own.
+    std::string m_Rest;
+};
 
 // One observation made at a station toward a target.
 class CObservation {
 public:
     CObservation() = default;
     // Copy and assignment copy every value. AssignRaw is the record's own assignment: it copies the
-    // target and the nine raw values and keeps this observation's reduced values and computed height
-    // difference.
+    // target, the nine raw values and the fields kept from the file, and keeps this observation's reduced
+    // values and computed height difference.
     void AssignRaw(const CObservation& src);
 
     std::string m_Target;            // target point name
@@ -52,6 +63,9 @@ public:
     // The height difference every height computation uses (m): the computed one when there is one, else
     // the observed one.
     double WorkingHeightDiff() const { return m_TrigHeightDiff.value_or(m_HeightDiff); }
+
+    // The fields after the nine values that the file line held (CKeptFields::m_Rest); nullptr for none.
+    std::shared_ptr<const CKeptFields> m_Kept;
 };
 
 // A point, with the observations made at it as station (zero direction first).
@@ -81,6 +95,21 @@ public:
     // m_H of a point of unknown height was computed by the last approximation of heights (and perhaps
     // adjusted since); false while it is 0 or a value left from the file or from an earlier run.
     bool m_ApproxHeight = false;
+    // What the file line held that the point's values do not carry (CKeptFields); nullptr for nothing.
+    std::shared_ptr<const CKeptFields> m_Kept;
+};
+
+// Lines of a project file that the reader has no use for, kept so that saving writes them back: lines
+// before the first section, the lines of "[NET]" and "[PARA]" that are no key the program knows (or no
+// "key:value" at all), and every section of another name with its lines.
+struct CKeptLines {
+    std::vector<std::string> m_Lead, m_Net, m_Para;
+    struct Section {
+        std::string m_Marker;  // the marker line, trimmed ("[Survey]")
+        std::vector<std::string> m_Lines;
+    };
+    std::vector<Section> m_Sections;  // in the order read; written after "[OBSER]"
+    bool Empty() const { return m_Lead.empty() && m_Net.empty() && m_Para.empty() && m_Sections.empty(); }
 };
 
 // The project header.
@@ -210,6 +239,15 @@ public:
     bool WriteDataFile(const std::string& path) const;
     // Line numbers of the last ReadDataFile that were skipped or guessed at.
     const std::vector<int>& ReadProblems() const { return m_ReadProblems; }
+    // Those of them that a save would not write back as the file had them (lines left out, values read
+    // otherwise than the file wrote them); the lines the reader keeps (CKeptLines, CKeptFields) are not
+    // among them. Emptied by DeleteContents and by a save to the file read.
+    const std::vector<int>& ReadLosses() const { return m_ReadLosses; }
+    // Writes the project to path as the save commands and the wizard do: when path is the file last
+    // read and the reading left lines out or changed them (ReadLosses), the user is asked first whether
+    // to overwrite it, naming them. False, with nothing written, when the user says No or the writer
+    // refuses (it said why).
+    bool SaveProjectFile(const std::string& path);
     // What the text is to the project file: a point name (a field of a comma-separated line, trimmed on
     // reading) or a header text (the rest of a "key:" line).
     enum class FileText { PointName, HeaderText };
@@ -831,6 +869,7 @@ public:
     int m_HeightLimitCoef[4] = {4, 12, 20, 35};  // mm per sqrt(km), by m_Level1
     unsigned char m_NonOriented = 0;
     int m_Format = 0;  // the observation pane's format selection, filed as "Format"
+    CKeptLines m_KeptLines;  // of the file read, written back by WriteDataFile
 
 private:
     mutable int m_QuietDepth = 0;  // open CQuietScope objects
@@ -838,6 +877,8 @@ private:
     std::string m_PathName;
     std::vector<int> m_ReadProblems;
     std::vector<std::string> m_ReadProblemTexts;  // what became of each line of m_ReadProblems
+    std::vector<int> m_ReadLosses;
+    std::string m_ReadPath;  // the file of m_ReadLosses
 };
 
 // The one document, valid from its construction to exit.

@@ -1,12 +1,25 @@
 // The document's file commands: new, open, save, save as, and the question before a modified project is
 // replaced or the program ends.
 #include "DocUi.h"
+#include "Numbers.h"
 #include "breskDoc.h"
+
+#include <algorithm>
+#include <filesystem>
 
 namespace {
 
 const char* const kProjectFilter = "文本文件(*.txt)|*.txt|所有文件(*.*)|*.*||";
 const char* const kProjectExt = "*.txt";
+
+// Whether two paths name one file (another spelling of the path, a link to it).
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return a == b || (std::filesystem::equivalent(a, b, ec) && !ec);
+}
+
+// At most this many line numbers are named in the question before a file is overwritten.
+constexpr size_t kLinesNamed = 10;
 
 }  // namespace
 
@@ -69,10 +82,31 @@ bool CBreskDoc::OpenDataFile(const std::string& path) {
     return true;
 }
 
+bool CBreskDoc::SaveProjectFile(const std::string& path) {
+    const bool readFile = !m_ReadLosses.empty() && SameFile(path, m_ReadPath);
+    if (readFile) {
+        std::string lines;
+        for (size_t i = 0; i < std::min(m_ReadLosses.size(), kLinesNamed); ++i)
+            lines += (i ? "、" : "") + std::to_string(m_ReadLosses[i]);
+        if (m_ReadLosses.size() > kLinesNamed) lines += "……";
+        const std::string text = "打开文件“" + path + "”时，其中" +
+                                 bresk::Format("有 %zu 行没有读入或没有照原样读入（第 %s 行，打开时已列出）", m_ReadLosses.size(),
+                                               lines.c_str()) +
+                                 "，保存后文件中这些行的内容将不再保留。\n是否仍然保存到这个文件？"
+                                 "（可以选“否”，再用“另存为”保存到其他文件。）";
+        if (DocUi().MessageBox(text, "保存数据文件", MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes)
+            return false;
+    }
+    if (!WriteDataFile(path)) return false;  // the writer said why
+    // The file now holds the project as it is.
+    if (readFile) m_ReadLosses.clear();
+    return true;
+}
+
 bool CBreskDoc::OnFileSaveData() {
     DocUi().Notify(DocEvent::FocusView);
     if (GetPathName().empty()) return OnFileSaveAsData();
-    if (!WriteDataFile(GetPathName())) return false;  // the writer said why
+    if (!SaveProjectFile(GetPathName())) return false;
     SetModifiedFlag(false);
     return true;
 }
@@ -81,7 +115,7 @@ bool CBreskDoc::OnFileSaveAsData() {
     DocUi().Notify(DocEvent::FocusView);
     std::string path;
     if (!DocUi().FileDialog(false, kProjectFilter, kProjectExt, GetPathName(), path)) return false;
-    if (!WriteDataFile(path)) return false;  // the writer said why
+    if (!SaveProjectFile(path)) return false;
     SetPathName(path);
     SetModifiedFlag(false);
     return true;

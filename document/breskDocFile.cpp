@@ -23,10 +23,12 @@ using namespace projectfile;
 
 namespace {
 
-// What became of a line the reader skipped or guessed at; several notes of one line are joined.
+// What became of a line the reader skipped or guessed at; several notes of one line are joined. A line
+// is lost when a save would not write it back as the file has it (left out, or a value read otherwise).
 class ProblemList {
 public:
-    void Add(int line, const std::string& note) {
+    void Add(int line, const std::string& note, bool lost) {
+        if (lost && (losses_.empty() || losses_.back() != line)) losses_.push_back(line);
         if (!lines_.empty() && lines_.back() == line) {
             notes_.back() += "；" + note;
             return;
@@ -34,7 +36,7 @@ public:
         lines_.push_back(line);
         notes_.push_back(note);
     }
-    std::vector<int> lines_;
+    std::vector<int> lines_, losses_;
     std::vector<std::string> notes_;
 };
 
@@ -43,24 +45,34 @@ public:
 // starts with (0 for text), and a note says so.
 class FieldReader {
 public:
+    struct Note {
+        std::string text;
+        bool lost;  // the value filed again will not be the field's text
+    };
     explicit FieldReader(std::string rest) : rest_(std::move(rest)), more_(true) {}
-    double Next(const char* what) {
+    // kept: the field's text is kept as it stands (CKeptFields), so a save gives it back whatever it is.
+    double Next(const char* what, bool kept = false) {
+        field_.clear();
         if (!more_) return 0.0;
         std::string field;
         more_ = SplitField(rest_, ',', field);
-        std::string t = Trim(field);
-        if (t.empty()) return 0.0;
+        field_ = Trim(field);
+        if (field_.empty()) return 0.0;
         size_t used = 0;
-        double v = bresk::StrToD(t, &used);
-        if (used != t.size()) notes_.push_back(NotANumber(what, t, v));
+        double v = bresk::StrToD(field_, &used);
+        if (used != field_.size()) notes_.push_back({NotANumber(what, field_, v), !kept});
         return v;
     }
-    const std::vector<std::string>& Notes() const { return notes_; }
+    // The last field read, trimmed ("" when the line had ended).
+    const std::string& Field() const { return field_; }
+    // What follows the last field read (without the comma before it), trimmed; "" when nothing does.
+    std::string Rest() const { return more_ ? Trim(rest_) : std::string(); }
+    const std::vector<Note>& Notes() const { return notes_; }
 
 private:
-    std::string rest_;
+    std::string rest_, field_;
     bool more_;
-    std::vector<std::string> notes_;
+    std::vector<Note> notes_;
 };
 
 short ClampType(double v) {
@@ -93,55 +105,48 @@ const char* EncodingName(bresk::CTextReader::Encoding e) {
     return "";
 }
 
-// The text as a message shows it: line ends and other control characters made visible.
-std::string Shown(const std::string& text) {
-    std::string s;
-    for (char c : text) {
-        if (c == '\n') s += "↵";
-        else if (c == '\r') continue;
-        else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) s += "□";
-        else s += c;
-    }
-    return s;
-}
+using bresk::QuotedText;
 
 // Every name and header text of the document that the project file cannot hold, and every value to be
 // written that is not finite, one entry each for the user.
 CMessageList UnfileableEntries(const CBreskDoc& doc) {
     CMessageList list;
     std::unordered_set<std::string> listed;  // a name met again (a target of many observations) is listed once
-    auto text = [&](const std::string& label, const std::string& t, CBreskDoc::FileText kind) {
+    // label gives what the text is; it is asked only for a text that cannot be filed.
+    auto text = [&](auto label, const std::string& t, CBreskDoc::FileText kind) {
         std::string why;
         if (CBreskDoc::IsFileSafeText(t, &why, kind)) return;
-        std::string entry = label + "“" + Shown(t) + "”：" + why;
+        std::string entry = std::string(label()) + "“" + QuotedText(t) + "”：" + why;
         if (listed.insert(entry).second) list.Add(std::move(entry));
     };
     const CNetProperty& p = doc.m_NetProperty;
     const std::pair<const char*, const std::string*> header[] = {
         {"网名", &p.m_Name},       {"单位", &p.m_Organ},    {"观测者", &p.m_Obser},
         {"计算者", &p.m_Computer}, {"记录者", &p.m_Recorder}, {"备注", &p.m_Remark}};
-    for (const auto& [label, value] : header) text(label, *value, CBreskDoc::FileText::HeaderText);
+    for (const auto& [label, value] : header)
+        text([label = label] { return label; }, *value, CBreskDoc::FileText::HeaderText);
     for (const double v : {doc.m_MO, doc.m_MS, doc.m_MR, doc.m_DisError})
         if (!std::isfinite(v)) {
             list.Add("计算方案中的误差值不是有限的数");
             break;
         }
     for (const CStation& st : doc.m_Stations) {
-        text("点名", st.m_Name, CBreskDoc::FileText::PointName);
+        text([] { return "点名"; }, st.m_Name, CBreskDoc::FileText::PointName);
         bool finite = std::isfinite(st.m_InstHeight) && std::isfinite(st.m_EccDistance) && std::isfinite(st.m_EccAngle);
         if (st.PlaneKnown()) finite = finite && std::isfinite(st.m_X) && std::isfinite(st.m_Y);
         if (st.HeightKnown()) finite = finite && std::isfinite(st.m_H);
-        if (!finite) list.Add("点“" + Shown(st.m_Name) + "”：坐标、高程或偏心数据不是有限的数");
+        if (!finite) list.Add("点“" + QuotedText(st.m_Name) + "”：坐标、高程或偏心数据不是有限的数");
     }
     for (const CStation& st : doc.m_Stations)
         for (const CObservation& ob : st.m_Obs) {
             // An observation without a target would be filed as a line the reader drops.
-            if (ob.m_Target.empty()) list.Add("测站“" + Shown(st.m_Name) + "”：有一个观测值的照准点名为空");
-            text("测站“" + Shown(st.m_Name) + "”的照准点名", ob.m_Target, CBreskDoc::FileText::PointName);
+            if (ob.m_Target.empty()) list.Add("测站“" + QuotedText(st.m_Name) + "”：有一个观测值的照准点名为空");
+            text([&] { return "测站“" + QuotedText(st.m_Name) + "”的照准点名"; }, ob.m_Target,
+                 CBreskDoc::FileText::PointName);
             for (const double v : {ob.m_Direction, ob.m_Distance, ob.m_HeightDiff, ob.m_SlopeDist, ob.m_VertAngle,
                                    ob.m_TargetHeight, ob.m_TargetEccDistance, ob.m_TargetEccAngle, ob.m_ZeroDirAngle})
                 if (!std::isfinite(v)) {
-                    list.Add("测站“" + Shown(st.m_Name) + "”至“" + Shown(ob.m_Target) + "”的观测值不是有限的数");
+                    list.Add("测站“" + QuotedText(st.m_Name) + "”至“" + QuotedText(ob.m_Target) + "”的观测值不是有限的数");
                     break;
                 }
         }
@@ -181,19 +186,42 @@ std::string AngleField(double v) {
 }
 
 // How WriteDataFile would store the document (CTextWriter's rule), decided on the texts of the file that
-// may hold other characters than ASCII, one by one: the header texts and the names (the writer writes
-// nothing else of the user's). Keys, numbers and separators are ASCII and stand between them, so these
+// may hold other characters than ASCII, one by one: the header texts, the names and what was kept from
+// the file read (the writer writes nothing else of the user's). Keys, numbers and separators are ASCII and stand between them, so these
 // texts alone say it, without the cost of the whole file's text.
 bresk::CTextWriter::SavedEncoding SavedEncodingOf(const CBreskDoc& doc) {
     const CNetProperty& p = doc.m_NetProperty;
     bresk::CTextWriter::SavedAsTally tally;
     for (const std::string* s : {&p.m_Name, &p.m_Organ, &p.m_Obser, &p.m_Computer, &p.m_Recorder, &p.m_Remark})
         tally.Add(*s);
+    auto kept = [&](const std::shared_ptr<const CKeptFields>& k) {
+        if (!k) return;
+        for (const std::string& c : k->m_Coords) tally.Add(c);
+        tally.Add(k->m_Rest);
+    };
     for (const CStation& st : doc.m_Stations) {
         tally.Add(st.m_Name);
-        for (const CObservation& ob : st.m_Obs) tally.Add(ob.m_Target);
+        kept(st.m_Kept);
+        for (const CObservation& ob : st.m_Obs) {
+            tally.Add(ob.m_Target);
+            kept(ob.m_Kept);
+        }
+    }
+    const CKeptLines& lines = doc.m_KeptLines;
+    for (const std::vector<std::string>* v : {&lines.m_Lead, &lines.m_Net, &lines.m_Para})
+        for (const std::string& l : *v) tally.Add(l);
+    for (const CKeptLines::Section& section : lines.m_Sections) {
+        tally.Add(section.m_Marker);
+        for (const std::string& l : section.m_Lines) tally.Add(l);
     }
     return tally.Result();
+}
+
+// The fields a record kept from its file line beyond its own, with the comma before them; "" for none.
+std::string KeptRest(const std::shared_ptr<const CKeptFields>& kept) {
+    std::string rest;
+    if (kept && !kept->m_Rest.empty()) (rest = ",") += kept->m_Rest;
+    return rest;
 }
 
 }  // namespace
@@ -235,7 +263,7 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
             const std::string t = Trim(line);
             if (t.empty()) continue;
             text = true;
-            marker = IsMarker(t) && SectionOf(UpperAscii(t)) != kNone;
+            marker = SectionOf(t) != kNone;
         }
         if (text && !marker) {
             DocUi().MessageBox("文件“" + path + "”中没有[NET]、[PARA]、[STATION]或[OBSER]节，不是数据文件，没有打开。",
@@ -250,18 +278,46 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
     const CNetProperty header = m_NetProperty;
     const CCalcScheme scheme = GetCalcScheme();
     std::vector<CStation> points = std::move(m_Stations);
+    CKeptLines keptBefore = std::move(m_KeptLines);
     m_Stations.clear();
+    m_KeptLines = CKeptLines();
     ForgetNameIndex();
     Section section = kNone;
+    std::vector<std::string>* otherSection = nullptr;  // the lines of a section of another name
     std::string line;
     ProblemList problems;
-    auto problem = [&](const std::string& note) { problems.Add(in.LineNumber(), note); };
+    auto problem = [&](const std::string& note, bool lost = true) { problems.Add(in.LineNumber(), note, lost); };
+    // Keeps text the reader has no use for where the file can carry it back as it stands; otherwise it is
+    // lost, and the note says so with why.
+    auto keepable = [&](const std::string& text, const std::string& what) {
+        std::string why;
+        if (IsFileSafeText(text, &why, FileText::HeaderText)) return true;
+        if (const size_t bang = why.rfind("！"); bang != std::string::npos && bang + 3 == why.size()) why.resize(bang);
+        problem(what + "“" + QuotedText(text) + "”不能存入数据文件（" + why + "），保存时不保留");
+        return false;
+    };
+    // A line of "[NET]" or "[PARA]" the reader does not take in.
+    auto keepLine = [&](std::vector<std::string>& to, const std::string& note) {
+        if (keepable(line, "这一行")) {
+            to.push_back(line);
+            problem(note + "，没有读入，保存时原样保留", false);
+        }
+    };
+    // What a point or observation line holds beyond its fields: kept with its record.
+    auto keptRest = [&](const FieldReader& f, CKeptFields& kept) {
+        const std::string rest = f.Rest();
+        if (rest.find_first_not_of(", \t") == std::string::npos) return false;  // only empty fields
+        if (!keepable(rest, "行末多出的字段")) return false;
+        kept.m_Rest = rest;
+        return true;
+    };
 
     while (in.ReadLine(line)) {
         if (!reading.Step(in.Position())) {
             m_NetProperty = header;
             SetCalcScheme(scheme);
             m_Stations = std::move(points);
+            m_KeptLines = std::move(keptBefore);
             ForgetNameIndex();
             return false;
         }
@@ -270,23 +326,32 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
         const std::string trimmed = Trim(line);
         if (trimmed.empty()) continue;  // blank lines, and lines of blanks only, are skipped anywhere
         if (IsMarker(trimmed)) {
-            Section s = SectionOf(UpperAscii(trimmed));
-            if (s == kNone) {
-                // Another section ends the reading; what follows it is not read.
-                problem("“" + trimmed + "”不是数据文件的节，从这一行起没有读入");
-                break;
+            section = SectionOf(trimmed);
+            otherSection = nullptr;
+            if (section == kNone) {
+                // A section of another name is passed over, kept as it stands; the reading goes on.
+                m_KeptLines.m_Sections.push_back({trimmed, {}});
+                otherSection = &m_KeptLines.m_Sections.back().m_Lines;
+                problem("“" + QuotedText(trimmed) + "”不是数据文件的节，这一节没有读入，保存时原样保留在文件末尾",
+                        false);
             }
-            section = s;
+            continue;
+        }
+        if (otherSection) {
+            if (keepable(line, "这一行")) otherSection->push_back(line);
             continue;
         }
         switch (section) {
         case kNone:
-            problem("不在任何节中，已忽略");
+            if (keepable(line, "这一行")) {
+                m_KeptLines.m_Lead.push_back(line);
+                problem("不在任何节中，没有读入，保存时原样保留", false);
+            }
             break;
         case kNet: {
             std::string rest = line, key;
             if (!SplitField(rest, ':', key)) {
-                problem("没有“:”，已忽略");
+                keepLine(m_KeptLines.m_Net, "没有“:”");
                 break;
             }
             key = UpperAscii(Trim(key));
@@ -296,13 +361,13 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
             else if (key == "COMPUTER") m_NetProperty.m_Computer = rest;
             else if (key == "RECORDER") m_NetProperty.m_Recorder = rest;
             else if (key == "REMARK") m_NetProperty.m_Remark = rest;
-            else if (key != "SOFTWARE") problem("不认识的项目“" + key + "”，已忽略");
+            else if (key != "SOFTWARE") keepLine(m_KeptLines.m_Net, "不认识的项目“" + QuotedText(Trim(key)) + "”");
             break;
         }
         case kPara: {
             std::string rest = line, key;
             if (!SplitField(rest, ':', key)) {
-                problem("没有“:”，已忽略");
+                keepLine(m_KeptLines.m_Para, "没有“:”");
                 break;
             }
             const std::string name = Trim(key);
@@ -322,7 +387,10 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
             else if (key == "LEVEL1") m_Level1 = SchemeInt(name, rest, note);
             else if (key == "LIMIT") m_Limit = SchemeInt(name, rest, note);
             else if (key == "FORMAT") m_Format = SchemeInt(name, rest, note);
-            else note = "不认识的项目“" + name + "”，已忽略";
+            else {
+                keepLine(m_KeptLines.m_Para, "不认识的项目“" + QuotedText(name) + "”");
+                break;
+            }
             if (key == "LEVEL" || key == "LEVEL1" || key == "DISTANCEMETHOD" || key == "LEVELMETHOD")
                 for (const std::string& r : CheckSchemeIndices()) note += (note.empty() ? "" : "；") + r;
             if (!note.empty()) problem(note);
@@ -333,20 +401,33 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
             std::string rest = line, name;
             if (!SplitField(rest, ',', name)) {
                 // A line without a comma is a point of that name with every value 0.
-                st.m_Name = line;
+                st.m_Name = trimmed;
                 m_Stations.push_back(std::move(st));
                 break;
             }
             st.m_Name = Trim(name);
             FieldReader f(rest);
             st.m_Type = ClampType(f.Next("类型"));
-            st.m_X = f.Next("X");
-            st.m_Y = f.Next("Y");
-            st.m_H = f.Next("H");
+            // Coordinates and a height that the type marks unknown are working values to the program; the
+            // file's text of them is kept and written back while the type stays so.
+            CKeptFields kept;
+            bool keep = false;
+            const bool known[3] = {st.PlaneKnown(), st.PlaneKnown(), st.HeightKnown()};
+            double* const value[3] = {&st.m_X, &st.m_Y, &st.m_H};
+            const char* const label[3] = {"X", "Y", "H"};
+            for (int k = 0; k < 3; ++k) {
+                *value[k] = f.Next(label[k], !known[k]);
+                if (!known[k] && !f.Field().empty() && keepable(f.Field(), label[k])) {
+                    kept.m_Coords[k] = f.Field();
+                    keep = true;
+                }
+            }
             st.m_InstHeight = f.Next("仪器高");
             st.m_EccDistance = f.Next("偏心距");
             st.m_EccAngle = f.Next("偏心角");
-            for (const std::string& note : f.Notes()) problem(note);
+            for (const FieldReader::Note& note : f.Notes()) problem(note.text, note.lost);
+            keep = keptRest(f, kept) || keep;
+            if (keep) st.m_Kept = std::make_shared<const CKeptFields>(std::move(kept));
             m_Stations.push_back(std::move(st));
             break;
         }
@@ -358,12 +439,16 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
             }
             stationName = Trim(stationName);
             CObservation ob;
-            std::vector<std::string> notes;
             const bool values = SplitField(rest, ',', target);
             ob.m_Target = Trim(target);
             // "A," names no target; the writer would file it as "A,,,,,,,,,," which is dropped the same way.
             if (ob.m_Target.empty()) {
                 problem("照准点名为空，已忽略");
+                break;
+            }
+            const int at = PointIndex(stationName);
+            if (at < 0) {
+                problem("测站“" + QuotedText(stationName) + "”不是此前列出的点，这条观测已忽略");
                 break;
             }
             if (values) {
@@ -377,26 +462,24 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
                 ob.m_TargetEccDistance = f.Next("照准偏心距");
                 ob.m_TargetEccAngle = f.Next("照准偏心角");
                 ob.m_ZeroDirAngle = f.Next("零方向角");
-                notes = f.Notes();
+                for (const FieldReader::Note& note : f.Notes()) problem(note.text, note.lost);
+                CKeptFields kept;
+                if (keptRest(f, kept)) ob.m_Kept = std::make_shared<const CKeptFields>(std::move(kept));
             }
-            const int at = PointIndex(stationName);
-            if (at < 0) {
-                problem("测站“" + stationName + "”不是此前列出的点，这条观测已忽略");
-                break;
-            }
-            for (const std::string& note : notes) problem(note);
             // A zero direction goes in front of a station whose first direction is not zero.
             std::vector<CObservation>& obs = m_Stations[at].m_Obs;
             if (ob.m_Direction == 0 && !obs.empty() && obs.front().m_Direction != 0)
-                obs.insert(obs.begin(), ob);
+                obs.insert(obs.begin(), std::move(ob));
             else
-                obs.push_back(ob);
+                obs.push_back(std::move(ob));
             break;
         }
         }
     }
     m_ReadProblems = std::move(problems.lines_);
     m_ReadProblemTexts = std::move(problems.notes_);
+    m_ReadLosses = std::move(problems.losses_);
+    m_ReadPath = path;
 
     // One message: the encoding when the next save will not keep it, then the problem lines. What the
     // save will do is decided by the writer's own rule on the texts it would write, so a file this
@@ -418,6 +501,8 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
     if (!m_ReadProblems.empty()) {
         if (!text.empty()) text += "\n";
         text += ProblemMessage(path, m_ReadProblems, m_ReadProblemTexts);
+        if (!m_ReadLosses.empty())
+            text += "除注明“保存时原样保留”的以外，这些行在保存时不能照原样写回文件；保存到这个文件前会再询问。\n";
     }
     if (!text.empty())
         DocUi().MessageBox(text, "读取数据文件", MsgButtons::Ok,
@@ -440,8 +525,12 @@ bool CBreskDoc::WriteDataFile(const std::string& path) const {
         return false;
     };
     if (!out.Open(path)) return failed();
-    // The user's texts written here are those SavedEncodingOf looks at; everything else is ASCII.
+    // The user's texts written here are those SavedEncodingOf looks at; everything else is ASCII. The
+    // lines and fields kept from the file read are written back where they belong: lines before the
+    // first section first, those of "[NET]" and "[PARA]" at the end of their sections, other sections
+    // at the end of the file, a record's extra fields after its last field.
     const CNetProperty& p = m_NetProperty;
+    for (const std::string& kept : m_KeptLines.m_Lead) out.WriteString(kept + "\n");
     out.WriteString("\n[NET]\n");
     out.WriteString("Name:" + p.m_Name + "\n");
     out.WriteString("Organ:" + p.m_Organ + "\n");
@@ -450,6 +539,7 @@ bool CBreskDoc::WriteDataFile(const std::string& path) const {
     out.WriteString("Recorder:" + p.m_Recorder + "\n");
     out.WriteString("Remark:" + p.m_Remark + "\n");
     out.WriteString(std::string("Software:") + kSoftwareName + "\n");
+    for (const std::string& kept : m_KeptLines.m_Net) out.WriteString(kept + "\n");
 
     out.WriteString("\n[PARA]\n");
     // The scheme's errors keep the one or four decimals they were always filed with where those hold them.
@@ -467,6 +557,7 @@ bool CBreskDoc::WriteDataFile(const std::string& path) const {
     out.WriteString(Format("Level1:%d\n", m_Level1));
     out.WriteString(Format("Limit:%d\n", m_Limit));
     out.WriteString(Format("Format:%d\n", m_Format));
+    for (const std::string& kept : m_KeptLines.m_Para) out.WriteString(kept + "\n");
 
     out.WriteString("\n[STATION]\n");
     for (const CStation& st : m_Stations) {
@@ -477,9 +568,10 @@ bool CBreskDoc::WriteDataFile(const std::string& path) const {
         for (int k = 0; k < 3; ++k) {
             s += ",";
             if (known[k]) s += FiledNumber(value[k]);
+            else if (st.m_Kept) s += st.m_Kept->m_Coords[k];  // the file's text, as it was read
         }
         s += NumberField(st.m_InstHeight) + NumberField(st.m_EccDistance) + AngleField(st.m_EccAngle);
-        out.WriteString(s + "\n");
+        out.WriteString(s + KeptRest(st.m_Kept) + "\n");
     }
 
     out.WriteString("\n[OBSER]\n");
@@ -490,8 +582,12 @@ bool CBreskDoc::WriteDataFile(const std::string& path) const {
                  NumberField(ob.m_SlopeDist) + AngleField(ob.m_VertAngle) + NumberField(ob.m_TargetHeight) +
                  NumberField(ob.m_TargetEccDistance) + AngleField(ob.m_TargetEccAngle) +
                  AngleField(ob.m_ZeroDirAngle);
-            out.WriteString(s + "\n");
+            out.WriteString(s + KeptRest(ob.m_Kept) + "\n");
         }
+    for (const CKeptLines::Section& section : m_KeptLines.m_Sections) {
+        out.WriteString("\n" + section.m_Marker + "\n");
+        for (const std::string& kept : section.m_Lines) out.WriteString(kept + "\n");
+    }
     // The checks above leave nothing GBK cannot hold; should anything slip through, no '?' reaches the file.
     if (out.Lossy()) {
         out.Discard();

@@ -214,6 +214,7 @@ void CBreskDoc::OnFileLsqWizard() {
 
     OnCalcLsq();
     // The file gets the loaded project with the pages' header and scheme (the writer says why when it
-    // cannot; the project then stays modified).
-    if (WriteDataFile(GetPathName())) SetModifiedFlag(false);
+    // cannot; the project then stays modified). A file whose reading left lines out or changed them is
+    // overwritten only when the user says so.
+    if (SaveProjectFile(GetPathName())) SetModifiedFlag(false);
 }

@@ -1,16 +1,24 @@
 // Open, save, open again. Opening (with its check, counts and approximations) must leave every filed value
-// as the file gave it; a saved project must open as the same project, at the precision the writer files
-// each value with; and saving that again must write the same bytes.
+// as the file gave it; a saved project must open as the same project, every value the very double it was,
+// with what the file held beside the project (other sections, lines and keys the program does not know,
+// fields after a line's last one, coordinates of a point whose type marks them unknown); and saving that
+// again must write the same bytes. What the input holds beside the project must be in the saved file, or
+// its line must be among those the reading reported.
 #include "FuzzSupport.h"
 #include "Numbers.h"
+#include "ProjectFileSyntax.h"
+#include "TextFile.h"
 #include "breskDoc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <set>
 
 namespace {
 
 using bresk::Format;
+using bresk::Trim;
 
 constexpr size_t kMaxInput = 64 * 1024;
 
@@ -22,68 +30,151 @@ std::vector<double> FiledValues(const CStation& st) {
     return v;
 }
 
-// The nine values of an observation as the file carries them; the flags tell which are ddd.mmss angles.
+// The nine values of an observation as the file carries them.
 std::vector<double> FiledValues(const CObservation& ob) {
     return {ob.m_Direction,    ob.m_Distance,     ob.m_HeightDiff,        ob.m_SlopeDist,     ob.m_VertAngle,
             ob.m_TargetHeight, ob.m_TargetEccDistance, ob.m_TargetEccAngle, ob.m_ZeroDirAngle};
 }
-constexpr bool kObservationAngle[9] = {true, false, false, false, true, false, false, true, false};
-constexpr bool kPointAngle[6] = {false, false, true, false, false, false};
 
-bool Identical(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b)); }
+// The same double; a zero may have lost its sign (the file leaves 0 empty).
+bool Same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (a == 0 && b == 0); }
 
-// Equal as the writer files them ("%f"); an angle may also be filed as the same angle in another form
-// (seconds carried at 60), rounded at its sixth decimal, the hundredth of a second, from its ddd.mmss
-// value rather than from its binary one: it may then differ by half a hundredth of a second (175.1823685,
-// stored as 175.18236849999…, is filed 175.182369 where "%f" gives 175.182368).
-std::string Fixed(double v) {
-    const std::string t = Format("%f", v);
-    return t == "-0.000000" ? t.substr(1) : t;
+bool SameKept(const std::shared_ptr<const CKeptFields>& a, const std::shared_ptr<const CKeptFields>& b) {
+    const CKeptFields none;
+    const CKeptFields &ka = a ? *a : none, &kb = b ? *b : none;
+    return std::equal(std::begin(ka.m_Coords), std::end(ka.m_Coords), std::begin(kb.m_Coords)) &&
+           ka.m_Rest == kb.m_Rest;
 }
 
-bool FiledEqual(double a, double b, bool angle) {
-    if (Fixed(a) == Fixed(b)) return true;
-    if (!angle) return false;
-    constexpr double kHalfHundredthOfASecond = 0.005 / 3600 * 3.14159265358979323846 / 180;
-    const double ra = CBreskDoc::DmsToRad(a), rb = CBreskDoc::DmsToRad(b);
-    return std::fabs(ra - rb) <= kHalfHundredthOfASecond * (1 + 1e-6) + 1e-12 * std::fabs(ra);
+bool SameLines(const CKeptLines& a, const CKeptLines& b) {
+    if (a.m_Lead != b.m_Lead || a.m_Net != b.m_Net || a.m_Para != b.m_Para) return false;
+    if (a.m_Sections.size() != b.m_Sections.size()) return false;
+    for (size_t i = 0; i < a.m_Sections.size(); ++i)
+        if (a.m_Sections[i].m_Marker != b.m_Sections[i].m_Marker || a.m_Sections[i].m_Lines != b.m_Sections[i].m_Lines)
+            return false;
+    return true;
 }
 
-using ValueCompare = bool (*)(double, double, bool);
-
-// Compares the records of two documents: header, scheme, points and observations in order. Returns the
-// first difference, empty when none.
-std::string Difference(const CBreskDoc& a, const CBreskDoc& b, ValueCompare same) {
+// Compares the records of two documents: header, scheme, points and observations in order, and what was
+// kept from the file. Returns the first difference, empty when none.
+std::string Difference(const CBreskDoc& a, const CBreskDoc& b) {
     const CNetProperty &pa = a.m_NetProperty, &pb = b.m_NetProperty;
     if (pa.m_Name != pb.m_Name || pa.m_Organ != pb.m_Organ || pa.m_Obser != pb.m_Obser ||
         pa.m_Computer != pb.m_Computer || pa.m_Recorder != pb.m_Recorder || pa.m_Remark != pb.m_Remark)
         return "header";
-    if (Format("%.1f %.1f %.1f %.4f", a.m_MO, a.m_MS, a.m_MR, a.m_DisError) !=
-        Format("%.1f %.1f %.1f %.4f", b.m_MO, b.m_MS, b.m_MR, b.m_DisError))
-        return "scheme errors";
+    if (!Same(a.m_MO, b.m_MO) || !Same(a.m_MS, b.m_MS) || !Same(a.m_MR, b.m_MR) || !Same(a.m_DisError, b.m_DisError))
+        return Format("scheme errors %.17g %.17g %.17g %.17g against %.17g %.17g %.17g %.17g", a.m_MO, a.m_MS, a.m_MR,
+                      a.m_DisError, b.m_MO, b.m_MS, b.m_MR, b.m_DisError);
     const int ia[] = {a.m_DisMethod, a.m_LevelMethod, a.m_Mothed, a.m_LevelorAngle, a.m_MothedLevel,
                       a.m_Degree,    a.m_Level,       a.m_Level1, a.m_Limit,        a.m_Format};
     const int ib[] = {b.m_DisMethod, b.m_LevelMethod, b.m_Mothed, b.m_LevelorAngle, b.m_MothedLevel,
                       b.m_Degree,    b.m_Level,       b.m_Level1, b.m_Limit,        b.m_Format};
     if (std::memcmp(ia, ib, sizeof ia) != 0) return "scheme settings";
+    if (!SameLines(a.m_KeptLines, b.m_KeptLines)) return "the lines kept from the file";
     if (a.m_Stations.size() != b.m_Stations.size())
         return Format("%zu points against %zu", a.m_Stations.size(), b.m_Stations.size());
     for (size_t i = 0; i < a.m_Stations.size(); ++i) {
         const CStation &sa = a.m_Stations[i], &sb = b.m_Stations[i];
         const std::string where = Format("point %zu \"", i + 1) + sa.m_Name + "\"";
         if (sa.m_Name != sb.m_Name || sa.m_Type != sb.m_Type) return where + ": name or type";
+        if (!SameKept(sa.m_Kept, sb.m_Kept)) return where + ": the fields kept from the file";
         const std::vector<double> va = FiledValues(sa), vb = FiledValues(sb);
         for (size_t k = 0; k < va.size(); ++k)
-            if (!same(va[k], vb[k], kPointAngle[k])) return where + Format(": value %zu, %.17g against %.17g", k, va[k], vb[k]);
+            if (!Same(va[k], vb[k])) return where + Format(": value %zu, %.17g against %.17g", k, va[k], vb[k]);
         if (sa.m_Obs.size() != sb.m_Obs.size()) return where + ": number of observations";
         for (size_t j = 0; j < sa.m_Obs.size(); ++j) {
             const CObservation &oa = sa.m_Obs[j], &ob = sb.m_Obs[j];
             const std::string at = where + Format(", observation %zu \"", j + 1) + oa.m_Target + "\"";
             if (oa.m_Target != ob.m_Target) return at + ": target";
+            if (!SameKept(oa.m_Kept, ob.m_Kept)) return at + ": the fields kept from the file";
             const std::vector<double> wa = FiledValues(oa), wb = FiledValues(ob);
             for (size_t k = 0; k < wa.size(); ++k)
-                if (!same(wa[k], wb[k], kObservationAngle[k]))
-                    return at + Format(": value %zu, %.17g against %.17g", k, wa[k], wb[k]);
+                if (!Same(wa[k], wb[k])) return at + Format(": value %zu, %.17g against %.17g", k, wa[k], wb[k]);
+        }
+    }
+    return std::string();
+}
+
+std::vector<std::string> Lines(const std::string& path) {
+    bresk::CTextReader in(path);
+    std::vector<std::string> lines;
+    for (std::string line; in.ReadLine(line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
+        fields.push_back(line.substr(start, comma - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+// The fields from the n-th (0-based) on, joined again and trimmed; "" when they hold nothing but commas
+// and blanks.
+std::string FieldsFrom(const std::vector<std::string>& fields, size_t n) {
+    std::string rest;
+    for (size_t k = n; k < fields.size(); ++k) rest += (k > n ? "," : "") + fields[k];
+    rest = Trim(rest);
+    return rest.find_first_not_of(", \t") == std::string::npos ? std::string() : rest;
+}
+
+// What the input holds beside the project and the saved file lacks, on a line the reading did not report:
+// the lines of sections of other names, the fields after a point's eighth field or an observation's
+// eleventh, and the coordinates of a point whose type marks them unknown. Empty when nothing is missing.
+std::string Unreported(const std::string& input, const CBreskDoc& read, const std::string& saved) {
+    using namespace projectfile;
+    const std::vector<std::string> in = Lines(input), out = Lines(saved);
+    const std::set<std::string> outLines(out.begin(), out.end());
+    std::vector<std::vector<std::string>> outPoints;
+    Section s = kNone;
+    for (const std::string& line : out) {
+        const std::string t = Trim(line);
+        if (IsMarker(t)) s = SectionOf(t);
+        else if (s == kStation && !t.empty()) outPoints.push_back(Fields(line));
+    }
+    const std::vector<int>& problems = read.ReadProblems();
+    auto reported = [&](size_t i) { return std::binary_search(problems.begin(), problems.end(), static_cast<int>(i + 1)); };
+    auto endsOneOf = [&](const std::string& tail) {
+        return std::any_of(out.begin(), out.end(), [&](const std::string& l) {
+            return l.size() > tail.size() && l.compare(l.size() - tail.size(), tail.size(), tail) == 0;
+        });
+    };
+    s = kNone;
+    bool other = false;
+    size_t point = 0;
+    for (size_t i = 0; i < in.size(); ++i) {
+        const std::string t = Trim(in[i]);
+        if (t.empty()) continue;
+        const std::string where = Format("input line %zu", i + 1);
+        if (IsMarker(t)) {
+            s = SectionOf(t);
+            other = s == kNone;
+            if (other && !outLines.count(t) && !reported(i)) return where + ": its section";
+            continue;
+        }
+        if (other) {
+            if (!outLines.count(in[i]) && !reported(i)) return where + ": a line of another section";
+            continue;
+        }
+        const std::vector<std::string> f = Fields(in[i]);
+        if (s == kObser) {
+            const std::string rest = FieldsFrom(f, 11);
+            if (!rest.empty() && !endsOneOf("," + rest) && !reported(i)) return where + ": the fields after the last";
+        } else if (s == kStation && point < read.m_Stations.size()) {
+            // Every point line makes a point, in order, and is saved in that order.
+            const CStation& st = read.m_Stations[point];
+            const std::vector<std::string>* o = point < outPoints.size() ? &outPoints[point] : nullptr;
+            ++point;
+            if (reported(i)) continue;
+            if (!o) return where + ": its point is not saved";
+            const std::string rest = FieldsFrom(f, 8);
+            if (!rest.empty() && FieldsFrom(*o, 8) != rest) return where + ": the fields after the last";
+            const bool known[3] = {st.PlaneKnown(), st.PlaneKnown(), st.HeightKnown()};
+            for (size_t k = 0; k < 3; ++k)
+                if (!known[k] && f.size() > k + 2 && o->size() > k + 2 && Trim(f[k + 2]) != (*o)[k + 2])
+                    return where + Format(": the text of the unknown coordinate %zu", k);
         }
     }
     return std::string();
@@ -104,15 +195,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!read.ReadDataFile(input)) return 0;
     CBreskDoc first;
     FUZZ_CHECK(first.OpenDataFile(input), "a file that reads does not open", &ui);
-    const std::string changed = Difference(read, first, [](double a, double b, bool) { return Identical(a, b); });
+    const std::string changed = Difference(read, first);
     FUZZ_CHECK(changed.empty(), "opening changed a filed value: " + changed, &ui);
 
     // A save may refuse (a name GBK cannot hold, a value that is not finite), with its message.
     if (!first.WriteDataFile(saved1)) return 0;
+    const std::string missing = Unreported(input, read, saved1);
+    FUZZ_CHECK(missing.empty(), "the save lost what the reading did not report: " + missing, &ui);
     CBreskDoc second;
     FUZZ_CHECK(second.OpenDataFile(saved1), "a saved project does not open", &ui);
-    FUZZ_CHECK(second.ReadProblems().empty(), "reading a saved project found problems", &ui);
-    const std::string differs = Difference(first, second, FiledEqual);
+    FUZZ_CHECK(second.ReadLosses().empty(), "reading a saved project left lines out or changed them", &ui);
+    const std::string differs = Difference(first, second);
     FUZZ_CHECK(differs.empty(), "the saved project opened differently: " + differs, &ui);
     FUZZ_CHECK(second.WriteDataFile(saved2), "a saved project opened again cannot be saved", &ui);
     FUZZ_CHECK(fuzz::ReadFile(saved1) == fuzz::ReadFile(saved2), "saving the reopened project wrote other bytes", &ui);

@@ -290,3 +290,50 @@ TEST_F(CommandsTest, SaveAndSaveAs) {
     EXPECT_EQ(back.m_NetProperty.m_Name, "改名");
     EXPECT_FALSE(doc.IsModified());
 }
+
+// A file whose reading left lines out or changed them is overwritten only after a question naming them:
+// No keeps the file and the changes (and stops a close), Yes writes it, and the next save asks no more.
+// Saving elsewhere asks nothing; neither does the file of a reading that kept everything.
+TEST_F(CommandsTest, ASaveAfterAPartialReadAsksBeforeItOverwritesTheFile) {
+    testutil::WriteGbkText(project, std::string(kProject) + "Q,A,1\nA,P1,1,2x\n");
+    const std::string before = testutil::ReadBytes(project);
+    ASSERT_TRUE(doc.OpenDataFile(project));
+    EXPECT_EQ(doc.ReadLosses(), (std::vector<int>{13, 14}));
+    doc.SetModifiedFlag();
+    ui.boxes.clear();
+    ui.answers = {MsgResult::Yes, MsgResult::No};  // save the changes? yes; overwrite the file? no
+    EXPECT_FALSE(doc.SaveModified());
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(ui.boxes[1].text, "打开文件“" + project +
+                                    "”时，其中有 2 行没有读入或没有照原样读入（第 13、14 行，打开时已列出），"
+                                    "保存后文件中这些行的内容将不再保留。\n是否仍然保存到这个文件？"
+                                    "（可以选“否”，再用“另存为”保存到其他文件。）");
+    EXPECT_EQ(ui.boxes[1].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(testutil::ReadBytes(project), before);
+    EXPECT_TRUE(doc.IsModified());
+
+    // Another file: no question, and the read file stays as it is.
+    ui.boxes.clear();
+    ui.files.push_back(dir.File("other.txt"));
+    EXPECT_TRUE(doc.OnFileSaveAsData());
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(testutil::ReadBytes(project), before);
+
+    // Back to the file read (another spelling of its path): asked again; Yes writes it, once for all.
+    ui.files.push_back(dir.Path() + "/./net.txt");
+    ui.answers = {MsgResult::Yes};
+    EXPECT_TRUE(doc.OnFileSaveAsData());
+    EXPECT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(testutil::ReadBytes(project), before);
+    EXPECT_TRUE(doc.ReadLosses().empty());
+    ui.boxes.clear();
+    EXPECT_TRUE(doc.OnFileSaveData());
+    EXPECT_TRUE(ui.boxes.empty());
+
+    // A file read whole saves without a question.
+    testutil::WriteGbkText(project, std::string(kProject) + "[Survey]\nx\n");
+    ASSERT_TRUE(doc.OpenDataFile(project));
+    ui.boxes.clear();
+    EXPECT_TRUE(doc.OnFileSaveData());
+    EXPECT_TRUE(ui.boxes.empty());
+}

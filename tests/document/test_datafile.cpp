@@ -31,6 +31,12 @@ CObservation Obs(const char* target, double dir, double dist, double dh = 0) {
     return o;
 }
 
+std::string Crlf(const std::string& s) {
+    std::string out;
+    for (char c : s) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+}
+
 // Reads text (UTF-8, written as GBK with CR LF) into a fresh document.
 void ReadText(CBreskDoc& doc, const std::string& text) {
     testutil::TempDir dir;
@@ -279,11 +285,22 @@ TEST(ProjectFile, ReaderGrammar) {
         EXPECT_EQ(doc.ReadProblems(), std::vector<int>{3});  // A names no point yet
     }
     {
-        SCOPED_TRACE("another section ends the reading");
+        SCOPED_TRACE("another section is passed over, and the reading goes on after it");
         CBreskDoc doc;
-        ReadText(doc, "[STATION]\nA,10,1,2\n[FOO]\nB,10,3,4\n");
-        EXPECT_EQ(doc.m_Stations.size(), 1u);
+        ReadText(doc, "[STATION]\nA,10,1,2\n[FOO]\nB,10,3,4\n[STATION]\nC,00\n");
+        ASSERT_EQ(doc.m_Stations.size(), 2u);
+        EXPECT_EQ(doc.m_Stations[1].m_Name, "C");
         EXPECT_EQ(doc.ReadProblems(), std::vector<int>{3});
+        EXPECT_TRUE(doc.ReadLosses().empty());
+    }
+    {
+        SCOPED_TRACE("markers with blanks inside the brackets, in any case");
+        CBreskDoc doc;
+        ReadText(doc, "[ Station ]\nA,10,1,2\n[\tOBSER]\nA,B,1\n[station]\nB,00\n[ para]\nMO : 3\n");
+        ASSERT_EQ(doc.m_Stations.size(), 2u);
+        EXPECT_EQ(doc.m_MO, 3);
+        EXPECT_EQ(doc.m_Stations[0].m_Obs.size(), 1u);
+        EXPECT_TRUE(doc.ReadProblems().empty());
     }
     {
         SCOPED_TRACE("scheme keys in any case; LEVEL and LEVEL1 apart; header values keep their blanks");
@@ -296,6 +313,147 @@ TEST(ProjectFile, ReaderGrammar) {
         EXPECT_EQ(doc.m_NetProperty.m_Name, " x");
         EXPECT_EQ(doc.m_MS, 5.0);  // a key the file does not give keeps its value
         EXPECT_EQ(doc.ReadProblems(), (std::vector<int>{5, 6, 7}));
+    }
+}
+
+// What a file holds beside the project (lines before the first section, keys the program does not know,
+// other sections, fields after a line's last one, coordinates of a point whose type marks them unknown) is
+// kept and written back where it belongs; blanks around names are dropped. Nothing of it is lost, so the
+// reading leaves no line a save would change, and the saved file reads back and saves to the same bytes.
+TEST(ProjectFile, WhatTheFileHoldsBesideTheProjectIsWrittenBack) {
+    CRecordingUi ui;
+    testutil::TempDir dir;
+    const std::string path = dir.File("p.txt");
+    const std::string observation = "A,B,0,1500,,,,,,,,REMARK,7";
+    testutil::WriteGbkText(path, "测量数据 2003年\n[NET]\nName:检验网\nDate:2003-05-01\n无冒号的一行\n[PARA]\nMO:0.75\n"
+                                 "PetLimitErr:1\n[STATION]\nA,10,1000,2000,,,,,备注A\nB,00,1500.25,2000.75,66.6\nC \nD\t\n"
+                                 "[OBSER]\n" + observation + "\nC,A,45.3,,,,,,,,,,,\n[Survey]\n仪器:全站仪\nx,y\n"
+                                 "[ STATION ]\nE,00\n");
+    CBreskDoc doc;
+    doc.DeleteContents();
+    ASSERT_TRUE(doc.ReadDataFile(path));
+    ASSERT_EQ(doc.m_Stations.size(), 5u);
+    EXPECT_EQ(doc.m_Stations[2].m_Name, "C");
+    EXPECT_EQ(doc.m_Stations[3].m_Name, "D");
+    ASSERT_EQ(doc.m_Stations[2].m_Obs.size(), 1u);  // C's observation found its station
+    EXPECT_EQ(doc.ReadProblems(), (std::vector<int>{1, 4, 5, 8, 17}));
+    EXPECT_TRUE(doc.ReadLosses().empty());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("第 8 行：不认识的项目“PetLimitErr”，没有读入，保存时原样保留\n"), std::string::npos);
+    EXPECT_NE(ui.boxes[0].text.find("第 17 行：“[Survey]”不是数据文件的节，这一节没有读入，保存时原样保留在文件末尾\n"),
+              std::string::npos);
+    EXPECT_EQ(ui.boxes[0].text.find("不能照原样写回"), std::string::npos);
+
+    ASSERT_TRUE(doc.WriteDataFile(path));
+    const std::string saved = testutil::ReadBytes(path);
+    EXPECT_EQ(saved, bresk::Utf8ToGbk(Crlf(
+                         "测量数据 2003年\n\n[NET]\nName:检验网\nOrgan:\nObser:\nComputer:\nRecorder:\nRemark:\n"
+                         "Software:VeyracTolvane2002\nDate:2003-05-01\n无冒号的一行\n\n[PARA]\nMO:0.75\nMS:5.0\nMR:5.0\n"
+                         "DistanceError:0.0000\nDistanceMethod:0\nLevelMethod:0\nMothed:1\nLevelTrigon:0\nTrigonObser:0\n"
+                         "Times:1\nLevel:2\nLevel1:2\nLimit:2\nFormat:0\nPetLimitErr:1\n\n[STATION]\n"
+                         "A,10,1000.000000,2000.000000,,,,,备注A\nB,00,1500.25,2000.75,66.6,,,\nC,00,,,,,,\nD,00,,,,,,\n"
+                         "E,00,,,,,,\n\n[OBSER]\nA,B,,1500.000000,,,,,,,,REMARK,7\nC,A,45.300000,,,,,,,,\n\n[Survey]\n"
+                         "仪器:全站仪\nx,y\n")));
+    CBreskDoc back;
+    back.DeleteContents();
+    ASSERT_TRUE(back.ReadDataFile(path));
+    ExpectSameProject(doc, back);
+    ASSERT_TRUE(back.WriteDataFile(dir.File("again.txt")));
+    EXPECT_EQ(testutil::ReadBytes(dir.File("again.txt")), saved);
+
+    // The file's coordinates of B are written back only while its type marks them unknown.
+    CStation& b = back.m_Stations[1];
+    b.m_Type = 10;
+    b.m_X = 1;
+    b.m_Y = 2;
+    ASSERT_TRUE(back.WriteDataFile(dir.File("typed.txt")));
+    EXPECT_NE(testutil::ReadBytes(dir.File("typed.txt")).find("\r\nB,10,1.000000,2.000000,66.6,,,\r\n"), std::string::npos);
+    b.m_Type = 1;
+    ASSERT_TRUE(back.WriteDataFile(dir.File("typed.txt")));
+    EXPECT_NE(testutil::ReadBytes(dir.File("typed.txt")).find("\r\nB,01,1500.25,2000.75,66.600000,,,\r\n"),
+              std::string::npos);
+
+    // A new project keeps nothing of the file.
+    back.DeleteContents();
+    ASSERT_TRUE(back.WriteDataFile(dir.File("new.txt")));
+    const std::string fresh = bresk::GbkToUtf8(testutil::ReadBytes(dir.File("new.txt")));
+    EXPECT_EQ(fresh.rfind("\r\n[NET]", 0), 0u);
+    for (const char* gone : {"测量", "Date", "PetLimitErr", "Survey"}) EXPECT_EQ(fresh.find(gone), std::string::npos) << gone;
+}
+
+// What the file cannot carry back as it stands (a character GBK lacks, a control character) is not kept,
+// and the note says so; such a line is one a save changes.
+TEST(ProjectFile, WhatCannotBeWrittenBackIsNamed) {
+    CRecordingUi ui;
+    testutil::TempDir dir;
+    const std::string path = dir.File("p.txt");
+    testutil::WriteBytes(path, Crlf("[STATION]\nA,00,,,,,,,备注𡈼\nB,00,1\x01\x32\n[Survey]\n仪器\x02\n"));
+    CBreskDoc doc;
+    ASSERT_TRUE(doc.ReadDataFile(path));
+    EXPECT_EQ(doc.ReadLosses(), (std::vector<int>{2, 3, 5}));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    const std::string& text = ui.boxes[0].text;
+    EXPECT_NE(text.find("第 2 行：行末多出的字段“备注𡈼”不能存入数据文件（文字中含有GBK编码不能表示的字符“𡈼”），保存时不保留\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("第 3 行：X“1□2”不能存入数据文件（文字中不能含有控制字符），保存时不保留；X“1□2”不是一个数，按 1 读入\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("第 5 行：这一行“仪器□”不能存入数据文件（文字中不能含有控制字符），保存时不保留\n"), std::string::npos)
+        << text;
+    ASSERT_TRUE(doc.WriteDataFile(dir.File("out.txt")));
+    const std::string out = bresk::GbkToUtf8(testutil::ReadBytes(dir.File("out.txt")));
+    EXPECT_NE(out.find("\r\nA,00,,,,,,\r\nB,00,,,,,,\r\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\r\n[Survey]\r\n"), std::string::npos) << out;
+}
+
+// Line ends of every kind read alike; a stray CR inside a field is shown where it stands.
+TEST(ProjectFile, LineEndsOfEveryKind) {
+    CRecordingUi ui;
+    testutil::TempDir dir;
+    const std::string path = dir.File("p.txt");
+    for (const char* eol : {"\r", "\n", "\r\n"}) {
+        std::string text = "[STATION]_A,10,1,2_B,00_[OBSER]_A,B,0,100_";
+        for (size_t at; (at = text.find('_')) != std::string::npos;) text.replace(at, 1, eol);
+        testutil::WriteBytes(path, text);
+        CBreskDoc doc;
+        ui.boxes.clear();
+        ASSERT_TRUE(doc.ReadDataFile(path)) << eol[0];
+        ASSERT_EQ(doc.m_Stations.size(), 2u);
+        EXPECT_EQ(doc.m_Stations[0].m_Obs.size(), 1u);
+        EXPECT_TRUE(ui.boxes.empty());
+    }
+    testutil::WriteBytes(path, "[STATION]\r\nA,10,1\r2,5\r\n");
+    CBreskDoc doc;
+    ui.boxes.clear();
+    ASSERT_TRUE(doc.ReadDataFile(path));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("第 2 行：X“1\\r2”不是一个数，按 1 读入\n"), std::string::npos) << ui.boxes[0].text;
+}
+
+// A message quotes at most forty characters of what the file holds, whatever its length.
+TEST(ProjectFile, MessagesQuoteFieldsShort) {
+    CRecordingUi ui;
+    testutil::TempDir dir;
+    const std::string path = dir.File("p.txt");
+    const std::string huge(10 << 20, 'x');
+    const std::string quoted = std::string(40, 'x') + "…（共 10485760 个字符）";
+    struct Case {
+        std::string text, note;
+    } cases[] = {
+        {"[STATION]\nA,10," + huge + "\n", "X“" + quoted + "”不是一个数，按 0 读入"},
+        {"[PARA]\n" + huge + ":1\n", "不认识的项目“" + quoted + "”"},
+        {"[STATION]\nA,00\n[OBSER]\n" + huge + ",A\n", "测站“" + quoted + "”不是此前列出的点"},
+        {"[STATION]\n[" + huge + "]\n", "“[" + std::string(39, 'x') + "…（共 10485762 个字符）”不是数据文件的节"},
+    };
+    for (const Case& c : cases) {
+        testutil::WriteBytes(path, c.text);
+        CBreskDoc doc;
+        ui.boxes.clear();
+        ASSERT_TRUE(doc.ReadDataFile(path));
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_LT(ui.boxes[0].text.size(), 1000u);
+        EXPECT_NE(ui.boxes[0].text.find(c.note), std::string::npos) << ui.boxes[0].text;
     }
 }
 
@@ -333,9 +491,9 @@ TEST(ProjectFile, ProblemLinesSayWhatWasRead) {
     EXPECT_EQ(ui.boxes[0].caption, "读取数据文件");
     EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Exclamation);
     EXPECT_EQ(ui.boxes[0].text, "文件“" + path + "”中以下各行有问题，请检查数据：\n"
-                                "第 1 行：不在任何节中，已忽略\n"
-                                "第 3 行：没有“:”，已忽略\n"
-                                "第 4 行：不认识的项目“FOO”，已忽略\n"
+                                "第 1 行：不在任何节中，没有读入，保存时原样保留\n"
+                                "第 3 行：没有“:”，没有读入，保存时原样保留\n"
+                                "第 4 行：不认识的项目“FOO”，没有读入，保存时原样保留\n"
                                 "第 6 行：MO“abc”不是一个数，按 0 读入\n"
                                 "第 7 行：Times“2.5”不是一个整数，按 2 读入\n"
                                 "第 9 行：X“33860l2.337”不是一个数，按 33860 读入；H“1..5”不是一个数，按 1 读入\n"
@@ -343,7 +501,9 @@ TEST(ProjectFile, ProblemLinesSayWhatWasRead) {
                                 "第 13 行：照准点名为空，已忽略\n"
                                 "第 14 行：测站“Q”不是此前列出的点，这条观测已忽略\n"
                                 "第 15 行：距离“2x”不是一个数，按 2 读入\n"
-                                "第 16 行：“[FOO]”不是数据文件的节，从这一行起没有读入\n");
+                                "第 16 行：“[FOO]”不是数据文件的节，这一节没有读入，保存时原样保留在文件末尾\n"
+                                "除注明“保存时原样保留”的以外，这些行在保存时不能照原样写回文件；保存到这个文件前会再询问。\n");
+    EXPECT_EQ(doc.ReadLosses(), (std::vector<int>{6, 7, 9, 12, 13, 14, 15}));
 
     // Many problem lines: the first 30 are listed, then how many there are in all.
     std::string text = "[STATION]\n";
@@ -538,12 +698,6 @@ namespace {
 const char* const kChineseProject =
     "[NET]\nName:测试网\nOrgan:测绘院\n[STATION]\n甲,10,1000,2000\n乙,10,1500,2500\n丙,00\n"
     "[OBSER]\n甲,乙,0,707.1068\n甲,丙,45.3000,500\n";
-
-std::string Crlf(const std::string& s) {
-    std::string out;
-    for (char c : s) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    return out;
-}
 
 std::string Utf16(const std::string& utf8, bool bigEndian) {
     std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
@@ -763,8 +917,8 @@ TEST(ProjectFile, TheEncodingNoteSaysWhatTheNextSaveWillDo) {
          rareSaved},
         {"common names in UTF-8 with BOM", common, "\xEF\xBB\xBF" + bresk::GbkToUtf8(commonSaved), asUtf8 + toGbk,
          commonSaved},
-        // The part from an unknown section on is not read; it alone made the file GBK (其他 is no UTF-8).
-        {"rare names in GBK", rare, bresk::Utf8ToGbk(rareSaved.substr(3) + "[其他]\r\n测\r\n"),
+        // An observation of no listed station is left out; it alone made the file GBK (其他 is no UTF-8).
+        {"rare names in GBK", rare, bresk::Utf8ToGbk(rareSaved.substr(3) + "其他,A,1\r\n"),
          "是GBK编码的文本，已按GBK读入；" + toUtf8, rareSaved},
     };
     for (const Case& c : cases) {

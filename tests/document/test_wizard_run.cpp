@@ -473,3 +473,36 @@ TEST_F(WizardRun, UnusableValuesAreRefused) {
     EXPECT_TRUE(ui.boxes.empty()) << ui.Texts().front();
     EXPECT_EQ(doc->m_Stations.size(), 3u);
 }
+
+// The wizard writes back what the file holds beside the project; a file whose reading left a line out is
+// rewritten only when the user says so, after a question naming the line.
+TEST_F(WizardRun, ItAsksBeforeItRewritesAFileThatWouldLoseALine) {
+    const std::string path = dir.File("net.txt");
+    testutil::WriteGbkText(path, PlaneProject() + "Q,A,1\n[Survey]\n仪器:全站仪\n");
+    const std::string before = testutil::ReadBytes(path);
+    const int lostLine = 18;  // "Q,A,1": no point Q
+    Finish(path);
+    ui.answers = {MsgResult::No};
+    doc->OnFileLsqWizard();
+    ASSERT_EQ(ui.boxes.size(), 2u);  // what the reading found, then the question
+    EXPECT_NE(ui.boxes[0].text.find(Format("第 %d 行：测站“Q”不是此前列出的点", lostLine)), std::string::npos);
+    EXPECT_EQ(ui.boxes[1].buttons, MsgButtons::YesNo);
+    EXPECT_NE(ui.boxes[1].text.find(Format("（第 %d 行，打开时已列出）", lostLine)), std::string::npos);
+    EXPECT_TRUE(doc->HasPlaneResult());
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(testutil::ReadBytes(path), before);
+
+    ui.boxes.clear();
+    ui.answers = {MsgResult::Yes};
+    doc->OnFileLsqWizard();
+    EXPECT_FALSE(doc->IsModified());
+    const std::string after = bresk::GbkToUtf8(testutil::ReadBytes(path));
+    EXPECT_EQ(after.find("Q,A"), std::string::npos);
+    EXPECT_NE(after.find("\r\n\r\n[Survey]\r\n仪器:全站仪\r\n"), std::string::npos) << after;
+
+    // A file read whole is written back without a question, its extra section with it.
+    ui.boxes.clear();
+    doc->OnFileLsqWizard();
+    for (const auto& box : ui.boxes) EXPECT_NE(box.buttons, MsgButtons::YesNo) << box.text;
+    EXPECT_NE(bresk::GbkToUtf8(testutil::ReadBytes(path)).find("[Survey]\r\n仪器:全站仪\r\n"), std::string::npos);
+}
