@@ -5,6 +5,7 @@
 #include "DocUi.h"
 #include "MessageList.h"
 #include "Numbers.h"
+#include "TextFile.h"
 
 #include <algorithm>
 #include <charconv>
@@ -21,7 +22,8 @@ constexpr size_t kPositionsNamed = 10;
 
 // The line for a name that n points share, positions (0-based, in array order) all of them: two points
 // are named as a pair; more get one line with as many positions as kPositionsNamed and their count.
-std::string DuplicateLine(const std::string& name, const std::vector<int>& positions) {
+std::string DuplicateLine(const std::string& point, const std::vector<int>& positions) {
+    const std::string name = bresk::QuotedText(point);
     if (positions.size() == 2)
         return Format("第%d个测站点和第%d个点名相同：\"%s\"！", positions[0] + 1, positions[1] + 1, name.c_str());
     std::string list;
@@ -113,7 +115,9 @@ bool CBreskDoc::CheckData() {
     for (int i = 0; i < n; ++i) byName[m_Stations[i].m_Name].push_back(i);
     for (int i = 0; i < n; ++i) {
         const CStation& st = m_Stations[i];
-        const char* name = st.m_Name.c_str();
+        // Names as messages quote what a file brought: short, and control characters visible.
+        const std::string shown = bresk::QuotedText(st.m_Name);
+        const char* name = shown.c_str();
         // An unnamed point is not counted, so every loop over the counted points would leave out a point
         // at the end of the list and hand its unknowns to the wrong point.
         if (st.m_Name.empty()) report(i, Format("第%d个测站点的点名为空！", i + 1));
@@ -144,7 +148,7 @@ bool CBreskDoc::CheckData() {
                 report(i, Format("第%d个测站点：\"%s\"的第%d个观测值照准点是自己！", i + 1, name, no));
             else if (byName.find(o.m_Target) == byName.end())
                 report(i, Format("第%d个测站点：\"%s\"的第%d个观测值照准点:\"%s\"不存在！", i + 1, name, no,
-                                 o.m_Target.c_str()));
+                                 bresk::QuotedText(o.m_Target).c_str()));
             // A height difference is weighted by its section length or set-up count; without a positive
             // one the height solve would divide by zero.
             if (o.WorkingHeightDiff() != 0 && o.m_Distance <= 0)
@@ -156,7 +160,7 @@ bool CBreskDoc::CheckData() {
             auto value = [&](const char* label, const std::string& why) {
                 if (!why.empty())
                     report(i, Format("第%d个测站点：\"%s\"的第%d个观测值（照准点\"%s\"）的%s", i + 1, name, no,
-                                     o.m_Target.c_str(), label) +
+                                     bresk::QuotedText(o.m_Target).c_str(), label) +
                                   why + "！");
             };
             if (!(o.m_Distance < 0)) value("距离", LengthProblem(o.m_Distance));

@@ -33,16 +33,6 @@ std::string Unwritable(const CStation& st) {
     return {};
 }
 
-// The name as a message shows it, with its line breaks made visible.
-std::string Shown(const std::string& name) {
-    std::string s;
-    for (char c : name) {
-        if (c == '\n') s += "↵";
-        else if (c != '\r') s += c;
-    }
-    return s;
-}
-
 }  // namespace
 
 bool CBreskDoc::OnUpdateResultExportCoordFile() const { return HasPlaneResult() || HasHeightResult(); }
@@ -51,7 +41,7 @@ void CBreskDoc::OnResultExportCoordFile() {
     // Every point that the file cannot carry is named before the user picks a file, and nothing is written.
     CMessageList refused;
     for (const CStation& st : m_Stations)
-        if (const std::string why = Unwritable(st); !why.empty()) refused.Add("“" + Shown(st.m_Name) + "”：" + why);
+        if (const std::string why = Unwritable(st); !why.empty()) refused.Add("“" + bresk::QuotedText(st.m_Name) + "”：" + why);
     if (!refused.Empty()) {
         const std::string text = "下列点不能写入Tessora坐标文件，坐标文件没有输出：\n" + refused.Text("个点");
         DocUi().MessageBox(text + "请修改后再输出。", std::string(), MsgButtons::Ok, MsgIcon::Exclamation);

@@ -69,7 +69,7 @@ bool ReadReportTemplate(const std::string& path, CReportTemplateFile& file, std:
         return false;
     }
     if (!typeIsNumber) {
-        error = "模板文件“" + path + "”中的表格类型“" + typeText + "”不是数字（只能是0、1或2），没有读入。";
+        error = "模板文件“" + path + "”中的表格类型“" + bresk::QuotedText(typeText) + "”不是数字（只能是0、1或2），没有读入。";
         return false;
     }
     if (file.m_HasType && !IsReportTableKind(t.m_Type)) {
@@ -123,7 +123,7 @@ std::string DroppedItemsMessage(const std::string& path, const std::vector<std::
     CMessageList list;
     std::unordered_set<std::string_view> listed;
     for (const std::string& item : dropped)
-        if (listed.insert(item).second) list.Add("“" + item + "”");
+        if (listed.insert(item).second) list.Add("“" + bresk::QuotedText(item) + "”");
     std::string text = "模板文件“" + path + "”中的下列内容项不属于这类表格，已略去：\n" + list.Text("项");
     text.pop_back();  // the list's last line end
     return text;

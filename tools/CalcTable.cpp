@@ -158,8 +158,8 @@ std::string UnfitCellMessage(const CCalcTable& table) {
         for (int d = 1; d < table.List()->GetColumnCount(); ++d) {
             const std::string text = table.Utf8(r, d);
             if (text.find_first_of(",\r\n") == std::string::npos) continue;
-            return table.Utf8(r, 0) + "行“" + table.List()->GetColumnHeading(d).toStdString() + "”列的内容“" + text +
-                   "”中有逗号或换行符，文件中存不下，请改正后再保存。";
+            return table.Utf8(r, 0) + "行“" + table.List()->GetColumnHeading(d).toStdString() + "”列的内容“" +
+                   bresk::QuotedText(text) + "”中有逗号或换行符，文件中存不下，请改正后再保存。";
         }
     return {};
 }

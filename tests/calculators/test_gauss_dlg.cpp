@@ -158,7 +158,9 @@ TEST_F(GaussDialog, SaveRefusesCellsTheFileCannotHoldAndReportsAFailedWrite) {
         std::string message;
     } cases[] = {
         {{"P1", "30,1", "117.2"}, {"P1", "1", "2"}, "001行“纬度B(dms)”列的内容“30,1”中有逗号或换行符"},
-        {{"P1", "30.1", "117.2"}, {"P1", "1", "2\n3"}, "001行“Y(m)”列的内容“2\n3”中有逗号或换行符"},
+        {{"P1", "30.1", "117.2"}, {"P1", "1", "2\n3"}, "001行“Y(m)”列的内容“2↵3”中有逗号或换行符"},
+        // A stray CR that an exchange file brought into a cell is shown where it stands.
+        {{"P1", "30.1", "117.2"}, {"P1", "1\r2", "2"}, "001行“X(m)”列的内容“1\\r2”中有逗号或换行符"},
     };
     for (const Case& c : cases) {
         ui.boxes.clear();

@@ -337,6 +337,14 @@ TEST(Validation, SharedNamesAndLongListsStayShort) {
     EXPECT_NE(text.find("第100029个测站点的点名为空！\n……共 6001 处。\n"), std::string::npos) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 31);
     EXPECT_EQ(ui.selectedRows.size(), 99999u + 6000u);
+    // Names of megabytes, shared or naming no point, are quoted short.
+    const std::string huge(1 << 20, 'x'), shown = std::string(40, 'x') + "…（共 1048576 个字符）";
+    CStation station = Point(huge.c_str(), 0);
+    station.m_Obs.resize(1);
+    station.m_Obs[0].m_Target = huge + "y";
+    EXPECT_EQ(check({station, Point(huge.c_str(), 0)}),
+              "第1个测站点和第2个点名相同：\"" + shown + "\"！\n第1个测站点：\"" + shown + "\"的第1个观测值照准点:\"" +
+                  std::string(40, 'x') + "…（共 1048577 个字符）\"不存在！\n");
 }
 
 // A ddd.mmss field whose minutes or seconds reach 60, beyond a full turn, or (but for a vertical angle)

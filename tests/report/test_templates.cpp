@@ -137,11 +137,18 @@ TEST(ReportTemplateFile, FilesThatAreNoTemplateAreRefusedWithTheirName) {
     const std::string letters = dir.File("letters.tem"), blank = dir.File("blank.tem");
     WriteGbkText(letters, "[Name]:表\n[Type]:一\n[Header]:坐标X,");
     WriteGbkText(blank, "[Name]:表\n[Type]: \n[Header]:坐标X,");
+    std::string longKind = "[Name]:表\n[Type]:";
+    for (int i = 0; i < 100; ++i) longKind += "一";
+    const std::string longLetters = dir.File("long.tem");
+    WriteGbkText(longLetters, longKind + "\n[Header]:坐标X,");
+    std::string forty;
+    for (int i = 0; i < 40; ++i) forty += "一";
+    const std::string longWords = "表格类型“" + forty + "…（共 100 个字符）”不是数字";
     WriteBytes(binary, std::string("[Name]:a\0\0\0", 11));
     const std::pair<std::string, const char*> cases[] = {
         {dir.Path(), "文件夹"},     {missing, "无法读入文件"},     {empty, "不是报表模板文件"},
         {other, "不是报表模板文件"}, {kind, "表格类型3不对"},             {binary, "二进制"},
-        {letters, "表格类型“一”不是数字"}, {blank, "不是数字"},
+        {letters, "表格类型“一”不是数字"}, {blank, "不是数字"}, {longLetters, longWords.c_str()},
     };
     for (const auto& [path, words] : cases) {
         CReportTemplateFile f;
@@ -194,6 +201,9 @@ TEST(ReportTemplateFile, UnknownItemsAreDroppedByTheKindsList) {
     const std::string text = DroppedItemsMessage("/t/a.tem", many);
     EXPECT_NE(text.find("：\n“项0”\n“项1”\n"), std::string::npos);
     EXPECT_TRUE(text.ends_with("\n“项29”\n……共 100 项。")) << text;
+    // An item of megabytes is quoted short, as every text a file brings into a message.
+    EXPECT_EQ(DroppedItemsMessage("/t/a.tem", {std::string(1 << 20, 'x')}),
+              "模板文件“/t/a.tem”中的下列内容项不属于这类表格，已略去：\n“" + std::string(40, 'x') + "…（共 1048576 个字符）”");
 }
 
 TEST(ReportItems, ListsAndLeadingColumns) {
