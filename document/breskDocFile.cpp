@@ -187,8 +187,8 @@ std::string AngleField(double v) {
 
 // How WriteDataFile would store the document (CTextWriter's rule), decided on the texts of the file that
 // may hold other characters than ASCII, one by one: the header texts, the names and what was kept from
-// the file read (the writer writes nothing else of the user's). Keys, numbers and separators are ASCII and stand between them, so these
-// texts alone say it, without the cost of the whole file's text.
+// the file read (the writer writes nothing else of the user's). Keys, numbers and separators are ASCII
+// and stand between them, so these texts alone say it, without the cost of the whole file's text.
 bresk::CTextWriter::SavedEncoding SavedEncodingOf(const CBreskDoc& doc) {
     const CNetProperty& p = doc.m_NetProperty;
     bresk::CTextWriter::SavedAsTally tally;
@@ -284,17 +284,22 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
     ForgetNameIndex();
     Section section = kNone;
     std::vector<std::string>* otherSection = nullptr;  // the lines of a section of another name
+    std::vector<std::string> lostSection;  // stands for one whose name the file cannot carry back
     std::string line;
     ProblemList problems;
     auto problem = [&](const std::string& note, bool lost = true) { problems.Add(in.LineNumber(), note, lost); };
     // Keeps text the reader has no use for where the file can carry it back as it stands; otherwise it is
     // lost, and the note says so with why.
-    auto keepable = [&](const std::string& text, const std::string& what) {
+    auto unkeepable = [](const std::string& text) {  // why the file cannot carry it back, "" when it can
         std::string why;
-        if (IsFileSafeText(text, &why, FileText::HeaderText)) return true;
+        if (IsFileSafeText(text, &why, FileText::HeaderText)) return why;
         if (const size_t bang = why.rfind("！"); bang != std::string::npos && bang + 3 == why.size()) why.resize(bang);
-        problem(what + "“" + QuotedText(text) + "”不能存入数据文件（" + why + "），保存时不保留");
-        return false;
+        return "不能存入数据文件（" + why + "）";
+    };
+    auto keepable = [&](const std::string& text, const std::string& what) {
+        const std::string why = unkeepable(text);
+        if (!why.empty()) problem(what + "“" + QuotedText(text) + "”" + why + "，保存时不保留");
+        return why.empty();
     };
     // A line of "[NET]" or "[PARA]" the reader does not take in.
     auto keepLine = [&](std::vector<std::string>& to, const std::string& note) {
@@ -330,11 +335,20 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
             otherSection = nullptr;
             if (section == kNone) {
                 // A section of another name is passed over, kept as it stands; the reading goes on.
-                m_KeptLines.m_Sections.push_back({trimmed, {}});
-                otherSection = &m_KeptLines.m_Sections.back().m_Lines;
-                problem("“" + QuotedText(trimmed) + "”不是数据文件的节，这一节没有读入，保存时原样保留在文件末尾",
-                        false);
+                const std::string note = "“" + QuotedText(trimmed) + "”不是数据文件的节，这一节没有读入";
+                if (const std::string why = unkeepable(trimmed); why.empty()) {
+                    m_KeptLines.m_Sections.push_back({trimmed, {}});
+                    otherSection = &m_KeptLines.m_Sections.back().m_Lines;
+                    problem(note + "，保存时原样保留在文件末尾", false);
+                } else {
+                    otherSection = &lostSection;
+                    problem(note + "；节名" + why + "，这一节保存时不保留");
+                }
             }
+            continue;
+        }
+        if (otherSection == &lostSection) {
+            problem("所在的节保存时不保留");
             continue;
         }
         if (otherSection) {
@@ -361,7 +375,7 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
             else if (key == "COMPUTER") m_NetProperty.m_Computer = rest;
             else if (key == "RECORDER") m_NetProperty.m_Recorder = rest;
             else if (key == "REMARK") m_NetProperty.m_Remark = rest;
-            else if (key != "SOFTWARE") keepLine(m_KeptLines.m_Net, "不认识的项目“" + QuotedText(Trim(key)) + "”");
+            else if (key != "SOFTWARE") keepLine(m_KeptLines.m_Net, "不认识的项目“" + QuotedText(key) + "”");
             break;
         }
         case kPara: {

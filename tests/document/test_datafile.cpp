@@ -387,10 +387,10 @@ TEST(ProjectFile, WhatCannotBeWrittenBackIsNamed) {
     CRecordingUi ui;
     testutil::TempDir dir;
     const std::string path = dir.File("p.txt");
-    testutil::WriteBytes(path, Crlf("[STATION]\nA,00,,,,,,,备注𡈼\nB,00,1\x01\x32\n[Survey]\n仪器\x02\n"));
+    testutil::WriteBytes(path, Crlf("[STATION]\nA,00,,,,,,,备注𡈼\nB,00,1\x01\x32\n[Survey]\n仪器\x02\n[测𡈼]\nz\n"));
     CBreskDoc doc;
     ASSERT_TRUE(doc.ReadDataFile(path));
-    EXPECT_EQ(doc.ReadLosses(), (std::vector<int>{2, 3, 5}));
+    EXPECT_EQ(doc.ReadLosses(), (std::vector<int>{2, 3, 5, 6, 7}));
     ASSERT_EQ(ui.boxes.size(), 1u);
     const std::string& text = ui.boxes[0].text;
     EXPECT_NE(text.find("第 2 行：行末多出的字段“备注𡈼”不能存入数据文件（文字中含有GBK编码不能表示的字符“𡈼”），保存时不保留\n"),
@@ -401,10 +401,15 @@ TEST(ProjectFile, WhatCannotBeWrittenBackIsNamed) {
         << text;
     EXPECT_NE(text.find("第 5 行：这一行“仪器□”不能存入数据文件（文字中不能含有控制字符），保存时不保留\n"), std::string::npos)
         << text;
+    EXPECT_NE(text.find("第 6 行：“[测𡈼]”不是数据文件的节，这一节没有读入；节名不能存入数据文件（文字中含有GBK编码不能"
+                        "表示的字符“𡈼”），这一节保存时不保留\n第 7 行：所在的节保存时不保留\n"),
+              std::string::npos)
+        << text;
     ASSERT_TRUE(doc.WriteDataFile(dir.File("out.txt")));
     const std::string out = bresk::GbkToUtf8(testutil::ReadBytes(dir.File("out.txt")));
     EXPECT_NE(out.find("\r\nA,00,,,,,,\r\nB,00,,,,,,\r\n"), std::string::npos) << out;
     EXPECT_NE(out.find("\r\n[Survey]\r\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("\r\nz\r\n"), std::string::npos) << out;
 }
 
 // Line ends of every kind read alike; a stray CR inside a field is shown where it stands.
