@@ -226,12 +226,18 @@ public:
     // is told once how it will be saved (CTextWriter::SavedAsTally). False,
     // with a message and the document untouched, when the file cannot be opened or is no project: a
     // folder, a file with NUL bytes, or text without any section marker (an empty file is an empty
-    // project). Lines the reader skipped or guessed at (an unknown key, a number field that is not wholly
-    // a number, bytes that are not text of the file's encoding) are listed afterwards in one message,
-    // each with what became of it. The reading goes through a progress window ("正在读入数据文件……") in
-    // which the user may stop it: false then, without a message, the document as it was.
+    // project). Section markers count in any letter case and with blanks inside their brackets; names
+    // and fields are trimmed of blanks. What the file holds beside the project is kept for WriteDataFile
+    // (CKeptLines, CKeptFields): sections of other names are passed over and the reading goes on. Lines
+    // the reader kept, skipped or guessed at (an unknown key or section, a number field that is not
+    // wholly a number, bytes that are not text of the file's encoding) are listed afterwards in one
+    // message, each with what became of it, quoting the file short (bresk::QuotedText); the message says
+    // which of them a save would not write back as they stand (ReadLosses). The reading goes through a
+    // progress window ("正在读入数据文件……") in which the user may stop it: false then, without a message,
+    // the document as it was.
     bool ReadDataFile(const std::string& path);
-    // Writes the document to a project file. Refuses, with one message listing them and no file touched,
+    // Writes the document to a project file, every number with the digits it holds, and what the file read
+    // held beside the project where it belongs. Refuses, with one message listing them and no file touched,
     // when a point name, target name or header text cannot be filed and read back unchanged (see
     // IsFileSafeText) or a value to be written is not finite. False with a message saying why when the
     // file cannot be written; the old file is then untouched. A replaced file keeps its permissions, and
