@@ -109,7 +109,6 @@ struct CKeptLines {
         std::vector<std::string> m_Lines;
     };
     std::vector<Section> m_Sections;  // in the order read; written after "[OBSER]"
-    bool Empty() const { return m_Lead.empty() && m_Net.empty() && m_Para.empty() && m_Sections.empty(); }
 };
 
 // The project header.
