@@ -184,6 +184,7 @@ struct CPrelimReductionOptions;
 struct CCalcScheme;
 struct CLsqWizardValues;
 struct CReportTables;
+class CMessageList;
 
 class CBreskDoc {
 public:
@@ -422,16 +423,21 @@ public:
     void ComputeApproxHeights();
     // Two-way scheme: every linked pair needs its reverse height difference, and forward plus reverse
     // must stay within c·sqrt(km) mm of the levelling grade (c 4, 12, 20, 24), else the user is asked
-    // whether to go on. False when a reverse difference is missing or the user answers No.
+    // once, about every pair over it, whether to go on. False when a reverse difference is missing or the
+    // user answers No.
     bool CheckReciprocalHeights();
     // Trigonometric heighting: h = tan(vertical angle)·D + 0.42·D²/6370000 + instrument height - target
     // height (metres) into the computed height difference (CObservation::m_TrigHeightDiff) of every
     // observation that has a distance and whose station has an instrument height; with the two-way scheme
     // each reciprocal pair is checked against 40·sqrt(km) mm and both get their mean (to 0.1 mm). Every
     // run starts from the observed height differences, which it never changes, so running it again gives
-    // the same values. False when the user stops at an over-tolerance pair or a reverse observation is
-    // incomplete; the computed height differences are then as they were before.
+    // the same values. False when the user stops at the pairs over the tolerance (asked once about all of
+    // them) or a reverse observation is incomplete; the computed height differences are then as they were
+    // before.
     bool ComputeTrigHeightDiffs();
+    // Asks once whether to go on despite the problems listed (one line each, the list capped); the text
+    // ends in "是否继续？", on the line itself when there is one. True for Yes.
+    static bool ContinueDespite(const CMessageList& problems);
 
 
     // ---- least-squares adjustment and precision measures ----

@@ -12,7 +12,10 @@
 #include "Numbers.h"
 #include "PointPlacement.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
+#include <utility>
 
 using bresk::Format;
 
@@ -282,12 +285,22 @@ void CBreskDoc::OnCalcApproxCoord() {
     m_NonOriented = 0;
 }
 
+bool CBreskDoc::ContinueDespite(const CMessageList& problems) {
+    std::string text = problems.Text();
+    if (problems.Count() == 1) text.pop_back();  // one problem: the question follows on its line
+    return DocUi().MessageBox(text + "是否继续？", std::string(), MsgButtons::YesNo, MsgIcon::Question) ==
+           MsgResult::Yes;
+}
+
 bool CBreskDoc::CheckReciprocalHeights() {
     BuildConnection();
     SymmetricConnection(*this);
     const int n = m_PointCount;
     // Two-way tolerance in mm per square root of km, by levelling grade.
     const double c = m_Level1 == 0 ? 4 : m_Level1 == 1 ? 12 : m_Level1 == 2 ? 20 : 24;
+    // Pairs over the tolerance are gathered, each pair once, and the user is asked once about all of them.
+    CMessageList over;
+    std::set<std::pair<int, int>> listed;
     for (int i = 0; i < n; ++i)
         for (int j : m_Connection.Neighbours(i)) {
             if (j >= n) break;  // neighbours come in ascending order
@@ -312,12 +325,11 @@ bool CBreskDoc::CheckReciprocalHeights() {
                 if (o.m_Target != J.m_Name || o.WorkingHeightDiff() == 0) continue;
                 const double tolerance = c * std::sqrt(o.m_Distance / 1000) / 1000;  // metres
                 if (std::fabs(o.WorkingHeightDiff() + hji) > tolerance &&
-                    DocUi().MessageBox("水准点" + I.m_Name + "到" + J.m_Name + "的往返高差较差超出其容许值！是否继续？",
-                                       std::string(), MsgButtons::YesNo, MsgIcon::Question) == MsgResult::No)
-                    return false;
+                    listed.insert({std::min(i, j), std::max(i, j)}).second)
+                    over.Add("水准点" + I.m_Name + "到" + J.m_Name + "的往返高差较差超出其容许值！");
             }
         }
-    return true;
+    return over.Empty() || ContinueDespite(over);
 }
 
 void CBreskDoc::ComputeApproxHeights() {

@@ -3,10 +3,13 @@
 #include "breskDoc.h"
 
 #include "DocUi.h"
+#include "MessageList.h"
 #include "Numbers.h"
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <utility>
 
 using bresk::Format;
 
@@ -47,6 +50,9 @@ bool CBreskDoc::ComputeTrigHeightDiffs() {
         return false;
     };
 
+    // Pairs over the tolerance are gathered, each pair once, and the user is asked once about all of them.
+    CMessageList over;
+    std::set<std::pair<int, int>> listed;
     const int n = std::min<int>(m_PointCount, static_cast<int>(m_Stations.size()));
     for (int s = 0; s < n; ++s) {
         for (size_t j = 0; j < m_Stations[s].m_Obs.size(); ++j) {
@@ -73,11 +79,9 @@ bool CBreskDoc::ComputeTrigHeightDiffs() {
                 const double ho = o.WorkingHeightDiff();
                 const double d = std::fabs(ho + hr);                                 // m
                 const double W = kTwoWayTolerance * std::sqrt(o.m_Distance / 1000);  // mm
-                if (W < 1000 * d &&
-                    DocUi().MessageBox("三角高程点" + S.m_Name + "到" + o.m_Target + "的往返高差较差为:" +
-                                           Format("%.3f(mm)", 1000 * d) + Format("超出其容许值%.3f(mm)！是否继续？", W),
-                                       std::string(), MsgButtons::YesNo, MsgIcon::Question) == MsgResult::No)
-                    return stop();
+                if (W < 1000 * d && listed.insert({std::min(s, t), std::max(s, t)}).second)
+                    over.Add("三角高程点" + S.m_Name + "到" + o.m_Target + "的往返高差较差为:" +
+                             Format("%.3f(mm)", 1000 * d) + Format("超出其容许值%.3f(mm)！", W));
                 // The mean to 0.1 mm, with the signs of the two directions.
                 const double m = bresk::AtoF(Format("%.4f", (ho - hr) / 2));
                 o.m_TrigHeightDiff = m;
@@ -85,5 +89,6 @@ bool CBreskDoc::ComputeTrigHeightDiffs() {
             }
         }
     }
+    if (!over.Empty() && !ContinueDespite(over)) return stop();
     return true;
 }

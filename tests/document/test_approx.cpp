@@ -335,7 +335,6 @@ void LevelPair(CBreskDoc& doc, std::vector<CObservation> fromA, std::vector<CObs
 
 TEST(ApproxHeights, PropagationOneWayAndTwoWay) {
     const std::string tolerance = "水准点A到B的往返高差较差超出其容许值！是否继续？";
-    const std::string toleranceBack = "水准点B到A的往返高差较差超出其容许值！是否继续？";
     const std::string missing = "您选择的是往返观测，在测站:B到照准点:A无高差数据，计算不能继续进行！";
     const std::string unreachable = "数据不够，至少有一个点无法推算出高程！";
     struct Case {
@@ -350,8 +349,9 @@ TEST(ApproxHeights, PropagationOneWayAndTwoWay) {
         {"one-way forward", 0, 2, {Obs("B", 0, 1000, 1.234)}, {}, {}, 101.234, 1, {}},
         {"one-way, only the reverse", 0, 2, {}, {Obs("A", 0, 1000, -1.234)}, {}, 101.234, 1, {}},
         {"two-way within 20 mm", 1, 2, {Obs("B", 0, 1000, 1.234)}, {Obs("A", 0, 1000, -1.230)}, {}, 101.232, 1, {}},
-        {"two-way over 4 mm, Yes twice", 1, 0, {Obs("B", 0, 1000, 1.234)}, {Obs("A", 0, 1000, -1.230)},
-         {MsgResult::Yes, MsgResult::Yes}, 101.232, 1, {tolerance, toleranceBack}},
+        // Over the tolerance from either end: the pair is asked about once.
+        {"two-way over 4 mm, Yes", 1, 0, {Obs("B", 0, 1000, 1.234)}, {Obs("A", 0, 1000, -1.230)}, {MsgResult::Yes},
+         101.232, 1, {tolerance}},
         {"two-way over 4 mm, No", 1, 0, {Obs("B", 0, 1000, 1.234)}, {Obs("A", 0, 1000, -1.230)}, {MsgResult::No},
          NAN, 0, {tolerance}},
         // Grades 1 and 2 on either side of their limits: 12 mm over √4 km is 24 mm, 20 mm over √2.25 km
@@ -507,12 +507,12 @@ TEST(TrigHeighting, OneWayHeightDifferences) {
 }
 
 // The two-way tolerance of trigonometric heighting, 40 mm per √km, on either side of it: over 2.25 km it is
-// 60 mm, so a pair 59 mm apart passes and one 61 mm apart is asked about, from each end.
+// 60 mm, so a pair 59 mm apart passes and one 61 mm apart is asked about (once, though both ends see it).
 TEST(TrigHeighting, TwoWayToleranceOnEitherSideOfItsLimit) {
     for (const double apart : {0.059, 0.061}) {
         SCOPED_TRACE(apart);
         CRecordingUi ui;
-        ui.answers = {MsgResult::Yes, MsgResult::Yes};
+        ui.answers = {MsgResult::Yes};
         CBreskDoc doc;
         doc.DeleteContents();
         doc.m_MothedLevel = 1;
@@ -526,17 +526,14 @@ TEST(TrigHeighting, TwoWayToleranceOnEitherSideOfItsLimit) {
             EXPECT_TRUE(ui.boxes.empty());
             continue;
         }
-        EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
-                                  "三角高程点A到B的往返高差较差为:61.000(mm)超出其容许值60.000(mm)！是否继续？",
-                                  "三角高程点B到A的往返高差较差为:61.000(mm)超出其容许值60.000(mm)！是否继续？"}));
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{
+                                  "三角高程点A到B的往返高差较差为:61.000(mm)超出其容许值60.000(mm)！是否继续？"});
     }
 }
 
 TEST(TrigHeighting, TwoWayPairsTakeTheirRoundedMean) {
     const std::string over =
         "三角高程点A到B的往返高差较差为:50.000(mm)超出其容许值40.000(mm)！是否继续？";
-    const std::string overBack =
-        "三角高程点B到A的往返高差较差为:50.000(mm)超出其容许值40.000(mm)！是否继续？";
     struct Case {
         const char* what;
         double ab, ba;
@@ -546,7 +543,7 @@ TEST(TrigHeighting, TwoWayPairsTakeTheirRoundedMean) {
     } cases[] = {
         {"2 mm within 40 mm", 10.0030, -10.0010, {}, 10.0020, {}},
         {"mean rounded to 0.1 mm", 1.23450, -1.23462, {}, 1.2346, {}},
-        {"50 mm, Yes twice", 10.025, -9.975, {MsgResult::Yes, MsgResult::Yes}, 10.0000, {over, overBack}},
+        {"50 mm, Yes", 10.025, -9.975, {MsgResult::Yes}, 10.0000, {over}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -623,6 +620,56 @@ TEST(TrigHeighting, IncompleteReverseSightStops) {
     EXPECT_EQ(doc.m_Stations[2].m_Obs[0].WorkingHeightDiff(), 4);
     EXPECT_EQ(doc.m_ApproxReady, 0);
     EXPECT_EQ(doc.m_Stations[1].m_H, 0);
+}
+
+// A thousand pairs over the two-way tolerance, levelled or by trigonometric heighting, are one question:
+// the first thirty pairs listed (each pair once, though both of its ends see it), the count of all, and
+// "是否继续？". No leaves no height approximated from them; Yes goes on with every pair.
+TEST(TwoWayChecks, ManyPairsOverTheToleranceAreAskedAboutOnce) {
+    const int pairs = 1000;
+    for (const bool trig : {false, true}) {
+        for (const MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
+            SCOPED_TRACE(std::string(trig ? "trigonometric" : "levelled") + (answer == MsgResult::Yes ? ", Yes" : ", No"));
+            CRecordingUi ui;
+            ui.answers = {answer};
+            CBreskDoc doc;
+            doc.DeleteContents();
+            doc.m_MothedLevel = 1;
+            doc.m_LevelorAngle = trig;
+            doc.m_Level1 = 0;  // 4 mm per √km: 4 mm over 1 km
+            doc.m_Stations = {Point("A", 1, 0, 0, 100)};
+            doc.m_Stations[0].m_InstHeight = 1.5;
+            for (int i = 1; i <= pairs; ++i) {
+                const std::string name = bresk::Format("P%d", i);
+                doc.m_Stations.push_back(Point(name, 0));
+                doc.m_Stations.back().m_InstHeight = 1.5;
+                // 10 mm apart over 1 km: over the levelling tolerance of 4 mm; over 2.25 km by
+                // trigonometric heighting, 61 mm against 60.
+                if (trig) {
+                    doc.m_Stations[0].m_Obs.push_back(Sight(name.c_str(), VertFor(2.061, 2250, 1.5, 1.5), 2250, 1.5));
+                    doc.m_Stations.back().m_Obs.push_back(Sight("A", VertFor(-2, 2250, 1.5, 1.5), 2250, 1.5));
+                } else {
+                    doc.m_Stations[0].m_Obs.push_back(Obs(name, 0, 1000, 2.010));
+                    doc.m_Stations.back().m_Obs.push_back(Obs("A", 0, 1000, -2.000));
+                }
+            }
+            Approximate(doc);
+            ASSERT_EQ(ui.boxes.size(), 1u);
+            EXPECT_EQ(ui.boxes[0].buttons, MsgButtons::YesNo);
+            std::vector<std::string> lines;
+            std::istringstream in(ui.boxes[0].text);
+            for (std::string line; std::getline(in, line);) lines.push_back(line);
+            ASSERT_EQ(lines.size(), 32u);
+            for (int i = 1; i <= 30; ++i)
+                EXPECT_EQ(lines[i - 1],
+                          trig ? bresk::Format("三角高程点A到P%d的往返高差较差为:61.000(mm)超出其容许值60.000(mm)！", i)
+                               : bresk::Format("水准点A到P%d的往返高差较差超出其容许值！", i));
+            EXPECT_EQ(lines[30], "……共 1000 处。");
+            EXPECT_EQ(lines[31], "是否继续？");
+            EXPECT_EQ(doc.m_ApproxReady, answer == MsgResult::Yes ? 1 : 0);
+            EXPECT_NEAR(doc.m_Stations[pairs].m_H, answer == MsgResult::Yes ? (trig ? 102.0305 : 102.005) : 0, 1e-9);
+        }
+    }
 }
 
 // ---- whole networks against their truth ----
