@@ -424,16 +424,18 @@ public:
     // Two-way scheme: every linked pair needs its reverse height difference, and forward plus reverse
     // must stay within c·sqrt(km) mm of the levelling grade (c 4, 12, 20, 24), else the user is asked
     // once, about every pair over it, whether to go on. False when a reverse difference is missing or the
-    // user answers No.
+    // user answers No. With trigonometric heighting a pair that holds a height difference in one direction
+    // only was observed one way (its other leg could not be computed) and needs no reverse.
     bool CheckReciprocalHeights();
     // Trigonometric heighting: h = tan(vertical angle)·D + 0.42·D²/6370000 + instrument height - target
     // height (metres) into the computed height difference (CObservation::m_TrigHeightDiff) of every
-    // observation that has a distance and whose station has an instrument height; with the two-way scheme
-    // each reciprocal pair is checked against 40·sqrt(km) mm and both get their mean (to 0.1 mm). Every
-    // run starts from the observed height differences, which it never changes, so running it again gives
-    // the same values. False when the user stops at the pairs over the tolerance (asked once about all of
-    // them) or a reverse observation is incomplete; the computed height differences are then as they were
-    // before.
+    // observation that has a distance and a vertical angle and whose station has an instrument height;
+    // with the two-way scheme each reciprocal pair is checked against 40·sqrt(km) mm and both get their
+    // mean (to 0.1 mm). A pair one of whose legs cannot be computed (and holds no observed value) is a
+    // one-way observation: the other leg stands for it unchecked. Every run starts from the observed
+    // height differences, which it never changes, so running it again gives the same values. False when
+    // the user stops at the pairs over the tolerance (asked once about all of them) or a reverse
+    // observation is incomplete; the computed height differences are then as they were before.
     bool ComputeTrigHeightDiffs();
     // Asks once whether to go on despite the problems listed (one line each, the list capped); the text
     // ends in "是否继续？", on the line itself when there is one. True for Yes.

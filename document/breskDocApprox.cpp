@@ -35,6 +35,13 @@ constexpr int kDirectionPassLimit = 150;  // forward intersection: failure when 
 constexpr int kPassLimit = 1000;          // the other methods: failure when the count before raising exceeds it
 constexpr int kHeightPassLimit = 1000;    // heights: failure when the count before raising equals it
 
+// The first observation of `from` toward `to` that holds a height difference, or null.
+const CObservation* FirstHeightDiff(const CStation& from, const CStation& to) {
+    for (const CObservation& o : from.m_Obs)
+        if (o.m_Target == to.m_Name && o.WorkingHeightDiff() != 0) return &o;
+    return nullptr;
+}
+
 void Place(CBreskDoc& doc, int i) { doc.m_Known.at(static_cast<size_t>(i)) = 1; }
 
 // Whether every one of the first n points is known for the kind being approximated.
@@ -305,22 +312,19 @@ bool CBreskDoc::CheckReciprocalHeights() {
         for (int j : m_Connection.Neighbours(i)) {
             if (j >= n) break;  // neighbours come in ascending order
             const CStation &I = m_Stations[i], &J = m_Stations[j];
-            bool reverse = false;
-            double hji = 0;
-            for (const CObservation& o : J.m_Obs)
-                if (o.m_Target == I.m_Name && o.WorkingHeightDiff() != 0) {
-                    hji = o.WorkingHeightDiff();
-                    reverse = true;
-                    break;
-                }
+            const CObservation* reverse = FirstHeightDiff(J, I);
             if (!reverse) {
                 if (I.HeightKnown() && J.HeightKnown()) continue;  // nothing to compare with
+                // With trigonometric heighting a reverse leg that could not be computed is no
+                // measurement: the pair was observed one way, from I.
+                if (m_LevelorAngle && FirstHeightDiff(I, J)) continue;
                 DocUi().Message("您选择的是往返观测，在测站:" + J.m_Name + "到照准点:" + I.m_Name +
                                 "无高差数据，计算不能继续进行！");
                 return false;
             }
             // With trigonometric heighting the pairs were checked (and averaged) by the heighting itself.
             if (m_LevelorAngle) continue;
+            const double hji = reverse->WorkingHeightDiff();
             for (const CObservation& o : I.m_Obs) {
                 if (o.m_Target != J.m_Name || o.WorkingHeightDiff() == 0) continue;
                 const double tolerance = c * std::sqrt(o.m_Distance / 1000) / 1000;  // metres
@@ -350,27 +354,17 @@ void CBreskDoc::ComputeApproxHeights() {
                 if (k >= n) break;  // neighbours come in ascending order
                 if (KnownFlag(k)) continue;
                 CStation &I = m_Stations[i], &K = m_Stations[k];
-                bool placed = false;
-                double hki = 0;
-                for (const CObservation& o : K.m_Obs)
-                    if (o.m_Target == I.m_Name && o.WorkingHeightDiff() != 0) {
-                        hki = o.WorkingHeightDiff();
-                        if (!twoWay) {
-                            K.m_H = I.m_H - hki;
-                            K.m_ApproxHeight = true;
-                            Place(*this, k);
-                            placed = true;
-                        }
-                        break;
-                    }
-                if (placed) continue;
-                for (const CObservation& o : I.m_Obs)
-                    if (o.m_Target == K.m_Name && o.WorkingHeightDiff() != 0) {
-                        K.m_H = twoWay ? I.m_H + (o.WorkingHeightDiff() - hki) / 2 : I.m_H + o.WorkingHeightDiff();
-                        K.m_ApproxHeight = true;
-                        Place(*this, k);
-                        break;
-                    }
+                // The first height difference from K to I and the first from I to K; one way the first
+                // found, two ways their mean. A two-way pair holds only one of them when it was observed
+                // one way (a trigonometric leg that could not be computed): that one stands for the pair.
+                const CObservation* ki = FirstHeightDiff(K, I);
+                const CObservation* ik = ki && !twoWay ? nullptr : FirstHeightDiff(I, K);
+                if (ki && ik && twoWay) K.m_H = I.m_H + (ik->WorkingHeightDiff() - ki->WorkingHeightDiff()) / 2;
+                else if (ki) K.m_H = I.m_H - ki->WorkingHeightDiff();
+                else if (ik) K.m_H = I.m_H + ik->WorkingHeightDiff();
+                else continue;
+                K.m_ApproxHeight = true;
+                Place(*this, k);
             }
         }
         // A pass that reaches no new point would repeat itself up to the limit.

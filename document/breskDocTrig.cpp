@@ -21,10 +21,11 @@ constexpr double kTwoWayTolerance = 40;        // mm per square root of km
 
 // The height difference (metres) observed from st along o: tan(vertical angle)·D plus the combined
 // curvature and refraction term, plus the instrument height, less the target height. False (h untouched)
-// when the station has no instrument height or the observation no distance: the observation then keeps
-// its observed height difference.
+// when the station has no instrument height or the observation no distance or no vertical angle (a
+// field of 0 is one that was not observed, as everywhere in the observations): the observation then
+// keeps its observed height difference.
 bool TrigHeightDiff(const CStation& st, const CObservation& o, double& h) {
-    if (st.m_InstHeight == 0 || o.m_Distance == 0) return false;
+    if (st.m_InstHeight == 0 || o.m_Distance == 0 || o.m_VertAngle == 0) return false;
     const double D = o.m_Distance;
     h = std::tan(CBreskDoc::DmsToRad(o.m_VertAngle)) * D + kRefractionCurvature * D * D / kEarthRadius +
         st.m_InstHeight - o.m_TargetHeight;
@@ -66,8 +67,15 @@ bool CBreskDoc::ComputeTrigHeightDiffs() {
             CStation& T = m_Stations[t];
             for (CObservation& r : T.m_Obs) {
                 if (r.m_Target != S.m_Name) continue;
+                // o's value: computed, the mean of an earlier pair, or (o not computable) the observed one;
+                // 0 when o holds none.
+                const double ho = o.WorkingHeightDiff();
                 double hr = 0;
                 if (!TrigHeightDiff(T, r, hr)) {
+                    // A leg that cannot be computed is no measurement. When o holds a height difference the
+                    // pair was observed one way, and o stands for it; when r holds an observed one, the
+                    // pair is checked from r's end.
+                    if (ho != 0 || r.WorkingHeightDiff() != 0) continue;
                     if (r.m_TargetHeight == 0 && !S.HeightKnown() && !T.HeightKnown()) {
                         DocUi().Message("三角高程往返观测，" + o.m_Target + "照准" + S.m_Name + "无观测数据，计算终止！");
                         return stop();
@@ -75,10 +83,12 @@ bool CBreskDoc::ComputeTrigHeightDiffs() {
                     continue;
                 }
                 r.m_TrigHeightDiff = hr;
-                // o's value: computed, the mean of an earlier pair, or (o not computable) the observed one.
-                const double ho = o.WorkingHeightDiff();
-                const double d = std::fabs(ho + hr);                                 // m
-                const double W = kTwoWayTolerance * std::sqrt(o.m_Distance / 1000);  // mm
+                // o cannot be computed and holds nothing: r stands for the pair, with nothing to compare.
+                if (ho == 0) continue;
+                // The tolerance from the side's length as measured at o's end, or at r's when o has none.
+                const double D = o.m_Distance > 0 ? o.m_Distance : r.m_Distance;
+                const double d = std::fabs(ho + hr);                      // m
+                const double W = kTwoWayTolerance * std::sqrt(D / 1000);  // mm
                 if (W < 1000 * d && listed.insert({std::min(s, t), std::max(s, t)}).second)
                     over.Add("三角高程点" + S.m_Name + "到" + o.m_Target + "的往返高差较差为:" +
                              Format("%.3f(mm)", 1000 * d) + Format("超出其容许值%.3f(mm)！", W));

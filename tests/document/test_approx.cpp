@@ -2,6 +2,7 @@
 // failure messages with their pass limits, degenerate geometry, the two-way checks, and whole networks
 // (the example projects and networks generated here from known truth) against their truth.
 #include "Gbk.h"
+#include "IndependentLs.h"
 #include "NetFixture.h"
 #include "Numbers.h"
 #include "RecordingUi.h"
@@ -488,6 +489,7 @@ TEST(TrigHeighting, OneWayHeightDifferences) {
     doc.m_Stations[0].m_InstHeight = 1.5;
     doc.m_Stations[0].m_Obs = {Sight("T", 0, 1000, 1.5), Sight("U", 1.0, 1000, 1.2), Sight("Q", 1.0, 0, 1.2)};
     doc.m_Stations[0].m_Obs[2].m_HeightDiff = 7;  // no distance: keeps what it has
+    // No vertical angle at the sight to T: nothing is computed (not the curvature term and i − v alone).
     // No instrument height at T: its sight keeps the typed value.
     doc.m_Stations[1].m_Obs = {Sight("S", 2.0, 1000, 1.2)};
     doc.m_Stations[1].m_Obs[0].m_HeightDiff = 3;
@@ -497,7 +499,7 @@ TEST(TrigHeighting, OneWayHeightDifferences) {
     doc.m_PointCount = 3;
     EXPECT_TRUE(doc.ComputeTrigHeightDiffs());
     const double curvature = 0.42 * 1e6 / 6370000;  // 0.0659341 m
-    EXPECT_NEAR(doc.m_Stations[0].m_Obs[0].WorkingHeightDiff(), curvature, 1e-9);
+    EXPECT_EQ(doc.m_Stations[0].m_Obs[0].WorkingHeightDiff(), 0);
     EXPECT_NEAR(doc.m_Stations[0].m_Obs[1].WorkingHeightDiff(), std::tan(kDeg) * 1000 + curvature + 0.3, 1e-9);
     EXPECT_NEAR(doc.m_Stations[0].m_Obs[1].WorkingHeightDiff(), 17.8210, 1e-4);
     EXPECT_EQ(doc.m_Stations[0].m_Obs[2].WorkingHeightDiff(), 7);
@@ -599,9 +601,9 @@ TEST(TrigHeighting, NoLeavesEveryHeightDifferenceAsBefore) {
     EXPECT_EQ(doc.m_ApproxReady, 1);
 }
 
-// A reverse sight that cannot be computed between two points without known height ends the heighting
-// with its message, and likewise leaves every height difference as it was.
-TEST(TrigHeighting, IncompleteReverseSightStops) {
+// A pair neither of whose legs can be computed, between two points without known height, ends the
+// heighting with the message naming it, and leaves every height difference as it was.
+TEST(TrigHeighting, PairWithNeitherLegComputableStops) {
     CRecordingUi ui;
     CBreskDoc doc;
     doc.DeleteContents();
@@ -610,16 +612,129 @@ TEST(TrigHeighting, IncompleteReverseSightStops) {
     doc.m_Stations = {Point("K", 1, 0, 0, 50), Point("A", 0), Point("B", 0)};
     for (CStation& s : doc.m_Stations) s.m_InstHeight = 1.5;
     doc.m_Stations[0].m_Obs = {Sight("A", VertFor(5, 1000, 1.5, 1.5), 1000, 1.5)};
-    doc.m_Stations[1].m_Obs = {Sight("K", VertFor(-5, 1000, 1.5, 1.5), 1000, 1.5), Sight("B", 0.3, 800, 1.5)};
+    doc.m_Stations[1].m_Obs = {Sight("K", VertFor(-5, 1000, 1.5, 1.5), 1000, 1.5), Sight("B", 0.3, 0, 1.5)};
     doc.m_Stations[2].m_Obs = {Sight("A", 0, 0, 0)};  // no distance and no target height
-    doc.m_Stations[2].m_Obs[0].m_HeightDiff = 4;
     Approximate(doc);
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{"三角高程往返观测，B照准A无观测数据，计算终止！"});
     EXPECT_EQ(doc.m_Stations[0].m_Obs[0].WorkingHeightDiff(), 0);
     EXPECT_EQ(doc.m_Stations[1].m_Obs[0].WorkingHeightDiff(), 0);
-    EXPECT_EQ(doc.m_Stations[2].m_Obs[0].WorkingHeightDiff(), 4);
     EXPECT_EQ(doc.m_ApproxReady, 0);
     EXPECT_EQ(doc.m_Stations[1].m_H, 0);
+}
+
+// A leg that cannot be computed (its station has no instrument height, it has no distance or no vertical
+// angle) is no measurement: the pair was observed one way, the other leg stands for it as computed, and
+// nothing is compared or asked, from either end. The legs lie 100 mm apart (the tolerance is 40 mm), so
+// a comparison would show. A leg that cannot be computed but holds an observed value is a measurement:
+// it is checked against the other with the tolerance of the side's measured length.
+TEST(TrigHeighting, ALegThatCannotBeComputedLeavesThePairOneWay) {
+    struct Case {
+        const char* what;
+        std::function<void(CBreskDoc&)> spoil;
+        double hAB, hBA;  // working values after the heighting (0: none)
+        double HB;
+    } cases[] = {
+        {"B without instrument height", [](CBreskDoc& d) { d.m_Stations[1].m_InstHeight = 0; }, 10.050, 0, 110.050},
+        {"A without instrument height", [](CBreskDoc& d) { d.m_Stations[0].m_InstHeight = 0; }, 0, -9.950, 109.950},
+        {"B to A without distance", [](CBreskDoc& d) { d.m_Stations[1].m_Obs[0].m_Distance = 0; }, 10.050, 0, 110.050},
+        {"A to B without distance", [](CBreskDoc& d) { d.m_Stations[0].m_Obs[0].m_Distance = 0; }, 0, -9.950, 109.950},
+        {"B to A without vertical angle", [](CBreskDoc& d) { d.m_Stations[1].m_Obs[0].m_VertAngle = 0; }, 10.050, 0,
+         110.050},
+        {"A to B without vertical angle", [](CBreskDoc& d) { d.m_Stations[0].m_Obs[0].m_VertAngle = 0; }, 0, -9.950,
+         109.950},
+        {"B does not sight A", [](CBreskDoc& d) { d.m_Stations[1].m_Obs.clear(); }, 10.050, 0, 110.050},
+        {"B to A without distance, observed -10.040",
+         [](CBreskDoc& d) {
+             d.m_Stations[1].m_Obs[0].m_Distance = 0;
+             d.m_Stations[1].m_Obs[0].m_HeightDiff = -10.040;
+         },
+         10.045, -10.045, 110.045},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRecordingUi ui;
+        CBreskDoc doc;
+        doc.DeleteContents();
+        doc.m_LevelorAngle = 1;
+        doc.m_MothedLevel = 1;
+        TrigPair(doc, 10.050, -9.950);
+        c.spoil(doc);
+        Approximate(doc);
+        EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+        EXPECT_NEAR(doc.m_Stations[0].m_Obs[0].WorkingHeightDiff(), c.hAB, 1e-9);
+        if (!doc.m_Stations[1].m_Obs.empty()) {
+            EXPECT_NEAR(doc.m_Stations[1].m_Obs[0].WorkingHeightDiff(), c.hBA, 1e-9);
+        }
+        EXPECT_EQ(doc.m_ApproxReady, 1);
+        EXPECT_NEAR(doc.m_Stations[1].m_H, c.HB, 1e-9);
+    }
+}
+
+// The sample with a trigonometric two-way network as a surveyor would spoil it: 新村's instrument height
+// left out (six pairs observed one way), the distance 西岭→南塔 left out, or both legs of 南塔–新村. The
+// pairs with a leg that cannot be computed ask nothing, and the adjustment agrees with an independent
+// solve of the legs that were computed (one row each) and the averaged pairs, within a few millimetres of
+// the heights the whole sample gives. With neither leg of a pair, the message names it.
+TEST(TrigHeighting, CombinedSampleWithLegsThatCannotBeComputed) {
+    auto edited = [](const std::vector<std::pair<std::string, std::string>>& changes) {
+        std::string text = bresk::GbkToUtf8(testutil::ReadBytes(testutil::SourcePath("examples/combined.txt")));
+        for (const auto& [from, to] : changes) {
+            const size_t at = text.find(from);
+            EXPECT_NE(at, std::string::npos) << from;
+            if (at != std::string::npos) text.replace(at, from.size(), to);
+        }
+        return text;
+    };
+    const std::string noInstrument = "\n新村,00,,,,1.483000,,", noInstrumentTo = "\n新村,00,,,,,,";
+    const std::string westSouth = "\n西岭,南塔,,895.042500,", westSouthTo = "\n西岭,南塔,,,";
+    const std::string southNew = "\n南塔,新村,47.434620,901.444600,", southNewTo = "\n南塔,新村,47.434620,,";
+    testutil::TempDir dir;
+    CBreskDoc whole;
+    {
+        CRecordingUi ui;
+        whole.DeleteContents();
+        ASSERT_TRUE(whole.OpenDataFile(testutil::SourcePath("examples/combined.txt")));
+        whole.OnCalcLsq();
+        ASSERT_TRUE(ui.boxes.empty());
+    }
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> changes;
+        std::string message;  // "" when it adjusts
+    } cases[] = {
+        {"新村 without instrument height", {{noInstrument, noInstrumentTo}}, ""},
+        {"西岭→南塔 without distance", {{westSouth, westSouthTo}}, ""},
+        {"南塔–新村 without either leg",
+         {{noInstrument, noInstrumentTo}, {southNew, southNewTo}},
+         "您选择的是往返观测，在测站:新村到照准点:南塔无高差数据，计算不能继续进行！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRecordingUi ui;
+        const std::string path = dir.File("combined.txt");
+        testutil::WriteGbkText(path, edited(c.changes));
+        CBreskDoc doc;
+        doc.DeleteContents();
+        ASSERT_TRUE(doc.OpenDataFile(path));
+        if (!c.message.empty()) {
+            EXPECT_EQ(ui.Texts(), std::vector<std::string>{c.message});
+            EXPECT_EQ(doc.m_ApproxReady, 0);
+            continue;
+        }
+        EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+        ASSERT_EQ(doc.m_ApproxReady, 1);
+        const indep::HeightCheck ref = indep::IndependentHeights(doc);
+        doc.OnCalcLsq();
+        EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+        int k = 0;
+        for (size_t i = 0; i < doc.m_Stations.size(); ++i) {
+            const CStation& st = doc.m_Stations[i];
+            if (st.HeightKnown()) continue;
+            EXPECT_NEAR(st.m_H, ref.H[k++], 1e-6) << st.m_Name;
+            EXPECT_NEAR(st.m_H, whole.m_Stations[i].m_H, 0.005) << st.m_Name;
+        }
+        EXPECT_NEAR(doc.m_HeightM0, ref.m0, 1e-7);
+    }
 }
 
 // A thousand pairs over the two-way tolerance, levelled or by trigonometric heighting, are one question:
