@@ -312,13 +312,15 @@ TEST(AdjustFailures, SchemeThatCannotWeighTheDistancesIsNamed) {
     }
 }
 
-// A new point intersected from two known points at a tiny angle is not determined: under about 0.2" the
-// adjustment refuses it and changes nothing, at 0.5" it adjusts, and that whichever way the network lies.
-// Rays along a coordinate axis pass the factorisation's pivot test (the unknown along them has a tiny
-// diagonal element and a cofactor to match): the limit on the point's cofactors refuses them.
+// A new point intersected from two known points at a tiny angle is not determined. The limit lies at
+// 0.206" (the point's cofactors times its normals, traces of both, reach 4e12 there): at 0.18" the
+// adjustment refuses the point and changes nothing, at 0.25" it adjusts, and that whichever way the
+// network lies. A limit half or twice as large moves it to 0.29" or 0.146", past one of the two. Rays
+// along a coordinate axis pass the factorisation's pivot test (the unknown along them has a tiny diagonal
+// element and a cofactor to match): the limit on the point's cofactors refuses them.
 TEST(AdjustFailures, NearlySingularIntersectionIsRefusedHoweverTheNetworkLies) {
-    for (const double angle : {0.1, 0.5}) {
-        for (const double turn : {0.0, 30.0, 90.0}) {
+    for (const double angle : {0.18, 0.25}) {
+        for (const double turn : {0.0, 30.0, 45.0, 90.0, 135.0, 210.0, 300.0}) {
             SCOPED_TRACE(bresk::Format("%g\" turned %g°", angle, turn));
             CRecordingUi ui;
             CBreskDoc doc;
@@ -341,7 +343,7 @@ TEST(AdjustFailures, NearlySingularIntersectionIsRefusedHoweverTheNetworkLies) {
             doc.ResetReducedValues();
             const CStation P = doc.m_Stations[2];
             doc.OnCalcLsq();
-            if (angle > 0.2) {
+            if (angle > 0.206) {
                 EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
                 EXPECT_NEAR(doc.m_Stations[2].m_Y, P.m_Y, 1e-3);
                 EXPECT_NEAR(doc.m_Stations[2].m_X, P.m_X, 1e-3);
