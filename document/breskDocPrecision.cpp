@@ -404,6 +404,11 @@ void CBreskDoc::MarkResultsStale() {
 void CBreskDoc::NoteDataEdited() {
     SetModifiedFlag(true);
     ForgetNameIndex();  // a point may have been renamed
+    // The height differences the trigonometric heighting computed came from the values before the edit
+    // (a vertical angle, distance, instrument or target height); the next approximation computes them
+    // again, and until then the data check and the computations see what was observed.
+    for (CStation& st : m_Stations)
+        for (CObservation& o : st.m_Obs) o.m_TrigHeightDiff.reset();
     m_ApproxReady = 0;
     MarkResultsStale();
 }

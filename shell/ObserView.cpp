@@ -343,9 +343,6 @@ bool CObserView::OnEndCellEdit(int, int item, int column, const QString& oldText
         CObservation& o = (*obs)[item];
         o.*(f->raw) = value;
         if (f->reduced) o.*(f->reduced) = value;
-        // A typed height difference is the one the height computations use until the trigonometric
-        // heighting runs again; the cell keeps showing what was typed.
-        if (f->raw == &CObservation::m_HeightDiff) o.m_TrigHeightDiff.reset();
     } else {
         redraw();
         return true;

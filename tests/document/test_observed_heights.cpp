@@ -191,6 +191,38 @@ TEST_F(ObservedHeights, EditedInputsAreComputedAgainByTheApproximations) {
     }
 }
 
+// A distance or instrument height taken away leaves the sight without a computed height difference: the
+// value computed from the old distance is gone with the edit, so the data check does not take it for a
+// height difference without a distance, and the pair's other leg stands for it.
+TEST_F(ObservedHeights, InputsTakenAwayTakeTheComputedValueWithThem) {
+    struct Edit {
+        const char* what;
+        std::function<void(CBreskDoc&)> apply;  // as the panes commit it
+    } edits[] = {
+        {"distance", [](CBreskDoc& d) { d.m_Stations[1].m_Obs[0].m_Distance = d.m_Stations[1].m_Obs[0].m_RedDistance = 0; }},
+        {"instrument height", [](CBreskDoc& d) { d.m_Stations[1].m_InstHeight = 0; }},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.what);
+        CRecordingUi ui;
+        Fixture(1);
+        CBreskDoc doc;
+        doc.DeleteContents();
+        ASSERT_TRUE(doc.OpenDataFile(path));
+        ASSERT_NEAR(doc.m_Stations[1].m_Obs[0].WorkingHeightDiff(), hBA, 1e-9);
+        e.apply(doc);
+        doc.NoteDataEdited();
+        EXPECT_FALSE(doc.m_Stations[1].m_Obs[0].m_TrigHeightDiff.has_value());
+        doc.OnCalcApproxCoord();
+        EXPECT_TRUE(ui.Texts().empty()) << ui.Texts()[0];
+        ASSERT_EQ(doc.m_ApproxReady, 1);
+        // B-A cannot be computed any more: A-B, recorded, stands for the pair.
+        EXPECT_FALSE(doc.m_Stations[1].m_Obs[0].m_TrigHeightDiff.has_value());
+        EXPECT_NEAR(doc.m_Stations[1].m_H, 100 + kAB, 1e-9);
+        EXPECT_EQ(Observed(doc), kObserved);
+    }
+}
+
 // The computed height differences belong to the trigonometric heighting: a scheme changed to levelling
 // drops them, so the levelling takes the observed ones (B's height from the recorded A-B, C's from the
 // recorded C-D), and changed back the approximations compute them again.
