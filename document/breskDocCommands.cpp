@@ -1,7 +1,6 @@
 // The document's file commands: new, open, save, save as, and the question before a modified project is
 // replaced or the program ends.
 #include "DocUi.h"
-#include "Numbers.h"
 #include "breskDoc.h"
 
 #include <algorithm>
@@ -89,10 +88,9 @@ bool CBreskDoc::SaveProjectFile(const std::string& path) {
         for (size_t i = 0; i < std::min(m_ReadLosses.size(), kLinesNamed); ++i)
             lines += (i ? "、" : "") + std::to_string(m_ReadLosses[i]);
         if (m_ReadLosses.size() > kLinesNamed) lines += "……";
-        const std::string text = "打开文件“" + path + "”时，其中" +
-                                 bresk::Format("有 %zu 行没有读入或没有照原样读入（第 %s 行，打开时已列出）", m_ReadLosses.size(),
-                                               lines.c_str()) +
-                                 "，保存后文件中这些行的内容将不再保留。\n是否仍然保存到这个文件？"
+        const std::string text = "打开文件“" + path + "”时，其中有 " + std::to_string(m_ReadLosses.size()) +
+                                 " 行没有读入或没有照原样读入（第 " + lines +
+                                 " 行，打开时已列出），保存后文件中这些行的内容将不再保留。\n是否仍然保存到这个文件？"
                                  "（可以选“否”，再用“另存为”保存到其他文件。）";
         if (DocUi().MessageBox(text, "保存数据文件", MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes)
             return false;

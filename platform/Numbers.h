@@ -30,7 +30,7 @@ std::string FormatV(const char* fmt, va_list args);
 
 // A finite value as printf's fmt (one conversion of a double) gives it where that text reads back (StrToD)
 // as this very value; otherwise the shortest decimal text that does (fixed notation, or with an exponent
-// where the fixed one would run past 60 characters). A file keeps the form it always had for values the
+// where the fixed one would run past 64 characters). A file keeps the form it always had for values the
 // form holds, and never drops a digit of one it does not: 0.75 with "%.1f" is "0.75", 2.5 stays "2.5".
 // A value that is not finite is given as fmt gives it.
 std::string FormatExact(double value, const char* fmt);
