@@ -150,6 +150,20 @@ TEST(ProjectFile, WriterProducesTheFileByteForByte) {
     EXPECT_TRUE(back.ReadProblems().empty());
 }
 
+// The example projects, saved by the program, write back byte for byte.
+TEST(ProjectFile, FilesSavedBeforeWriteBackByteForByte) {
+    CRecordingUi ui;
+    testutil::TempDir dir;
+    for (const char* sample : {"traverse", "levelling", "combined", "triangulation"}) {
+        const std::string path = testutil::SourcePath(std::string("examples/") + sample + ".txt");
+        CBreskDoc doc;
+        ASSERT_TRUE(doc.ReadDataFile(path)) << sample;
+        ASSERT_TRUE(doc.WriteDataFile(dir.File("out.txt"))) << sample;
+        EXPECT_EQ(testutil::ReadBytes(dir.File("out.txt")), testutil::ReadBytes(path)) << sample;
+    }
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
 TEST(ProjectFile, ValuesTooSmallForSixDecimalsReadBackAsTheyWere) {
     // Filed as 0.000000 they would read back as 0, and a direction of 0 goes first at its station.
     CBreskDoc doc;
