@@ -243,6 +243,10 @@ public:
     // file cannot be written; the old file is then untouched. A replaced file keeps its permissions, and
     // a symbolic link is written through to the file it names.
     bool WriteDataFile(const std::string& path) const;
+    // A value typed for X (k = 0), Y (1) or H (2) of point i whose type marks that field unknown: the next
+    // save files it in place of the text the file gave there (nothing for 0), as a file holding it is read
+    // and written back. The approximations' working values are never filed.
+    void KeepTypedCoordinate(int i, int k);
     // Line numbers of the last ReadDataFile that were skipped or guessed at.
     const std::vector<int>& ReadProblems() const { return m_ReadProblems; }
     // Those of them that a save would not write back as the file had them (lines left out, values read

@@ -8,7 +8,6 @@
 #include "TextFile.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string_view>
 #include <unordered_map>
@@ -46,19 +45,10 @@ constexpr double kMaxHeightDifference = 2 * kMaxHeight;  // m
 // number before the 500 km false easting (up to about 1.2e8 m for 3° zones, 2.4e8 m for 1.5° zones).
 constexpr double kMaxCoordinate = 1e9;  // m
 
-// A value as the user typed or filed it: the shortest text that reads back, in plain digits up to 15 of
-// them before the point (10000000, not 1e+07), with an exponent beyond (1e+308, not 309 digits).
-std::string ValueText(double v) {
-    char buf[64];
-    const auto format = std::fabs(v) < 1e15 ? std::chars_format::fixed : std::chars_format::general;
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, format);
-    return r.ec == std::errc() ? std::string(buf, r.ptr) : Format("%g", v);
-}
-
 // What is wrong with a length, height or coordinate, or "" when it lies within ±bound. The negated
 // comparison refuses a value that is not a number as well.
 std::string MagnitudeProblem(double v, double bound, const std::string& beyond) {
-    return std::fabs(v) <= bound ? std::string() : "“" + ValueText(v) + "”" + beyond;
+    return std::fabs(v) <= bound ? std::string() : "“" + bresk::ShortestText(v) + "”" + beyond;
 }
 std::string LengthProblem(double v) {
     return MagnitudeProblem(v, kMaxDistance, Format("超过了%.0f公里", kMaxDistance / 1000));

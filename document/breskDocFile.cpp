@@ -524,6 +524,16 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
     return true;
 }
 
+void CBreskDoc::KeepTypedCoordinate(int i, int k) {
+    if (i < 0 || i >= static_cast<int>(m_Stations.size()) || k < 0 || k > 2) return;
+    CStation& st = m_Stations[i];
+    if (k < 2 ? st.PlaneKnown() : st.HeightKnown()) return;  // filed from the value itself
+    CKeptFields kept = st.m_Kept ? *st.m_Kept : CKeptFields();
+    const double value = k == 0 ? st.m_X : k == 1 ? st.m_Y : st.m_H;
+    kept.m_Coords[k] = value == 0 ? std::string() : FiledNumber(value);
+    st.m_Kept = std::make_shared<const CKeptFields>(std::move(kept));
+}
+
 bool CBreskDoc::WriteDataFile(const std::string& path) const {
     // Nothing is written when anything would not read back as it is.
     const CMessageList unsafe = UnfileableEntries(*this);

@@ -140,10 +140,15 @@ std::string FormatExact(double value, const char* fmt) {
     std::string text = Format(fmt, value);
     double back = 0;
     if (!std::isfinite(value) || (ParseDouble(text, back) && back == value)) return text;
+    return ShortestText(value);
+}
+
+std::string ShortestText(double value) {
+    if (!std::isfinite(value)) return std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
     // to_chars without a precision gives the shortest text that reads back as the value.
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-    if (r.ec != std::errc()) r = std::to_chars(buf, buf + sizeof buf, value);
+    const auto format = std::fabs(value) < 1e15 ? std::chars_format::fixed : std::chars_format::general;
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, format);
     return std::string(buf, r.ptr);
 }
 

@@ -402,6 +402,9 @@ bool CStationView::OnEndCellEdit(int, int item, int column, const QString& oldTe
             return false;
         }
         m_Doc->m_Stations[station].*(f->field) = value;
+        const double CStation::*coords[] = {&CStation::m_X, &CStation::m_Y, &CStation::m_H};
+        for (int k = 0; k < 3; ++k)
+            if (f->field == coords[k]) m_Doc->KeepTypedCoordinate(station, k);
     }
     if (DropUnnamedObservations(station) && station == m_CurStation) FillObserList();
     m_Doc->NoteDataEdited();

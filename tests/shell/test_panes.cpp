@@ -912,6 +912,27 @@ TEST_F(PaneTest, HeightDifferenceCellsShowWhatWasObserved) {
     EXPECT_TRUE(boxes.empty()) << boxes[0];
 }
 
+// A coordinate typed for a point whose type marks it unknown is filed as typed, in place of what the
+// file gave there (a cleared cell files nothing); the approximations' working values are never filed,
+// and a known point files its value itself.
+TEST_F(PaneTest, CoordinatesTypedForPointsOfUnknownTypeAreFiledAsTyped) {
+    const std::string path = dir.File("kept.txt");
+    testutil::WriteGbkText(path, "[STATION]\nA,10,1000,2000\nB,00,1500.25,2000.75,66.6\nC,00\nD,10,1000,2600\n"
+                                 "[OBSER]\nA,B,0,600\nA,C,30,500\nA,D,60,600\nD,B,0,600\nD,C,40,500\n");
+    file = path;
+    ASSERT_TRUE(Run(ID_FILE_OPEN_DATA));
+    Edit(stations, 1, CStationView::ColX, "1600");  // over the file's 1500.25
+    Edit(stations, 1, CStationView::ColH, "");      // the file's 66.6 cleared
+    Edit(stations, 2, CStationView::ColY, "2300.5");  // where the file had nothing
+    Edit(stations, 3, CStationView::ColX, "1000.5");  // a known point
+    ASSERT_TRUE(Run(ID_CALC_APPROX_COORD));         // working values for B and C
+    ASSERT_TRUE(Run(ID_FILE_SAVE_DATA));
+    const std::string saved = testutil::ReadBytes(path);
+    for (const char* line : {"\r\nB,00,1600.000000,2000.75,,", "\r\nC,00,,2300.500000,,", "\r\nD,10,1000.500000,2600.000000,,"})
+        EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
+    EXPECT_TRUE(boxes.empty()) << boxes[0];
+}
+
 TEST_F(PaneTest, OpeningFitsThePointsIntoTheDrawing) {
     const std::string path = dir.File("zoom.txt");
     testutil::WriteGbkText(path, "[STATION]\nA,11,1000,2000,10\nB,11,1300,2500,11\nC,11,1100,2200,12\n");
