@@ -18,7 +18,7 @@ using bresk::Format;
 int ClampReportDecimals(int decimals) { return std::clamp(decimals, 0, 10); }
 
 std::string FormatDecimals(double value, int decimals) {
-    return Format("%.*f", ClampReportDecimals(decimals), value);
+    return bresk::WithoutSignOfZero(Format("%.*f", ClampReportDecimals(decimals), value));
 }
 
 std::unique_ptr<CCustomReportTable> MakeCustomReportTable(const CReportTemplate& tpl) {
@@ -150,7 +150,7 @@ void CReportBuilder::Directions() {
             row.m_Direction = Angle(o.m_Direction);
             double v = 0;
             if (plane && Residual(k.dirRow, 1, &v)) {
-                row.m_Correction = Format("%.2f", v);
+                row.m_Correction = FormatDecimals(v, 2);
                 row.m_Result = Angle(CBreskDoc::RadToDms(CBreskDoc::DmsToRad(o.m_Direction) + v * kPi / 648000));
             }
             k.directionRow = static_cast<int>(t.m_DirectionRows.size());

@@ -109,7 +109,8 @@ struct CReportTables {
 };
 
 // Text for the user-defined table rows and the report: the value with the decimals of a report setting
-// ("%.*f" in the C locale), the decimals clamped to 0..10 whatever the profile holds.
+// ("%.*f" in the C locale), the decimals clamped to 0..10 whatever the profile holds; a value that
+// rounds to zero shows no sign ("0.0000", not "-0.0000").
 std::string FormatDecimals(double value, int decimals);
 int ClampReportDecimals(int decimals);
 // A ddd.mmss angle with the decimals of a report setting: FormatDms (AngleText.h).
