@@ -145,10 +145,14 @@ std::string FormatExact(double value, const char* fmt) {
 
 std::string ShortestText(double value) {
     if (!std::isfinite(value)) return std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
-    // to_chars without a precision gives the shortest text that reads back as the value.
+    // to_chars without a precision gives the shortest text that reads back as the value. A small value
+    // whose plain digits do not fit the buffer (below about 1e-62) takes the form with an exponent.
     char buf[64];
-    const auto format = std::fabs(value) < 1e15 ? std::chars_format::fixed : std::chars_format::general;
-    const auto r = std::to_chars(buf, buf + sizeof buf, value, format);
+    if (std::fabs(value) < 1e15) {
+        const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+        if (r.ec == std::errc()) return std::string(buf, r.ptr);
+    }
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general);
     return std::string(buf, r.ptr);
 }
 

@@ -36,8 +36,8 @@ std::string FormatV(const char* fmt, va_list args);
 std::string FormatExact(double value, const char* fmt);
 
 // The shortest decimal text that reads back (StrToD) as this very value: plain digits below 1e15
-// (10000000, not 1e+07), with an exponent from there on (1e+308, not 309 digits). Not finite: "nan",
-// "inf" or "-inf".
+// (10000000, not 1e+07), with an exponent from there on (1e+308, not 309 digits) and where the plain
+// digits would run past 64 characters (1e-100). Not finite: "nan", "inf" or "-inf".
 std::string ShortestText(double value);
 
 // A printed number without the sign of a zero: "-0.000" (a small negative value rounded away, or −0)

@@ -219,6 +219,10 @@ TEST(ProjectFile, NumbersKeepTheirDigits) {
         {"a tiny height difference", [](CBreskDoc& d, double v) { d.m_Stations[0].m_Obs[0].m_HeightDiff = v; },
          [](const CBreskDoc& d) { return d.m_Stations[0].m_Obs[0].m_HeightDiff; }, 1.23456789e-7,
          "A,B,,,0.000000123456789,,,,,,"},
+        {"a height difference of many digits too small for six decimals or for plain digits",
+         [](CBreskDoc& d, double v) { d.m_Stations[0].m_Obs[0].m_HeightDiff = v; },
+         [](const CBreskDoc& d) { return d.m_Stations[0].m_Obs[0].m_HeightDiff; }, -1.23456789e-100,
+         "A,B,,,-1.23456789e-100,,,,,,"},
     };
     CRecordingUi ui;
     testutil::TempDir dir;

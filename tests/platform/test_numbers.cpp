@@ -79,3 +79,36 @@ TEST(Numbers, ZeroLosesItsSign) {
     EXPECT_EQ(WithoutSignOfZero("-0"), "0");
     for (const char* kept : {"-0.001", "-10.000", "0.000", "-", "-0e5", "12"}) EXPECT_EQ(WithoutSignOfZero(kept), kept);
 }
+
+// The shortest text of a value reads back as the very value, tiny and huge ones included: plain digits
+// while they fit in 64 characters, an exponent beyond.
+TEST(Numbers, ShortestTextReadsBackAsTheValue) {
+    const struct {
+        double value;
+        const char* text;  // nullptr: only that it reads back, within 64 characters
+    } cases[] = {
+        {0.1, "0.1"},
+        {10000000, "10000000"},
+        {1e300, "1e+300"},
+        {-1.7976931348623157e308, "-1.7976931348623157e+308"},
+        {1e-20, "0.00000000000000000001"},
+        {1e-62, nullptr},  // 64 characters of plain digits, just fitting
+        {-1e-62, "-1e-62"},
+        {1e-63, "1e-63"},
+        {1.23456789e-100, "1.23456789e-100"},
+        {-2e-70, "-2e-70"},
+        {1e-300, "1e-300"},
+        {5e-324, "5e-324"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::string text = ShortestText(c.value);
+        if (c.text) EXPECT_EQ(text, c.text);
+        EXPECT_LE(text.size(), 64u);
+        double back = 0;
+        ASSERT_TRUE(ParseDouble(text, back)) << text;
+        EXPECT_EQ(back, c.value);
+        // A tiny value that "%.1f" turns into 0.0 is filed with these digits instead.
+        if (std::fabs(c.value) < 0.05) EXPECT_EQ(FormatExact(c.value, "%.1f"), text);
+    }
+}
