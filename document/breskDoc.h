@@ -357,7 +357,7 @@ public:
     // Refuses duplicate names, observations aimed at their own station or at no point, empty names, type
     // codes other than 00, 01, 10, 11, height differences without a positive weight basis, angles that
     // are no ddd.mmss value or lie beyond a full turn (directions, eccentric and zero-direction angles
-    // also below 0), and values beyond physical bounds: lengths over 1000 km, heights, instrument and
+    // also below 0, vertical angles 90° or more from the horizon), and values beyond physical bounds: lengths over 1000 km, heights, instrument and
     // signal heights beyond ±10 km, height differences beyond ±20 km, known coordinates beyond ±1e9 m.
     // Every problem goes into one "数据错误" box and the offending rows of the station list are selected.
     bool CheckData();

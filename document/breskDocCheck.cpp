@@ -64,20 +64,24 @@ std::string CoordinateProblem(double v) {
 // seconds that reach 60 (refused here as where they are typed), a value beyond a full turn, or, for a
 // direction or an eccentric or zero-direction angle (which lie in one turn from 0), a value below 0; any
 // of them is no reading but a slip. Read from a file, it would enter every computation as some other
-// angle. A vertical angle is negative below the horizon.
-std::string AngleProblem(double dms, bool signedAngle) {
+// angle. A vertical angle lies less than 90° from the horizon, below it as a negative angle or as a full
+// turn less the angle (358° for −2°); one at 90° or more (a zenith distance typed in its place, a
+// slipped digit) has a tangent that makes a height difference of any size.
+std::string AngleProblem(double dms, bool vertical) {
     if (!IsDmsValue(dms)) return NotDmsText(DmsValueText(dms));
-    if (!signedAngle && dms < 0) return "“" + DmsValueText(dms) + "”小于0度";
+    if (!vertical && dms < 0) return "“" + DmsValueText(dms) + "”小于0度";
     if (std::fabs(dms) > 360) return "“" + DmsValueText(dms) + "”超过了360度";
+    if (vertical && !(std::fabs(dms) < 90) && !(dms > 270))
+        return "“" + DmsValueText(dms) + "”偏离水平方向不小于90度";
     return std::string();
 }
 
 // The ddd.mmss fields of an observation, named as the observation pane names its columns, and whether
-// the field may be negative.
+// the field is the vertical angle (which may be negative).
 struct AngleField {
     double CObservation::*field;
     const char* label;
-    bool signedAngle;
+    bool vertical;
 };
 const AngleField kObservationAngles[] = {
     {&CObservation::m_Direction, "方向值", false},
@@ -158,7 +162,7 @@ bool CBreskDoc::CheckData() {
             value("斜距", LengthProblem(o.m_SlopeDist));
             value("觇标高", HeightProblem(o.m_TargetHeight));
             value("偏心距", LengthProblem(o.m_TargetEccDistance));
-            for (const AngleField& a : kObservationAngles) value(a.label, AngleProblem(o.*a.field, a.signedAngle));
+            for (const AngleField& a : kObservationAngles) value(a.label, AngleProblem(o.*a.field, a.vertical));
         }
     }
     if (text.Empty()) return true;

@@ -348,12 +348,14 @@ TEST(Validation, SharedNamesAndLongListsStayShort) {
 }
 
 // A ddd.mmss field whose minutes or seconds reach 60, beyond a full turn, or (but for a vertical angle)
-// below 0 is refused naming the point, the line, its target and the value; 59 passes, and so do 0 and
-// 360. Every angle field of a point and of an observation.
+// below 0, and a vertical angle 90° or more from the horizon (a depression may be given as a full turn
+// less the angle), is refused naming the point, the line, its
+// target and the value; 59 passes, and so do 0 and 360. Every angle field of a point and of an observation.
 TEST(Validation, AnglesThatAreNoReadingAreRefused) {
     const char* const sixty = "不是有效的角度（度.分秒，分和秒都须小于60）！\n";
     const char* const turn = "超过了360度！\n";
     const char* const below = "小于0度！\n";
+    const char* const vertical = "偏离水平方向不小于90度！\n";
     struct Case {
         const char* field;
         double value;
@@ -364,7 +366,10 @@ TEST(Validation, AnglesThatAreNoReadingAreRefused) {
         {"方向值", 360, nullptr},      {"方向值", 360.0001, turn},      {"方向值", -423333333330.0, below},
         {"方向值", -196.475940, below}, {"方向值", -0.000001, below},   {"方向值", 0.000001, nullptr},
         {"方向值", -0.0, nullptr},     {"垂直角", -2.5959, nullptr},    {"垂直角", -2.6, sixty},
-        {"垂直角", -89.5959, nullptr}, {"垂直角", -360.0001, turn},     {"偏心角", 45.0060, sixty},
+        {"垂直角", -89.5959, nullptr}, {"垂直角", -360.0001, turn},     {"垂直角", 89.5959, nullptr},
+        {"垂直角", 90, vertical},      {"垂直角", -90, vertical},       {"垂直角", 91.3015, vertical},
+        {"垂直角", 180, vertical},     {"垂直角", 270, vertical},       {"垂直角", -270, vertical},
+        {"垂直角", 270.0001, nullptr}, {"垂直角", 358.3, nullptr},      {"偏心角", 45.0060, sixty},
         {"偏心角", -45.0000, below},   {"零方向角", 0.7, sixty},        {"零方向角", 0.5959, nullptr},
         {"零方向角", -0.5959, below},  {"测站偏心角", 200.7, sixty},    {"测站偏心角", 200.5959, nullptr},
         {"测站偏心角", -200.5959, below},
