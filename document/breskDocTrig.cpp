@@ -51,17 +51,23 @@ bool CBreskDoc::ComputeTrigHeightDiffs() {
         return false;
     };
 
+    // Every leg that can be computed is computed first, so that a pair averaged from one end keeps its
+    // mean when it is met again from the other.
+    const int n = std::min<int>(m_PointCount, static_cast<int>(m_Stations.size()));
+    for (int s = 0; s < n; ++s)
+        for (CObservation& o : m_Stations[s].m_Obs) {
+            double h = 0;
+            if (TrigHeightDiff(m_Stations[s], o, h)) o.m_TrigHeightDiff = h;
+        }
+    if (!m_MothedLevel) return true;
+
     // Pairs over the tolerance are gathered, each pair once, and the user is asked once about all of them.
     CMessageList over;
     std::set<std::pair<int, int>> listed;
-    const int n = std::min<int>(m_PointCount, static_cast<int>(m_Stations.size()));
     for (int s = 0; s < n; ++s) {
         for (size_t j = 0; j < m_Stations[s].m_Obs.size(); ++j) {
             const CStation& S = m_Stations[s];
             CObservation& o = m_Stations[s].m_Obs[j];
-            double h = 0;
-            if (TrigHeightDiff(S, o, h)) o.m_TrigHeightDiff = h;
-            if (!m_MothedLevel) continue;
             const int t = TargetIndex(s, static_cast<int>(j));
             if (t < 0 || t == s) continue;
             CStation& T = m_Stations[t];
@@ -82,7 +88,10 @@ bool CBreskDoc::ComputeTrigHeightDiffs() {
                     }
                     continue;
                 }
-                r.m_TrigHeightDiff = hr;
+                // r as computed, or the mean of the pair when it was averaged from r's end (then the two
+                // agree and the mean stays).
+                if (r.m_TrigHeightDiff) hr = *r.m_TrigHeightDiff;
+                else r.m_TrigHeightDiff = hr;
                 // o cannot be computed and holds nothing: r stands for the pair, with nothing to compare.
                 if (ho == 0) continue;
                 // The tolerance from the side's length as measured at o's end, or at r's when o has none.

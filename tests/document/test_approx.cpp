@@ -649,6 +649,12 @@ TEST(TrigHeighting, ALegThatCannotBeComputedLeavesThePairOneWay) {
              d.m_Stations[1].m_Obs[0].m_HeightDiff = -10.040;
          },
          10.045, -10.045, 110.045},
+        {"A to B without distance, observed 9.960",
+         [](CBreskDoc& d) {
+             d.m_Stations[0].m_Obs[0].m_Distance = 0;
+             d.m_Stations[0].m_Obs[0].m_HeightDiff = 9.960;
+         },
+         9.955, -9.955, 109.955},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -39,9 +39,10 @@ struct Scheme {
     std::vector<double> working;  // the height differences the computations use, in file order
 };
 const Scheme kSchemes[] = {
-    // Two ways: A cannot compute A-B, so its recorded value is meaned with B's sight (5.8409); B's own
-    // visit then recomputes B-A from its sight. Recorded C-D gives way to the mean of C's and D's sights.
-    {"two-way", 1, {Mean(kAB, hBA), hBA, Mean(hBC, hCB), -Mean(hBC, hCB), Mean(hCD, hDC), -Mean(hCD, hDC), hDA}},
+    // Two ways: A cannot compute A-B, so its recorded value is meaned with B's sight (5.8409), and B-A
+    // keeps the mean when B's visit meets the pair again. Recorded C-D gives way to the mean of C's and
+    // D's sights.
+    {"two-way", 1, {Mean(kAB, hBA), -Mean(kAB, hBA), Mean(hBC, hCB), -Mean(hBC, hCB), Mean(hCD, hDC), -Mean(hCD, hDC), hDA}},
     // One way: each sight alone; A-B stays as recorded.
     {"one-way", 0, {kAB, hBA, hBC, hCB, hCD, hDC, hDA}},
 };
@@ -157,7 +158,7 @@ TEST_F(ObservedHeights, EditedInputsAreComputedAgainByTheApproximations) {
     struct Edit {
         const char* what;
         std::function<void(CBreskDoc&)> apply;  // as the panes commit it
-        double hBA;                             // B's sight to A afterwards
+        double hBA;                             // B's sight to A as computed from the edited value
     } edits[] = {
         {"vertical angle",
          [](CBreskDoc& d) { d.m_Stations[1].m_Obs[0].m_VertAngle = d.m_Stations[1].m_Obs[0].m_RedVertAngle = -0.252; },
@@ -182,10 +183,10 @@ TEST_F(ObservedHeights, EditedInputsAreComputedAgainByTheApproximations) {
         EXPECT_EQ(doc.m_ApproxReady, 0);  // the adjustment command is disabled until the approximations ran
         doc.OnCalcApproxCoord();
         ASSERT_EQ(doc.m_ApproxReady, 1);
-        EXPECT_NEAR(doc.m_Stations[1].m_Obs[0].WorkingHeightDiff(), e.hBA, 1e-9);
+        EXPECT_NEAR(doc.m_Stations[1].m_Obs[0].WorkingHeightDiff(), -Mean(kAB, e.hBA), 1e-9);
         EXPECT_NEAR(doc.m_Stations[0].m_Obs[0].WorkingHeightDiff(), Mean(kAB, e.hBA), 1e-9);
         // B's approximate height from A, as the mean of both ways.
-        EXPECT_NEAR(doc.m_Stations[1].m_H, 100 + (Mean(kAB, e.hBA) - e.hBA) / 2, 1e-9);
+        EXPECT_NEAR(doc.m_Stations[1].m_H, 100 + Mean(kAB, e.hBA), 1e-9);
         EXPECT_EQ(Observed(doc), kObserved);
         EXPECT_TRUE(ui.Texts().empty()) << ui.Texts()[0];
     }
@@ -209,7 +210,7 @@ TEST_F(ObservedHeights, InputsTakenAwayTakeTheComputedValueWithThem) {
         CBreskDoc doc;
         doc.DeleteContents();
         ASSERT_TRUE(doc.OpenDataFile(path));
-        ASSERT_NEAR(doc.m_Stations[1].m_Obs[0].WorkingHeightDiff(), hBA, 1e-9);
+        ASSERT_NEAR(doc.m_Stations[1].m_Obs[0].WorkingHeightDiff(), -Mean(kAB, hBA), 1e-9);
         e.apply(doc);
         doc.NoteDataEdited();
         EXPECT_FALSE(doc.m_Stations[1].m_Obs[0].m_TrigHeightDiff.has_value());

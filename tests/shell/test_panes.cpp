@@ -883,9 +883,14 @@ TEST_F(PaneTest, HeightDifferenceCellsShowWhatWasObserved) {
     ASSERT_EQ(g_ObserView->m_FormatCombo->currentIndex(), 5);
     const CObservation& ab = doc->m_Stations[0].m_Obs[0];
     const CObservation& ba = doc->m_Stations[1].m_Obs[0];
-    const double hBA = ba.WorkingHeightDiff();  // B's own sight to A
+    // B's own sight to A, as the heighting computes it (0.42·D²/R for curvature and refraction); A has no
+    // instrument height, so the pair is A's observed 5.830 and this sight, averaged into ±5.8409.
+    const double D = ba.m_Distance;
+    const double hBA = std::tan(CBreskDoc::DmsToRad(ba.m_VertAngle)) * D + 0.42 * D * D / 6370000 +
+                       doc->m_Stations[1].m_InstHeight - ba.m_TargetHeight;
     ASSERT_NE(hBA, 0);
     EXPECT_NEAR(ab.WorkingHeightDiff(), 5.8409, 1e-12);
+    EXPECT_NEAR(ba.WorkingHeightDiff(), -5.8409, 1e-12);
     struct Cell {
         int station, row;
         const char* shown;
