@@ -3,10 +3,10 @@
 #include "Numbers.h"
 #include "PdfTextLayer.h"
 #include "ReportSettings.h"
+#include "SongFont.h"
 #include "ViewTransform.h"
 #include "breskDoc.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -279,11 +279,7 @@ void CPainterDrawCanvas::Text(int x, int y, const std::string& text, COLORREF co
     m_Painter.drawStaticText(QPoint(x, y), st);
 }
 
-QFont DrawingFont() {
-    QFont f = QGuiApplication::font();
-    f.setPixelSize(12);
-    return bresk::TextLayerFont(f);
-}
+QFont DrawingFont() { return bresk::HeiFont(12); }
 
 // ---------------------------------------------------------------------------------------------------
 // The drawing

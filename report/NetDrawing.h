@@ -105,7 +105,8 @@ private:
     CDrawTextCache* m_Texts;
 };
 
-// The font of the drawing's texts on the screen.
+// The font of the drawing's texts, on the screen, in the bitmap and on paper: a Hei face that draws the
+// simplified forms (bresk::HeiFont), its em 12 units.
 QFont DrawingFont();
 
 // The colour of what is drawn over the background (grid, scale bar, rubber band, the printed network
