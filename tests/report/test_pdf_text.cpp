@@ -469,7 +469,7 @@ TEST_F(PdfOfTheProgram, DrawingTextIsTheTextDrawn) {
     Open("traverse");
     view.ShowDrawing();
     Print();
-    ASSERT_TRUE(FitToPrintPage(doc));
+    ASSERT_TRUE(FitDrawingToPage(doc, CDrawSurface::PrinterPage(), kDrawingPageMargin));
     CRecordingCanvas canvas;
     DrawNetwork(canvas, doc, CDrawSurface::PrinterPage());
     std::string drawn;
@@ -569,6 +569,112 @@ TEST_F(PdfOfTheProgram, DrawingSetInSimplifiedForms) {
     for (const QString& face : faces)
         EXPECT_FALSE(face.contains(QRegularExpression(QStringLiteral("CJK(jp|kr|tc|hk)"), QRegularExpression::CaseInsensitiveOption)))
             << face.toStdString();
+}
+
+namespace {
+
+// Networks with a point at each edge, named at length: wider than high, and higher than wide; the
+// middle point's name, where given, longer than half the page.
+std::vector<CStation> EdgeNetwork(bool wide, const std::string& middle = "中") {
+    const double a = wide ? 8000 : 2000, b = wide ? 2000 : 8000;  // east and north extents
+    std::vector<CStation> points = {netfix::Point("西山GPS控制点B-117", 10, 0, b / 2),
+                                    netfix::Point("GPS控制点A-002", 10, a, b / 2),
+                                    netfix::Point("北岭三角点N-7", 0, a / 2, b),
+                                    netfix::Point("南湖水准点S-045", 0, a / 2, 0),
+                                    netfix::Point(middle, 0, a / 2, b / 2)};
+    for (int i = 0; i < 4; ++i) points[4].m_Obs.push_back(netfix::Obs(points[i].m_Name, 0));
+    return points;
+}
+
+}  // namespace
+
+// The printed drawing keeps everything it draws within the page's printable area: the network's name,
+// centred on one line where it fits (as a short one always stood) and on up to three otherwise, narrowed
+// beyond that; the network with every point's name whole, whichever edge the point stands at (a name
+// longer than half the page narrowed where it would reach beyond it), clear of the name on top. What
+// pdftotext reads back is what was drawn, character for character. Upright and sideways, wide and high
+// networks, names of Chinese characters and of Latin letters.
+TEST_F(PdfOfTheProgram, DrawingStaysWithinThePage) {
+    struct Title {
+        const char* what;
+        QString name;
+        int lines, sidewaysLines;  // upright 26 ideographs to the line, sideways 37
+    };
+    const Title titles[] = {
+        {"short", QStringLiteral("石桥水库首级控制网"), 1, 1},
+        {"73 characters",
+         QStringLiteral("江城市北区城市二级平面及四等高程加密控制网暨地铁三号线及五号线沿线首级控制点加密工程与城市基础控制网联合平差及精度评定（二〇二四年度第二期施测）。"),
+         3, 2},
+        {"Latin letters",
+         QStringLiteral("Jiangcheng North District Second Order Control Network, Densification Survey 2024 Phase III"), 2, 2},
+        {"longer than three lines", QString(QStringLiteral("江城北区加密控制网")).repeated(12), 3, 3},
+    };
+    ASSERT_EQ(titles[1].name.size(), 73);
+    struct Network {
+        const char* what;
+        bool wide;
+        std::string middle;
+    };
+    const Network networks[] = {{"wide", true, "中"},
+                                {"high", false, "中"},
+                                {"long-name", true, "江城市北区城市二级平面及四等高程加密控制网暨地铁三号线沿线首级控制点中心点甲"}};
+    for (const bool sideways : {false, true})
+        for (const Network& net : networks)
+            for (const Title& t : titles) {
+                SCOPED_TRACE(std::string(t.what) + (sideways ? ", sideways, " : ", upright, ") + net.what);
+                doc.m_Stations = EdgeNetwork(net.wide, net.middle);
+                doc.m_NetProperty.m_Name = t.name.toStdString();
+                view.ShowDrawing();
+                QPrinter printer(QPrinter::HighResolution);
+                ToPdf(printer, pdf);
+                view.SetPrintPageLayout(printer);
+                if (sideways) printer.setPageOrientation(QPageLayout::Landscape);
+                ASSERT_TRUE(view.PrintJob(printer));
+                Keep(pdf, QStringLiteral("drawing-%1-%2-%3.pdf")
+                              .arg(QString::fromLatin1(t.what).replace(QLatin1Char(' '), QLatin1Char('-')),
+                                   QLatin1String(sideways ? "sideways" : "upright"), QLatin1String(net.what)));
+                const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
+                ASSERT_EQ(area.width() > area.height(), sideways);
+
+                // Drawn last, the name ends the page's text; every point's name is a word of its own.
+                const QString back = WithoutSpace(PageText(pdf, 1));
+                EXPECT_TRUE(back.endsWith(WithoutSpace(t.name))) << back.toStdString();
+                const std::vector<WordBox> words = WordBoxes(pdf, 1);
+                std::vector<WordBox> names, title;
+                for (const WordBox& w : words) {
+                    EXPECT_GE(w.xMin, area.left() - 0.5) << w.text.toStdString();
+                    EXPECT_LE(w.xMax, area.right() + 0.5) << w.text.toStdString();
+                    EXPECT_GE(w.yMin, area.top() - 0.5) << w.text.toStdString();
+                    EXPECT_LE(w.yMax, area.bottom() + 0.5) << w.text.toStdString();
+                    const bool isName = std::any_of(doc.m_Stations.begin(), doc.m_Stations.end(),
+                                                    [&](const CStation& st) { return w.text.toStdString() == st.m_Name; });
+                    const bool digits = w.text.contains(QRegularExpression(QStringLiteral("^[0-9]+$")));
+                    if (isName) names.push_back(w);
+                    else if (!digits && WithoutSpace(t.name).contains(w.text)) title.push_back(w);
+                }
+                EXPECT_EQ(names.size(), doc.m_Stations.size());
+                // The name's lines (by their tops), the first at the page's top; clear of the points' names.
+                std::set<int> lines;
+                for (const WordBox& w : title) {
+                    lines.insert(static_cast<int>(std::lround(w.yMin)));
+                    for (const WordBox& n : names)
+                        EXPECT_FALSE(QRectF(QPointF(w.xMin, w.yMin), QPointF(w.xMax, w.yMax))
+                                         .intersects(QRectF(QPointF(n.xMin, n.yMin), QPointF(n.xMax, n.yMax))))
+                            << w.text.toStdString() << " over " << n.text.toStdString();
+                }
+                EXPECT_EQ(static_cast<int>(lines.size()), sideways ? t.sidewaysLines : t.lines);
+                ASSERT_FALSE(title.empty());
+                EXPECT_NEAR(*lines.begin(), area.top(), 3);
+                if (t.lines == 1) {
+                    // As it always stood: one word centred on the page of 7.80 or 11.19 inches across (which
+                    // a smaller printable area shrinks evenly), within the 50 units free above the network.
+                    const double across = sideways ? 805.68 : 561.6, down = sideways ? 561.6 : 805.68;
+                    const double shrink = std::min({1.0, area.width() / across, area.height() / down});
+                    ASSERT_EQ(title.size(), 1u);
+                    EXPECT_NEAR((title[0].xMin + title[0].xMax) / 2, area.left() + across * shrink / 2, 1);
+                    EXPECT_LE(title[0].yMax - area.top(), 50 * 0.72 * shrink);
+                }
+            }
 }
 
 namespace {
