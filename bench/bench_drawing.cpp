@@ -1,7 +1,8 @@
 // Time of the network drawing on a generated plane network of 5,000 points with 30,000 observation
 // lines (tests/support/GeneratedNetwork.h, six observations kept per station), adjusted, fitted into a
-// 1,600 × 1,000 image: the whole picture with point or relative error ellipses; and the repaint of the
-// view from its kept picture as the flag moves, a pan drag steps or the rubber band grows.
+// 1,600 × 1,000 image: the whole picture with point or relative error ellipses; the repaint of the
+// view from its kept picture as the flag moves, a pan drag steps or the rubber band grows; and the fit
+// of the network with its names to the printed page.
 #include "DocUi.h"
 #include "DrawingSnapshot.h"
 #include "GeneratedNetwork.h"
@@ -115,6 +116,14 @@ void BM_RepaintRubberBand(benchmark::State& state) {
     Repaint(state, o);
 }
 
+// The printed page's fit: every name measured, every point a bound of the scale.
+void BM_FitDrawingToPage(benchmark::State& state) {
+    CBreskDoc& doc = Network();
+    const CKeptViewTransform screen;
+    for (auto _ : state) benchmark::DoNotOptimize(FitDrawingToPage(doc, CDrawSurface::PrinterPage(), kDrawingPageMargin));
+    Counters(state, doc);
+}
+
 }  // namespace
 
 BENCHMARK(BM_DrawNetwork)->ArgName("ellipses")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
@@ -122,3 +131,4 @@ BENCHMARK(BM_DrawNetworkFirst)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintFlag)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintPan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintRubberBand)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitDrawingToPage)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,14 @@
 #include "PdfTextLayer.h"
 
+#include "SongFont.h"
+
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <QFontDatabase>
+#include <QRawFont>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -257,6 +261,14 @@ void CDrawnText::Add(QStringView text) {
     }
 }
 
+std::vector<char32_t> CDrawnText::Characters() const {
+    std::vector<char32_t> out;
+    for (char32_t c = 0; c < 0x10000; ++c)
+        if (m_Bmp.test(c)) out.push_back(c);
+    out.insert(out.end(), m_Astral.begin(), m_Astral.end());
+    return out;
+}
+
 CDrawnTextScope::CDrawnTextScope() : m_Outer(ActiveRecord()) { ActiveRecord() = &m_Drawn; }
 CDrawnTextScope::~CDrawnTextScope() { ActiveRecord() = m_Outer; }
 
@@ -277,7 +289,27 @@ char32_t EquivalentIdeograph(char32_t c) {
     return it != end && it->first == c ? it->second : 0;
 }
 
-bool MendToUnicodeMap(std::string& cmap, const CDrawnText& drawn) {
+bool PrintFacesShareGlyph(char32_t a, char32_t b) {
+    // The faces are read once: the fonts a process may use do not change while it runs.
+    static const std::vector<QRawFont> faces = [] {
+        std::vector<QRawFont> out;
+        for (const QString& family : HeiFaces()) {
+            if (!QFontDatabase::hasFamily(family)) continue;
+            QRawFont face = QRawFont::fromFont(QFont(family));
+            if (face.isValid()) out.push_back(face);
+        }
+        return out;
+    }();
+    const char32_t pair[2] = {a, b};
+    const QString text = QString::fromUcs4(pair, 2);
+    for (const QRawFont& face : faces) {
+        const QList<quint32> glyphs = face.glyphIndexesForString(text);
+        if (glyphs.size() == 2 && glyphs[0] != 0 && glyphs[0] == glyphs[1]) return true;
+    }
+    return false;
+}
+
+bool MendToUnicodeMap(std::string& cmap, const CDrawnText& drawn, const SharedGlyph& shared) {
     const std::string_view s = cmap;
     // The blocks start at the count before the first "beginbf".
     const size_t keyword = s.find("beginbf");
@@ -294,10 +326,26 @@ bool MendToUnicodeMap(std::string& cmap, const CDrawnText& drawn) {
     std::set<char32_t> names;
     for (const auto& [code, entry] : entries)
         if (const char32_t c = SingleCodePoint(entry.text)) names.insert(c);
+    // The drawn characters no glyph is named by: each was drawn with a glyph named by another character.
+    std::optional<std::vector<char32_t>> unnamed;
     bool changed = false;
     for (auto& [code, entry] : entries) {
         const char32_t name = SingleCodePoint(entry.text);
-        const char32_t other = name ? OtherName(name) : 0;
+        char32_t other = name ? OtherName(name) : 0;
+        if (name >= 0x20 && (other || !drawn.Holds(name))) {
+            // The face itself says which: the simplified faces draw ⼾ with the glyph of 户, where
+            // Unicode's equivalent is 戶.
+            if (!unnamed) {
+                unnamed.emplace();
+                for (char32_t c : drawn.Characters())
+                    if (!names.count(c)) unnamed->push_back(c);
+            }
+            const auto it = std::find_if(unnamed->begin(), unnamed->end(), [&](char32_t c) { return c && shared(name, c); });
+            if (it != unnamed->end()) {
+                other = *it;
+                *it = 0;  // one glyph each
+            }
+        }
         if (!other || names.count(other)) continue;  // nothing else it could be, or the face draws both
         if (drawn.Holds(name) && !drawn.Holds(other)) continue;  // the job drew this very character
         entry.text = Utf16Of(other);
@@ -308,7 +356,7 @@ bool MendToUnicodeMap(std::string& cmap, const CDrawnText& drawn) {
     return true;
 }
 
-std::string MendPdfTextLayer(const std::string& pdf, const CDrawnText& drawn) {
+std::string MendPdfTextLayer(const std::string& pdf, const CDrawnText& drawn, const SharedGlyph& shared) {
     try {
         QPDF doc;
         doc.setSuppressWarnings(true);
@@ -320,7 +368,7 @@ std::string MendPdfTextLayer(const std::string& pdf, const CDrawnText& drawn) {
             if (!map.isStream()) continue;
             const std::shared_ptr<Buffer> data = map.getStreamData(qpdf_dl_generalized);
             std::string cmap(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
-            if (!MendToUnicodeMap(cmap, drawn)) continue;
+            if (!MendToUnicodeMap(cmap, drawn, shared)) continue;
             map.replaceStreamData(cmap, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
             changed = true;
         }

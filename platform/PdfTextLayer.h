@@ -7,15 +7,18 @@
 //   no map, and its characters drop out of the text layer. Fonts made by TextLayerFont() draw without
 //   such substitutions, so that every glyph has its own character in the map;
 // - a glyph that the map gives to several code points is named by the lowest: the Noto CJK faces draw
-//   方 and the Kangxi radical ⽅ (U+2F45) with one glyph, so 方 comes out as ⽅; every face names the
-//   space glyph by the tab. MendPdfTextLayer rewrites those names in a written file: a radical becomes
-//   its unified ideograph and a control character the space, unless the job drew that very character.
+//   方 and the Kangxi radical ⽅ (U+2F45) with one glyph, so 方 comes out as ⽅ (and 户 as ⼾, whose
+//   Unicode equivalent is 戶, in their simplified faces); every face names the space glyph by the tab.
+//   MendPdfTextLayer rewrites those names in a written file: a radical becomes the ideograph drawn with
+//   its glyph, a control character the space, unless the job drew that very character.
 #pragma once
 #include <QFont>
 #include <QStringView>
 #include <bitset>
+#include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace bresk {
 
@@ -24,6 +27,8 @@ class CDrawnText {
 public:
     void Add(QStringView text);
     bool Holds(char32_t c) const { return c < 0x10000 ? m_Bmp.test(c) : m_Astral.count(c) > 0; }
+    // Every character drawn, in ascending order.
+    std::vector<char32_t> Characters() const;
 
 private:
     std::bitset<0x10000> m_Bmp;
@@ -56,16 +61,26 @@ QFont TextLayerFont(QFont font);
 // 方 U+65B9, ⻚ U+2EDA gives 页 U+9875), or 0 for any other code point.
 char32_t EquivalentIdeograph(char32_t c);
 
-// A ToUnicode map (a CMap program) with each glyph named by what was drawn: a glyph named by a radical
-// or stroke is renamed its ideograph, a glyph named by a control character the space, unless `drawn`
-// holds that code point and not the other, or another glyph of the map already bears the other name
-// (the face then has a glyph for each). A glyph the face shares between a radical and its ideograph
-// that the job drew as both is named by the ideograph. Returns false, leaving cmap as it was, when
-// nothing needed renaming or the map is not one it reads.
-bool MendToUnicodeMap(std::string& cmap, const CDrawnText& drawn);
+// Whether a face draws two characters with one glyph.
+using SharedGlyph = std::function<bool(char32_t, char32_t)>;
+
+// Whether one of the faces the program's own fonts name (HeiFaces, the Song faces among them) that this
+// machine has draws both characters with one glyph.
+bool PrintFacesShareGlyph(char32_t a, char32_t b);
+
+// A ToUnicode map (a CMap program) with each glyph named by what was drawn. A glyph named by a radical,
+// a stroke or a character the job never drew is renamed the first drawn character that no glyph of the
+// map is named by and that `shared` says a face draws with the same glyph; failing that, a radical or
+// stroke its Unicode equivalent ideograph. A glyph named by a control character is renamed the space.
+// No glyph is renamed to what the job did not draw when the job drew its own name, nor to a name another
+// glyph of the map already bears (the face then has a glyph for each). A glyph the face shares between a
+// radical and its ideograph that the job drew as both is named by the ideograph. Returns false, leaving
+// cmap as it was, when nothing needed renaming or the map is not one it reads.
+bool MendToUnicodeMap(std::string& cmap, const CDrawnText& drawn, const SharedGlyph& shared = PrintFacesShareGlyph);
 
 // The PDF file's bytes with every font's ToUnicode map mended as above. A file with nothing to mend,
 // or one that cannot be read, comes back as it was.
-std::string MendPdfTextLayer(const std::string& pdf, const CDrawnText& drawn);
+std::string MendPdfTextLayer(const std::string& pdf, const CDrawnText& drawn,
+                             const SharedGlyph& shared = PrintFacesShareGlyph);
 
 }  // namespace bresk

@@ -1,5 +1,8 @@
-// The face of printed Chinese text: a Song (Ming) face where one is installed, at a size that means the
-// same whatever face stands in.
+// The faces of Chinese text drawn by the program itself (the report, the network drawing): faces that draw
+// the simplified forms, named before any other, so that the face fontconfig would offer for Chinese (a
+// Japanese or traditional one, depending on the language and the faces installed) never draws them. A
+// Song (Ming) face for printed text, a Hei (sans) face for the drawing, at a size that means the same
+// whatever face stands in.
 #pragma once
 #include <QFont>
 #include <QStringList>
@@ -17,5 +20,12 @@ QString InstalledSongFace();
 // that height (its ascent plus descent is one em), whatever face is found and whatever its line gap.
 // Drawn so that a PDF file's text layer holds its characters (TextLayerFont).
 QFont SongFont(double pixels);
+
+// The faces of the network drawing in order of preference: 黑体 by its names, Noto Sans CJK SC, Source Han
+// Sans SC, the WenQuanYi faces; the Song faces after them.
+const QStringList& HeiFaces();
+
+// A font of those faces, its em `pixels` high, drawn as SongFont is.
+QFont HeiFont(double pixels);
 
 }  // namespace bresk

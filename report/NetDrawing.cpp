@@ -3,10 +3,11 @@
 #include "Numbers.h"
 #include "PdfTextLayer.h"
 #include "ReportSettings.h"
+#include "SongFont.h"
 #include "ViewTransform.h"
 #include "breskDoc.h"
 
-#include <QGuiApplication>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -279,11 +280,25 @@ void CPainterDrawCanvas::Text(int x, int y, const std::string& text, COLORREF co
     m_Painter.drawStaticText(QPoint(x, y), st);
 }
 
-QFont DrawingFont() {
-    QFont f = QGuiApplication::font();
-    f.setPixelSize(12);
-    return bresk::TextLayerFont(f);
+void CPainterDrawCanvas::FittedText(int x, int y, int width, const std::string& text, COLORREF color) {
+    const QStaticText& st = Laid(text);
+    const double w = st.size().width();
+    if (width <= 0 || w <= width) {
+        Text(x, y, text, color, false, 0);
+        return;
+    }
+    Flush();
+    m_Painter.setPen(bresk::ToQColor(color));
+    m_HavePen = false;
+    bresk::NoteDrawnText(st.text());
+    m_Painter.save();
+    m_Painter.translate(x, y);
+    m_Painter.scale(width / w, 1);
+    m_Painter.drawStaticText(QPointF(0, 0), st);
+    m_Painter.restore();
 }
+
+QFont DrawingFont() { return bresk::HeiFont(12); }
 
 // ---------------------------------------------------------------------------------------------------
 // The drawing
@@ -302,7 +317,8 @@ void DrawNetwork(CDrawCanvas& dc, const CBreskDoc& doc, const CDrawSurface& surf
         for (const CObservation& obs : st.m_Obs) DrawObservation(dc, doc, st, obs);
     }
     if (src.valid && g_ShowWC == 2) DrawRelativeEllipses(dc, doc, src);
-    for (const CStation& st : doc.m_Stations) DrawStation(dc, st, false);
+    const int nameRight = surface.printer ? surface.width - kDrawingPageMargin : kNoNameLimit;
+    for (const CStation& st : doc.m_Stations) DrawStation(dc, st, false, nameRight);
 }
 
 void DrawHighlight(CDrawCanvas& dc, const CBreskDoc& doc, int curStation, int lastLoop, int misclosureMode) {
@@ -353,21 +369,17 @@ void DrawGridAndScaleBar(CDrawCanvas& dc, const CDrawSurface& surface) {
     const int r = surface.width, b = surface.height;
     if (g_ShowGrid) {
         const CDrawPen dash{ink, 1, DrawPenStyle::Dash};
-        // Every 100 units to the end of the page; on the screen at least that far, and on to the edges
-        // of a larger client area.
-        const int end = surface.printer ? 1119 : std::max(1119, std::max(r, b));
+        // Every 100 units: on the page within its sides; on the screen to 1100 at least, and on to the
+        // edges of a larger client area.
+        const int end = surface.printer ? std::max(r, b) : std::max(1119, std::max(r, b));
         for (int k = 100; k < end; k += 100) {
-            if (surface.printer) {
-                dc.Line(k, 0, k, 1119, dash);
-                dc.Line(0, k, 780, k, dash);
-            } else {
-                dc.Line(k, 0, k, b, dash);
-                dc.Line(0, k, r, k, dash);
-            }
             double e = 0, n = 0;
             PixelToWorld(k, k, &e, &n);
-            dc.Text(k + 1, 0, WholeMetres(e), ink, true, g_BackColor);
-            dc.Text(0, surface.printer ? k - 1 : k + 1, WholeMetres(n), ink, true, g_BackColor);
+            const bool vertical = !surface.printer || k < r, horizontal = !surface.printer || k < b;
+            if (vertical) dc.Line(k, 0, k, b, dash);
+            if (horizontal) dc.Line(0, k, r, k, dash);
+            if (vertical) dc.Text(k + 1, 0, WholeMetres(e), ink, true, g_BackColor);
+            if (horizontal) dc.Text(0, surface.printer ? k - 1 : k + 1, WholeMetres(n), ink, true, g_BackColor);
         }
     }
     if (g_ShowRato) {
@@ -387,7 +399,7 @@ void DrawGridAndScaleBar(CDrawCanvas& dc, const CDrawSurface& surface) {
     }
 }
 
-void DrawStation(CDrawCanvas& dc, const CStation& station, bool selected) {
+void DrawStation(CDrawCanvas& dc, const CStation& station, bool selected, int nameRight) {
     const CDrawPen pen{g_StationColor, 1, DrawPenStyle::Solid};
     const CDrawPoint p = Pixel(station.m_Y, station.m_X);
     const int x = p.x, y = p.y;
@@ -397,7 +409,8 @@ void DrawStation(CDrawCanvas& dc, const CStation& station, bool selected) {
     } else {
         dc.Ellipse(x - 2, y - 2, x + 3, y + 3, pen, g_BackColor);
     }
-    dc.Text(x + 10, y - 4, station.m_Name, g_StationColor, false, g_BackColor);
+    if (nameRight == kNoNameLimit) dc.Text(x + 10, y - 4, station.m_Name, g_StationColor, false, g_BackColor);
+    else dc.FittedText(x + 10, y - 4, nameRight - (x + 10), station.m_Name, g_StationColor);
     if (selected) dc.Polyline({{x, y}, {x, y - 20}, {x + 12, y - 12}, {x, y - 12}}, CDrawPen{kRed, 3, DrawPenStyle::Solid});
 }
 
@@ -419,6 +432,26 @@ void DrawObservation(CDrawCanvas& dc, const CBreskDoc& doc, const CStation& stat
     } else {
         dc.Line(p1.x, p1.y, p2.x, p2.y, pen);
     }
+}
+
+bool FitDrawingToPage(const CBreskDoc& doc, const CDrawSurface& page, int top) {
+    // Measured without hinting: a page is drawn at several device pixels to the unit, where the text
+    // takes the advances of the face's outlines, not of its hinted 12-pixel glyphs.
+    QFont font = DrawingFont();
+    font.setHintingPreference(QFont::PreferNoHinting);
+    const QFontMetricsF metrics(font);
+    CPrintFit fit;
+    fit.width = page.width, fit.height = page.height;
+    fit.top = top;
+    // The symbol (the triangle from 8 above to 5 below the point, 5 either side) and the name from 10
+    // right of and 4 above the point, one unit more each way for the truncation of positions.
+    fit.left = 6;
+    fit.above = 9;
+    fit.below = std::max(6.0, std::ceil(metrics.height() - 4) + 1);
+    fit.right.reserve(doc.m_Stations.size());
+    for (const CStation& st : doc.m_Stations)
+        fit.right.push_back(std::ceil(10 + metrics.horizontalAdvance(QString::fromStdString(st.m_Name))) + 1);
+    return FitToPrintPage(doc, fit);
 }
 
 bool HitTest(const CStation& station, int x, int y) {

@@ -3,7 +3,7 @@
 // highlight of the current point (a red flag) or of the selected geometric condition (a red outline).
 //
 // Everything is drawn on a CDrawCanvas in the units of the surface: client pixels on the screen, units
-// of 0.01 inch on a printer page of 780 × 1119 units. On both y grows downward; a text is placed by the
+// of 0.01 inch on a printer page of 780 × 1119 units (or 1119 × 780). On both y grows downward; a text is placed by the
 // top-left corner of its box. Positions come from the drawing transform (ViewTransform.h), X north and
 // Y east in metres; every pixel coordinate is kept within ±kMaxViewPixel.
 //
@@ -11,6 +11,7 @@
 // nothing: the relative ellipses take the side table as the adjustment (or the settings command) left it.
 #pragma once
 #include "Color.h"
+#include "ViewTransform.h"
 
 #include <QFont>
 #include <QImage>
@@ -57,6 +58,8 @@ public:
     // Text with the top-left corner of its box at (x, y); an opaque text fills its box with background
     // first, a transparent one leaves what lies beneath.
     virtual void Text(int x, int y, const std::string& text, COLORREF color, bool opaque, COLORREF background) = 0;
+    // A transparent text placed as Text places it, narrowed to width units when it is wider.
+    virtual void FittedText(int x, int y, int width, const std::string& text, COLORREF color) = 0;
 };
 
 // Laid-out texts by their content, kept from one drawing to the next.
@@ -82,6 +85,7 @@ public:
     void Ellipse(int left, int top, int right, int bottom, const CDrawPen& pen, COLORREF fill) override;
     void SetPixel(int x, int y, COLORREF color) override;
     void Text(int x, int y, const std::string& text, COLORREF color, bool opaque, COLORREF background) override;
+    void FittedText(int x, int y, int width, const std::string& text, COLORREF color) override;
     // Draws the lines still held.
     void Flush();
 
@@ -105,24 +109,30 @@ private:
     CDrawTextCache* m_Texts;
 };
 
-// The font of the drawing's texts on the screen.
+// The font of the drawing's texts, on the screen, in the bitmap and on paper: a Hei face that draws the
+// simplified forms (bresk::HeiFont), its em 12 units.
 QFont DrawingFont();
 
 // The colour of what is drawn over the background (grid, scale bar, rubber band, the printed network
 // name): the complement of the background colour g_BackColor.
 COLORREF DrawingInk();
 
-// The surface drawn on: the client area of the view, or a printer page of 780 × 1119 units.
+// The surface drawn on: the client area of the view, or a printer page of 780 × 1119 units (1119 × 780
+// on a sheet turned sideways).
 struct CDrawSurface {
     bool printer = false;
     int width = 0, height = 0;
     static CDrawSurface Screen(int clientCx, int clientCy) { return {false, clientCx, clientCy}; }
-    static CDrawSurface PrinterPage() { return {true, 780, 1119}; }
+    static CDrawSurface PrinterPage(bool sideways = false) {
+        return sideways ? CDrawSurface{true, kDrawingPageHeight, kDrawingPageWidth}
+                        : CDrawSurface{true, kDrawingPageWidth, kDrawingPageHeight};
+    }
 };
 
 // The whole network in stacking order: background; grid and scale bar; point by point its error
 // ellipse and its observation lines; the relative error ellipses; every point symbol with its name.
-// The highlight is not part of it (DrawHighlight).
+// The highlight is not part of it (DrawHighlight). On a printer page a name that would reach into the
+// page's free room on the right (kDrawingPageMargin) is narrowed to end where the room begins.
 void DrawNetwork(CDrawCanvas& dc, const CBreskDoc& doc, const CDrawSurface& surface);
 
 // The highlight over the drawn network, on the screen only: in data entry (misclosureMode 0) the flag
@@ -142,9 +152,15 @@ void DrawErrorEllipse(CDrawCanvas& dc, double east, double north, double a, doub
 // fitted to the view or the page. Both in the complement of the background colour.
 void DrawGridAndScaleBar(CDrawCanvas& dc, const CDrawSurface& surface);
 
-// A point's symbol (triangle for a point of any known type, small circle for type 0) and its name;
-// selected adds the red flag.
-void DrawStation(CDrawCanvas& dc, const CStation& station, bool selected);
+// A point's symbol (triangle for a point of any known type, small circle for type 0) and its name,
+// narrowed to end at nameRight when it would reach further; selected adds the red flag.
+inline constexpr int kNoNameLimit = kMaxViewPixel * 2;
+void DrawStation(CDrawCanvas& dc, const CStation& station, bool selected, int nameRight = kNoNameLimit);
+
+// Fits the network to the printed page (FitToPrintPage) with what its points draw: the symbols and the
+// names in the drawing's font, measured as the page draws them. top: the units kept free above the
+// network for its name.
+bool FitDrawingToPage(const CBreskDoc& doc, const CDrawSurface& page, int top);
 
 // The line of one observation from its station to the first point named as its target: a double line
 // 2 units either side between two points of known type, else a single line. Nothing when no point bears

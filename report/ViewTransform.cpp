@@ -2,7 +2,9 @@
 
 #include "breskDoc.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 float g_ViewScale = 0.5f;
 double g_ViewLeft = 0;
@@ -102,9 +104,40 @@ bool ZoomToAllPoints(const CBreskDoc& doc, int clientCx, int clientCy) {
     return true;
 }
 
-bool FitToPrintPage(const CBreskDoc& doc) {
+bool FitToPrintPage(const CBreskDoc& doc, const CPrintFit& fit) {
     const CPointExtent e = PointsExtent(doc);
     if (!e.valid) return false;
-    FitExtent(e, kDrawingPageWidth - 100, kDrawingPageHeight - 100, kDrawingPageWidth / 2.0, kDrawingPageHeight / 2.0);
+    SaveViewTransform();
+    const double roomW = std::max(1.0, fit.width - 2 * fit.margin);
+    const double roomH = std::max(1.0, fit.height - fit.top - fit.margin);
+    const auto right = [&](size_t i) { return std::min(i < fit.right.size() ? fit.right[i] : fit.left, roomW / 2); };
+    // Units per metre: the most that keeps every point's name within the room, the westernmost point's
+    // symbol at its left side, and the marks of the northernmost and southernmost points within its
+    // height. Names all lie to the right of their points, so each point is a bound of its own.
+    double perMetre = std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < doc.m_Stations.size(); ++i) {
+        const CStation& st = doc.m_Stations[i];
+        const double east = st.m_Y - e.minY;
+        if (std::isfinite(st.m_X) && std::isfinite(st.m_Y) && east > 0)
+            perMetre = std::min(perMetre, (roomW - fit.left - right(i)) / east);
+    }
+    const double north = e.maxX - e.minX;
+    if (north > 0) perMetre = std::min(perMetre, (roomH - fit.above - fit.below) / north);
+    // Metres per unit in single precision, never less than the bound allows.
+    const double exact = 1 / perMetre;
+    float scale = static_cast<float>(exact);
+    if (scale < exact) scale = std::nextafter(scale, std::numeric_limits<float>::infinity());
+    g_ViewScale = std::isfinite(scale) && scale > 0 ? scale : g_PrevViewScale;
+
+    // The box of all marks centred in the room.
+    const double s = g_ViewScale;
+    double boxRight = fit.left;
+    for (size_t i = 0; i < doc.m_Stations.size(); ++i) {
+        const CStation& st = doc.m_Stations[i];
+        if (std::isfinite(st.m_X) && std::isfinite(st.m_Y)) boxRight = std::max(boxRight, (st.m_Y - e.minY) / s + right(i));
+    }
+    const double boxW = fit.left + boxRight, boxH = north / s + fit.above + fit.below;
+    g_ViewLeft = e.minY - (fit.margin + fit.left + (roomW - boxW) / 2) * s;
+    g_ViewTop = e.maxX + (fit.top + fit.above + (roomH - boxH) / 2) * s;
     return true;
 }

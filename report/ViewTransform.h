@@ -6,6 +6,7 @@
 // coordinates shown at the client's top-left corner. The previous values are kept beside them: a writer
 // that computes a scale that is not above 0 keeps the previous one.
 #pragma once
+#include <vector>
 
 class CBreskDoc;
 
@@ -69,13 +70,28 @@ CPointExtent PointsExtent(const CBreskDoc& doc);
 bool ZoomToAllPoints(const CBreskDoc& doc, int clientCx, int clientCy);
 
 // The printed drawing's page: 780 × 1119 units of 0.01 inch (7.80 × 11.19 inches), in which one unit
-// plays the part of one client pixel.
+// plays the part of one client pixel; on a sheet turned sideways 1119 × 780.
 inline constexpr int kDrawingPageWidth = 780;
 inline constexpr int kDrawingPageHeight = 1119;
+// The room kept free between what the network draws and the page's sides: the grid's labels along the
+// top and left edges and the scale bar in the bottom-right corner stand in it.
+inline constexpr int kDrawingPageMargin = 50;
 
-// Fits every point into the printed drawing's page: the transform is saved, then the scale is the larger
-// of the east extent / 680 and the north extent / 1019 (50 units free on every side of the tighter
-// direction), and the points' centre lands at (390, 559.5), the middle of the page. A scale that is not
-// above 0 (all points on one spot) keeps the saved one. Nothing happens, and false is returned, when
-// the document has no point with finite coordinates.
-bool FitToPrintPage(const CBreskDoc& doc);
+// What is fitted into the printed page, in units: the page, the room kept free above the network (the
+// network's name and a gap) and on its other sides, and what each point draws around itself: its symbol
+// from `left` units left of the point and `above` units above it to `below` units below it, its name to
+// `right[i]` units right of point i of the document (a point beyond the list reaches `left` to the right).
+struct CPrintFit {
+    double width = kDrawingPageWidth, height = kDrawingPageHeight;
+    double top = kDrawingPageMargin, margin = kDrawingPageMargin;
+    double left = 0, above = 0, below = 0;
+    std::vector<double> right;
+};
+
+// Fits every point with what it draws into the printed page, within the page less its free room: the
+// transform is saved; the scale is the least in metres per unit that keeps every point's marks there,
+// a name counting at most half the room's width (a longer one is narrowed where it is drawn), rounded up
+// to single precision; the marks of all points together are centred in the room. Points all on one spot
+// keep the saved scale. Nothing happens, and false is returned, when the document has no point with
+// finite coordinates.
+bool FitToPrintPage(const CBreskDoc& doc, const CPrintFit& fit);

@@ -7,6 +7,7 @@
 #include "NetDrawing.h"
 #include "PdfTextLayer.h"
 #include "Printer.h"
+#include "ReportLayout.h"
 #include "ReportPainter.h"
 #include "SongFont.h"
 #include "Resources.h"
@@ -18,6 +19,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -29,6 +31,30 @@ namespace {
 
 // Points (1/72 inch) in one unit of 0.01 inch.
 constexpr double kPointsPerDrawingUnit = 0.72;
+
+// The network's name on top of the printed drawing: 宋体 of em 30 units, lines 36 units apart, at most
+// three of them, and 20 units free below the last.
+constexpr int kTitleEm = 30;
+constexpr int kTitlePitch = 36;
+constexpr int kTitleLines = 3;
+constexpr int kTitleGap = 20;
+
+// The lines of the name on a page `width` units wide: one where it fits, else as many as it needs up to
+// three, of about even length by the widths of 宋体 and broken between words of letters and digits;
+// beyond three page widths the three lines share it, each narrowed where it is drawn.
+std::vector<std::string> DrawingTitleLines(const std::string& name, int width) {
+    const int line = std::max(1, width * ReportTextWidth("国") / kTitleEm);
+    const int total = ReportTextWidth(name);
+    const int lines = std::clamp((total + line - 1) / line, 1, kTitleLines);
+    // Lines of an even share, widened by half a character at a time while breaks between words leave
+    // more lines than that.
+    for (int even = (total + lines - 1) / lines; even < line; even += ReportTextWidth("a")) {
+        std::vector<std::string> wrapped = WrapReportText(name, even, even);
+        if (static_cast<int>(wrapped.size()) <= lines) return wrapped;
+    }
+    const int even = std::max(line, (total + lines - 1) / lines);
+    return WrapReportText(name, even, even, kTitleLines);
+}
 
 }  // namespace
 
@@ -113,30 +139,50 @@ void CBreskView::OnEndPrinting() {
 void CBreskView::PrintDrawing(QPainter& painter, const QRectF& area) {
     // The page's fit holds while the page is drawn; the screen keeps its view. No point: a blank page.
     const CKeptViewTransform screen;
-    if (!m_Doc || !FitToPrintPage(*m_Doc)) return;
+    if (!m_Doc) return;
+    // The page upright, or sideways on a sheet turned so.
+    const CDrawSurface surface = CDrawSurface::PrinterPage(area.width() > area.height());
+    const std::vector<std::string> title = DrawingTitleLines(m_Doc->m_NetProperty.m_Name, surface.width);
+    const int titleBottom = kTitleEm + static_cast<int>(title.size() - 1) * kTitlePitch;
+    if (!FitDrawingToPage(*m_Doc, surface, std::max(kDrawingPageMargin, titleBottom + kTitleGap))) return;
     // Units of 0.01 inch; a printable area smaller than the page shrinks it evenly.
     const QPaintDevice* device = painter.device();
     double s = (device ? device->logicalDpiX() : 100) / 100.0;
-    if (kDrawingPageWidth * s > area.width() + 1 || kDrawingPageHeight * s > area.height() + 1)
-        s = std::min(area.width() / kDrawingPageWidth, area.height() / kDrawingPageHeight);
-    const QRectF page(area.topLeft(), QSizeF(kDrawingPageWidth * s, kDrawingPageHeight * s));
+    if (surface.width * s > area.width() + 1 || surface.height * s > area.height() + 1)
+        s = std::min(area.width() / surface.width, area.height() / surface.height);
+    const QRectF page(area.topLeft(), QSizeF(surface.width * s, surface.height * s));
     // The network on the page, in its units with y downward: a uniform scale, never a mirrored one.
     painter.save();
     painter.translate(area.topLeft());
     painter.scale(s, s);
     {
         CPainterDrawCanvas canvas(painter, DrawingFont());
-        DrawNetwork(canvas, *m_Doc, CDrawSurface::PrinterPage());
+        DrawNetwork(canvas, *m_Doc, surface);
     }
     painter.restore();
+    // The network's name on top, each line centred, in the complement of the background; a line wider
+    // than the page (letters wider than 宋体's half em) is narrowed to it.
     painter.save();
-    // The network's name centred on top, in the complement of the background.
     painter.setPen(bresk::ToQColor(DrawingInk()));
     painter.setBackgroundMode(Qt::TransparentMode);
-    painter.setFont(bresk::SongFont(30 * s));  // 宋体 of height 30: its cell, which is its em
-    const QString name = QString::fromStdString(m_Doc->m_NetProperty.m_Name);
-    bresk::NoteDrawnText(name);
-    painter.drawText(QRectF(page.left(), page.top(), page.width(), 30 * s), Qt::AlignHCenter | Qt::AlignTop, name);
+    const QFont font = bresk::SongFont(kTitleEm * s);  // 宋体 of height 30: its cell, which is its em
+    painter.setFont(font);
+    const QFontMetricsF metrics(font, painter.device());
+    for (size_t i = 0; i < title.size(); ++i) {
+        const QString line = QString::fromStdString(title[i]);
+        bresk::NoteDrawnText(line);
+        const QRectF box(page.left(), page.top() + static_cast<double>(i) * kTitlePitch * s, page.width(), kTitleEm * s);
+        const double width = metrics.horizontalAdvance(line);
+        if (width <= box.width()) {
+            painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop, line);
+            continue;
+        }
+        painter.save();
+        painter.translate(box.topLeft());
+        painter.scale(box.width() / width, 1);
+        painter.drawText(QRectF(0, 0, width, box.height()), Qt::AlignHCenter | Qt::AlignTop, line);
+        painter.restore();
+    }
     painter.restore();
 }
 

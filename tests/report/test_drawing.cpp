@@ -213,23 +213,48 @@ TEST_F(Drawing, ScaleBarAndGridLabels) {
     EXPECT_TRUE(label("699", {1501, 0}));
     EXPECT_TRUE(label("4250", {0, 1501}));
 
-    // The printed page: lines to its edges, the bar and labels at their places, y down.
+    // The printed page: lines to its edges and no further (7 across, 11 down), the bar and labels at their
+    // places, y down; sideways the other way round.
     g_ViewLeft = 1000;
-    Draw(CDrawSurface::PrinterPage());
-    grid = dashed();
-    ASSERT_EQ(grid.size(), 22u);
-    EXPECT_EQ(grid[0].points, (std::vector<CDrawPoint>{{100, 0}, {100, 1119}}));
-    EXPECT_EQ(grid[1].points, (std::vector<CDrawPoint>{{0, 100}, {780, 100}}));
-    EXPECT_EQ(canvas.calls[0].points, (std::vector<CDrawPoint>{{0, 0}, {780, 1119}}));
-    const auto page = canvas.Of(Kind::Line);
-    wide = std::find_if(page.begin(), page.end(), [](const auto& c) { return c.pen.width == 4; });
-    ASSERT_NE(wide, page.end());
-    EXPECT_EQ(wide->points, (std::vector<CDrawPoint>{{640, 1107}, {740, 1107}}));
-    auto at = [&](const std::string& s, CDrawPoint p) { return label(s, p); };
-    EXPECT_TRUE(at("0", {637, 1085}));
-    EXPECT_TRUE(at("25", {680, 1085}));
-    EXPECT_TRUE(at("50", {730, 1085}));
-    EXPECT_TRUE(at("4950", {0, 99}));
+    struct Page {
+        CDrawSurface surface;
+        size_t vertical, horizontal;
+        std::vector<CDrawPoint> bar;
+        CDrawPoint zero;
+    };
+    for (const Page& p : {Page{CDrawSurface::PrinterPage(), 7, 11, {{640, 1107}, {740, 1107}}, {637, 1085}},
+                          Page{CDrawSurface::PrinterPage(true), 11, 7, {{979, 768}, {1079, 768}}, {976, 746}}}) {
+        const int r = p.surface.width, b = p.surface.height;
+        SCOPED_TRACE(r);
+        Draw(p.surface);
+        EXPECT_EQ(canvas.calls[0].points, (std::vector<CDrawPoint>{{0, 0}, {r, b}}));
+        grid = dashed();
+        size_t across = 0, down = 0;
+        for (const auto& g : grid) {
+            if (g.points[0].x == g.points[1].x) {
+                ++across;
+                EXPECT_EQ(g.points[1], (CDrawPoint{g.points[0].x, b}));
+                EXPECT_LT(g.points[0].x, r);
+                EXPECT_TRUE(label(std::to_string(1000 + g.points[0].x / 2), {g.points[0].x + 1, 0}));
+            } else {
+                ++down;
+                EXPECT_EQ(g.points[1], (CDrawPoint{r, g.points[0].y}));
+                EXPECT_LT(g.points[0].y, b);
+                EXPECT_TRUE(label(std::to_string(5000 - g.points[0].y / 2), {0, g.points[0].y - 1}));
+            }
+        }
+        EXPECT_EQ(across, p.vertical);
+        EXPECT_EQ(down, p.horizontal);
+        // Nothing beyond the page: every label, opaque or not, starts on it.
+        for (const auto& t : canvas.Of(Kind::Text)) EXPECT_TRUE(t.points[0].x < r && t.points[0].y < b) << t.text;
+        const auto page = canvas.Of(Kind::Line);
+        wide = std::find_if(page.begin(), page.end(), [](const auto& c) { return c.pen.width == 4; });
+        ASSERT_NE(wide, page.end());
+        EXPECT_EQ(wide->points, p.bar);
+        EXPECT_TRUE(label("0", p.zero));
+        EXPECT_TRUE(label("25", {p.zero.x + 43, p.zero.y}));
+        EXPECT_TRUE(label("50", {p.zero.x + 93, p.zero.y}));
+    }
 }
 
 TEST_F(Drawing, RelativeEllipsesFollowTheSideTableRows) {
@@ -306,6 +331,20 @@ TEST_F(Drawing, SymbolsNamesAndStackingOrder) {
     EXPECT_LT(lastFigure, firstSymbol);
     // No flag in the picture itself.
     EXPECT_TRUE(canvas.Of(Kind::Polyline, kRed).empty());
+
+    // On the screen a name takes the room it needs; on a printed page it may reach the page's free room
+    // on the right, 50 units from the edge: a longer one is narrowed to end there, upright or sideways.
+    EXPECT_EQ(names[1].width, 0);
+    g_ShowRato = 0;
+    for (const CDrawSurface& page : {CDrawSurface::PrinterPage(), CDrawSurface::PrinterPage(true)}) {
+        SCOPED_TRACE(page.width);
+        Draw(page);
+        const auto printed = canvas.Of(Kind::Text);
+        ASSERT_EQ(printed.size(), 2u);
+        EXPECT_EQ(printed[0].width, page.width - 50 - 60);
+        EXPECT_EQ(printed[1].width, page.width - 50 - 210);
+        EXPECT_EQ(printed[1].points[0], (CDrawPoint{210, 96}));
+    }
 }
 
 TEST_F(Drawing, HighlightFlagOrOutline) {

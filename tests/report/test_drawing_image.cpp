@@ -290,7 +290,7 @@ TEST(DrawingPictures, ScaleBarStandsClearOfTheNames) {
         for (const CDrawSurface& surface : {CDrawSurface::Screen(1000, 700), CDrawSurface::Screen(1400, 500),
                                             CDrawSurface::Screen(600, 1000), CDrawSurface::PrinterPage()}) {
             SCOPED_TRACE(surface.width);
-            if (surface.printer) ASSERT_TRUE(FitToPrintPage(doc));
+            if (surface.printer) ASSERT_TRUE(FitDrawingToPage(doc, surface, kDrawingPageMargin));
             else ASSERT_TRUE(ZoomToAllPoints(doc, surface.width, surface.height));
             CRecordingCanvas canvas;
             DrawNetwork(canvas, doc, surface);

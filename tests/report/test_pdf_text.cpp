@@ -17,19 +17,28 @@
 #include "ViewTransform.h"
 #include "breskDoc.h"
 #include "breskView.h"
+#include "NetFixture.h"
 #include "Gbk.h"
 #include "ReportItems.h"
+#include "ReportSettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QRawFont>
 #include <QRegularExpression>
+#include <QTextLayout>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -62,6 +71,12 @@ void Keep(const std::string& pdf, const QString& name) {
     const QString target = QDir(QString::fromLocal8Bit(keep)).filePath(name);
     QFile::remove(target);
     QFile::copy(QString::fromStdString(pdf), target);
+}
+
+// Keeps a picture in BRESK_GRAB_DIR, when that names a folder, for looking at.
+void Keep(const QImage& image, const QString& name) {
+    const QByteArray keep = qgetenv("BRESK_GRAB_DIR");
+    if (!keep.isEmpty()) image.save(QDir(QString::fromLocal8Bit(keep)).filePath(name));
 }
 
 // A printer writing the PDF file at path.
@@ -107,8 +122,9 @@ std::map<int, std::u16string> Names(const std::string& cmap) {
 
 // A glyph the writer named by a radical or a control character is named by what was drawn: the ideograph
 // or the space, unless the job drew that very radical and not its ideograph, or the face has a glyph of
-// its own for the ideograph (another glyph of the map bears its name).
+// its own for the ideograph (another glyph of the map bears its name). Here no face is asked.
 TEST(PdfTextLayer, GlyphNamesFollowTheTextDrawn) {
+    const bresk::SharedGlyph noFace = [](char32_t, char32_t) { return false; };
     struct Case {
         const char* what;
         const char16_t* drawn;
@@ -127,7 +143,7 @@ TEST(PdfTextLayer, GlyphNamesFollowTheTextDrawn) {
         bresk::CDrawnText drawn;
         drawn.Add(QStringView(c.drawn));
         std::string cmap = QtMap(c.extra);
-        ASSERT_TRUE(bresk::MendToUnicodeMap(cmap, drawn));
+        ASSERT_TRUE(bresk::MendToUnicodeMap(cmap, drawn, noFace));
         const std::map<int, std::u16string> names = Names(cmap);
         EXPECT_EQ(names.at(1), c.glyph1);
         EXPECT_EQ(names.at(2), u" ");
@@ -152,8 +168,42 @@ TEST(PdfTextLayer, GlyphNamesFollowTheTextDrawn) {
         EXPECT_NE(cmap.find("1 beginbfchar\n<FFFFFFFF> <65B9>\nendbfchar\n"), std::string::npos);
     }
     EXPECT_EQ(bresk::EquivalentIdeograph(U'⽹'), U'网');
+    EXPECT_EQ(bresk::EquivalentIdeograph(U'⼾'), U'戶');
     EXPECT_EQ(bresk::EquivalentIdeograph(U'⼀'), U'一');
     EXPECT_EQ(bresk::EquivalentIdeograph(U'网'), 0u);
+}
+
+// Where the face draws a radical or another character with the glyph of a drawn character, the glyph is
+// named by the drawn one, whatever Unicode gives as the radical's equivalent: the simplified faces draw
+// ⼾ with the glyph of 户, not of 戶, and the Noto faces ‒ (U+2012) with that of – (U+2013).
+TEST(PdfTextLayer, GlyphsTheFaceSharesAreNamedByWhatWasDrawn) {
+    const bresk::SharedGlyph face = [](char32_t a, char32_t b) {
+        return (a == U'⼾' && b == U'户') || (a == U'‒' && b == U'–');
+    };
+    const std::string map = "3 beginbfchar\n<0001> <2F3E>\n<0002> <2012>\n<0003> <9AA8>\nendbfchar\nendcmap\n";
+    struct Case {
+        const char* what;
+        const char16_t* drawn;
+        std::u16string glyph1, glyph2;
+    };
+    const Case cases[] = {
+        {"drawn with the face's glyphs", u"骨户–", u"户", u"–"},
+        {"nothing told by the painters", u"", u"戶", u"‒"},
+        {"another character drawn", u"骨戶", u"戶", u"‒"},
+        {"the radical and the figure dash themselves", u"骨⼾‒", u"⼾", u"‒"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bresk::CDrawnText drawn;
+        drawn.Add(QStringView(c.drawn));
+        std::string cmap = map;
+        // The last case leaves the map as it was.
+        EXPECT_EQ(bresk::MendToUnicodeMap(cmap, drawn, face), &c != std::end(cases) - 1);
+        const std::map<int, std::u16string> names = Names(cmap);
+        EXPECT_EQ(names.at(1), c.glyph1);
+        EXPECT_EQ(names.at(2), c.glyph2);
+        EXPECT_EQ(names.at(3), u"骨");
+    }
 }
 
 // Lines drawn in the report's face through a print job to a PDF file come back as drawn: ideographs the
@@ -165,7 +215,7 @@ TEST(PdfTextLayer, LinesComeBackAsDrawn) {
     const QStringList lines = {QStringLiteral("控 制 网 平 差 报 告"), QStringLiteral("第 2 页,共 7 页"),
                                QStringLiteral("计算软件：VeyracTolvane2002"),
                                QStringLiteral("fx=0.000(m),fy=-0.012(m),k=1/10000000000"),
-                               QStringLiteral("方日高页用一白山长几水无"), QStringLiteral("Ⅲ宁12 石桥-南塔 K1")};
+                               QStringLiteral("方日高页用一白山长几水无户"), QStringLiteral("Ⅲ宁12 石桥-南塔 K1")};
     const QStringList radicals = {QStringLiteral("⽅⽹⾼")};
     // A radical no installed face can draw does not come back at all.
     const bool radicalsDrawn = QFontMetricsF(font).inFontUcs4(U'⽅');
@@ -419,7 +469,7 @@ TEST_F(PdfOfTheProgram, DrawingTextIsTheTextDrawn) {
     Open("traverse");
     view.ShowDrawing();
     Print();
-    ASSERT_TRUE(FitToPrintPage(doc));
+    ASSERT_TRUE(FitDrawingToPage(doc, CDrawSurface::PrinterPage(), kDrawingPageMargin));
     CRecordingCanvas canvas;
     DrawNetwork(canvas, doc, CDrawSurface::PrinterPage());
     std::string drawn;
@@ -427,6 +477,204 @@ TEST_F(PdfOfTheProgram, DrawingTextIsTheTextDrawn) {
     drawn += doc.m_NetProperty.m_Name;
     EXPECT_NE(drawn.find("青龙"), std::string::npos);  // both shared with radicals in the Noto faces
     EXPECT_EQ(WithoutSpace(PageText(pdf, 1)).toStdString(), WithoutSpace(QString::fromStdString(drawn)).toStdString());
+}
+
+namespace {
+
+// The faces a PDF file embeds, by the names pdffonts gives them (the subset's prefix left off).
+QStringList EmbeddedFaces(const std::string& pdf) {
+    const QStringList lines = QString::fromStdString(RunTool(QStringLiteral("pdffonts"), {QString::fromStdString(pdf)}))
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList faces;
+    for (int i = 2; i < lines.size(); ++i) faces << lines[i].section(QLatin1Char(' '), 0, 0).section(QLatin1Char('+'), -1);
+    return faces;
+}
+
+// The families of the faces that draw text in font, run by run, as Qt lays it out.
+QStringList FacesDrawing(const QFont& font, const QString& text) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList faces;
+    for (const QGlyphRun& run : layout.glyphRuns()) faces << run.rawFont().familyName();
+    return faces;
+}
+
+}  // namespace
+
+// The drawing's texts are set in a face that draws the simplified forms (骨, 令 and 户 have Japanese
+// forms of their own), whatever the language and whichever Chinese faces the machine has: on the screen
+// and in the bitmap, which show the view's picture drawn in DrawingFont, and on paper, where the
+// network's name is set in the report's Song face. ctest runs this with LANG C and ja_JP too.
+TEST_F(PdfOfTheProgram, DrawingSetInSimplifiedForms) {
+    QString hei;
+    for (const QString& face : bresk::HeiFaces())
+        if (QFontDatabase::hasFamily(face)) {
+            hei = face;
+            break;
+        }
+    ASSERT_FALSE(hei.isEmpty());
+    const QString text = QStringLiteral("骨令户 GPS控制点A-002");
+    // The family as the layout names it (a face may be named in the language's own words).
+    const QString want = QRawFont::fromFont(QFont(hei)).familyName();
+    const QStringList screen = FacesDrawing(DrawingFont(), text);
+    ASSERT_FALSE(screen.isEmpty());
+    for (const QString& face : screen) EXPECT_EQ(face.toStdString(), want.toStdString()) << text.toStdString();
+    EXPECT_EQ(QFontInfo(DrawingFont()).family().toStdString(), QFontInfo(QFont(hei)).family().toStdString());
+
+    doc.m_Stations = {netfix::Point("骨令户", 10, 1000, 0), netfix::Point("户令骨", 0, 0, 800)};
+    doc.m_NetProperty.m_Name = "骨令户控制网";
+    view.ShowDrawing();
+
+    // On the screen and in the bitmap: the name of the western point as the first Hei face draws it,
+    // and unlike the Japanese face where the machine has one.
+    view.resize(420, 300);
+    view.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(ZoomToAllPoints(doc, view.viewport()->width(), view.viewport()->height()));
+    const QImage shown = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage sketch = view.NetworkSketch();
+    QPoint at;
+    WorldToPixel(0, 800, &at.rx(), &at.ry());
+    at += QPoint(10, -4);
+    const QRect box(at, QFontMetrics(DrawingFont()).boundingRect(QStringLiteral("户令骨")).size() + QSize(2, 2));
+    ASSERT_TRUE(QRect(QPoint(12, 12), shown.size() - QSize(24, 24)).contains(box));
+    const auto drawnIn = [&](const QImage& picture, const QString& face) {
+        QFont font = DrawingFont();
+        font.setFamilies({face});
+        QImage image = picture.copy();
+        {
+            QPainter p(&image);
+            p.fillRect(box, bresk::ToQColor(g_BackColor));
+            CPainterDrawCanvas canvas(p, font);
+            canvas.Text(at.x(), at.y(), "户令骨", g_StationColor, false, 0);
+        }
+        return image.copy(box) == picture.copy(box);
+    };
+    Keep(shown, QStringLiteral("drawing-forms-screen.png"));
+    EXPECT_TRUE(drawnIn(shown, hei));
+    EXPECT_TRUE(drawnIn(sketch, hei));
+    if (QFontDatabase::hasFamily(QStringLiteral("Noto Sans CJK JP"))) {
+        EXPECT_FALSE(drawnIn(shown, QStringLiteral("Noto Sans CJK JP")));
+        EXPECT_FALSE(drawnIn(sketch, QStringLiteral("Noto Sans CJK JP")));
+    }
+
+    Print();
+    Keep(pdf, QStringLiteral("drawing-forms.pdf"));
+    const QString back = WithoutSpace(PageText(pdf, 1));
+    for (const char* t : {"骨令户", "户令骨", "骨令户控制网"}) EXPECT_TRUE(back.contains(QString::fromUtf8(t))) << t;
+    const QStringList faces = EmbeddedFaces(pdf);
+    ASSERT_FALSE(faces.isEmpty());
+    for (const QString& face : faces)
+        EXPECT_FALSE(face.contains(QRegularExpression(QStringLiteral("CJK(jp|kr|tc|hk)"), QRegularExpression::CaseInsensitiveOption)))
+            << face.toStdString();
+}
+
+namespace {
+
+// Networks with a point at each edge, named at length: wider than high, and higher than wide; the
+// middle point's name, where given, longer than half the page.
+std::vector<CStation> EdgeNetwork(bool wide, const std::string& middle = "中") {
+    const double a = wide ? 8000 : 2000, b = wide ? 2000 : 8000;  // east and north extents
+    std::vector<CStation> points = {netfix::Point("西山GPS控制点B-117", 10, 0, b / 2),
+                                    netfix::Point("GPS控制点A-002", 10, a, b / 2),
+                                    netfix::Point("北岭三角点N-7", 0, a / 2, b),
+                                    netfix::Point("南湖水准点S-045", 0, a / 2, 0),
+                                    netfix::Point(middle, 0, a / 2, b / 2)};
+    for (int i = 0; i < 4; ++i) points[4].m_Obs.push_back(netfix::Obs(points[i].m_Name, 0));
+    return points;
+}
+
+}  // namespace
+
+// The printed drawing keeps everything it draws within the page's printable area: the network's name,
+// centred on one line where it fits (as a short one always stood) and on up to three otherwise, narrowed
+// beyond that; the network with every point's name whole, whichever edge the point stands at (a name
+// longer than half the page narrowed where it would reach beyond it), clear of the name on top. What
+// pdftotext reads back is what was drawn, character for character. Upright and sideways, wide and high
+// networks, names of Chinese characters and of Latin letters.
+TEST_F(PdfOfTheProgram, DrawingStaysWithinThePage) {
+    struct Title {
+        const char* what;
+        QString name;
+        int lines, sidewaysLines;  // upright 26 ideographs to the line, sideways 37
+    };
+    const Title titles[] = {
+        {"short", QStringLiteral("石桥水库首级控制网"), 1, 1},
+        {"73 characters",
+         QStringLiteral("江城市北区城市二级平面及四等高程加密控制网暨地铁三号线及五号线沿线首级控制点加密工程与城市基础控制网联合平差及精度评定（二〇二四年度第二期施测）。"),
+         3, 2},
+        {"Latin letters",
+         QStringLiteral("Jiangcheng North District Second Order Control Network, Densification Survey 2024 Phase III"), 2, 2},
+        {"longer than three lines", QString(QStringLiteral("江城北区加密控制网")).repeated(12), 3, 3},
+    };
+    ASSERT_EQ(titles[1].name.size(), 73);
+    struct Network {
+        const char* what;
+        bool wide;
+        std::string middle;
+    };
+    const Network networks[] = {{"wide", true, "中"},
+                                {"high", false, "中"},
+                                {"long-name", true, "江城市北区城市二级平面及四等高程加密控制网暨地铁三号线沿线首级控制点中心点甲"}};
+    for (const bool sideways : {false, true})
+        for (const Network& net : networks)
+            for (const Title& t : titles) {
+                SCOPED_TRACE(std::string(t.what) + (sideways ? ", sideways, " : ", upright, ") + net.what);
+                doc.m_Stations = EdgeNetwork(net.wide, net.middle);
+                doc.m_NetProperty.m_Name = t.name.toStdString();
+                view.ShowDrawing();
+                QPrinter printer(QPrinter::HighResolution);
+                ToPdf(printer, pdf);
+                view.SetPrintPageLayout(printer);
+                if (sideways) printer.setPageOrientation(QPageLayout::Landscape);
+                ASSERT_TRUE(view.PrintJob(printer));
+                Keep(pdf, QStringLiteral("drawing-%1-%2-%3.pdf")
+                              .arg(QString::fromLatin1(t.what).replace(QLatin1Char(' '), QLatin1Char('-')),
+                                   QLatin1String(sideways ? "sideways" : "upright"), QLatin1String(net.what)));
+                const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
+                ASSERT_EQ(area.width() > area.height(), sideways);
+
+                // Drawn last, the name ends the page's text; every point's name is a word of its own.
+                const QString back = WithoutSpace(PageText(pdf, 1));
+                EXPECT_TRUE(back.endsWith(WithoutSpace(t.name))) << back.toStdString();
+                const std::vector<WordBox> words = WordBoxes(pdf, 1);
+                std::vector<WordBox> names, title;
+                for (const WordBox& w : words) {
+                    EXPECT_GE(w.xMin, area.left() - 0.5) << w.text.toStdString();
+                    EXPECT_LE(w.xMax, area.right() + 0.5) << w.text.toStdString();
+                    EXPECT_GE(w.yMin, area.top() - 0.5) << w.text.toStdString();
+                    EXPECT_LE(w.yMax, area.bottom() + 0.5) << w.text.toStdString();
+                    const bool isName = std::any_of(doc.m_Stations.begin(), doc.m_Stations.end(),
+                                                    [&](const CStation& st) { return w.text.toStdString() == st.m_Name; });
+                    const bool digits = w.text.contains(QRegularExpression(QStringLiteral("^[0-9]+$")));
+                    if (isName) names.push_back(w);
+                    else if (!digits && WithoutSpace(t.name).contains(w.text)) title.push_back(w);
+                }
+                EXPECT_EQ(names.size(), doc.m_Stations.size());
+                // The name's lines (by their tops), the first at the page's top; clear of the points' names.
+                std::set<int> lines;
+                for (const WordBox& w : title) {
+                    lines.insert(static_cast<int>(std::lround(w.yMin)));
+                    for (const WordBox& n : names)
+                        EXPECT_FALSE(QRectF(QPointF(w.xMin, w.yMin), QPointF(w.xMax, w.yMax))
+                                         .intersects(QRectF(QPointF(n.xMin, n.yMin), QPointF(n.xMax, n.yMax))))
+                            << w.text.toStdString() << " over " << n.text.toStdString();
+                }
+                EXPECT_EQ(static_cast<int>(lines.size()), sideways ? t.sidewaysLines : t.lines);
+                ASSERT_FALSE(title.empty());
+                EXPECT_NEAR(*lines.begin(), area.top(), 3);
+                if (t.lines == 1) {
+                    // As it always stood: one word centred on the page of 7.80 or 11.19 inches across (which
+                    // a smaller printable area shrinks evenly), within the 50 units free above the network.
+                    const double across = sideways ? 805.68 : 561.6, down = sideways ? 561.6 : 805.68;
+                    const double shrink = std::min({1.0, area.width() / across, area.height() / down});
+                    ASSERT_EQ(title.size(), 1u);
+                    EXPECT_NEAR((title[0].xMin + title[0].xMax) / 2, area.left() + across * shrink / 2, 1);
+                    EXPECT_LE(title[0].yMax - area.top(), 50 * 0.72 * shrink);
+                }
+            }
 }
 
 namespace {

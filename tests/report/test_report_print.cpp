@@ -8,6 +8,7 @@
 #include "TestUtil.h"
 #include "ViewPrintPreview.h"
 #include "ViewTransform.h"
+#include "NetDrawing.h"
 #include "breskView.h"
 #include "resource.h"
 
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPrintDialog>
@@ -549,9 +551,10 @@ protected:
 
 }  // namespace
 
-// The drawing is fitted to its page (scale 10 m per unit for 6800 × 5000 m) while the screen keeps its
-// view and its previous view; the network's name stands centred on top in the complement of the
-// background.
+// The drawing is fitted to its page with the points' names while the screen keeps its view and its
+// previous view: the westernmost symbol 50 units from the page's left edge, the easternmost name (K2's)
+// ending 50 units from its right edge, the network in the middle of the height; the network's name
+// stands centred on top in the complement of the background.
 TEST_F(DrawingPrintTest, FittedPageWithTheNameOnTop) {
     Network();
     g_BackColor = bresk::MakeColorRef(0, 0, 128);
@@ -561,16 +564,29 @@ TEST_F(DrawingPrintTest, FittedPageWithTheNameOnTop) {
     EXPECT_EQ(std::make_tuple(g_ViewScale, g_ViewLeft, g_ViewTop), std::make_tuple(0.5f, 7.0, 9.0));
     EXPECT_EQ(std::make_tuple(g_PrevViewScale, g_PrevViewLeft, g_PrevViewTop), std::make_tuple(0.25f, 3.0, 4.0));
 
+    // Where the page's fit puts K1, K2 and N1, a unit being a pixel.
+    QPoint k1, k2, n1;
+    {
+        const CKeptViewTransform screen;
+        ASSERT_TRUE(FitDrawingToPage(doc, CDrawSurface::PrinterPage(), kDrawingPageMargin));
+        WorldToPixel(2000, 1000, &k1.rx(), &k1.ry());
+        WorldToPixel(8800, 6000, &k2.rx(), &k2.ry());
+        WorldToPixel(5000, 3000, &n1.rx(), &n1.ry());
+    }
+    EXPECT_NEAR(k1.x() - 5, 50, 1);
+    // Within the room, less the unit or two left for the rounding of positions and widths.
+    const double k2End = k2.x() + 10 + QFontMetricsF(DrawingFont()).horizontalAdvance(QStringLiteral("K2"));
+    EXPECT_LE(k2End, 730);
+    EXPECT_GE(k2End, 726);
+    EXPECT_NEAR((k1.y() + k2.y()) / 2.0, 559.5, 4);
     const QRgb back = qRgb(0, 0, 128), name = qRgb(255, 255, 127), black = qRgb(0, 0, 0);
     EXPECT_EQ(page.pixel(5, 1100), back);
     EXPECT_EQ(page.pixel(775, 600), back);
-    // The points where the fit puts them, a unit being a pixel: K1 at ((2000 − 1500) / 10, (9095 − 1000)
-    // / 10) = (50, 809), K2 at (730, 309), N1's circle around (350, 609).
-    EXPECT_EQ(page.pixel(50, 809), black);
-    EXPECT_EQ(page.pixel(730, 309), black);
-    EXPECT_EQ(page.pixel(350, 609), back);
-    EXPECT_GT(CountColour(page, QRect(347, 606, 8, 8), black), 4);
-    // The scale bar at the page's corner, in the complement of the background: 100 units are 1000 m.
+    EXPECT_EQ(page.pixel(k1), black);
+    EXPECT_EQ(page.pixel(k2), black);
+    EXPECT_EQ(page.pixel(n1), back);
+    EXPECT_GT(CountColour(page, QRect(n1 - QPoint(3, 3), QSize(8, 8)), black), 4);
+    // The scale bar at the page's corner, in the complement of the background.
     EXPECT_EQ(page.pixel(690, 1107), name);
     // The name: in the top 30 units, around the middle, nowhere else above the scale bar.
     const int inName = CountColour(page, QRect(0, 0, 780, 30), name);
@@ -593,12 +609,13 @@ TEST_F(DrawingPrintTest, FittedPageWithTheNameOnTop) {
             if (Dark(sheet, x, y)) top = std::min(top, y), bottom = std::max(bottom, y);
     EXPECT_GE(top, 25);
     EXPECT_LE(bottom, 25 + 30);
-    // K1's triangle, from 8 units above the point to 5 below it, 5 either side: (50, 809) on the page.
+    // K1's triangle, from 8 units above the point to 5 below it, 5 either side.
+    const QPoint corner(23, 25);
     int triangle = 0;
-    for (int y = 25 + 801; y <= 25 + 814; ++y)
-        for (int x = 23 + 45; x <= 24 + 55; ++x) triangle += Dark(sheet, x, y);
+    for (int y = k1.y() - 8; y <= k1.y() + 5; ++y)
+        for (int x = k1.x() - 5; x <= k1.x() + 6; ++x) triangle += Dark(sheet, corner.x() + x, corner.y() + y);
     EXPECT_GT(triangle, 5);
-    EXPECT_FALSE(Dark(sheet, 24 + 50, 25 + 780));
+    EXPECT_FALSE(Dark(sheet, corner.x() + k1.x(), corner.y() + k1.y() - 29));
 }
 
 namespace {

@@ -124,39 +124,87 @@ TEST(ViewTransform, ZoomToAllPoints) {
     EXPECT_EQ(g_PrevViewScale, 9);
 }
 
-// The printed drawing's fit: the extent into 680 × 1019 units of the 780 × 1119 page, its centre at
-// (390, 559.5); the view before is kept as the previous one.
+// The printed drawing's fit. Without marks the extent goes into 680 × 1019 units of the 780 × 1119 page,
+// its centre at (390, 559.5). With them (a symbol 6 units left, 9 above and 15 below every point, names
+// reaching `right` units right of theirs) the marks of all points fill the page less 50 units on each side
+// and the room above, and are centred in it; a name counts at most half the room's width. The view
+// before is kept as the previous one.
 TEST(ViewTransform, FitToPrintPage) {
     struct Case {
         const char* what;
         std::vector<Pt> points;
+        std::vector<double> right;
+        double width, height, top;
         float before;
-        double scale, left, top;
+        double scale, left, top0;
     };
+    const double W = kDrawingPageWidth, H = kDrawingPageHeight;
+    const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
         // 6800 m east, 5000 m north: max(6800 / 680, 5000 / 1019) = 10 m per unit.
-        {"6800 x 5000", {{1000, 2000}, {6000, 8800}, {3000, 5000}}, 2.0f, 10, 5400 - 3900, 3500 + 5595},
-        // North decides: 5000 / 1019 in single precision.
-        {"north", {{0, 0}, {5000, 1000}}, 2.0f, 4.906771183013916, 500 - 390 * 4.906771183013916,
-         2500 + 559.5 * 4.906771183013916},
+        {"6800 x 5000", {{1000, 2000}, {6000, 8800}, {3000, 5000}}, {}, W, H, 50, 2.0f, 10, 5400 - 3900, 3500 + 5595},
+        // North decides: 5000 / 1019 = 4.9067713 in single precision, the float above it.
+        {"north", {{0, 0}, {5000, 1000}}, {}, W, H, 50, 2.0f, 4.906771659851074, 500 - 390 * 4.906771659851074,
+         2500 + 559.5 * 4.906771659851074},
         // All points on one spot: the scale in force stays, the spot in the middle of the page.
-        {"one spot", {{300, 200}, {300, 200}}, 0.25f, 0.25, 200 - 97.5, 300 + 139.875},
+        {"one spot", {{300, 200}, {300, 200}}, {}, W, H, 50, 0.25f, 0.25, 200 - 97.5, 300 + 139.875},
+        // The eastern point's name of 100 units ends at 730: (680 − 6 − 100) / 5740 m = 0.1 unit per metre.
+        // The western symbol starts at 50 (the point at 56); the row of points in the middle of the height,
+        // its marks from 547 to 571.
+        {"a name at the east edge", {{0, 0}, {0, 5740}}, {20, 100}, W, H, 50, 2.0f, 10, -560, (59 + 497.5) * 10},
+        // The western point's long name decides nothing while its end stays left of the eastern one's.
+        {"a long name inside", {{0, 0}, {0, 5740}, {0, 2000}}, {200, 100, 300}, W, H, 50, 2.0f, 10, -560,
+         (59 + 497.5) * 10},
+        // Three title lines take 122 units: (1119 − 122 − 50 − 24) / 9230 m; the northern symbol's top at 122.
+        {"room for the title", {{0, 0}, {9230, 0}}, {20, 20}, W, H, 122, 2.0f, 10, -(50 + 6 + 327) * 10.0, 9230 + 1310},
+        // A name wider than half the room counts as 340: (680 − 6 − 340) / 3340 m.
+        {"a name longer than half the page", {{0, 0}, {0, 3340}}, {20, 500}, W, H, 50, 2.0f, 10, -560,
+         (59 + 497.5) * 10},
+        // The page sideways: (1019 − 6 − 20) / 9930 m across, the row in the middle of 680 units.
+        {"sideways", {{0, 0}, {0, 9930}}, {20, 20}, H, W, 50, 2.0f, 10, -560, (59 + 328) * 10},
+        // One spot with its marks: the scale in force, the marks (26 × 24 units) in the middle of the room.
+        {"one spot with its name", {{300, 200}}, {20}, W, H, 50, 0.25f, 0.25, 200 - (56 + 327) * 0.25,
+         300 + (59 + 497.5) * 0.25},
+        // Points without finite coordinates are left out, their names too.
+        {"non-finite points", {{0, 0}, {0, inf}, {std::nan(""), 9000}, {0, 5740}}, {20, 900, 900, 100}, W, H, 50, 2.0f,
+         10, -560, (59 + 497.5) * 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetView(c.before, 11, 22);
-        ASSERT_TRUE(FitToPrintPage(Doc(c.points)));
+        CPrintFit fit;
+        fit.width = c.width, fit.height = c.height, fit.top = c.top;
+        if (!c.right.empty()) fit.left = 6, fit.above = 9, fit.below = 15, fit.right = c.right;
+        ASSERT_TRUE(FitToPrintPage(Doc(c.points), fit));
         EXPECT_EQ(static_cast<double>(g_ViewScale), c.scale);
         EXPECT_NEAR(g_ViewLeft, c.left, 1e-9);
-        EXPECT_NEAR(g_ViewTop, c.top, 1e-9);
+        EXPECT_NEAR(g_ViewTop, c.top0, 1e-9);
         EXPECT_EQ(g_PrevViewScale, c.before);
         EXPECT_EQ(g_PrevViewLeft, 11);
         EXPECT_EQ(g_PrevViewTop, 22);
     }
+    // An extent too wide for a float scale: the scale in force stays, the view finite.
+    SetView(0.5f, 0, 0);
+    CPrintFit wide;
+    wide.left = 6, wide.above = 9, wide.below = 15;
+    ASSERT_TRUE(FitToPrintPage(Doc({{0, -1e300}, {0, 1e300}}), wide));
+    EXPECT_EQ(g_ViewScale, 0.5f);
+    EXPECT_TRUE(std::isfinite(g_ViewLeft) && std::isfinite(g_ViewTop));
+    // A scale between two floats: the one above, so that the marks stay within the page. 6801 / 574 m per
+    // unit is 11.8484321 m, whose nearest float 11.8484316 lies below it.
+    SetView(2.0f, 0, 0);
+    CPrintFit fit;
+    fit.left = 6, fit.above = 9, fit.below = 15, fit.right = {20, 100};
+    ASSERT_TRUE(FitToPrintPage(Doc({{0, 0}, {0, 6801}}), fit));
+    EXPECT_GE(static_cast<double>(g_ViewScale), 6801.0 / 574);
+    EXPECT_EQ(g_ViewScale, std::nextafter(static_cast<float>(6801.0 / 574), 100.0f));
+    int x = 0, y = 0;
+    WorldToPixel(6801, 0, &x, &y);
+    EXPECT_LE(x + 100, 730);
     // An empty project: nothing changes.
     SetView(0.75f, 1, 2);
     g_PrevViewScale = 9;
-    EXPECT_FALSE(FitToPrintPage(Doc({})));
+    EXPECT_FALSE(FitToPrintPage(Doc({}), CPrintFit()));
     EXPECT_EQ(g_ViewScale, 0.75f);
     EXPECT_EQ(g_ViewLeft, 1);
     EXPECT_EQ(g_ViewTop, 2);

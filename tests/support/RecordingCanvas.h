@@ -16,6 +16,7 @@ public:
         std::string text;
         bool opaque = false;
         COLORREF background = 0;
+        int width = 0;  // a fitted text's width, 0 for any other
     };
 
     void FillRect(int l, int t, int r, int b, COLORREF color) override {
@@ -36,6 +37,10 @@ public:
     void SetPixel(int x, int y, COLORREF color) override { calls.push_back({Kind::Pixel, {{x, y}}, {}, color, {}, false, 0}); }
     void Text(int x, int y, const std::string& text, COLORREF color, bool opaque, COLORREF background) override {
         calls.push_back({Kind::Text, {{x, y}}, {}, color, text, opaque, background});
+    }
+    // Kept as a transparent text, with the width it may take.
+    void FittedText(int x, int y, int width, const std::string& text, COLORREF color) override {
+        calls.push_back({Kind::Text, {{x, y}}, {}, color, text, false, 0, width});
     }
 
     // The calls of a kind, in order; with a pen colour given, only those drawn in it.
