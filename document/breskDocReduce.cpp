@@ -9,8 +9,8 @@
 
 #include "AngleText.h"
 #include "DocUi.h"
-#include "MessageList.h"
 #include "Gbk.h"
+#include "MessageList.h"
 #include "Numbers.h"
 #include "Reduction.h"
 #include "TextFile.h"

@@ -209,8 +209,8 @@ Run Compute(const std::vector<calc::Row>& commonRows, const std::vector<calc::Ro
     case Status::TooClose: {
         size_t i = 0, j = 0;
         const double d = FarthestPair(common, &i, &j);
-        run.message = "公共点分布范围太小：相距最远的" + bresk::QuotedText(names[i]) + "与" + bresk::QuotedText(names[j]) + bresk::Format("仅相距%.6fm", d) +
-                      bresk::Format("（应不小于%gm），无法确定尺度和旋转，不能转换！", kMinCommonExtent);
+        run.message = "公共点分布范围太小：相距最远的" + bresk::QuotedText(names[i]) + "与" + bresk::QuotedText(names[j]) +
+                      bresk::Format("仅相距%.6fm（应不小于%gm），无法确定尺度和旋转，不能转换！", d, kMinCommonExtent);
         return run;
     }
     case Status::ScaleOutOfRange:
