@@ -1,6 +1,7 @@
 #include "AngleText.h"
 
 #include "Numbers.h"
+#include "TextFile.h"
 
 #include <algorithm>
 #include <charconv>
@@ -61,7 +62,7 @@ bool IsDmsText(std::string_view text) {
 }
 
 std::string NotDmsText(std::string_view text) {
-    return "“" + bresk::Trim(text) + "”不是有效的角度（度.分秒，分和秒都须小于60）";
+    return "“" + bresk::QuotedText(bresk::Trim(text)) + "”不是有效的角度（度.分秒，分和秒都须小于60）";
 }
 
 std::string DmsWithSigns(double dms, int secondDecimals) {

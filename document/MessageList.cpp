@@ -2,6 +2,8 @@
 
 #include "Numbers.h"
 
+#include <algorithm>
+
 void CMessageList::Add(std::string line) {
     if (m_Shown.size() < kShownAtMost) m_Shown.push_back(std::move(line));
     ++m_Count;
@@ -17,4 +19,14 @@ std::string CMessageList::Text(const char* unit) const {
     for (const std::string& line : m_Shown) text += line + "\n";
     if (m_Count > m_Shown.size()) text += bresk::Format("……共 %zu %s。\n", m_Count, unit);
     return text;
+}
+
+std::string FileLinesText(const std::string& path, const std::vector<int>& lines,
+                          const std::vector<std::string>& notes) {
+    std::string s = "文件“" + path + "”中以下各行有问题，请检查数据：\n";
+    const size_t shown = std::min({lines.size(), notes.size(), CMessageList::kShownAtMost});
+    for (size_t i = 0; i < shown; ++i) s += bresk::Format("第 %d 行：", lines[i]) + notes[i] + "\n";
+    if (shown < lines.size())
+        s += bresk::Format("……以上只列出前 %zu 行，共有 %zu 行有问题。\n", shown, lines.size());
+    return s;
 }

@@ -23,3 +23,9 @@ private:
     std::vector<std::string> m_Shown;
     size_t m_Count = 0;
 };
+
+// The lines of a file that its reading left out, changed or passed over, each with its note (lines and
+// notes in pairs, in the file's order), as a message: "文件“path”中以下各行有问题，请检查数据：", then
+// "第 N 行：note" for the first kShownAtMost, then how many lines there are when more.
+std::string FileLinesText(const std::string& path, const std::vector<int>& lines,
+                          const std::vector<std::string>& notes);

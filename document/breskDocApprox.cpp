@@ -11,6 +11,7 @@
 #include "MessageList.h"
 #include "Numbers.h"
 #include "PointPlacement.h"
+#include "TextFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -262,7 +263,7 @@ void CBreskDoc::ComputeApproxCoords() {
         // The adjustment stays disabled: new points left at 0,0 would make it meet coincident points.
         CMessageList unplaced;
         for (int i = 0; i < n; ++i)
-            if (!KnownFlag(i)) unplaced.Add(m_Stations[i].m_Name);
+            if (!KnownFlag(i)) unplaced.Add(bresk::QuotedText(m_Stations[i].m_Name));
         DocUi().Message(std::string(message) + "\n" + kUnplacedPoints + "\n" + unplaced.Text("个点"));
         m_ApproxReady = 0;
         return;

@@ -5,6 +5,7 @@
 #include "breskDoc.h"
 
 #include "DocUi.h"
+#include "TextFile.h"
 
 #include <cmath>
 
@@ -68,7 +69,7 @@ void CBreskDoc::OnCalcTriangleChain() {
         }
     }
     if (q < 0) {
-        DocUi().Message("已知点" + m_Stations[p1].m_Name + "的照准点均为已知点，无法推算三角锁！");
+        DocUi().Message("已知点" + bresk::QuotedText(m_Stations[p1].m_Name) + "的照准点均为已知点，无法推算三角锁！");
         return;
     }
 

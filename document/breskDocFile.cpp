@@ -82,29 +82,7 @@ short ClampType(double v) {
     return static_cast<short>(v);
 }
 
-// At most this many problem lines are shown in one message.
-constexpr size_t kListedAtMost = CMessageList::kShownAtMost;
-
-std::string ProblemMessage(const std::string& path, const std::vector<int>& lines,
-                           const std::vector<std::string>& notes) {
-    std::string s = "文件“" + path + "”中以下各行有问题，请检查数据：\n";
-    const size_t shown = std::min(lines.size(), kListedAtMost);
-    for (size_t i = 0; i < shown; ++i) s += Format("第 %d 行：", lines[i]) + notes[i] + "\n";
-    if (shown < lines.size()) s += Format("……以上只列出前 %d 行，共有 %d 行有问题。\n", static_cast<int>(shown),
-                                          static_cast<int>(lines.size()));
-    return s;
-}
-
-const char* EncodingName(bresk::CTextReader::Encoding e) {
-    switch (e) {
-    case bresk::CTextReader::Encoding::Gbk: return "GBK";
-    case bresk::CTextReader::Encoding::Utf8: return "UTF-8";
-    case bresk::CTextReader::Encoding::Utf16LE:
-    case bresk::CTextReader::Encoding::Utf16BE: return "UTF-16";
-    }
-    return "";
-}
-
+using bresk::EncodingName;
 using bresk::QuotedText;
 
 // Every name and header text of the document that the project file cannot hold, and every value to be
@@ -514,7 +492,7 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
     }
     if (!m_ReadProblems.empty()) {
         if (!text.empty()) text += "\n";
-        text += ProblemMessage(path, m_ReadProblems, m_ReadProblemTexts);
+        text += FileLinesText(path, m_ReadProblems, m_ReadProblemTexts);
         if (!m_ReadLosses.empty())
             text += "除注明“保存时原样保留”的以外，这些行在保存时不能照原样写回文件；保存到这个文件前会再询问。\n";
     }

@@ -3,6 +3,7 @@
 #include "breskDoc.h"
 
 #include "DocUi.h"
+#include "TextFile.h"
 
 #include <cmath>
 
@@ -71,7 +72,8 @@ int CBreskDoc::TargetIndex(int station, int observation) const {
     const CStation& st = m_Stations[station];
     const std::string& target = st.m_Obs[observation].m_Target;
     if (const int i = PointIndex(target); i >= 0) return i;
-    if (!IsQuiet()) DocUi().Message("测站：" + st.m_Name + "的照准点：" + target + "名输入有误！平差不能继续。");
+    if (!IsQuiet()) DocUi().Message("测站：" + bresk::QuotedText(st.m_Name) + "的照准点：" + bresk::QuotedText(target) +
+                                    "名输入有误！平差不能继续。");
     return -999;
 }
 

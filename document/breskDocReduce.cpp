@@ -10,6 +10,7 @@
 #include "AngleText.h"
 #include "DocUi.h"
 #include "Gbk.h"
+#include "MessageList.h"
 #include "Numbers.h"
 #include "Reduction.h"
 #include "TextFile.h"
@@ -91,15 +92,15 @@ bool CBreskDoc::ComputeGeodeticCoords(int ellipsoid, int L0) {
     if (!GetEllipsoid(ellipsoid, &e)) return false;
     const size_t n = m_Stations.size();
     std::vector<double> B(n), L(n);
-    std::string refused;
+    CMessageList refused;
     for (size_t i = 0; i < n; ++i) {
         const CStation& st = m_Stations[i];
         if (!GaussInverse(st.m_X, Easting(st.m_Y), L0, &B[i], &L[i], ellipsoid))
-            refused += Format("%s：X=%.3f，Y=%.3f\n", st.m_Name.c_str(), st.m_X, st.m_Y);
+            refused.Add(bresk::QuotedText(st.m_Name) + Format("：X=%.3f，Y=%.3f", st.m_X, st.m_Y));
     }
-    if (!refused.empty()) {
-        DocUi().Message("下列点的坐标超出高斯投影的范围（距中央子午线1000公里、经差9°以内），不能计算大地坐标，概算未进行：\n" + refused +
-                        "请检查坐标值以及“Y含500公里”的选择。");
+    if (!refused.Empty()) {
+        DocUi().Message("下列点的坐标超出高斯投影的范围（距中央子午线1000公里、经差9°以内），不能计算大地坐标，概算未进行：\n" +
+                        refused.Text("个点") + "请检查坐标值以及“Y含500公里”的选择。");
         return false;
     }
     for (size_t i = 0; i < n; ++i) {

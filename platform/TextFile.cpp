@@ -271,6 +271,16 @@ std::string QuotedText(std::string_view utf8) {
     return shown;
 }
 
+const char* EncodingName(CTextReader::Encoding encoding) {
+    switch (encoding) {
+    case CTextReader::Encoding::Gbk: return "GBK";
+    case CTextReader::Encoding::Utf8: return "UTF-8";
+    case CTextReader::Encoding::Utf16LE:
+    case CTextReader::Encoding::Utf16BE: return "UTF-16";
+    }
+    return "";
+}
+
 std::string CannotReadText(const std::string& path, CTextReader::Error error, const std::string& kind,
                            const std::string& verb) {
     const std::string file = "文件“" + path + "”";

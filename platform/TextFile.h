@@ -92,6 +92,9 @@ private:
 inline constexpr size_t kQuotedChars = 40;
 std::string QuotedText(std::string_view utf8);
 
+// The name of an encoding as messages give it ("GBK", "UTF-8", "UTF-16").
+const char* EncodingName(CTextReader::Encoding encoding);
+
 // Why a file could not be opened for reading, as a sentence for the user (Chinese) that names the file:
 // kind is what the caller looked for ("数据文件"), verb what it would have done ("打开").
 std::string CannotReadText(const std::string& path, CTextReader::Error error, const std::string& kind,

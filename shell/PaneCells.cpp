@@ -4,6 +4,7 @@
 #include "DocUi.h"
 #include "Gfxlistctrl.h"
 #include "Numbers.h"
+#include "TextFile.h"
 
 namespace panecells {
 
@@ -18,7 +19,7 @@ bool ReadNumberCell(const std::string& text, double& value) {
         return true;
     }
     if (bresk::ParseDouble(text, value)) return true;
-    DocUi().Message("“" + text + "”不是有效的数字，数据未被接受！");
+    DocUi().Message("“" + bresk::QuotedText(text) + "”不是有效的数字，数据未被接受！");
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "AngleText.h"
 #include "Numbers.h"
+#include "TextFile.h"
 #include "breskDoc.h"
 
 namespace calc {
@@ -22,12 +23,12 @@ bool ReadCell(std::string_view text, double& value) {
 bool ReadField(std::string_view text, double& value) { return bresk::ParseDouble(text, value); }
 
 std::string CellNotNumberMessage(std::string_view row, std::string_view column, std::string_view text) {
-    return std::string(row) + "行“" + std::string(column) + "”列的内容“" + bresk::Trim(text) +
+    return std::string(row) + "行“" + std::string(column) + "”列的内容“" + bresk::QuotedText(bresk::Trim(text)) +
            "”不是一个数，请改正后再计算。";
 }
 
 std::string FieldNotNumberMessage(std::string_view label, std::string_view text) {
-    return std::string(label) + "“" + bresk::Trim(text) + "”不是一个数，请改正后再计算。";
+    return std::string(label) + "“" + bresk::QuotedText(bresk::Trim(text)) + "”不是一个数，请改正后再计算。";
 }
 
 std::string CellNotAngleMessage(std::string_view row, std::string_view column, std::string_view text) {

@@ -2,7 +2,9 @@
 
 #include "DocUi.h"
 #include "ExchangeFiles.h"
+#include "Gbk.h"
 #include "Gfxcolumnmanager.h"
+#include "MessageList.h"
 #include "breskDoc.h"
 
 #include <QFontMetrics>
@@ -151,17 +153,36 @@ constexpr const char* kExchangeFilter = "文本文件(*.txt)|*.txt|所有文件(
 
 namespace {
 
+// Calls f(row, display column, text) for each cell of a list's named rows, what the exchange file holds.
+template <class F>
+void ForEachNamedCell(const CCalcTable& table, F f) {
+    for (int r = 0; r + 1 < table.RowCount(); ++r)
+        for (int d = 1; d < table.List()->GetColumnCount(); ++d) f(r, d, table.Utf8(r, d));
+}
+
+// A cell as messages name it: its row number, its column and its content, quoted short.
+std::string CellQuoted(const CCalcTable& table, int r, int d, const std::string& text) {
+    return table.Utf8(r, 0) + "行“" + table.List()->GetColumnHeading(d).toStdString() + "”列的内容“" +
+           bresk::QuotedText(text) + "”";
+}
+
 // The first cell of a list's named rows that the exchange file cannot hold as one field (a comma would
 // split it, a line break end its line): the message naming it, "" when every cell fits.
 std::string UnfitCellMessage(const CCalcTable& table) {
-    for (int r = 0; r + 1 < table.RowCount(); ++r)
-        for (int d = 1; d < table.List()->GetColumnCount(); ++d) {
-            const std::string text = table.Utf8(r, d);
-            if (text.find_first_of(",\r\n") == std::string::npos) continue;
-            return table.Utf8(r, 0) + "行“" + table.List()->GetColumnHeading(d).toStdString() + "”列的内容“" +
-                   bresk::QuotedText(text) + "”中有逗号或换行符，文件中存不下，请改正后再保存。";
-        }
-    return {};
+    std::string message;
+    ForEachNamedCell(table, [&](int r, int d, const std::string& text) {
+        if (message.empty() && text.find_first_of(",\r\n") != std::string::npos)
+            message = CellQuoted(table, r, d, text) + "中有逗号或换行符，文件中存不下，请改正后再保存。";
+    });
+    return message;
+}
+
+// The cells holding a character GBK cannot hold, which the file gets as '?': each with that character.
+void AddCellsGbkLacks(const CCalcTable& table, CMessageList& cells) {
+    ForEachNamedCell(table, [&](int r, int d, const std::string& text) {
+        if (const std::string bad = bresk::FirstNonGbkChar(text); !bad.empty())
+            cells.Add(CellQuoted(table, r, d, text) + "中的“" + bad + "”");
+    });
 }
 
 }  // namespace
@@ -174,23 +195,28 @@ void SaveExchangeFile(const exchange::Format& format, const CCalcTable& first, c
         DocUi().Message(unfit);
         return;
     }
+    // A character the file cannot hold is asked about before anything is written.
+    CMessageList lacking;
+    AddCellsGbkLacks(first, lacking);
+    AddCellsGbkLacks(second, lacking);
+    if (!lacking.Empty() &&
+        DocUi().MessageBox("下列内容中有GBK编码不能表示的字符，保存时将写为“?”：\n" + lacking.Text() + "是否仍然保存？",
+                           std::string(), MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes)
+        return;
     std::string path;
     if (!DocUi().FileDialog(false, kExchangeFilter, "*.txt", std::string(), path)) return;
     exchange::Tables tables{first.NamedRows(), second.NamedRows()};
-    bool lossy = false;
-    if (!exchange::WriteExchangeFile(path, format, tables, &lossy)) {
+    if (!exchange::WriteExchangeFile(path, format, tables))
         DocUi().Message("无法写入文件“" + path + "”，数据没有保存。\n请检查路径、磁盘空间和写入权限。", MsgIcon::Stop);
-        return;
-    }
-    if (lossy) DocUi().Message("文件“" + path + "”中有GBK编码不能表示的字符，已写为“?”。");
 }
 
 bool OpenExchangeFile(const exchange::Format& format, CCalcTable& first, CCalcTable& second) {
     std::string path;
     if (!DocUi().FileDialog(true, kExchangeFilter, "*.txt", std::string(), path)) return false;
     exchange::Tables tables;
+    exchange::ReadNotes notes;
     bresk::CTextReader::Error why = bresk::CTextReader::Error::CannotOpen;
-    switch (exchange::ReadExchangeFile(path, format, &tables, &why)) {
+    switch (exchange::ReadExchangeFile(path, format, &tables, &why, &notes)) {
     case exchange::ReadStatus::CannotOpen:
         // Missing or unreadable, a folder, UTF-16 without its byte-order mark, changed while it was read.
         DocUi().Message(bresk::CannotReadText(path, why, "交换文件", "打开"), MsgIcon::Stop);
@@ -203,5 +229,9 @@ bool OpenExchangeFile(const exchange::Format& format, CCalcTable& first, CCalcTa
     }
     first.Load(tables.first);
     second.Load(tables.second);
+    // The lines whose text the lists do not hold as it stands, as the project file's reading names them.
+    if (!notes.Empty())
+        DocUi().MessageBox(FileLinesText(path, notes.lines, notes.notes), "读取交换文件", MsgButtons::Ok,
+                           MsgIcon::Exclamation);
     return true;
 }

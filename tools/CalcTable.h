@@ -92,9 +92,11 @@ struct Format;
 // 保存 of the Gauss and transformation calculators: asks for the file (through the document's seam) and
 // writes the two lists' named rows. A file that cannot be written is reported and left as it was. A cell
 // holding a comma or a line break (which would come back split into other cells) is reported by its row
-// and column, and no file is asked for.
+// and column, and no file is asked for. Cells holding characters GBK cannot hold, which the file would
+// get as '?', are named in a question first; No writes nothing.
 void SaveExchangeFile(const exchange::Format& format, const CCalcTable& first, const CCalcTable& second);
 // 打开: asks for the file and, when it is a file of the kind, replaces both lists by its rows. A file of
 // another kind changes nothing; one that cannot be read or is no text file is reported by its name. True
-// when the lists were replaced.
+// when the lists were replaced; the lines whose text the lists do not hold as it stands (a write would
+// not give them back) are then named in one message, "读取交换文件".
 bool OpenExchangeFile(const exchange::Format& format, CCalcTable& first, CCalcTable& second);

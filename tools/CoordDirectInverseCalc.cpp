@@ -3,6 +3,7 @@
 #include "AngleText.h"
 #include "DocUi.h"
 #include "Numbers.h"
+#include "TextFile.h"
 #include "breskDoc.h"
 
 #include <cmath>
@@ -31,7 +32,7 @@ const CStation* LastPointNamed(const CBreskDoc& doc, const std::string& name, si
 bool WriteTargetPoint(CBreskDoc& doc, const std::string& name, double x, double y) {
     const int i = doc.PointIndex(name);
     if (i < 0) {
-        DocUi().Message("找不到点" + name + "，写入坐标失败");
+        DocUi().Message("找不到点" + bresk::QuotedText(name) + "，写入坐标失败");
         return false;
     }
     if (!std::isfinite(x) || !std::isfinite(y)) return false;

@@ -1,6 +1,7 @@
 #include "CoordTransformCalc.h"
 
 #include "Numbers.h"
+#include "TextFile.h"
 
 #include <cmath>
 #include <utility>
@@ -160,7 +161,7 @@ std::string ResidualLine(const std::vector<CommonPoint>& points, const Params& p
     // Two points fix the four parameters exactly, whatever their coordinates: their residuals say nothing.
     if (points.size() < 3) return "残差：仅两个公共点，无检核";
     const Residuals r = CommonResiduals(points, p);
-    const std::string name = r.largestPoint < names.size() ? names[r.largestPoint] : "";
+    const std::string name = r.largestPoint < names.size() ? bresk::QuotedText(names[r.largestPoint]) : "";
     return bresk::Format("残差均方根=%.4fm，最大残差=%.4fm(", r.rms, r.largest) + name + ")";
 }
 
@@ -185,7 +186,7 @@ Run Compute(const std::vector<calc::Row>& commonRows, const std::vector<calc::Ro
         static const char* const kCoordinates[4] = {"旧坐标X", "旧坐标Y", "新坐标X", "新坐标Y"};
         for (int col = 2; col <= 5; ++col) {
             if (bresk::Trim(calc::CellText(row, col)).empty()) {
-                run.message = "公共点" + name + "的" + kCoordinates[col - 2] + "为空，不能转换！";
+                run.message = "公共点" + bresk::QuotedText(name) + "的" + kCoordinates[col - 2] + "为空，不能转换！";
                 return run;
             }
         }
@@ -208,8 +209,8 @@ Run Compute(const std::vector<calc::Row>& commonRows, const std::vector<calc::Ro
     case Status::TooClose: {
         size_t i = 0, j = 0;
         const double d = FarthestPair(common, &i, &j);
-        run.message = "公共点分布范围太小：相距最远的" + names[i] + "与" + names[j] + bresk::Format("仅相距%.6fm", d) +
-                      bresk::Format("（应不小于%gm），无法确定尺度和旋转，不能转换！", kMinCommonExtent);
+        run.message = "公共点分布范围太小：相距最远的" + bresk::QuotedText(names[i]) + "与" + bresk::QuotedText(names[j]) +
+                      bresk::Format("仅相距%.6fm（应不小于%gm），无法确定尺度和旋转，不能转换！", d, kMinCommonExtent);
         return run;
     }
     case Status::ScaleOutOfRange:

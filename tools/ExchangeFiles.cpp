@@ -1,5 +1,6 @@
 #include "ExchangeFiles.h"
 
+#include "Gbk.h"
 #include "Numbers.h"
 #include "TextFile.h"
 
@@ -15,14 +16,39 @@ void WriteRows(bresk::CTextWriter& out, const std::vector<calc::Row>& rows, size
     }
 }
 
-// The pieces before each "," and the text after the last one unless it is empty, at most max of them.
-calc::Row SplitRow(const std::string& line, size_t max) {
+// The pieces before each "," and the text after the last one unless it is empty, at most max of them;
+// *rest receives the text after the max-th piece's ",", which the row does not take ("" when none).
+calc::Row SplitRow(const std::string& line, size_t max, std::string* rest) {
     calc::Row row;
     size_t start = 0;
     for (size_t comma; row.size() < max && (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
         row.push_back(line.substr(start, comma - start));
-    if (row.size() < max && start < line.size()) row.push_back(line.substr(start));
+    rest->clear();
+    if (row.size() == max) *rest = line.substr(start);
+    else if (start < line.size()) row.push_back(line.substr(start));
     return row;
+}
+
+constexpr const char* kReplacement = "\xEF\xBF\xBD";  // U+FFFD, what a byte of no text became
+
+// What of a row's line a write would not give back, each as a note: the first cell holding a character
+// that a write puts as '?', and the pieces the row did not take.
+std::vector<std::string> RowNotes(const calc::Row& row, const std::string& rest, const bresk::CTextReader& in) {
+    std::vector<std::string> notes;
+    for (const std::string& cell : row) {
+        const std::string bad = bresk::FirstNonGbkChar(cell);
+        if (bad.empty()) continue;
+        const std::string quoted = "“" + bresk::QuotedText(cell) + "”";
+        if (in.LineHadBadBytes() && cell.find(kReplacement) != std::string::npos)
+            notes.push_back(quoted + "中有不是" + bresk::EncodingName(in.GetEncoding()) + "编码的字节，已换成“" +
+                            kReplacement + "”，保存时写为“?”");
+        else
+            notes.push_back(quoted + "中有GBK编码不能表示的字符“" + bad + "”，保存时写为“?”");
+        break;
+    }
+    if (rest.find_first_not_of(", \t") != std::string::npos)
+        notes.push_back("行末多出的字段“" + bresk::QuotedText(rest) + "”没有读入，保存时不保留");
+    return notes;
 }
 
 bool IsHeader(const std::string& line, const char* header) { return bresk::UpperAscii(bresk::Trim(line)) == header; }
@@ -41,7 +67,7 @@ bool WriteExchangeFile(const std::string& path, const Format& format, const Tabl
 }
 
 ReadStatus ReadExchangeFile(const std::string& path, const Format& format, Tables* tables,
-                            bresk::CTextReader::Error* readError) {
+                            bresk::CTextReader::Error* readError, ReadNotes* notes) {
     bresk::CTextReader in;
     if (!in.Open(path)) {
         if (readError) *readError = in.GetError();
@@ -56,17 +82,30 @@ ReadStatus ReadExchangeFile(const std::string& path, const Format& format, Table
     if (!any || !IsHeader(line, format.firstHeader)) return ReadStatus::NotThisKind;
 
     Tables read;
+    ReadNotes noted;
+    auto note = [&](const std::string& text) {
+        noted.lines.push_back(in.LineNumber());
+        noted.notes.push_back(text);
+    };
     std::vector<calc::Row>* list = &read.first;
+    bool second = false;  // the second header was met
+    std::string rest;
     while (in.ReadLine(line)) {
         line = bresk::Trim(line);
-        if (line.empty() || IsHeader(line, format.firstHeader)) continue;
-        if (IsHeader(line, format.secondHeader)) {
-            list = &read.second;
+        if (line.empty()) continue;
+        const bool first = IsHeader(line, format.firstHeader);
+        if (first || IsHeader(line, format.secondHeader)) {
+            // The write puts each header once, in its place: one met again is not written back.
+            if (first || second) note("重复的表头“" + bresk::QuotedText(line) + "”已略过，保存时不保留");
+            if (!first) list = &read.second;
+            second = second || !first;
             continue;
         }
-        list->push_back(SplitRow(line, format.cells));
+        list->push_back(SplitRow(line, format.cells, &rest));
+        for (const std::string& text : RowNotes(list->back(), rest, in)) note(text);
     }
     *tables = std::move(read);
+    if (notes) *notes = std::move(noted);
     return ReadStatus::Ok;
 }
 

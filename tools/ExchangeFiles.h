@@ -45,6 +45,15 @@ enum class ReadStatus {
                  // nothing is to change
 };
 
+// The lines of a file whose text the lists do not hold as it stands, so that writing the lists would not
+// give them back: each line's number (1-based) and a note saying what became of it (Chinese, quoting
+// the file short), in pairs and in the file's order. A line may be noted more than once.
+struct ReadNotes {
+    std::vector<int> lines;
+    std::vector<std::string> notes;
+    bool Empty() const { return lines.empty(); }
+};
+
 // Reads the file. The first line that is not blank must be the first header. Then each line up to the
 // second header is a row of the first list, and each line after it a row of the second list, to the
 // end of the file. Blank lines are skipped wherever they stand, and so is a header line met again. A
@@ -52,7 +61,12 @@ enum class ReadStatus {
 // the text after the last "," too unless it is empty (a line that lost its trailing comma keeps its
 // last value), and pieces beyond format.cells are dropped.
 // *readError (when given) tells why a file was CannotOpen (bresk::CannotReadText words it).
+// *notes (when given) receives the lines of a file read (Ok) that a write would not give back: a header
+// met again, pieces beyond format.cells that hold more than blanks and commas, and cells holding a
+// character that a write puts as '?' (bytes that were no text of the file's encoding, read as U+FFFD,
+// or a character GBK cannot hold). Blanks at a line's ends, blank lines, a header's letter case and
+// empty pieces at a line's end are not noted: what they held comes back.
 ReadStatus ReadExchangeFile(const std::string& path, const Format& format, Tables* tables,
-                            bresk::CTextReader::Error* readError = nullptr);
+                            bresk::CTextReader::Error* readError = nullptr, ReadNotes* notes = nullptr);
 
 }  // namespace exchange

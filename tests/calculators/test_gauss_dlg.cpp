@@ -148,6 +148,57 @@ TEST_F(GaussDialog, ExchangeFileSavedAndOpenedAgain) {
     EXPECT_EQ(Column(dlg.ResultTable(), 2), (std::vector<std::string>{"3330000.1", ""}));
 }
 
+// 打开 names the lines whose text the lists do not hold as it stands (bytes that are no GBK, cells after
+// the last column) in one message as the project file's reading does, the lists filled all the same; a
+// clean file opens without one. 保存 then asks before it writes the '?' it said: No writes nothing and
+// asks for no file, Yes writes it and says nothing more.
+TEST_F(GaussDialog, OpenNamesWhatWillChangeAndSaveAsksBeforeIt) {
+    const std::string in = dir.File("in.txt"), out = dir.File("out.txt"), clean = dir.File("clean.txt");
+    const std::string fffd = "\xEF\xBF\xBD";
+    testutil::WriteBytes(in, "[EARTHKNOWNDATA]\r\nP\x81\x7f" "1,30.1,117.2,\r\nP2,31,118,9,9,\r\n[EARTHUNKNOWNDATA]\r\n"
+                             "Q\xff,1,2,\r\n");
+    testutil::WriteBytes(clean, "[earthknowndata]\nP1,30.1,117.2,,,\n\n[EARTHUNKNOWNDATA]\nQ1,1,2\n");
+    Dlg dlg;
+    ui.files = {in};
+    Click(dlg, Dlg::kOpen);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].caption, "读取交换文件");
+    EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(ui.boxes[0].text, "文件“" + in + "”中以下各行有问题，请检查数据：\n"
+                                "第 2 行：“P" + fffd + "□1”中有不是GBK编码的字节，已换成“" + fffd + "”，保存时写为“?”\n"
+                                "第 3 行：行末多出的字段“9,9,”没有读入，保存时不保留\n"
+                                "第 5 行：“Q" + fffd + "”中有不是GBK编码的字节，已换成“" + fffd + "”，保存时写为“?”\n");
+    EXPECT_EQ(Column(dlg.KnownTable(), 1), (std::vector<std::string>{"P" + fffd + "\x7f" "1", "P2", ""}));
+    EXPECT_EQ(Column(dlg.ResultTable(), 1), (std::vector<std::string>{"Q" + fffd, ""}));
+
+    ui.boxes.clear();
+    ui.fileAsks.clear();
+    ui.answers = {MsgResult::No};
+    ui.files = {out};
+    Click(dlg, Dlg::kSave);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "下列内容中有GBK编码不能表示的字符，保存时将写为“?”：\n"
+                                "001行“点名”列的内容“P" + fffd + "□1”中的“" + fffd + "”\n"
+                                "001行“点名”列的内容“Q" + fffd + "”中的“" + fffd + "”\n是否仍然保存？");
+    EXPECT_EQ(ui.boxes[0].buttons, MsgButtons::YesNo);
+    EXPECT_TRUE(ui.fileAsks.empty());
+    EXPECT_FALSE(std::filesystem::exists(out));
+
+    ui.boxes.clear();
+    ui.answers = {MsgResult::Yes};
+    Click(dlg, Dlg::kSave);
+    EXPECT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(testutil::ReadBytes(out),
+              "[EARTHKNOWNDATA]\r\nP?\x7f" "1,30.1,117.2,\r\nP2,31,118,\r\n[EARTHUNKNOWNDATA]\r\nQ?,1,2,");
+
+    ui.boxes.clear();
+    ui.files = {clean};
+    Click(dlg, Dlg::kOpen);
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(Column(dlg.KnownTable(), 3), (std::vector<std::string>{"117.2", ""}));
+    EXPECT_EQ(Column(dlg.ResultTable(), 1), (std::vector<std::string>{"Q1", ""}));
+}
+
 // 保存 never ends in a file that reads back otherwise or in a failure taken for success: a cell with a
 // comma or a line break (in either list) is named before any file is asked for, and a file that cannot
 // be written is reported as not saved.

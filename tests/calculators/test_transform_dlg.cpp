@@ -168,6 +168,41 @@ TEST_F(TransformDialog, ExchangeFileSavedAndOpenedAgain) {
     EXPECT_NE(ui.boxes[0].text.find("可能是没有字节顺序标记（BOM）的UTF-16编码文本"), std::string::npos) << ui.boxes[0].text;
 }
 
+// 打开 names the lines whose text the lists do not hold as it stands (cells after the last column, a byte
+// that is no GBK, a header met again) in one message, the lists filled all the same; a clean file opens
+// without one.
+TEST_F(TransformDialog, OpenNamesWhatWillChange) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    struct Case {
+        std::string bytes, message;
+        std::vector<std::string> names, lower;
+    } cases[] = {
+        {"[COMMONALITY]\r\nG1,0,0,100,200,7,\r\nG2,\xff,0,100,210,\r\n[TRANSFORM]\r\n[TRANSFORM]\r\nT1,10,0,,,\r\n",
+         "第 2 行：行末多出的字段“7,”没有读入，保存时不保留\n"
+         "第 3 行：“" + fffd + "”中有不是GBK编码的字节，已换成“" + fffd + "”，保存时写为“?”\n"
+         "第 5 行：重复的表头“[TRANSFORM]”已略过，保存时不保留\n",
+         {"G1", "G2", ""}, {"T1", ""}},
+        {"\n[commonality]  \nG1,0,0,100,200\nG2,10,0,100,210,, ,\n[TRANSFORM]\nT1,10,0,", "", {"G1", "G2", ""}, {"T1", ""}},
+    };
+    for (const Case& c : cases) {
+        ui.boxes.clear();
+        const std::string path = dir.File("t.txt");
+        testutil::WriteBytes(path, c.bytes);
+        CCoordTransformDlg dlg;
+        ui.files = {path};
+        Click(dlg, CCoordTransformDlg::kOpen);
+        EXPECT_EQ(Column(dlg.CommonTable(), 1), c.names);
+        EXPECT_EQ(Column(dlg.TransformTable(), 1), c.lower);
+        if (c.message.empty()) {
+            EXPECT_TRUE(ui.boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].caption, "读取交换文件");
+        EXPECT_EQ(ui.boxes[0].text, "文件“" + path + "”中以下各行有问题，请检查数据：\n" + c.message);
+    }
+}
+
 // A button pressed while a cell is open commits the cell first, as Enter would; a value the cell refuses
 // shows its message and the button's command does not run. Pressed with the mouse, as the user does.
 TEST_F(TransformDialog, ButtonsCommitTheOpenCellFirst) {

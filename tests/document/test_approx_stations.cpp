@@ -353,6 +353,30 @@ TEST(ApproxLocalSolution, UndeterminedPointsAreNamed) {
     }
 }
 
+// A file whose points the observations do not place, each named by a megabyte (31 MB of names): opening
+// it names them in a message of a few lines, thirty names quoted short and the count of all.
+TEST(ApproxLocalSolution, UndeterminedPointsWithNamesOfMegabytesAreQuotedShort) {
+    testutil::TempDir dir;
+    const std::string path = dir.File("huge.txt");
+    std::string text = "[STATION]\nK1,10,0,0\nK2,10,1000,0\nA,00\n";
+    std::string names;
+    for (int i = 1; i <= 31; ++i) {
+        const std::string prefix = bresk::Format("Z%02d", i);
+        text += prefix + std::string(1 << 20, 'x') + ",00\n";
+        if (i <= 30) names += prefix + std::string(37, 'x') + "…（共 1048579 个字符）\n";
+    }
+    text += "[OBSER]\nK1,K2,0,1000\nK1,A,90,500\n";
+    testutil::WriteGbkText(path, text);
+    CRecordingUi ui;
+    CBreskDoc doc;
+    ASSERT_TRUE(doc.OpenDataFile(path));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, Unplaced(kNotEnough, names + "……共 31 个点。\n"));
+    EXPECT_LT(ui.boxes[0].text.size(), 3000u);
+    EXPECT_EQ(doc.m_ApproxReady, 0);
+    EXPECT_NEAR(doc.m_Stations[2].m_Y, 500, 1e-6);  // A is placed all the same
+}
+
 // On more than two known points the local solution is fitted by least squares: with one known point
 // off by 0.3 m the new points take the similarity transformation that best takes the truth onto the
 // known points (solved here on its own normal equations), not one that fits two of them exactly.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -345,6 +346,59 @@ TEST(Validation, SharedNamesAndLongListsStayShort) {
     EXPECT_EQ(check({station, Point(huge.c_str(), 0)}),
               "第1个测站点和第2个点名相同：\"" + shown + "\"！\n第1个测站点：\"" + shown + "\"的第1个观测值照准点:\"" +
                   std::string(40, 'x') + "…（共 1048577 个字符）\"不存在！\n");
+}
+
+// The computations' messages that name a point quote its name short, as the data check does: a name of a
+// megabyte gives a message of a line, and a list of many points names thirty and counts the rest.
+TEST(Messages, NamesOfMegabytesAreQuotedShort) {
+    const std::string huge = "H" + std::string(1 << 20, 'x'), other = "G" + std::string(1 << 20, 'y');
+    const std::string shown = "H" + std::string(39, 'x') + "…（共 1048577 个字符）";
+    const std::string otherShown = "G" + std::string(39, 'y') + "…（共 1048577 个字符）";
+    const std::string outside = "下列点的坐标超出高斯投影的范围（距中央子午线1000公里、经差9°以内），不能计算大地坐标，概算未进行：\n";
+    std::string thirty;
+    for (int i = 0; i < 30; ++i) thirty += shown + "：X=3500000.000，Y=39600000.000\n";
+    struct Case {
+        const char* what;
+        std::function<void(CBreskDoc&)> run;
+        std::string message;
+    } cases[] = {
+        {"a target that is no point",
+         [&](CBreskDoc& d) {
+             d.m_Stations = {Point(huge, 0)};
+             d.m_Stations[0].m_Obs = {Obs(other, 0)};
+             d.TargetIndex(0, 0);
+         },
+         "测站：" + shown + "的照准点：" + otherShown + "名输入有误！平差不能继续。"},
+        {"the chain's first known point sees known points only",
+         [&](CBreskDoc& d) {
+             d.m_Stations = {Point(huge, 10, 0, 0), Point("K2", 10, 1000, 0), Point("K3", 10, 0, 1000), Point("A", 0)};
+             d.m_Stations[0].m_Obs = {Obs("K2", 0), Obs("K3", 90)};
+             d.m_Stations[1].m_Obs = {Obs(huge, 0), Obs("A", 30)};
+             d.OnCalcTriangleChain();
+         },
+         "已知点" + shown + "的照准点均为已知点，无法推算三角锁！"},
+        {"coordinates outside the projection, one point",
+         [&](CBreskDoc& d) {
+             d.m_Stations = {Point(huge, 10, 39600000, 3500000)};
+             d.ComputeGeodeticCoords(0, 0);
+         },
+         outside + shown + "：X=3500000.000，Y=39600000.000\n请检查坐标值以及“Y含500公里”的选择。"},
+        {"coordinates outside the projection, 31 points",
+         [&](CBreskDoc& d) {
+             d.m_Stations.assign(31, Point(huge, 10, 39600000, 3500000));
+             d.ComputeGeodeticCoords(0, 0);
+         },
+         outside + thirty + "……共 31 个点。\n请检查坐标值以及“Y含500公里”的选择。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRecordingUi ui;
+        CBreskDoc doc;
+        doc.DeleteContents();
+        c.run(doc);
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].text, c.message);
+    }
 }
 
 // A ddd.mmss field whose minutes or seconds reach 60, beyond a full turn, or (but for a vertical angle)

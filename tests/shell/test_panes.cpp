@@ -348,6 +348,10 @@ TEST_F(PaneTest, StationCellCommits) {
     const char* const eccBox = "不是有效的角度（度.分秒，分和秒都须小于60），数据未被接受！";
     const std::string e1 = std::string("“30.6000”") + eccBox, e2 = std::string("“30.0075”") + eccBox,
                       e3 = std::string("“-1.60”") + eccBox;
+    // Text pasted long is quoted short: forty characters and the length of the whole.
+    const std::string longText = std::string(100, '1') + "-", longAngle = "30.6" + std::string(100, '0');
+    const std::string longBox = "“" + std::string(40, '1') + "…（共 101 个字符）”不是有效的数字，数据未被接受！",
+                      longAngleBox = "“30.6" + std::string(36, '0') + "…（共 104 个字符）”" + eccBox;
     const Case cases[] = {
         // A type that is none of the four: a message, and the point keeps its type (a known point
         // never becomes a new one).
@@ -373,6 +377,8 @@ TEST_F(PaneTest, StationCellCommits) {
         // Text that is no number: a message, and the point keeps its value.
         {0, CStationView::ColX, "1-2", "“1-2”不是有效的数字，数据未被接受！", "7.2500", 7.25},
         {0, CStationView::ColX, ".", "“.”不是有效的数字，数据未被接受！", "7.2500", 7.25},
+        {0, CStationView::ColX, longText.c_str(), longBox.c_str(), "7.2500", 7.25},
+        {0, CStationView::ColEccAngle, longAngle.c_str(), longAngleBox.c_str(), "30.152000", 30.152},
         // A value in the entry row, which has no name: refused, nothing created.
         {2, CStationView::ColX, "5", "测站点名不能为空，数据未被接受！", "", NAN},
         // Names the project file could not hold are refused where they are typed.

@@ -147,3 +147,73 @@ TEST(ExchangeFiles, FilesOfAnotherKindChangeNothing) {
     EXPECT_TRUE(t.first.empty());
     EXPECT_TRUE(t.second.empty());
 }
+
+// Reading names each line whose text the lists do not hold as it stands, with what becomes of it; the
+// lists hold what the note says, and writing them back gives the '?' the note foretold. A file with blank
+// lines, blanks at line ends, a lower-case header, a line without its trailing comma and empty pieces
+// beyond the last column reads without a note, for either kind.
+TEST(ExchangeFiles, LinesAWriteWouldNotGiveBackAreNoted) {
+    testutil::TempDir dir;
+    const std::string path = dir.File("in.txt"), saved = dir.File("out.txt");
+    const std::string fffd = "\xEF\xBF\xBD";
+    const std::string mega(1 << 20, '9');
+    using Rows = std::vector<calc::Row>;
+    using Notes = std::vector<std::pair<int, std::string>>;
+    struct Case {
+        const char* what;
+        const exchange::Format& format;
+        std::string bytes;
+        Rows first, second;
+        Notes notes;
+        std::string written;  // the bytes written back from the lists read; "" when not checked
+    } cases[] = {
+        {"a clean Gauss file", exchange::kGaussFile,
+         "\r\n[earthknowndata]  \r\n  P1,30.1,117.2,,, ,\r\n\r\nP2,31,118\r\n[EARTHUNKNOWNDATA]\r\n\t\r\nP1,1,2,\r\n",
+         {{"P1", "30.1", "117.2"}, {"P2", "31", "118"}}, {{"P1", "1", "2"}}, {},
+         "[EARTHKNOWNDATA]\r\nP1,30.1,117.2,\r\nP2,31,118,\r\n[EARTHUNKNOWNDATA]\r\nP1,1,2,"},
+        {"a clean transformation file", exchange::kTransformFile, "[COMMONALITY]\nK1,1,2,3,4,\nK2,,,,,,,\n[TRANSFORM]",
+         {{"K1", "1", "2", "3", "4"}, {"K2", "", "", "", ""}}, {}, {}, ""},
+        {"bytes that are no GBK", exchange::kGaussFile, "[EARTHKNOWNDATA]\r\nP\x81\x7f" "1,30,117,\r\nP2,\xff,118,\r\n",
+         {{"P" + fffd + "\x7f" "1", "30", "117"}, {"P2", fffd, "118"}}, {},
+         {{2, "“P" + fffd + "□1”中有不是GBK编码的字节，已换成“" + fffd + "”，保存时写为“?”"},
+          {3, "“" + fffd + "”中有不是GBK编码的字节，已换成“" + fffd + "”，保存时写为“?”"}},
+         "[EARTHKNOWNDATA]\r\nP?\x7f" "1,30,117,\r\nP2,?,118,\r\n[EARTHUNKNOWNDATA]"},
+        {"cells after the last column", exchange::kTransformFile,
+         "[COMMONALITY]\r\nK1,1,2,3,4,5,6,\r\n[TRANSFORM]\r\nT1,1,2,3,4, x\r\nT2,1,2,3,4," + mega + "\r\n",
+         {{"K1", "1", "2", "3", "4"}}, {{"T1", "1", "2", "3", "4"}, {"T2", "1", "2", "3", "4"}},
+         {{2, "行末多出的字段“5,6,”没有读入，保存时不保留"},
+          {4, "行末多出的字段“ x”没有读入，保存时不保留"},
+          {5, "行末多出的字段“" + std::string(40, '9') + "…（共 1048576 个字符）”没有读入，保存时不保留"}},
+         "[COMMONALITY]\r\nK1,1,2,3,4,\r\n[TRANSFORM]\r\nT1,1,2,3,4,\r\nT2,1,2,3,4,"},
+        {"headers met again", exchange::kTransformFile,
+         "[COMMONALITY]\n[COMMONALITY]\nK1,1,2,3,4,\n[TRANSFORM]\nT1,5,6\n[transform]\n[COMMONALITY]\nT2,7,8\n",
+         {{"K1", "1", "2", "3", "4"}}, {{"T1", "5", "6"}, {"T2", "7", "8"}},
+         {{2, "重复的表头“[COMMONALITY]”已略过，保存时不保留"},
+          {6, "重复的表头“[transform]”已略过，保存时不保留"},
+          {7, "重复的表头“[COMMONALITY]”已略过，保存时不保留"}},
+         ""},
+        // UTF-8 with its byte-order mark: a character GBK lacks, and a byte that is no UTF-8.
+        {"characters GBK lacks", exchange::kGaussFile,
+         "\xEF\xBB\xBF[EARTHKNOWNDATA]\n点\xF0\x9F\x98\x80,30,117,\n[EARTHUNKNOWNDATA]\nQ\xC3,1,2,\n",
+         {{"点\xF0\x9F\x98\x80", "30", "117"}}, {{"Q" + fffd, "1", "2"}},
+         {{2, "“点\xF0\x9F\x98\x80”中有GBK编码不能表示的字符“\xF0\x9F\x98\x80”，保存时写为“?”"},
+          {4, "“Q" + fffd + "”中有不是UTF-8编码的字节，已换成“" + fffd + "”，保存时写为“?”"}},
+         "[EARTHKNOWNDATA]\r\n\xB5\xE3?,30,117,\r\n[EARTHUNKNOWNDATA]\r\nQ?,1,2,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testutil::WriteBytes(path, c.bytes);
+        exchange::Tables t;
+        exchange::ReadNotes notes;
+        ASSERT_EQ(exchange::ReadExchangeFile(path, c.format, &t, nullptr, &notes), ReadStatus::Ok);
+        EXPECT_EQ(t.first, c.first);
+        EXPECT_EQ(t.second, c.second);
+        Notes got;
+        for (size_t i = 0; i < notes.lines.size(); ++i) got.emplace_back(notes.lines[i], notes.notes[i]);
+        EXPECT_EQ(got, c.notes);
+        bool lossy = false;
+        ASSERT_TRUE(exchange::WriteExchangeFile(saved, c.format, t, &lossy));
+        if (!c.written.empty()) EXPECT_EQ(testutil::ReadBytes(saved), c.written);
+        EXPECT_EQ(lossy, c.written.find('?') != std::string::npos);
+    }
+}
