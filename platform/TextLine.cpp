@@ -1,9 +1,12 @@
 #include "TextLine.h"
 
+#include "SongFont.h"
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHash>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QTextLayout>
 #include <cmath>
 
@@ -27,15 +30,39 @@ TextLineMetrics ChineseTextLine(const QFont& font) {
     return m;
 }
 
+namespace {
+
+// A CJK face made for Japanese, Korean or traditional Chinese (Noto Sans CJK JP, Source Han Sans K, ...):
+// it holds the ideographs of simplified Chinese but draws many in its own region's forms (骨, 令, 户).
+bool IsOtherRegionsFace(const QString& family) {
+    static const QRegularExpression region(QStringLiteral("\\b(JP|J|KR|K|TC|HK)$"));
+    return region.match(family.trimmed()).hasMatch();
+}
+
+// The first installed face that draws the simplified forms, the drawing's list of them in its order.
+QString InstalledSimplifiedFace() {
+    for (const QString& face : HeiFaces())
+        if (QFontDatabase::hasFamily(face)) return face;
+    return QString();
+}
+
+}  // namespace
+
 QFont ChineseUiFont(const QFont& desktop) {
     const QString face = QFontInfo(desktop).family();
-    if (QFontDatabase::writingSystems(face).contains(QFontDatabase::SimplifiedChinese)) return desktop;
+    if (QFontDatabase::writingSystems(face).contains(QFontDatabase::SimplifiedChinese) && !IsOtherRegionsFace(face))
+        return desktop;
     // Without a Chinese face installed there is nothing better to offer; the raw font that then stands
     // in for one has no family to name, and asking it for one crashes.
     if (QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty()) return desktop;
-    const QRawFont raw = QRawFont::fromFont(desktop, QFontDatabase::SimplifiedChinese);
-    if (!raw.isValid()) return desktop;
-    const QString chinese = raw.familyName();
+    // A face of the simplified forms by name first: the face fontconfig offers for Chinese follows the
+    // language, and outside a Chinese locale it is often a Japanese one.
+    QString chinese = InstalledSimplifiedFace();
+    if (chinese.isEmpty()) {
+        const QRawFont raw = QRawFont::fromFont(desktop, QFontDatabase::SimplifiedChinese);
+        if (!raw.isValid()) return desktop;
+        chinese = raw.familyName();
+    }
     if (chinese.isEmpty()) return desktop;
     QFont ui = desktop;
     QStringList families = QStringList{chinese} + desktop.families() + QStringList{desktop.family()};

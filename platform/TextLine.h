@@ -17,8 +17,10 @@ struct TextLineMetrics {
 TextLineMetrics ChineseTextLine(const QFont& font);
 
 // The font of the application's windows with a face that holds Chinese first: the desktop's own font
-// where its face has ideographs, else the face the desktop draws Chinese with, followed by the desktop's
-// families, at the desktop's size. Qt sizes and places the text of its controls by the first face.
+// where its face has ideographs and is not a face of Japanese, Korean or traditional forms, else the first
+// installed face of the simplified forms (HeiFaces), else the face the desktop draws Chinese with, followed
+// by the desktop's families, at the desktop's size. Qt sizes and places the text of its controls by the
+// first face.
 QFont ChineseUiFont(const QFont& desktop);
 
 }  // namespace bresk

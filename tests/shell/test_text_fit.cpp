@@ -23,6 +23,10 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QRegularExpression>
+#include <QTextLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -326,6 +330,32 @@ TEST(ChineseUiFont, AChineseFaceComesFirstAndADesktopFontWithOneStays) {
     EXPECT_EQ(ui.pointSize(), 9);
     const QFont chinese(ui.families().front(), 11);
     EXPECT_EQ(bresk::ChineseUiFont(chinese), chinese);
+}
+
+// The windows draw the simplified forms whatever the language and whatever the desktop's font: the face
+// fontconfig offers for Chinese outside a Chinese locale is often Noto Sans CJK JP, whose 骨, 令 and 户
+// are the Japanese forms. Every glyph run of the windows' font must come from a face that is no other
+// region's.
+TEST(ChineseUiFont, TheWindowsDrawTheSimplifiedFormsWhateverTheDesktopFont) {
+    static const QRegularExpression region(QStringLiteral("\\b(JP|J|KR|K|TC|HK)$"));
+    QStringList desktops = {QStringLiteral("Liberation Sans")};
+    for (const QString& other : {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans CJK KR"),
+                                 QStringLiteral("Noto Sans CJK TC")})
+        if (QFontDatabase::hasFamily(other)) desktops << other;
+    for (const QString& family : desktops) {
+        const QFont ui = bresk::ChineseUiFont(QFont(family, 9));
+        QTextLayout layout(QStringLiteral("骨令户网"), ui);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        ASSERT_FALSE(runs.isEmpty()) << family.toStdString();
+        for (const QGlyphRun& run : runs) {
+            const QString face = run.rawFont().familyName();
+            EXPECT_FALSE(region.match(face).hasMatch())
+                << family.toStdString() << " -> " << face.toStdString() << " (" << ui.families().join(QLatin1Char(',')).toStdString() << ")";
+        }
+    }
 }
 
 // The dialogs' rectangles were drawn for a face whose Chinese character is a line high and two average
