@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <numeric>
 
 namespace bresk {
@@ -24,6 +25,9 @@ constexpr double kRule = 0.5;
 constexpr double kCellSlack = 1;
 // The rows of the parts a long table is written in.
 constexpr size_t kPartRows = 500;
+// Bold Latin text is this much wider than regular (DejaVu Sans Bold against DejaVu Sans: digits 0.696 em
+// against 0.636, "(" 0.457 against 0.390).
+constexpr double kBoldWidening = 1.15;
 
 // The Chinese of a document: its text wraps between any two of these characters.
 bool WrapsAnywhere(char32_t c) {
@@ -40,10 +44,11 @@ double CharEm(char32_t c) {
     case '.': case ',': case ':': case ';': case '\'': case '!': case '|': case 'i': case 'j': case 'l': case 'I':
     case 'f': case 't': case 'r': case '(': case ')': case '[': case ']': case '/': case '\\': case '-': case '`':
         return 0.4;
+    case '=': return 0.84;
     default: break;
     }
     if ((c >= 'A' && c <= 'Z') || c == 'm' || c == 'w' || c == '%' || c == '@' || c == '&' || c == '#' || c == '+' ||
-        c == '=' || c == '<' || c == '>' || c == '~')
+        c == '<' || c == '>' || c == '~')
         return 1.0;
     return 0.64;
 }
@@ -74,6 +79,26 @@ double WidestWordEm(std::string_view text) {
         }
     }
     return std::max(widest, word);
+}
+
+// The width of text on one line, in em.
+double LineEm(std::string_view text, bool bold) {
+    double em = 0;
+    for (size_t i = 0; i < text.size();) {
+        const char32_t c = NextChar(text, i);
+        em += WrapsAnywhere(c) ? 1.0 : CharEm(c) * (bold ? kBoldWidening : 1.0);
+    }
+    return em;
+}
+
+// The size at which a full-width paragraph's text fits on one line: the document's size, or less in
+// steps of half a point.
+double FullWidthPointSize(const CWordParagraph& p, double pointSize) {
+    std::string text;
+    for (const CWordRun& r : p.runs) text += r.text;
+    const double em = LineEm(text, false);
+    if (em * pointSize <= WordTextWidth()) return pointSize;
+    return std::max(1.0, std::floor(WordTextWidth() / em * 2) / 2);
 }
 
 std::string Pt(double points) { return Format("%.2fpt", points); }
@@ -201,23 +226,21 @@ public:
         m_Out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content";
         m_Out += kNamespaces;
         m_Out += ">\n<office:automatic-styles>\n";
-        // Centred paragraphs, bold text, the header cells' paragraphs (both), every cell.
-        m_Out += "<style:style style:name=\"C\" style:family=\"paragraph\"><style:paragraph-properties "
-                 "fo:text-align=\"center\"/></style:style>\n";
+        // Bold text, the paragraphs' kinds, the header cells' paragraphs (centred and bold), every cell.
         m_Out += std::string("<style:style style:name=\"B\" style:family=\"text\"><style:text-properties ") + kBold +
                  "/></style:style>\n";
+        ParagraphStyles(doc);
         m_Out += std::string("<style:style style:name=\"H\" style:family=\"paragraph\"><style:paragraph-properties "
                              "fo:text-align=\"center\"/><style:text-properties ") +
                  kBold + "/></style:style>\n";
         const std::string rule = Pt(kRule) + " solid #000000";
         const std::string padding = "fo:padding-left=\"" + Pt(kCellPadding) + "\" fo:padding-right=\"" +
                                     Pt(kCellPadding) + "\" fo:padding-top=\"0pt\" fo:padding-bottom=\"0pt\"";
+        // The hairline between two parts of a long table.
+        m_Out += "<style:style style:name=\"Gap\" style:family=\"paragraph\"><style:text-properties "
+                 "fo:font-size=\"1pt\" style:font-size-asian=\"1pt\" style:font-size-complex=\"1pt\"/></style:style>\n";
         m_Out += "<style:style style:name=\"Cell\" style:family=\"table-cell\"><style:table-cell-properties fo:border=\"" +
                  rule + "\" " + padding + "/></style:style>\n";
-        // The first row of a table's later part: the part above draws the rule between them.
-        m_Out += "<style:style style:name=\"Join\" style:family=\"table-cell\"><style:table-cell-properties "
-                 "fo:border-left=\"" + rule + "\" fo:border-right=\"" + rule + "\" fo:border-bottom=\"" + rule +
-                 "\" fo:border-top=\"none\" " + padding + "/></style:style>\n";
         // Each table's width, and one style for each width its columns have.
         int t = 0;
         for (const auto& block : doc.body) {
@@ -239,10 +262,10 @@ public:
         m_Out += "</office:automatic-styles>\n<office:body><office:text>\n";
 
         t = 0;
-        for (const auto& block : doc.body) {
-            if (const auto* p = std::get_if<CWordParagraph>(&block)) {
-                Paragraph(*p);
-            } else if (!Table(std::get<CWordTable>(block), ++t)) {
+        for (size_t i = 0; i < doc.body.size(); ++i) {
+            if (const auto* p = std::get_if<CWordParagraph>(&doc.body[i])) {
+                Paragraph(*p, m_ParagraphStyle[i]);
+            } else if (!Table(std::get<CWordTable>(doc.body[i]), ++t)) {
                 return false;
             }
         }
@@ -260,8 +283,54 @@ private:
         return widths;
     }
 
-    void Paragraph(const CWordParagraph& p) {
-        m_Out += p.centred ? "<text:p text:style-name=\"C\">" : "<text:p>";
+    // The properties of a paragraph's style, empty for a plain paragraph.
+    static std::string ParagraphProperties(const CWordParagraph& p, double pointSize) {
+        std::string x;
+        if (p.centred) x += " fo:text-align=\"center\"";
+        if (p.fullWidth)
+            x += " fo:text-align=\"justify\" fo:text-align-last=\"justify\" style:justify-single-word=\"true\"";
+        if (p.keepWithNext) x += " fo:keep-with-next=\"always\"";
+        if (!p.tabs.empty()) {
+            x += "><style:tab-stops>";
+            for (const CWordTab& tab : p.tabs)
+                x += "<style:tab-stop style:position=\"" + Pt(tab.position) + "\"" +
+                     (tab.right ? " style:type=\"right\"" : "") + "/>";
+            x += "</style:tab-stops></style:paragraph-properties";
+        } else if (!x.empty()) {
+            x += "/";
+        }
+        if (!x.empty()) x = "<style:paragraph-properties" + x + ">";
+        if (p.fullWidth) {
+            const double size = FullWidthPointSize(p, pointSize);
+            if (size != pointSize) {
+                const std::string s = Pt(size);
+                x += "<style:text-properties fo:font-size=\"" + s + "\" style:font-size-asian=\"" + s +
+                     "\" style:font-size-complex=\"" + s + "\"/>";
+            }
+        }
+        return x;
+    }
+
+    // One automatic style for each kind of paragraph the body has, named P1, P2, ... in order of first
+    // use; m_ParagraphStyle holds the name for each paragraph of the body (empty: a plain paragraph).
+    void ParagraphStyles(const CWordDocument& doc) {
+        std::map<std::string, std::string> names;
+        m_ParagraphStyle.assign(doc.body.size(), std::string());
+        for (size_t i = 0; i < doc.body.size(); ++i) {
+            const auto* p = std::get_if<CWordParagraph>(&doc.body[i]);
+            if (!p) continue;
+            const std::string properties = ParagraphProperties(*p, doc.pointSize);
+            if (properties.empty()) continue;
+            auto [at, added] = names.emplace(properties, Format("P%zu", names.size() + 1));
+            if (added)
+                m_Out += "<style:style style:name=\"" + at->second + "\" style:family=\"paragraph\">" + properties +
+                         "</style:style>\n";
+            m_ParagraphStyle[i] = at->second;
+        }
+    }
+
+    void Paragraph(const CWordParagraph& p, const std::string& style) {
+        m_Out += style.empty() ? "<text:p>" : "<text:p text:style-name=\"" + style + "\">";
         bool atLineStart = true;
         for (const CWordRun& r : p.runs) {
             if (r.text.empty()) continue;
@@ -272,35 +341,46 @@ private:
         m_Out += "</text:p>\n";
     }
 
-    // A table of more than kPartRows rows is written as tables of that many rows one right under the
-    // other, each but the first without the rule above its first row: a word processor lays out one
-    // long table in a time that grows with the square of its rows (LibreOffice Writer took six minutes
-    // for the report of 2,000 points as against forty seconds in parts), and the parts look as one.
+    // The header row heads the table on every page it runs over. A table of more than kPartRows rows
+    // below its header is written as tables of that many rows, each with the header, one under the
+    // other with an empty paragraph a point high between them: a word processor lays out one long table
+    // in a time that grows with the square of its rows (LibreOffice Writer took six minutes for the
+    // report of 2,000 points as against forty seconds in parts), and the header of every part heads
+    // every page the part runs over. (Writer drops the repeated header from some pages of a part that
+    // follows another directly.)
     bool Table(const CWordTable& table, int t) {
-        for (size_t from = 0, part = 1;; from += kPartRows, ++part) {
+        if (table.rows.empty()) return true;
+        for (size_t from = 1, part = 1;; from += kPartRows, ++part) {
             if (part == 1) m_Out += Format("<table:table table:name=\"表格%d\" table:style-name=\"T%d\">", t, t);
             else m_Out += Format("<table:table table:name=\"表格%d-%zu\" table:style-name=\"T%d\">", t, part, t);
             Columns(table, t);
+            m_Out += "<table:table-header-rows>";
+            Row(table, table.rows[0], "<table:table-cell><text:p text:style-name=\"H\">");
+            m_Out += "</table:table-header-rows>\n";
+            // The header is a step of the progress once, in the first part.
+            if (part == 1 && !m_Step(++m_Rows)) return false;
             const size_t to = std::min(table.rows.size(), from + kPartRows);
             for (size_t r = from; r < to; ++r) {
-                const std::vector<std::string>& row = table.rows[r];
-                const char* cell = r == 0      ? "<table:table-cell><text:p text:style-name=\"H\">"
-                                   : r == from ? "<table:table-cell table:style-name=\"Join\"><text:p>"
-                                               : "<table:table-cell><text:p>";
-                m_Out += "<table:table-row>";
-                for (size_t c = 0; c < table.widths.size(); ++c) {
-                    m_Out += cell;
-                    bool atLineStart = true;
-                    if (c < row.size()) AppendText(m_Out, row[c], atLineStart);
-                    m_Out += "</text:p></table:table-cell>";
-                }
-                m_Out += "</table:table-row>\n";
+                Row(table, table.rows[r], "<table:table-cell><text:p>");
                 if (!m_Step(++m_Rows)) return false;
                 Flush(false);
             }
             m_Out += "</table:table>\n";
             if (to >= table.rows.size()) return true;
+            m_Out += "<text:p text:style-name=\"Gap\"/>\n";
         }
+    }
+
+    // A row of the table, each cell opened with `cell`.
+    void Row(const CWordTable& table, const std::vector<std::string>& row, const char* cell) {
+        m_Out += "<table:table-row>";
+        for (size_t c = 0; c < table.widths.size(); ++c) {
+            m_Out += cell;
+            bool atLineStart = true;
+            if (c < row.size()) AppendText(m_Out, row[c], atLineStart);
+            m_Out += "</text:p></table:table-cell>";
+        }
+        m_Out += "</table:table-row>\n";
     }
 
     // The columns of table t; neighbouring columns of one width share one element.
@@ -328,6 +408,7 @@ private:
     CZipWriter& m_Zip;
     const std::function<bool(long long)>& m_Step;
     std::string m_Out;
+    std::vector<std::string> m_ParagraphStyle;  // of each block of the body
     long long m_Rows = 0;
 };
 
@@ -346,29 +427,43 @@ long long CWordDocument::TableRows() const {
 
 double WordTextWidth() { return kPageWidth - 2 * kMargin; }
 
+double WordTextPoints(std::string_view text, double pointSize, bool bold) { return LineEm(text, bold) * pointSize; }
+
 std::vector<double> FitColumnWidths(const std::vector<double>& widths, const std::vector<std::vector<std::string>>& rows,
                                     double pointSize) {
     const size_t n = widths.size();
-    std::vector<double> need(n, 0.0);
-    for (const std::vector<std::string>& row : rows)
-        for (size_t c = 0; c < n && c < row.size(); ++c) need[c] = std::max(need[c], WidestWordEm(row[c]));
+    // The width each column's heading needs on one line, and that with its widest word.
+    std::vector<double> heading(n, 0.0), need(n, 0.0);
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < n && c < rows[r].size(); ++c) {
+            if (r == 0) heading[c] = LineEm(rows[r][c], true);
+            else need[c] = std::max(need[c], WidestWordEm(rows[r][c]));
+        }
     const double cellExtra = 2 * kCellPadding + kRule + kCellSlack;
-    for (double& w : need) w = std::ceil(w * pointSize + cellExtra);
+    for (size_t c = 0; c < n; ++c) {
+        heading[c] = std::ceil(heading[c] * pointSize + cellExtra);
+        need[c] = std::max(heading[c], std::ceil(need[c] * pointSize + cellExtra));
+    }
     std::vector<double> fitted(n);
     for (size_t c = 0; c < n; ++c) fitted[c] = std::max(widths[c], need[c]);
     const double text = std::floor(WordTextWidth());
-    double total = std::accumulate(fitted.begin(), fitted.end(), 0.0);
+    const double total = std::accumulate(fitted.begin(), fitted.end(), 0.0);
     if (total <= text || total <= std::accumulate(widths.begin(), widths.end(), 0.0)) return fitted;
-    // Too wide for the page: the spare width of the columns wider than their words goes first, each
-    // giving back the same share of its spare.
-    double spare = 0;
-    for (size_t c = 0; c < n; ++c) spare += fitted[c] - need[c];
-    const double give = std::min(spare, total - text);
-    if (spare > 0)
-        for (size_t c = 0; c < n; ++c) fitted[c] -= (fitted[c] - need[c]) * give / spare;
-    total = std::accumulate(fitted.begin(), fitted.end(), 0.0);
-    if (total > text)
-        for (double& w : fitted) w = w * text / total;
+    // Too wide for the page: first the room the columns' words and headings do not use, then the room of
+    // the words (a long name or number wraps, the headings stay on one line), each column giving the
+    // same share of its width above the floor; when the headings alone are too wide, every column
+    // shrinks in proportion.
+    double excess = total - text;
+    for (const std::vector<double>* floor : {&need, &heading}) {
+        double spare = 0;
+        for (size_t c = 0; c < n; ++c) spare += std::max(0.0, fitted[c] - (*floor)[c]);
+        if (spare <= 0) continue;
+        const double give = std::min(spare, excess);
+        for (size_t c = 0; c < n; ++c) fitted[c] -= std::max(0.0, fitted[c] - (*floor)[c]) * give / spare;
+        excess -= give;
+    }
+    if (excess > 1e-9)
+        for (double& w : fitted) w = w * text / (text + excess);
     for (double& w : fitted) w = std::floor(w * 100) / 100;
     return fitted;
 }

@@ -9,6 +9,7 @@
 #include "ReportTables.h"
 #include "breskDoc.h"
 
+#include <algorithm>
 #include <ctime>
 #include <functional>
 #include <string_view>
@@ -33,27 +34,37 @@ std::string Trimmed(std::string_view s) {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // Types into the document as one types into a word processor whose insertion point stays at the end:
-// text in the current weight, new paragraphs that keep the alignment of the one they leave, tables in
-// place of the current empty paragraph, each followed by a paragraph of its own.
+// text in the current weight, new paragraphs that keep the alignment and the keeping with the next of the
+// one they leave, tables in place of the current empty paragraph, each followed by a paragraph of its
+// own.
 class CTyper {
 public:
     explicit CTyper(CWordDocument& doc) : m_Doc(doc) { m_Doc.body.emplace_back(CWordParagraph{}); }
 
     void Text(const std::string& text) { Current().runs.push_back({text, m_Bold}); }
     void Paragraphs(int n = 1) {
-        for (int i = 0; i < n; ++i) m_Doc.body.emplace_back(CWordParagraph{{}, Current().centred});
+        for (int i = 0; i < n; ++i) {
+            CWordParagraph next;
+            next.centred = Current().centred;
+            next.keepWithNext = Current().keepWithNext;
+            m_Doc.body.emplace_back(std::move(next));
+        }
     }
     void Bold(bool on) { m_Bold = on; }
     void Align(bool centred) { Current().centred = centred; }
+    void KeepWithNext(bool on) { Current().keepWithNext = on; }
+    void FullWidth() { Current().fullWidth = true; }
+    void Tabs(std::vector<bresk::CWordTab> tabs) { Current().tabs = std::move(tabs); }
 
     // A table with the given header at the insertion point; its rows follow through the reference, which
     // holds until the next typing.
     CWordTable& Table(std::vector<std::string> header) {
-        const bool centred = Current().centred;
+        CWordParagraph after;
+        after.centred = Current().centred;
         if (Current().Empty() && m_Doc.body.size() > 1) m_Doc.body.pop_back();
         m_Doc.body.emplace_back(CWordTable{{}, {std::move(header)}});
         const size_t at = m_Doc.body.size() - 1;
-        m_Doc.body.emplace_back(CWordParagraph{{}, centred});
+        m_Doc.body.emplace_back(std::move(after));
         return std::get<CWordTable>(m_Doc.body[at]);
     }
 
@@ -63,6 +74,47 @@ private:
     CWordDocument& m_Doc;
     bool m_Bold = false;
 };
+
+// The known heights under their heading, in columns as on the printed title page: up to three to a row,
+// as many as the widest name and value leave room for, each name at its column's left and its height
+// ending at one right tab stop, so that the heights stand one under the other.
+void TypeKnownHeights(CTyper& w, const CBreskDoc& doc) {
+    w.Text("   起始点高程");
+    w.KeepWithNext(true);
+    w.Paragraphs();
+    w.KeepWithNext(false);
+    const int decimals = ClampReportDecimals(g_CoordFormat);
+    const int n = std::min<int>(doc.m_StationCount, static_cast<int>(doc.m_Stations.size()));
+    std::vector<std::pair<std::string, std::string>> heights;
+    double nameWidth = 0, valueWidth = 0;
+    for (int i = 0; i < n; ++i) {
+        const CStation& st = doc.m_Stations[i];
+        if (!st.HeightKnown()) continue;
+        heights.emplace_back(st.m_Name, Format("%.*f(m)", decimals, st.m_H));
+        nameWidth = std::max(nameWidth, bresk::WordTextPoints(heights.back().first, kBodyPointSize));
+        valueWidth = std::max(valueWidth, bresk::WordTextPoints(heights.back().second, kBodyPointSize));
+    }
+    if (heights.empty()) return;
+    // Three blanks of a Song face (half an em each) in from the margin, as the heading; an em between
+    // a name and its height, two between columns.
+    const double indent = 1.5 * kBodyPointSize, gap = kBodyPointSize, room = bresk::WordTextWidth() - indent;
+    const double column = std::min(room, nameWidth + gap + valueWidth);
+    const int perRow = std::clamp(static_cast<int>((room + 2 * gap) / (column + 2 * gap)), 1, 3);
+    const double pitch = room / perRow;
+    std::vector<bresk::CWordTab> tabs;
+    for (int k = 0; k < perRow; ++k) {
+        tabs.push_back({indent + k * pitch, false});
+        tabs.push_back({indent + k * pitch + column, true});
+    }
+    for (size_t i = 0; i < heights.size(); i += perRow) {
+        std::string row;
+        for (size_t k = i; k < heights.size() && k < i + perRow; ++k)
+            row += "\t" + heights[k].first + "\t" + heights[k].second;
+        w.Tabs(tabs);
+        w.Text(row);
+        w.Paragraphs();
+    }
+}
 
 // "%.4f (m)"-like values of the maxima, or what the report shows when the network has no redundancy.
 std::string PlaneFigure(const CBreskDoc& doc, const char* format, double value) {
@@ -143,32 +195,32 @@ void TypeOverview(CTyper& w, CBreskDoc& doc) {
         w.Text(std::string(doc.m_LevelMethod == 0 ? "   每公里高差中误差 =" : "   每测站高差中误差 =") +
                (doc.m_HeightM0 >= 0 ? Format("  %.2f (mm)", doc.m_HeightM0 * 1000) : std::string("  无多余观测")));
         w.Paragraphs(2);
-        w.Text("   起始点高程");
-        w.Paragraphs();
-        const int decimals = ClampReportDecimals(g_CoordFormat);
-        const int n = std::min<int>(doc.m_StationCount, static_cast<int>(doc.m_Stations.size()));
-        for (int i = 0; i < n; ++i) {
-            const CStation& st = doc.m_Stations[i];
-            if (!st.HeightKnown()) continue;
-            w.Text(Format("   %s               %.*f(m)", st.m_Name.c_str(), decimals, st.m_H));
-            w.Paragraphs();
-        }
+        TypeKnownHeights(w, doc);
     }
     w.Paragraphs(2);
 }
 
+// The closure report, when the misclosures were computed (as the printed report, which has no closure
+// pages without them): its title, then its lines, each condition's lines from its serial number to its
+// rule of "=" kept on one page (as in print), the rule across the text width.
 void TypeClosureReport(CTyper& w, const CBreskDoc& doc) {
+    if (doc.m_ClosureLines.empty()) return;
     w.Paragraphs(4);
     w.Align(true);
     w.Bold(true);
     w.Text("闭合差统计报告");
+    w.KeepWithNext(true);
     w.Paragraphs(2);
     w.Align(false);
     w.Bold(false);
     for (const std::string& p : ClosureParagraphs(doc.m_ClosureLines)) {
+        const bool rule = ClosureRule(p);
         w.Text(p);
+        w.KeepWithNext(!rule);
+        if (rule) w.FullWidth();
         w.Paragraphs();
     }
+    w.KeepWithNext(false);
 }
 
 // Types a table of the report: its caption, then the table with its header and a row of texts for every
@@ -181,7 +233,9 @@ bool TypeTable(CTyper& w, bool first, const std::string& caption, const std::vec
                long long& done) {
     if (rows.empty()) return true;
     if (!first) w.Paragraphs(3);
+    // The caption and the empty paragraph under it go with the table onto its page.
     w.Text(caption);
+    w.KeepWithNext(true);
     w.Paragraphs(2);
     CWordTable& table = w.Table(header);
     table.rows.reserve(rows.size() + 1);
@@ -231,7 +285,7 @@ bool TypeTables(CTyper& w, const CBreskDoc& doc, const CReportTables& t) {
               t.m_LevelRows, [](const CLevelRow& r) { return Texts{r.m_From, r.m_To, r.m_Length, r.m_HeightDiff}; });
     }
     if (g_Precisionchk) {
-        table(SECTION_POINT_ERRORS, "[平面点位误差表]", {"点名", "长轴(m)", "短轴(m)", "长轴方位dms", "点位中误差m", "备注"},
+        table(SECTION_POINT_ERRORS, "[平面点位误差表]", {"点名", "长轴(m)", "短轴(m)", "长轴方位(dms)", "点位中误差(m)", "备注"},
               t.m_PointErrorRows, [](const CPointErrorRow& r) {
                   return Texts{r.m_Point, r.m_MajorAxis, r.m_MinorAxis, r.m_MajorAzimuth, r.m_PointError, r.m_Remark};
               });
@@ -267,13 +321,16 @@ bool FileNameChar(QChar c) { return c != QLatin1Char('/') && c != QLatin1Char('\
 
 }  // namespace
 
+bool ClosureRule(std::string_view line) { return line.starts_with("====="); }
+
 std::vector<std::string> ClosureParagraphs(const std::vector<std::string>& lines) {
     std::vector<std::string> out;
     std::string path;  // the pieces of a wrapped path so far
     bool inPath = false;
     for (const std::string& line : lines) {
-        if (line.starts_with("=====")) {
+        if (ClosureRule(line)) {
             if (inPath) out.push_back(path), inPath = false;
+            out.push_back(line);
             continue;
         }
         const std::string trimmed = Trimmed(line);
@@ -292,7 +349,6 @@ std::vector<std::string> ClosureParagraphs(const std::vector<std::string>& lines
             out.push_back(trimmed);
             continue;
         }
-        if (line.starts_with("几何条件")) out.emplace_back();
         out.push_back(line);
     }
     if (inPath) out.push_back(path);

@@ -4,25 +4,27 @@
 // of the network (header fields, grade lines, side and angle statistics, maximum errors, the height
 // unit-weight error and the known heights), the closure report, then every table of the report that is
 // switched on and has rows, each with its caption, ruled, with fixed column widths in points (widened
-// where a number needs more) and a bold centred header row, and last the user-defined tables. The
-// switches of the report settings decide what is written. The result is saved as OpenDocument text
-// (WordDocument.h), which every desktop word processor opens.
+// where a number or a heading needs more) and a bold centred header row on every page, and last the
+// user-defined tables. The switches of the report settings decide what is written. The result is saved
+// as OpenDocument text (WordDocument.h), which every desktop word processor opens.
 #pragma once
 #include "WordDocument.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CBreskDoc;
 struct CReportTables;
 
-// The closure report's lines as the document's paragraphs, in order. A separator line (beginning with
-// "=====") is left out. A path wrapped over several lines (from a line beginning "路径：[" that does not
-// end with "]" to the next line that does) becomes one paragraph of its pieces without their leading and
-// trailing blanks, joined without separators; a path still open when a separator or the last line comes
-// is written as it stands. Any other line ending with "]" (blanks after it aside) is written without its
-// leading and trailing blanks. A line beginning with "几何条件" gets an empty paragraph before it. Every other line, the
-// braced quadrilateral's one-line "路径:" among them, is written unchanged.
+// Whether a closure line is the rule (beginning with "=====") that ends a condition's lines.
+bool ClosureRule(std::string_view line);
+// The closure report's lines as the document's paragraphs, in order. A path wrapped over several lines
+// (from a line beginning "路径：[" that does not end with "]" to the next line that does) becomes one
+// paragraph of its pieces without their leading and trailing blanks, joined without separators; a path
+// still open when a rule or the last line comes is written as it stands. Any other line ending with "]"
+// (blanks after it aside) is written without its leading and trailing blanks. Every other line, the
+// rules and the braced quadrilateral's one-line "路径:" among them, is written unchanged.
 std::vector<std::string> ClosureParagraphs(const std::vector<std::string>& lines);
 
 // Widths of the columns of a report table in the document, in points. kind is a report section kind

@@ -1,6 +1,8 @@
 // The report as an OpenDocument text file: the closure report's paragraphs, the content and order of a
 // fixture's document read back from the file's content.xml, the section switches, the result kinds, the
-// face and languages of its styles, its column widths against the numbers they hold, and its size.
+// face and languages of its styles, its column widths against the numbers and headings they hold, what
+// is kept on one page with what follows, the headers repeated on every page, the known heights in
+// columns, and its size.
 #include "Desktop.h"
 #include "Numbers.h"
 #include "ReportFixture.h"
@@ -25,16 +27,24 @@ using netfix::Point;
 
 // What a reader of the file sees: the body's paragraphs and tables in order, with the formats that
 // matter here.
+// A tab stop: its position in points, and whether it is a right one.
+using OdtTab = std::pair<double, bool>;
 struct OdtParagraph {
     std::string text;
     bool bold = false;     // some text of it is bold
     bool centred = false;  // fo:text-align="center"
+    bool keep = false;     // fo:keep-with-next="always"
+    // Justified to both margins, the last line too, a single word spread over it.
+    bool fullWidth = false;
+    double size = 0;  // fo:font-size of its style in points, 0 when it has none
+    std::vector<OdtTab> tabs;
 };
 struct OdtTable {
     std::string caption;     // the paragraph before the empty one before the table
     bool emptyBefore = false;  // the paragraph right before the table is empty
     std::vector<double> widths;                      // style:column-width of each column, in points
     std::vector<std::vector<OdtParagraph>> rows;     // the first paragraph of each cell
+    size_t headerRows = 0;                           // the rows in <table:table-header-rows>
 };
 struct OdtBody {
     std::vector<OdtParagraph> paragraphs;  // outside tables
@@ -72,15 +82,17 @@ bool WellFormed(const std::string& xmlFile) {
 }
 
 // Reads content.xml as a word processor would: the automatic styles first (bold text, centred
-// paragraphs, column widths), then the body. White space in text collapses to one blank, and is
-// ignored at the start of a paragraph and after a collapsed blank; <text:s> stands for blanks,
-// <text:tab/> for a tab and <text:line-break/> for a line feed. The writer puts a tab before each line
-// break (it keeps a justified line from stretching); blanks and tabs before a line feed show nothing
-// and are dropped.
+// paragraphs, keeping with the next, justification, size and tab stops, column widths), then the body.
+// White space in text collapses to one blank, and is ignored at the start of a paragraph and after a
+// collapsed blank; <text:s> stands for blanks, <text:tab/> for a tab and <text:line-break/> for a line
+// feed. The writer puts a tab before each line break (it keeps a justified line from stretching);
+// blanks and tabs before a line feed show nothing and are dropped.
 OdtBody ParseOdt(const std::string& xml) {
     OdtBody body;
-    std::map<QString, bool> boldStyle, centredStyle;
-    std::map<QString, double> columnWidth;
+    std::map<QString, bool> boldStyle, centredStyle, keepStyle, fullWidthStyle;
+    std::map<QString, double> columnWidth, sizeStyle;
+    std::map<QString, std::vector<OdtTab>> tabsStyle;
+    bool inHeaderRows = false;
     QXmlStreamReader r(QByteArray::fromStdString(xml));
     QString style;
     OdtTable* table = nullptr;
@@ -100,8 +112,20 @@ OdtBody ParseOdt(const std::string& xml) {
                 style = a.value(QStringLiteral("style:name")).toString();
             } else if (name == u"text-properties") {
                 boldStyle[style] = a.value(QStringLiteral("fo:font-weight")) == u"bold";
+                QString size = a.value(QStringLiteral("fo:font-size")).toString();
+                if (size.endsWith(QStringLiteral("pt"))) size.chop(2);
+                sizeStyle[style] = size.toDouble();
             } else if (name == u"paragraph-properties") {
                 centredStyle[style] = a.value(QStringLiteral("fo:text-align")) == u"center";
+                keepStyle[style] = a.value(QStringLiteral("fo:keep-with-next")) == u"always";
+                fullWidthStyle[style] = a.value(QStringLiteral("fo:text-align")) == u"justify" &&
+                                        a.value(QStringLiteral("fo:text-align-last")) == u"justify" &&
+                                        a.value(QStringLiteral("style:justify-single-word")) == u"true";
+            } else if (name == u"tab-stop") {
+                QString at = a.value(QStringLiteral("style:position")).toString();
+                EXPECT_TRUE(at.endsWith(QStringLiteral("pt"))) << at.toStdString();
+                at.chop(2);
+                tabsStyle[style].emplace_back(at.toDouble(), a.value(QStringLiteral("style:type")) == u"right");
             } else if (name == u"table-column-properties") {
                 QString w = a.value(QStringLiteral("style:column-width")).toString();
                 EXPECT_TRUE(w.endsWith(QStringLiteral("pt"))) << w.toStdString();
@@ -118,8 +142,11 @@ OdtBody ParseOdt(const std::string& xml) {
                 const QString s = a.value(QStringLiteral("table:style-name")).toString();
                 const int repeat = std::max(1, a.value(QStringLiteral("table:number-columns-repeated")).toInt());
                 for (int i = 0; i < repeat; ++i) table->widths.push_back(columnWidth[s]);
+            } else if (name == u"table-header-rows" && table) {
+                inHeaderRows = true;
             } else if (name == u"table-row" && table) {
                 table->rows.emplace_back();
+                if (inHeaderRows) ++table->headerRows;
             } else if (name == u"table-cell" && table) {
                 firstInCell = true;
             } else if (name == u"p" || name == u"h") {
@@ -134,6 +161,10 @@ OdtBody ParseOdt(const std::string& xml) {
                 }
                 const QString ps = a.value(QStringLiteral("text:style-name")).toString();
                 paragraph->centred = centredStyle[ps];
+                paragraph->keep = keepStyle[ps];
+                paragraph->fullWidth = fullWidthStyle[ps];
+                paragraph->size = sizeStyle[ps];
+                paragraph->tabs = tabsStyle[ps];
                 boldParagraph = boldStyle[ps];
                 collapsed = false;
             } else if (name == u"span" && paragraph) {
@@ -154,6 +185,8 @@ OdtBody ParseOdt(const std::string& xml) {
         } else if (r.isEndElement()) {
             if (name == u"table") {
                 table = nullptr;
+            } else if (name == u"table-header-rows") {
+                inHeaderRows = false;
             } else if ((name == u"p" || name == u"h") && paragraphDepth > 0) {
                 --paragraphDepth;
                 if (table && firstInCell && !table->rows.empty()) {
@@ -303,15 +336,17 @@ TEST(WordClosure, ParagraphsOfTheClosureLines) {
          {"路径：[A-B]", "角度闭合差=1.0,限差=5.0"}},
         {"a one-line bracketed path is trimmed", {"  路径：[A-B-C]  "}, {"路径：[A-B-C]"}},
         {"a bracketed line is trimmed", {"路径：[A-B-C]  ", "  [s]=1.000(m)]"}, {"路径：[A-B-C]", "[s]=1.000(m)]"}},
-        {"separators are left out", {sep, "序号:<1>", sep}, {"序号:<1>"}},
-        {"a condition's kind follows an empty paragraph", {"序号:<1>", "几何条件:闭合导线"}, {"序号:<1>", "", "几何条件:闭合导线"}},
+        {"rules are kept as they stand", {sep, "序号:<1>", sep}, {sep, "序号:<1>", sep}},
+        {"a condition's kind follows its serial number directly", {"序号:<1>", "几何条件:闭合导线"},
+         {"序号:<1>", "几何条件:闭合导线"}},
         // The quadrilateral's path has no bracket: nothing after it is swallowed, and as the last line
         // it is not lost.
         {"a quadrilateral's path merges nothing",
          {"路径:A-B-C-D", "极条件闭合差=3,限差=12", sep, "序号:<2>", "路径：[E-F]"},
-         {"路径:A-B-C-D", "极条件闭合差=3,限差=12", "序号:<2>", "路径：[E-F]"}},
-        {"a quadrilateral last", {"几何条件:大地四边形", "路径:A-B-C-D"}, {"", "几何条件:大地四边形", "路径:A-B-C-D"}},
-        {"a path left open is written at the separator", {"路径：[A-B", "      -C", sep, "序号:<2>"}, {"路径：[A-B-C", "序号:<2>"}},
+         {"路径:A-B-C-D", "极条件闭合差=3,限差=12", sep, "序号:<2>", "路径：[E-F]"}},
+        {"a quadrilateral last", {"几何条件:大地四边形", "路径:A-B-C-D"}, {"几何条件:大地四边形", "路径:A-B-C-D"}},
+        {"a path left open is written at the rule", {"路径：[A-B", "      -C", sep, "序号:<2>"},
+         {"路径：[A-B-C", sep, "序号:<2>"}},
         {"a path left open at the end is written", {"序号:<1>", "路径：[A-B", "      -C"}, {"序号:<1>", "路径：[A-B-C"}},
         {"lines as they stand", {"  fx=0.001(m),fy=0.002(m)", "路线长度=1.234(km)"}, {"  fx=0.001(m),fy=0.002(m)", "路线长度=1.234(km)"}},
         {"no lines", {}, {}},
@@ -336,7 +371,7 @@ TEST_F(WordTest, ContentOrderTablesAndWidths) {
     EXPECT_TRUE(b.paragraphs[0].centred);
     // Title, an empty paragraph, the overview from its caption on.
     const std::vector<std::string> texts = b.Texts();
-    const std::vector<std::string> head(texts.begin(), texts.begin() + 24);
+    const std::vector<std::string> head(texts.begin(), texts.begin() + 23);
     EXPECT_EQ(head, (std::vector<std::string>{
                         "控 制 网 平 差 报 告",
                         "",
@@ -361,8 +396,7 @@ TEST_F(WordTest, ContentOrderTablesAndWidths) {
                         "   每公里高差中误差 =  3.10 (mm)",
                         "",
                         "   起始点高程",
-                        "   K1               45.6789(m)",
-                        "   N1               12.5000(m)",
+                        "\tK1\t45.6789(m)\tN1\t12.5000(m)",
                     }));
     EXPECT_TRUE(b.paragraphs[1].centred);  // the new paragraph keeps the title's alignment
     for (size_t i = 2; i < head.size(); ++i) {
@@ -370,18 +404,15 @@ TEST_F(WordTest, ContentOrderTablesAndWidths) {
         EXPECT_FALSE(b.paragraphs[i].centred) << head[i];
     }
 
-    // The closure report: its centred bold title, then its paragraphs.
+    // The closure report: its centred bold title, then its paragraphs (ClosureBlocksAsTheReportHasThem
+    // checks them).
     const auto title = std::find(texts.begin(), texts.end(), "闭合差统计报告");
     ASSERT_NE(title, texts.end());
     const size_t t = title - texts.begin();
     EXPECT_TRUE(b.paragraphs[t].bold);
     EXPECT_TRUE(b.paragraphs[t].centred);
     EXPECT_EQ(std::vector<std::string>(texts.begin() + t - 4, texts.begin() + t), std::vector<std::string>(4, ""));
-    std::vector<std::string> closure = {"闭合差统计报告", ""};
-    for (const std::string& p : ClosureParagraphs(ClosureLines())) closure.push_back(p);
-    ASSERT_GE(texts.size(), t + closure.size());
-    EXPECT_EQ(std::vector<std::string>(texts.begin() + t, texts.begin() + t + closure.size()), closure);
-    EXPECT_TRUE(b.Has("路径：[K1-N1-N2-N3-N4-N5-N6-N7-K2]"));
+    EXPECT_EQ(texts.at(t + 2), "序号:<1>");
     EXPECT_FALSE(b.paragraphs[t + 2].centred);
 
     // The tables: eight with rows, then the user table, each after its caption.
@@ -389,26 +420,25 @@ TEST_F(WordTest, ContentOrderTablesAndWidths) {
                                                      "[高差观测成果表]", "[平面点位误差表]", "[高程平差结果表]",
                                                      "[平面点间误差表]", "[控制点成果表]", "自定义成果表"}));
     ASSERT_EQ(b.tables.size(), 9u);
-    // The widths of the tables in points; 0 marks a column widened for its numbers, 943.3980 and
-    // 3000000.0000 here (ColumnsHoldTheirNumbers checks how wide).
+    // The widths of the tables in points; 0 marks a column widened for its heading (HeadingsFitTheir-
+    // Columns checks how wide) or its numbers, 943.3980 and 3000000.0000 here (ColumnsHoldTheirNumbers).
     const std::vector<std::vector<double>> widths = {
-        {70, 70, 70, 70, 70, 80},
-        {70, 70, 70, 70, 70, 70},
-        {70, 70, 70, 70, 70, 80},
+        {70, 70, 0, 70, 0, 80},
+        {70, 70, 70, 70, 70, 0},
+        {70, 70, 70, 0, 70, 80},
         {113, 113, 113, 80},
-        {70, 70, 70, 70, 70, 80},
-        {68, 68, 68, 68, 80, 68},
+        {70, 70, 70, 0, 0, 80},
+        {68, 0, 0, 0, 80, 68},
         {53, 53, 53, 53, 53, 53, 0, 59},
         {80, 0, 80, 80, 110},
         {150, 150, 150},
     };
-    const std::vector<double> partWidths[] = {WordTableWidths(SECTION_RELATIVE_ERRORS), WordTableWidths(SECTION_CONTROL_POINTS)};
     const std::vector<std::vector<std::string>> headers = {
         {"测站", "照准", "方向值(dms)", "改正数(s)", "平差后值(dms)", "备注"},
         {"测站", "照准", "距离(m)", "改正数(m)", "平差后值(m)", "方位角(dms)"},
         {"测站", "照准", "距离(m)", "垂直角(dms)", "仪器高(m)", "觇标高(m)"},
         {"测段起点号", "测段终点号", "测段距离(m)", "测段高差(m)"},
-        {"点名", "长轴(m)", "短轴(m)", "长轴方位dms", "点位中误差m", "备注"},
+        {"点名", "长轴(m)", "短轴(m)", "长轴方位(dms)", "点位中误差(m)", "备注"},
         {"点号", "高差改正数(m)", "改正后高差(m)", "高程中误差(m)", "平差后高程(m)", "备注"},
         {"点名", "点名", "MT(m)", "MD(m)", "D/MD", "T方位", "D距离(m)", "备注"},
         {"点名", "X(m)", "Y(m)", "H(m)", "备注"},
@@ -421,9 +451,10 @@ TEST_F(WordTest, ContentOrderTablesAndWidths) {
         ASSERT_EQ(tb.widths.size(), widths[i].size());
         for (size_t c = 0; c < tb.widths.size(); ++c) {
             if (widths[i][c] > 0) EXPECT_EQ(tb.widths[c], widths[i][c]) << c;
-            else EXPECT_GT(tb.widths[c], partWidths[i == 6 ? 0 : 1][c]) << c;
+            else EXPECT_GT(tb.widths[c], WordTableWidths(SECTION_DIRECTIONS + static_cast<int>(i))[c]) << c;
         }
         ASSERT_EQ(tb.rows.size(), rows[i] + 1);
+        EXPECT_EQ(tb.headerRows, 1u);
         std::vector<std::string> header;
         for (const OdtParagraph& cell : tb.rows[0]) {
             header.push_back(cell.text);
@@ -452,7 +483,7 @@ TEST_F(WordTest, ContentOrderTablesAndWidths) {
     // first, three more, the caption in the last of them, an empty paragraph, the table.
     const auto direction = std::find(texts.begin(), texts.end(), "[方向观测成果表]");
     ASSERT_NE(direction, texts.end());
-    EXPECT_EQ(*(direction - 1), "极条件闭合差=-1,限差=9");
+    EXPECT_EQ(*(direction - 1), std::string(94, '='));
     const std::string order(b.order.begin(), b.order.end());
     const size_t second = order.find('T', order.find('T') + 1);
     ASSERT_NE(second, std::string::npos);
@@ -507,21 +538,22 @@ TEST_F(WordTest, SectionSwitches) {
     g_Cllectchk = g_Coorchk = g_Precisionchk = g_Obserchk = g_Errorchk = 1;
     tables.m_ShowCustomTables = true;
 
-    // Without closure lines the closure report keeps its title; an empty row table writes neither
-    // caption nor table, and the next table still follows three empty paragraphs.
+    // Without closure lines there is no closure report, as there are no closure pages in print; an
+    // empty row table writes neither caption nor table, and the next table still follows three empty
+    // paragraphs.
     doc.m_ClosureLines.clear();
     tables.m_DirectionRows.clear();
     tables.m_TrigHeightRows.clear();
     const OdtBody b = Export();
-    EXPECT_TRUE(b.Has("闭合差统计报告"));
+    EXPECT_FALSE(b.Has("闭合差统计报告"));
     EXPECT_EQ(Captions(b).front(), "[距离观测成果表]");
     EXPECT_EQ(b.tables.size(), 7u);
-    // The closure title's own empty paragraph, then the three before the caption.
+    // The overview's last paragraph, its two empty ones, then the three before the caption.
     const std::vector<std::string> texts = b.Texts();
-    const auto closure = std::find(texts.begin(), texts.end(), "闭合差统计报告");
-    ASSERT_NE(closure, texts.end());
-    EXPECT_EQ(std::vector<std::string>(closure + 1, closure + 6),
-              (std::vector<std::string>{"", "", "", "", "[距离观测成果表]"}));
+    const auto heights = std::find(texts.begin(), texts.end(), "\tK1\t45.6789(m)\tN1\t12.5000(m)");
+    ASSERT_NE(heights, texts.end());
+    EXPECT_EQ(std::vector<std::string>(heights + 1, heights + 7),
+              (std::vector<std::string>{"", "", "", "", "", "[距离观测成果表]"}));
 }
 
 // The overview by the kind of result: grade lines, statistics and maxima with a plane result, the height
@@ -536,8 +568,8 @@ TEST_F(WordTest, OverviewByResultKind) {
     };
     const Case cases[] = {
         {"height result only", -1, 0.0042, 1,
-         {"2、高程控制网等级：等外水准", "   每测站高差中误差 =  4.20 (mm)", "   起始点高程", "   K1               45.6789(m)",
-          "   N1               12.5000(m)"}},
+         {"2、高程控制网等级：等外水准", "   每测站高差中误差 =  4.20 (mm)", "   起始点高程",
+          "\tK1\t45.6789(m)\tN1\t12.5000(m)"}},
         {"plane result only", 0.8, -1, 0,
          {"2、平面控制网等级：国家四等，验前单位权中误差2.5(s)", "3、控制网数据统计结果",
           "   [边长统计结果]总边长：2886.7960,平均边长：962.2653,最小边长：943.3980,最大边长：1000.0000",
@@ -548,8 +580,7 @@ TEST_F(WordTest, OverviewByResultKind) {
           "   [边长统计结果]总边长：2886.7960,平均边长：962.2653,最小边长：943.3980,最大边长：1000.0000",
           "   [角度统计结果]控制网中最小角度：57.5949,最大角度：57.5949", "4、控制网中最大误差情况\n   最大点位误差 =  无多余观测",
           "   最大点间误差 =  无多余观测", "   最大边长比例误差 =  无多余观测", "   平面网验后单位权中误差 =  无多余观测",
-          "   每公里高差中误差 =  无多余观测", "   起始点高程", "   K1               45.6789(m)",
-          "   N1               12.5000(m)"}},
+          "   每公里高差中误差 =  无多余观测", "   起始点高程", "\tK1\t45.6789(m)\tN1\t12.5000(m)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -624,6 +655,25 @@ bool IsNumber(const std::string& s) {
     return !s.empty() && s.find_first_not_of("-.0123456789") == std::string::npos;
 }
 
+// The advance of a heading at `size` points in bold, Chinese 1 em, Latin text in DejaVu Sans Bold, the
+// widest face a desktop falls back to (advances of 2048 units).
+double BoldHeadingAdvance(const std::string& heading, double size) {
+    static const std::map<char32_t, int> kUnits = {
+        {'(', 936}, {')', 936}, {'d', 1466}, {'m', 2134}, {'s', 1219}, {'M', 2038}, {'T', 1397}, {'D', 1700},
+        {'/', 748}, {'X', 1579}, {'Y', 1483}, {'H', 1714}, {'.', 778}, {'0', 1425}, {'1', 1425}, {'9', 1425}};
+    double units = 0;
+    for (const char32_t c : QString::fromStdString(heading).toStdU32String()) {
+        if (c >= 0x2E80) {
+            units += 2048;
+        } else if (const auto at = kUnits.find(c); at != kUnits.end()) {
+            units += at->second;
+        } else {
+            ADD_FAILURE() << "no advance for " << static_cast<unsigned>(c) << " of " << heading;
+        }
+    }
+    return units / 2048 * size;
+}
+
 }  // namespace
 
 // Every character is set in the Song face this machine has, Western and Asian text alike, at 10.5
@@ -694,36 +744,43 @@ TEST_F(WordTest, ColumnsHoldTheirNumbers) {
     EXPECT_GT(b.tables.at(7).widths.at(1), WordTableWidths(SECTION_CONTROL_POINTS)[1]);
 }
 
-// Columns widened for their words within the page: columns with room to spare give it up first, so the
-// numbers still fit; when even the words do not fit, every column shrinks in proportion to the text
-// width; a table already wider than the page (a user table of many columns) is not made narrower for
-// it, only widened where a word needs it.
+// Columns widened for their words and whole headings within the page: columns with room to spare give
+// it up first, so the numbers and headings still fit; when even those do not fit, every column shrinks in
+// proportion to the text width; a table already wider than the page (a user table of many columns) is
+// not made narrower for it, only widened where a word needs it. A heading is kept on one line, the same
+// text in a cell may wrap at its Chinese.
 TEST(WordColumns, FitWithinThePage) {
     const double page = bresk::WordTextWidth();
     const double frame = 3.5;  // the cells' padding and rule
     const auto sum = [](const std::vector<double>& w) { return std::accumulate(w.begin(), w.end(), 0.0); };
     // An inter-point table whose first name is very long.
     const std::vector<double> own = WordTableWidths(SECTION_RELATIVE_ERRORS);
+    const std::vector<std::string> header = {"点名", "点名", "MT(m)", "MD(m)", "D/MD", "T方位", "D距离(m)", "备注"};
     const std::vector<std::vector<std::string>> longName = {
-        {"JCBQJM00000001", "N2", "0.010", "0.005", "180000", "171.1202", "12345.6789", ""}};
+        header, {"JCBQJM00000001", "N2", "0.010", "0.005", "180000", "171.1202", "12345.6789", ""}};
     const std::vector<double> w = bresk::FitColumnWidths(own, longName, 10.5);
     EXPECT_LE(sum(w), page);
     EXPECT_GE(sum(w), page - 1);
     EXPECT_GE(w[5], DejaVuAdvance("171.1202", 10.5) + frame);
     EXPECT_GE(w[6], DejaVuAdvance("12345.6789", 10.5) + frame);
-    EXPECT_LT(w[7], own[7]);  // the empty remark gave up its room
+    EXPECT_LT(w[7], own[7]);  // the empty remark gave up its room, not its heading's
     EXPECT_GT(w[0], own[0]);
+    for (size_t c = 0; c < header.size(); ++c) EXPECT_GE(w[c], BoldHeadingAdvance(header[c], 10.5) + frame) << header[c];
     // Ten columns of northings: too wide however shared, so all shrink alike to the page.
-    const std::vector<std::vector<std::string>> northings(1, std::vector<std::string>(10, "3443891.4401"));
+    const std::vector<std::vector<std::string>> northings = {{}, std::vector<std::string>(10, "3443891.4401")};
     const std::vector<double> ten = bresk::FitColumnWidths(WordCustomTableWidths(10), northings, 10.5);
     EXPECT_LE(sum(ten), page);
     EXPECT_GE(sum(ten), page - 1);
     EXPECT_NEAR(ten.front(), ten.back(), 0.01);
     // Numbers that fit: the widths as they were, on and off the page.
-    const std::vector<std::vector<std::string>> small(1, std::vector<std::string>(20, "0.01"));
+    const std::vector<std::vector<std::string>> small = {{}, std::vector<std::string>(20, "0.01")};
     EXPECT_EQ(bresk::FitColumnWidths(own, small, 10.5), own);
     const std::vector<double> wide(12, 60.0);
     EXPECT_EQ(bresk::FitColumnWidths(wide, small, 10.5), wide);
+    // A heading on one line; the same text in a cell only as wide as its widest word.
+    const std::vector<double> heading = bresk::FitColumnWidths({40, 40}, {{"平差后值(dms)", "X"}, {"X", "平差后值(dms)"}}, 10.5);
+    EXPECT_GE(heading[0], BoldHeadingAdvance("平差后值(dms)", 10.5) + frame);
+    EXPECT_EQ(heading[1], 40);
 }
 
 // The file names its styles once: a report of 2,000 control points has as many styles as one of ten,
@@ -750,10 +807,10 @@ TEST_F(WordTest, StylesAndSizeDoNotGrowWithRows) {
     EXPECT_GT(perRow, 35);
 }
 
-// A long table goes into the file as parts of 500 rows, one right under the other with no paragraph
-// between, each with the table's columns; only the first has the header, and the first row of each later
-// part has no rule above it (the part above draws it). Every row is there once, in order.
-TEST_F(WordTest, LongTableInParts) {
+// A long table goes into the file as parts of 500 rows, one under the other with an empty paragraph a
+// point high between them, each with the table's columns and its header marked as the rows that head
+// every page. Every row is there once, in order.
+TEST_F(WordTest, LongTableInPartsEachHeadedOnEveryPage) {
     tables.m_ControlPointRows.clear();
     for (int i = 0; i < 1201; ++i) tables.m_ControlPointRows.push_back({bresk::Format("P%d", i), "1.0", "2.0", "3.0", ""});
     g_Obserchk = g_Precisionchk = 0;
@@ -763,29 +820,209 @@ TEST_F(WordTest, LongTableInParts) {
     const OdtBody b = ParseOdt(xml);
     ASSERT_EQ(b.tables.size(), 3u);
     const std::string order(b.order.begin(), b.order.end());
-    EXPECT_NE(order.find("PTTTP"), std::string::npos) << order;
+    const size_t first = order.find("TPTPTP");
+    ASSERT_NE(first, std::string::npos) << order;
+    // The paragraphs between the parts.
+    const size_t before = std::count(order.begin(), order.begin() + first, 'P');
+    for (size_t k : {before, before + 1}) {
+        EXPECT_EQ(b.paragraphs.at(k).text, "");
+        EXPECT_GT(b.paragraphs[k].size, 0);
+        EXPECT_LE(b.paragraphs[k].size, 1);
+    }
     std::vector<std::string> names;
     for (size_t t = 0; t < 3; ++t) {
         SCOPED_TRACE(t);
         const OdtTable& part = b.tables[t];
         EXPECT_EQ(part.widths, b.tables[0].widths);
-        EXPECT_EQ(part.rows.size(), t < 2 ? 500u : 202u);
-        EXPECT_EQ(part.rows[0][0].bold, t == 0);
-        for (const auto& row : part.rows) names.push_back(row[0].text);
+        EXPECT_EQ(part.headerRows, 1u);
+        ASSERT_EQ(part.rows.size(), t < 2 ? 501u : 202u);
+        std::vector<std::string> header;
+        for (const OdtParagraph& cell : part.rows[0]) {
+            header.push_back(cell.text);
+            EXPECT_TRUE(cell.bold);
+        }
+        EXPECT_EQ(header, (std::vector<std::string>{"点名", "X(m)", "Y(m)", "H(m)", "备注"}));
+        for (size_t r = 1; r < part.rows.size(); ++r) {
+            EXPECT_FALSE(part.rows[r][0].bold);
+            names.push_back(part.rows[r][0].text);
+        }
     }
-    ASSERT_EQ(names.size(), 1202u);
-    EXPECT_EQ(names[0], "点名");
-    for (int i = 0; i < 1201; ++i) ASSERT_EQ(names[i + 1], bresk::Format("P%d", i));
-    // The later parts' first cells.
-    size_t joins = 0;
-    for (size_t at = xml.find("table:style-name=\"Join\""); at != std::string::npos;
-         at = xml.find("table:style-name=\"Join\"", at + 1))
-        ++joins;
-    EXPECT_EQ(joins, 2u * 5);
-    const auto join = Attributes(xml, "style", "style:name", "Join", "table-cell-properties");
-    const auto cell = Attributes(xml, "style", "style:name", "Cell", "table-cell-properties");
-    EXPECT_EQ(join.at("fo:border-top"), "none");
-    for (const char* side : {"fo:border-left", "fo:border-right", "fo:border-bottom"}) EXPECT_EQ(join.at(side), cell.at("fo:border"));
+    ASSERT_EQ(names.size(), 1201u);
+    for (int i = 0; i < 1201; ++i) ASSERT_EQ(names[i], bresk::Format("P%d", i));
+}
+
+// The closure report as the printed report has it: each condition's lines from its serial number on,
+// with no empty paragraph among them, kept on one page with what follows up to its rule of "=", the rule
+// as it stands, small enough for one line in the widest face and spread over the whole line.
+TEST_F(WordTest, ClosureBlocksAsTheReportHasThem) {
+    const OdtBody b = Export();
+    const std::vector<std::string> texts = b.Texts();
+    const auto title = std::find(texts.begin(), texts.end(), "闭合差统计报告");
+    ASSERT_NE(title, texts.end());
+    const size_t t = title - texts.begin();
+    const std::string rule(94, '=');
+    const std::vector<std::string> expected = {"闭合差统计报告",
+                                               "",
+                                               "序号:<1>",
+                                               "几何条件:附合导线",
+                                               "路径：[K1-N1-N2-N3-N4-N5-N6-N7-K2]",
+                                               "角度闭合差=-3.2,限差=10.0",
+                                               rule,
+                                               "序号:<2>",
+                                               "几何条件:大地四边形",
+                                               "路径:A-B-C-D",
+                                               "极条件闭合差=3,限差=12",
+                                               rule,
+                                               "序号:<3>",
+                                               "几何条件:中点多边形",
+                                               "路径：[P1-P2-P3-P0]",
+                                               "极条件闭合差=-1,限差=9",
+                                               rule,
+                                               "[方向观测成果表]"};
+    ASSERT_GE(texts.size(), t + expected.size());
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + t, texts.begin() + t + expected.size()), expected);
+    // DejaVu Sans draws "=" 1716/2048 em wide.
+    const double ruleEm = 94 * 1716.0 / 2048;
+    for (size_t i = 0; i + 1 < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i]);
+        const OdtParagraph& p = b.paragraphs[t + i];
+        EXPECT_EQ(p.keep, expected[i] != rule);
+        EXPECT_EQ(p.fullWidth, expected[i] == rule);
+        if (expected[i] != rule) continue;
+        EXPECT_LE(p.size * ruleEm, bresk::WordTextWidth());
+        EXPECT_GT((p.size + 0.5) * ruleEm, bresk::WordTextWidth());  // no smaller than it needs
+    }
+}
+
+// What stays on one page with what follows it: each table's caption and the empty paragraph under it
+// (with the table), the closure report's title and its lines but the rules, the known heights' heading;
+// nothing else.
+TEST_F(WordTest, CaptionsAndHeadingsKeptWithWhatFollows) {
+    const OdtBody b = Export();
+    std::vector<std::string> kept;
+    for (const OdtParagraph& p : b.paragraphs)
+        if (p.keep) kept.push_back(p.text);
+    std::vector<std::string> expected = {"   起始点高程", "闭合差统计报告", ""};
+    for (const std::string& line : ClosureParagraphs(ClosureLines()))
+        if (!ClosureRule(line)) expected.push_back(line);
+    for (const std::string& caption : Captions(b)) {
+        expected.push_back(caption);
+        expected.push_back("");
+    }
+    EXPECT_EQ(kept, expected);
+    // The two kept paragraphs right before every table.
+    size_t p = 0;
+    for (const char item : b.order) {
+        if (item == 'P') {
+            ++p;
+            continue;
+        }
+        ASSERT_GE(p, 2u);
+        EXPECT_TRUE(b.paragraphs[p - 1].keep && b.paragraphs[p - 2].keep) << b.paragraphs[p - 2].text;
+    }
+}
+
+// Every heading on one line in its column, measured in bold in the widest face with the cell's padding
+// and rule, its brackets as on screen, and every table within the text width: the fixture's tables and
+// an inter-point table whose long names and numbers take the room other columns can spare.
+TEST_F(WordTest, HeadingsFitTheirColumns) {
+    for (const bool crowded : {false, true}) {
+        SCOPED_TRACE(crowded ? "crowded" : "fixture");
+        if (crowded)
+            tables.m_RelativeErrorRows = {
+                {"JCBQJM00000001", "JCBQJM00000002", "-0.0123", "0.0050", "1234567", "171.120234", "12345.6789", ""}};
+        const std::string xml = PackageEntry(ExportFile());
+        const auto cell = Attributes(xml, "style", "style:name", "Cell", "table-cell-properties");
+        const double frame = Points(cell.at("fo:padding-left")) + Points(cell.at("fo:padding-right")) +
+                             Points(cell.at("fo:border").substr(0, cell.at("fo:border").find(' ')));
+        const OdtBody b = ParseOdt(xml);
+        ASSERT_EQ(b.tables.size(), 9u);
+        for (const OdtTable& t : b.tables) {
+            SCOPED_TRACE(t.caption);
+            ASSERT_EQ(t.rows.at(0).size(), t.widths.size());
+            for (size_t c = 0; c < t.widths.size(); ++c)
+                EXPECT_GE(t.widths[c], BoldHeadingAdvance(t.rows[0][c].text, 10.5) + frame) << t.rows[0][c].text;
+            EXPECT_LE(std::accumulate(t.widths.begin(), t.widths.end(), 0.0), bresk::WordTextWidth());
+        }
+        EXPECT_EQ(b.tables[4].rows[0][3].text, "长轴方位(dms)");
+        EXPECT_EQ(b.tables[4].rows[0][4].text, "点位中误差(m)");
+    }
+}
+
+// The known heights in columns, three to a row where the widest name and height leave room, fewer
+// where not: each name after a left tab stop, each height ending at a right one, the same stops on every
+// row, each column's name and height between its stops, the columns apart and within the text width.
+TEST_F(WordTest, KnownHeightsStandInColumns) {
+    using netfix::Point;
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;
+        size_t perRow;
+        bool fits;  // name and height fit between their stops
+    };
+    const Case cases[] = {
+        {"short names, three to a row", {"K1", "BM02", "III宁12", "K4", "K5"}, 3, true},
+        {"a long name leaves room for two", {"K1", "城西控制网一号加密水准点", "K3"}, 2, true},
+        {"a name as long as the line, one", {"K1", std::string(3 * 40, 'W')}, 1, false},
+        {"one point", {"K1"}, 3, true},
+    };
+    // Names and heights in DejaVu Sans (advances of 2048 units), Chinese 1 em.
+    const auto advance = [](const std::string& text) {
+        static const std::map<char32_t, int> kUnits = {{'K', 1343}, {'B', 1405}, {'M', 1767}, {'I', 604},
+                                                       {'W', 2025}, {'.', 651},  {'(', 799},  {')', 799},
+                                                       {'m', 1995}};
+        double units = 0;
+        for (const char32_t c : QString::fromStdString(text).toStdU32String())
+            units += c >= 0x2E80 ? 2048 : c >= '0' && c <= '9' ? 1303 : kUnits.at(c);
+        return units / 2048 * 10.5;
+    };
+    doc.m_PlaneM0 = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string>& names = c.names;
+        std::vector<CStation> points;
+        std::vector<std::string> heights;
+        for (size_t i = 0; i < names.size(); ++i) {
+            const double h = 100.0 * static_cast<double>(i) + 12.5;
+            points.push_back(Point(names[i], 1, 0, 0, h));
+            heights.push_back(bresk::Format("%.4f(m)", h));
+            if (i == 0) points.push_back(Point("N9", 0, 0, 0, 7.5));  // not a known height: left out
+        }
+        SetPoints(points);
+        const OdtBody b = Export();
+        const std::vector<std::string> texts = b.Texts();
+        const auto heading = std::find(texts.begin(), texts.end(), "   起始点高程");
+        ASSERT_NE(heading, texts.end());
+        std::vector<std::string> expected;
+        for (size_t i = 0; i < names.size(); i += c.perRow) {
+            std::string row;
+            for (size_t k = i; k < names.size() && k < i + c.perRow; ++k) row += "\t" + names[k] + "\t" + heights[k];
+            expected.push_back(row);
+        }
+        const size_t first = heading - texts.begin() + 1;
+        ASSERT_GE(texts.size(), first + expected.size() + 1);
+        EXPECT_EQ(std::vector<std::string>(texts.begin() + first, texts.begin() + first + expected.size()), expected);
+        EXPECT_EQ(texts[first + expected.size()], "");
+        const std::vector<OdtTab>& tabs = b.paragraphs[first].tabs;
+        ASSERT_EQ(tabs.size(), 2 * c.perRow);
+        for (size_t k = 0; k < tabs.size(); ++k) {
+            EXPECT_EQ(tabs[k].second, k % 2 == 1) << k;
+            if (k > 0) {
+                EXPECT_GT(tabs[k].first, tabs[k - 1].first) << k;
+            }
+        }
+        EXPECT_GT(tabs.front().first, 0);
+        EXPECT_LE(tabs.back().first, bresk::WordTextWidth() + 0.01);
+        for (size_t r = 0; r < expected.size(); ++r) {
+            EXPECT_EQ(b.paragraphs[first + r].tabs, tabs) << r;
+            if (!c.fits) continue;
+            for (size_t k = r * c.perRow; k < names.size() && k < (r + 1) * c.perRow; ++k) {
+                const size_t column = k % c.perRow;
+                EXPECT_LE(tabs[2 * column].first + advance(names[k]) + advance(heights[k]), tabs[2 * column + 1].first)
+                    << names[k];
+            }
+        }
+    }
 }
 
 // Text as a reader gets it back: blanks kept where a reader would drop or collapse them, markup
@@ -811,7 +1048,9 @@ TEST(WordDocumentText, ReadBackAsTyped) {
     doc.face = "AR PL UMing CN";
     bresk::CWordTable table{{100, 100}, {{"h1", "h2"}}};
     for (const Case& c : cases) {
-        doc.body.emplace_back(bresk::CWordParagraph{{{c.typed, false}, {c.typed, true}}, false});
+        bresk::CWordParagraph p;
+        p.runs = {{c.typed, false}, {c.typed, true}};
+        doc.body.emplace_back(std::move(p));
         table.rows.push_back({c.typed});
     }
     doc.body.emplace_back(table);
