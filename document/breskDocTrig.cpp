@@ -20,12 +20,12 @@ constexpr double kEarthRadius = 6370000;       // m
 constexpr double kTwoWayTolerance = 40;        // mm per square root of km
 
 // The height difference (metres) observed from st along o: tan(vertical angle)·D plus the combined
-// curvature and refraction term, plus the instrument height, less the target height. False (h untouched)
-// when the station has no instrument height or the observation no distance or no vertical angle (a
-// field of 0 is one that was not observed, as everywhere in the observations): the observation then
-// keeps its observed height difference.
+// curvature and refraction term, plus the instrument height, less the target height. A vertical angle of
+// 0 (which the file holds as an empty field) is a level sight. False (h untouched) when the station has
+// no instrument height or the observation no distance: the observation then keeps its observed height
+// difference.
 bool TrigHeightDiff(const CStation& st, const CObservation& o, double& h) {
-    if (st.m_InstHeight == 0 || o.m_Distance == 0 || o.m_VertAngle == 0) return false;
+    if (st.m_InstHeight == 0 || o.m_Distance == 0) return false;
     const double D = o.m_Distance;
     h = std::tan(CBreskDoc::DmsToRad(o.m_VertAngle)) * D + kRefractionCurvature * D * D / kEarthRadius +
         st.m_InstHeight - o.m_TargetHeight;
