@@ -38,16 +38,20 @@ bool CBreskDoc::ComputeTrigHeightDiffs() {
     // Every run starts from the observed height differences: a value computed by an earlier run never
     // becomes the input of the next. What was computed before is kept, so that a stopped computation
     // leaves none half-averaged.
-    std::vector<std::vector<std::optional<double>>> before(m_Stations.size());
+    std::vector<std::vector<std::pair<std::optional<double>, bool>>> before(m_Stations.size());
     for (size_t s = 0; s < m_Stations.size(); ++s)
         for (CObservation& o : m_Stations[s].m_Obs) {
-            before[s].push_back(o.m_TrigHeightDiff);
+            before[s].emplace_back(o.m_TrigHeightDiff, o.m_TrigPairMean);
             o.m_TrigHeightDiff.reset();
+            o.m_TrigPairMean = false;
         }
     auto stop = [&] {
         for (size_t s = 0; s < m_Stations.size(); ++s)
-            for (size_t j = 0; j < m_Stations[s].m_Obs.size(); ++j)
-                m_Stations[s].m_Obs[j].m_TrigHeightDiff = before[s][j];
+            for (size_t j = 0; j < m_Stations[s].m_Obs.size(); ++j) {
+                CObservation& o = m_Stations[s].m_Obs[j];
+                o.m_TrigHeightDiff = before[s][j].first;
+                o.m_TrigPairMean = before[s][j].second;
+            }
         return false;
     };
 
@@ -101,10 +105,12 @@ bool CBreskDoc::ComputeTrigHeightDiffs() {
                 if (W < 1000 * d && listed.insert({std::min(s, t), std::max(s, t)}).second)
                     over.Add("三角高程点" + S.m_Name + "到" + o.m_Target + "的往返高差较差为:" +
                              Format("%.3f(mm)", 1000 * d) + Format("超出其容许值%.3f(mm)！", W));
-                // The mean to 0.1 mm, with the signs of the two directions.
+                // The mean to 0.1 mm, with the signs of the two directions; the two legs are now one
+                // observation.
                 const double m = bresk::AtoF(Format("%.4f", (ho - hr) / 2));
                 o.m_TrigHeightDiff = m;
                 r.m_TrigHeightDiff = -m;
+                o.m_TrigPairMean = r.m_TrigPairMean = true;
             }
         }
     }

@@ -595,6 +595,21 @@ TEST(TrigHeighting, NoLeavesEveryHeightDifferenceAsBefore) {
     EXPECT_NEAR(doc.m_Stations[1].m_H, 110, 1e-9);
     EXPECT_NEAR(doc.m_Stations[2].m_H, 102.002, 1e-9);
     EXPECT_EQ(doc.m_ApproxReady, 1);
+
+    for (const CStation& st : doc.m_Stations)
+        for (const CObservation& o : st.m_Obs) EXPECT_TRUE(o.IsAveragedLeg()) << st.m_Name << "→" << o.m_Target;
+
+    // Legs computed one way, then No under the two-way scheme: each leg as computed, none averaged.
+    CRecordingUi no;
+    no.answers = {MsgResult::No};
+    doc.m_MothedLevel = 0;
+    EXPECT_TRUE(doc.ComputeTrigHeightDiffs());
+    doc.m_MothedLevel = 1;
+    EXPECT_FALSE(doc.ComputeTrigHeightDiffs());
+    EXPECT_NEAR(doc.m_Stations[0].m_Obs[0].WorkingHeightDiff(), 2.0030, 1e-9);
+    EXPECT_NEAR(doc.m_Stations[1].m_Obs[0].WorkingHeightDiff(), -9.975, 1e-9);
+    for (const CStation& st : doc.m_Stations)
+        for (const CObservation& o : st.m_Obs) EXPECT_FALSE(o.IsAveragedLeg()) << st.m_Name << "→" << o.m_Target;
 }
 
 // A pair neither of whose legs can be computed, between two points without known height, ends the

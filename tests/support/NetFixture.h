@@ -35,4 +35,13 @@ inline double VertFor(double dh, double D, double inst, double target) {
     return CBreskDoc::RadToDms(a < 0 ? a + 2 * kPi : a);
 }
 
+// A sight over the distance D (no direction) from an instrument height inst to a target height
+// targetHeight, under the vertical angle that gives the height difference dh.
+inline CObservation TrigSight(const std::string& target, double D, double dh, double inst, double targetHeight) {
+    CObservation o = Obs(target, 0, D);
+    o.m_TargetHeight = targetHeight;
+    o.m_VertAngle = VertFor(dh, D, inst, targetHeight);
+    return o;
+}
+
 }  // namespace netfix
