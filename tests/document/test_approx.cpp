@@ -771,6 +771,76 @@ TEST(TrigHeighting, ALevelSightIsASightLikeAnyOther) {
     EXPECT_NEAR(doc.m_HeightM0, std::sqrt(2 * (H2 - h1) * (H2 - h1) + 2.5 * (H2 - h3) * (H2 - h3)), 1e-9);
 }
 
+// A pair one of whose legs is empty (P→Q without a distance, nothing typed) and whose other leg cannot
+// be computed either (Q has no instrument height) but holds a typed value, between two points of
+// unknown height, neither leg with a target height: the typed leg stands for the pair, whichever of the
+// two stations comes first. Only when it holds nothing too does the heighting stop, naming the pair as
+// met from the station that comes first.
+TEST(TrigHeighting, AnEmptyLegLeavesThePairToATypedReverse) {
+    for (const bool emptyFirst : {true, false}) {
+        for (const double typed : {-3.0, 0.0}) {
+            SCOPED_TRACE(std::string(emptyFirst ? "P, with the empty leg, first" : "Q, with the typed leg, first") +
+                         (typed != 0 ? ", Q→P typed" : ", Q→P empty"));
+            CRecordingUi ui;
+            CBreskDoc doc;
+            doc.DeleteContents();
+            doc.m_LevelorAngle = 1;
+            doc.m_MothedLevel = 1;
+            // K (100 m) and P sight each other 4 mm apart over 1 km: P at 105.
+            CStation K = Point("K", 11, 0, 0, 100), P = Point("P", 10, 0, 1000), Q = Point("Q", 10, 1000, 1000);
+            K.m_InstHeight = P.m_InstHeight = 1.5;
+            K.m_Obs = {Sight("P", VertFor(5.002, 1000, 1.5, 1.5), 1000, 1.5)};
+            P.m_Obs = {Sight("K", VertFor(-4.998, 1000, 1.5, 1.5), 1000, 1.5), Obs("Q", 0)};
+            Q.m_Obs = {Obs("P", 0, 1000, typed)};
+            doc.m_Stations = emptyFirst ? std::vector<CStation>{K, P, Q} : std::vector<CStation>{K, Q, P};
+            Approximate(doc);
+            if (typed == 0) {
+                EXPECT_EQ(ui.Texts(), std::vector<std::string>{emptyFirst ? "三角高程往返观测，Q照准P无观测数据，计算终止！"
+                                                                          : "三角高程往返观测，P照准Q无观测数据，计算终止！"});
+                EXPECT_EQ(doc.m_ApproxReady, 0);
+                continue;
+            }
+            EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+            EXPECT_EQ(doc.m_ApproxReady, 1);
+            EXPECT_NEAR(At(doc, "P").m_H, 105, 1e-9);
+            EXPECT_NEAR(At(doc, "Q").m_H, 108, 1e-9);
+        }
+    }
+}
+
+// The two-way tolerance comes from the side's length as measured at the end visited first, and from the
+// other end's when that one has none: legs 38 mm apart pass over 1,000 m (40 mm allowed) and are asked
+// about over 810 m (36 mm).
+TEST(TrigHeighting, TwoWayToleranceFromTheDistanceOfTheFirstLeg) {
+    const std::string over = "三角高程点A到B的往返高差较差为:38.000(mm)超出其容许值36.000(mm)！是否继续？";
+    const struct {
+        const char* what;
+        double DA, DB;  // A→B and B→A; A→B typed when it has no distance
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"A→B 1,000 m, B→A 810 m", 1000, 810, {}},
+        {"A→B 810 m, B→A 1,000 m", 810, 1000, {over}},
+        {"A→B typed without distance, B→A 1,000 m", 0, 1000, {}},
+        {"A→B typed without distance, B→A 810 m", 0, 810, {over}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRecordingUi ui;
+        CBreskDoc doc;
+        doc.DeleteContents();
+        doc.m_MothedLevel = 1;
+        doc.m_Stations = {Point("A", 1, 0, 0, 100), Point("B", 0)};
+        doc.m_Stations[0].m_InstHeight = doc.m_Stations[1].m_InstHeight = 1.5;
+        doc.m_Stations[0].m_Obs = {c.DA > 0 ? Sight("B", VertFor(10.038, c.DA, 1.5, 1.5), c.DA, 1.5) : Obs("B", 0, 0, 10.038)};
+        doc.m_Stations[1].m_Obs = {Sight("A", VertFor(-10, c.DB, 1.5, 1.5), c.DB, 1.5)};
+        doc.m_PointCount = 2;
+        EXPECT_TRUE(doc.ComputeTrigHeightDiffs());
+        EXPECT_EQ(ui.Texts(), c.texts);
+        EXPECT_EQ(doc.m_Stations[0].m_Obs[0].WorkingHeightDiff(), 10.019);
+        EXPECT_EQ(doc.m_Stations[1].m_Obs[0].WorkingHeightDiff(), -10.019);
+    }
+}
+
 // The sample with a trigonometric two-way network as a surveyor would spoil it: 新村's instrument height
 // left out (six pairs observed one way), the distance 西岭→南塔 left out, or both legs of 南塔–新村. The
 // pairs with a leg that cannot be computed ask nothing, and the adjustment agrees with an independent
