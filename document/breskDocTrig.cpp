@@ -5,6 +5,7 @@
 #include "DocUi.h"
 #include "MessageList.h"
 #include "Numbers.h"
+#include "TextFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <utility>
 
 using bresk::Format;
+using bresk::QuotedText;
 
 namespace {
 
@@ -87,7 +89,8 @@ bool CBreskDoc::ComputeTrigHeightDiffs() {
                     // pair is checked from r's end.
                     if (ho != 0 || r.WorkingHeightDiff() != 0) continue;
                     if (r.m_TargetHeight == 0 && !S.HeightKnown() && !T.HeightKnown()) {
-                        DocUi().Message("三角高程往返观测，" + o.m_Target + "照准" + S.m_Name + "无观测数据，计算终止！");
+                        DocUi().Message("三角高程往返观测，" + QuotedText(o.m_Target) + "照准" + QuotedText(S.m_Name) +
+                                        "无观测数据，计算终止！");
                         return stop();
                     }
                     continue;
@@ -103,7 +106,7 @@ bool CBreskDoc::ComputeTrigHeightDiffs() {
                 const double d = std::fabs(ho + hr);                      // m
                 const double W = kTwoWayTolerance * std::sqrt(D / 1000);  // mm
                 if (W < 1000 * d && listed.insert({std::min(s, t), std::max(s, t)}).second)
-                    over.Add("三角高程点" + S.m_Name + "到" + o.m_Target + "的往返高差较差为:" +
+                    over.Add("三角高程点" + QuotedText(S.m_Name) + "到" + QuotedText(o.m_Target) + "的往返高差较差为:" +
                              Format("%.3f(mm)", 1000 * d) + Format("超出其容许值%.3f(mm)！", W));
                 // The mean to 0.1 mm, with the signs of the two directions; the two legs are now one
                 // observation.

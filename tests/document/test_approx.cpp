@@ -958,6 +958,65 @@ TEST(TwoWayChecks, ManyPairsOverTheToleranceAreAskedAboutOnce) {
     }
 }
 
+// The two-way checks name their pairs quoted at most forty characters long, with the length of the
+// whole name: a name of 50 characters gives a line of one, not of the whole name.
+TEST(TwoWayChecks, LongNamesAreQuotedShort) {
+    std::string a, b;
+    for (int i = 0; i < 50; ++i) a += "甲";
+    for (int i = 0; i < 45; ++i) b += "乙";
+    std::string qa, qb;
+    for (int i = 0; i < 40; ++i) qa += "甲", qb += "乙";
+    qa += "…（共 50 个字符）";
+    qb += "…（共 45 个字符）";
+    const struct {
+        const char* what;
+        bool trig;
+        std::function<void(CBreskDoc&)> build;  // points K (known), a and b
+        std::string text;
+    } cases[] = {
+        {"trigonometric pair over the tolerance", true,
+         [&](CBreskDoc& d) {
+             d.m_Stations[1].m_Obs = {Sight(b.c_str(), VertFor(10.025, 1000, 1.5, 1.5), 1000, 1.5)};
+             d.m_Stations[2].m_Obs = {Sight(a.c_str(), VertFor(-9.975, 1000, 1.5, 1.5), 1000, 1.5)};
+         },
+         "三角高程点" + qa + "到" + qb + "的往返高差较差为:50.000(mm)超出其容许值40.000(mm)！是否继续？"},
+        {"trigonometric pair with neither leg", true,
+         [&](CBreskDoc& d) {
+             d.m_Stations[1].m_Obs = {Sight(b.c_str(), 0.3, 0, 1.5)};
+             d.m_Stations[2].m_Obs = {Sight(a.c_str(), 0, 0, 0)};
+         },
+         "三角高程往返观测，" + qb + "照准" + qa + "无观测数据，计算终止！"},
+        {"levelled pair over the tolerance", false,
+         [&](CBreskDoc& d) {
+             d.m_Stations[1].m_Obs = {Obs(b, 0, 1000, 10.025)};
+             d.m_Stations[2].m_Obs = {Obs(a, 0, 1000, -9.975)};
+         },
+         "水准点" + qa + "到" + qb + "的往返高差较差超出其容许值！是否继续？"},
+        {"levelled pair without its reverse", false,
+         [&](CBreskDoc& d) { d.m_Stations[1].m_Obs = {Obs(b, 0, 1000, 10.025)}; },
+         "您选择的是往返观测，在测站:" + qb + "到照准点:" + qa + "无高差数据，计算不能继续进行！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRecordingUi ui;
+        ui.answers = {MsgResult::No};
+        CBreskDoc doc;
+        doc.DeleteContents();
+        doc.m_LevelorAngle = c.trig;
+        doc.m_MothedLevel = 1;
+        doc.m_Stations = {Point("K", 1, 0, 0, 100), Point(a, 0), Point(b, 0)};
+        for (CStation& st : doc.m_Stations) st.m_InstHeight = 1.5;
+        // K and a, 1 mm apart both ways.
+        doc.m_Stations[0].m_Obs = {c.trig ? Sight(a.c_str(), VertFor(5.001, 1000, 1.5, 1.5), 1000, 1.5) : Obs(a, 0, 1000, 5.001)};
+        c.build(doc);
+        doc.m_Stations[1].m_Obs.insert(doc.m_Stations[1].m_Obs.begin(), c.trig ? Sight("K", VertFor(-5, 1000, 1.5, 1.5), 1000, 1.5)
+                                                                               : Obs("K", 0, 1000, -5));
+        Approximate(doc);
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{c.text});
+        EXPECT_EQ(doc.m_ApproxReady, 0);
+    }
+}
+
 // ---- whole networks against their truth ----
 
 namespace {
