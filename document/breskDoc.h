@@ -59,10 +59,16 @@ public:
     // could not compute one. It lives beside the observed m_HeightDiff and never replaces it: the project
     // file and the observation pane keep what was read or typed.
     std::optional<double> m_TrigHeightDiff;
+    // Whether the two-way heighting averaged this leg with its reverse: m_TrigHeightDiff is then the
+    // pair's mean and the reverse leg holds its negative, the two making one observation. Says nothing
+    // while m_TrigHeightDiff is empty (see IsAveragedLeg).
+    bool m_TrigPairMean = false;
 
     // The height difference every height computation uses (m): the computed one when there is one, else
     // the observed one.
     double WorkingHeightDiff() const { return m_TrigHeightDiff.value_or(m_HeightDiff); }
+    // Whether the working height difference is the mean of a reciprocal pair the heighting averaged.
+    bool IsAveragedLeg() const { return m_TrigHeightDiff && m_TrigPairMean; }
 
     // The fields after the nine values that the file line held (CKeptFields::m_Rest); nullptr for none.
     std::shared_ptr<const CKeptFields> m_Kept;
@@ -433,13 +439,14 @@ public:
     bool CheckReciprocalHeights();
     // Trigonometric heighting: h = tan(vertical angle)·D + 0.42·D²/6370000 + instrument height - target
     // height (metres) into the computed height difference (CObservation::m_TrigHeightDiff) of every
-    // observation that has a distance and a vertical angle and whose station has an instrument height;
-    // with the two-way scheme each reciprocal pair is checked against 40·sqrt(km) mm and both get their
-    // mean (to 0.1 mm). A pair one of whose legs cannot be computed (and holds no observed value) is a
-    // one-way observation: the other leg stands for it unchecked. Every run starts from the observed
-    // height differences, which it never changes, so running it again gives the same values. False when
-    // the user stops at the pairs over the tolerance (asked once about all of them) or a reverse
-    // observation is incomplete; the computed height differences are then as they were before.
+    // observation that has a distance and whose station has an instrument height (a vertical angle of 0,
+    // or none, is a level sight); with the two-way scheme each reciprocal pair is checked against
+    // 40·sqrt(km) mm and both get their mean (to 0.1 mm), noted as averaged (CObservation::IsAveragedLeg).
+    // A pair one of whose legs cannot be computed (and holds no observed value) is a one-way observation:
+    // the other leg stands for it unchecked. Every run starts from the observed height differences, which
+    // it never changes, so running it again gives the same values. False when the user stops at the pairs
+    // over the tolerance (asked once about all of them) or a reverse observation is incomplete; the
+    // computed height differences (and the notes) are then as they were before.
     bool ComputeTrigHeightDiffs();
     // Asks once whether to go on despite the problems listed (one line each, the list capped); the text
     // ends in "是否继续？", on the line itself when there is one. True for Yes.

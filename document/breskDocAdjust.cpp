@@ -501,8 +501,9 @@ void CBreskDoc::ComputeResiduals(int kind) {
 
 int CBreskDoc::CountAveragedPairs(int n) const {
     // Two-way trigonometric heighting replaces both legs of a reciprocal pair by ±(their mean): the two
-    // rows then carry one observation between them, and the redundancy counts it once. Such a pair shows
-    // as two legs between the same points whose height differences are exact negatives of each other.
+    // rows then carry one observation between them, and the redundancy counts it once. The heighting
+    // notes the legs it averaged; legs it left as they were count each, whatever their values (two typed
+    // legs may well be exact negatives of each other).
     if (!m_LevelorAngle || !m_MothedLevel) return 0;
     std::vector<std::vector<char>> used(static_cast<size_t>(n));
     for (int s = 0; s < n; ++s) used[s].assign(m_Stations[s].m_Obs.size(), 0);
@@ -511,14 +512,15 @@ int CBreskDoc::CountAveragedPairs(int n) const {
         const CStation& st = m_Stations[s];
         for (size_t j = 0; j < st.m_Obs.size(); ++j) {
             const CObservation& o = st.m_Obs[j];
-            if (!HasHeightDiffRow(o) || !(o.m_Distance > 0)) continue;
+            if (!o.IsAveragedLeg() || !HasHeightDiffRow(o) || !(o.m_Distance > 0)) continue;
             const int t = TargetOf(s, static_cast<int>(j));
             if (t <= s || t >= n) continue;  // each pair once, from its lower end
             const std::vector<CObservation>& back = m_Stations[t].m_Obs;
             for (size_t k = 0; k < back.size(); ++k) {
                 const CObservation& r = back[k];
-                if (used[t][k] || r.m_Target != st.m_Name || !HasHeightDiffRow(r) || !(r.m_Distance > 0)) continue;
-                if (r.WorkingHeightDiff() != -o.WorkingHeightDiff()) continue;
+                if (used[t][k] || r.m_Target != st.m_Name || !r.IsAveragedLeg() || !HasHeightDiffRow(r) ||
+                    !(r.m_Distance > 0))
+                    continue;
                 used[t][k] = 1;
                 ++pairs;
                 break;

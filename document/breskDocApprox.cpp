@@ -319,8 +319,8 @@ bool CBreskDoc::CheckReciprocalHeights() {
                 // With trigonometric heighting a reverse leg that could not be computed is no
                 // measurement: the pair was observed one way, from I.
                 if (m_LevelorAngle && FirstHeightDiff(I, J)) continue;
-                DocUi().Message("您选择的是往返观测，在测站:" + J.m_Name + "到照准点:" + I.m_Name +
-                                "无高差数据，计算不能继续进行！");
+                DocUi().Message("您选择的是往返观测，在测站:" + bresk::QuotedText(J.m_Name) + "到照准点:" +
+                                bresk::QuotedText(I.m_Name) + "无高差数据，计算不能继续进行！");
                 return false;
             }
             // With trigonometric heighting the pairs were checked (and averaged) by the heighting itself.
@@ -331,7 +331,8 @@ bool CBreskDoc::CheckReciprocalHeights() {
                 const double tolerance = c * std::sqrt(o.m_Distance / 1000) / 1000;  // metres
                 if (std::fabs(o.WorkingHeightDiff() + hji) > tolerance &&
                     listed.insert({std::min(i, j), std::max(i, j)}).second)
-                    over.Add("水准点" + I.m_Name + "到" + J.m_Name + "的往返高差较差超出其容许值！");
+                    over.Add("水准点" + bresk::QuotedText(I.m_Name) + "到" + bresk::QuotedText(J.m_Name) +
+                             "的往返高差较差超出其容许值！");
             }
         }
     return over.Empty() || ContinueDespite(over);

@@ -5,6 +5,7 @@
 #include "DocUi.h"
 #include "MessageList.h"
 #include "Numbers.h"
+#include "TextFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <utility>
 
 using bresk::Format;
+using bresk::QuotedText;
 
 namespace {
 
@@ -20,12 +22,12 @@ constexpr double kEarthRadius = 6370000;       // m
 constexpr double kTwoWayTolerance = 40;        // mm per square root of km
 
 // The height difference (metres) observed from st along o: tan(vertical angle)·D plus the combined
-// curvature and refraction term, plus the instrument height, less the target height. False (h untouched)
-// when the station has no instrument height or the observation no distance or no vertical angle (a
-// field of 0 is one that was not observed, as everywhere in the observations): the observation then
-// keeps its observed height difference.
+// curvature and refraction term, plus the instrument height, less the target height. A vertical angle of
+// 0 (which the file holds as an empty field) is a level sight. False (h untouched) when the station has
+// no instrument height or the observation no distance: the observation then keeps its observed height
+// difference.
 bool TrigHeightDiff(const CStation& st, const CObservation& o, double& h) {
-    if (st.m_InstHeight == 0 || o.m_Distance == 0 || o.m_VertAngle == 0) return false;
+    if (st.m_InstHeight == 0 || o.m_Distance == 0) return false;
     const double D = o.m_Distance;
     h = std::tan(CBreskDoc::DmsToRad(o.m_VertAngle)) * D + kRefractionCurvature * D * D / kEarthRadius +
         st.m_InstHeight - o.m_TargetHeight;
@@ -38,16 +40,20 @@ bool CBreskDoc::ComputeTrigHeightDiffs() {
     // Every run starts from the observed height differences: a value computed by an earlier run never
     // becomes the input of the next. What was computed before is kept, so that a stopped computation
     // leaves none half-averaged.
-    std::vector<std::vector<std::optional<double>>> before(m_Stations.size());
+    std::vector<std::vector<std::pair<std::optional<double>, bool>>> before(m_Stations.size());
     for (size_t s = 0; s < m_Stations.size(); ++s)
         for (CObservation& o : m_Stations[s].m_Obs) {
-            before[s].push_back(o.m_TrigHeightDiff);
+            before[s].emplace_back(o.m_TrigHeightDiff, o.m_TrigPairMean);
             o.m_TrigHeightDiff.reset();
+            o.m_TrigPairMean = false;
         }
     auto stop = [&] {
         for (size_t s = 0; s < m_Stations.size(); ++s)
-            for (size_t j = 0; j < m_Stations[s].m_Obs.size(); ++j)
-                m_Stations[s].m_Obs[j].m_TrigHeightDiff = before[s][j];
+            for (size_t j = 0; j < m_Stations[s].m_Obs.size(); ++j) {
+                CObservation& o = m_Stations[s].m_Obs[j];
+                o.m_TrigHeightDiff = before[s][j].first;
+                o.m_TrigPairMean = before[s][j].second;
+            }
         return false;
     };
 
@@ -83,7 +89,8 @@ bool CBreskDoc::ComputeTrigHeightDiffs() {
                     // pair is checked from r's end.
                     if (ho != 0 || r.WorkingHeightDiff() != 0) continue;
                     if (r.m_TargetHeight == 0 && !S.HeightKnown() && !T.HeightKnown()) {
-                        DocUi().Message("三角高程往返观测，" + o.m_Target + "照准" + S.m_Name + "无观测数据，计算终止！");
+                        DocUi().Message("三角高程往返观测，" + QuotedText(o.m_Target) + "照准" + QuotedText(S.m_Name) +
+                                        "无观测数据，计算终止！");
                         return stop();
                     }
                     continue;
@@ -99,12 +106,14 @@ bool CBreskDoc::ComputeTrigHeightDiffs() {
                 const double d = std::fabs(ho + hr);                      // m
                 const double W = kTwoWayTolerance * std::sqrt(D / 1000);  // mm
                 if (W < 1000 * d && listed.insert({std::min(s, t), std::max(s, t)}).second)
-                    over.Add("三角高程点" + S.m_Name + "到" + o.m_Target + "的往返高差较差为:" +
+                    over.Add("三角高程点" + QuotedText(S.m_Name) + "到" + QuotedText(o.m_Target) + "的往返高差较差为:" +
                              Format("%.3f(mm)", 1000 * d) + Format("超出其容许值%.3f(mm)！", W));
-                // The mean to 0.1 mm, with the signs of the two directions.
+                // The mean to 0.1 mm, with the signs of the two directions; the two legs are now one
+                // observation.
                 const double m = bresk::AtoF(Format("%.4f", (ho - hr) / 2));
                 o.m_TrigHeightDiff = m;
                 r.m_TrigHeightDiff = -m;
+                o.m_TrigPairMean = r.m_TrigPairMean = true;
             }
         }
     }

@@ -228,9 +228,10 @@ TEST(AdjustCorrections, FailedHeightPartPutsBackThePlanePartToo) {
 }
 
 TEST(AdjustCorrections, TwoWayTrigonometricPairsCountOnceInTheRedundancy) {
-    // Two-way trigonometric heighting leaves each reciprocal pair as ±(its mean). Checked against an
-    // independent solve with one row per pair of weight 2 / L (both legs of equal length here) and one
-    // row of weight 1 / L for a leg observed one way.
+    // Two-way trigonometric heighting leaves each reciprocal pair it averaged as ±(its mean). Checked
+    // against an independent solve with one row per pair of weight 2 / L (both legs of equal length here)
+    // and one row of weight 1 / L for a leg sighted one way. The legs are sighted 3 mm apart from either
+    // end (instrument heights 1.5, target heights 1.6), so that the heighting has a mean to take.
     CRecordingUi ui;
     CBreskDoc doc;
     doc.DeleteContents();
@@ -238,6 +239,7 @@ TEST(AdjustCorrections, TwoWayTrigonometricPairsCountOnceInTheRedundancy) {
     doc.m_MothedLevel = 1;
     doc.m_Stations = {Point("A", 11, 0, 0, 100), Point("B", 11, 1500, 200, 112.5), Point("P", 10, 700, 600, 104.9),
                       Point("Q", 10, 1100, 900, 108.1), Point("R", 10, 300, 1300, 96.0)};
+    for (CStation& st : doc.m_Stations) st.m_InstHeight = 1.5;
     struct Pair {
         int a, b;
         double L, mean;
@@ -245,11 +247,14 @@ TEST(AdjustCorrections, TwoWayTrigonometricPairsCountOnceInTheRedundancy) {
     } pairs[] = {{0, 2, 920, 5.0031, true},  {2, 3, 500, 3.1969, true},  {3, 1, 1110, 4.4042, true},
                  {0, 3, 1420, 8.1987, true}, {2, 4, 860, -8.9012, true}, {4, 0, 1330, 3.9978, false}};
     const char* names[] = {"A", "B", "P", "Q", "R"};
+    auto sight = [](const char* target, double L, double dh) { return netfix::TrigSight(target, L, dh, 1.5, 1.6); };
     for (const Pair& p : pairs) {
-        doc.m_Stations[p.a].m_Obs.push_back(Obs(names[p.b], 0, p.L, p.mean));
-        if (p.twoWay) doc.m_Stations[p.b].m_Obs.push_back(Obs(names[p.a], 0, p.L, -p.mean));
+        doc.m_Stations[p.a].m_Obs.push_back(sight(names[p.b], p.L, p.mean + (p.twoWay ? 0.003 : 0)));
+        if (p.twoWay) doc.m_Stations[p.b].m_Obs.push_back(sight(names[p.a], p.L, -p.mean + 0.003));
     }
     doc.ResetReducedValues();
+    doc.CountPoints();
+    ASSERT_TRUE(doc.ComputeTrigHeightDiffs());
 
     // Independent: unknowns H_P, H_Q, H_R; one row per pair.
     std::vector<double> x = {104.9, 108.1, 96.0};
@@ -275,10 +280,82 @@ TEST(AdjustCorrections, TwoWayTrigonometricPairsCountOnceInTheRedundancy) {
     EXPECT_NEAR(doc.m_HeightM0, m0, 1e-9);
     for (int i = 1; i <= 3; ++i)
         for (int j = 1; j <= 3; ++j) EXPECT_NEAR(doc.HeightCofactor(i, j), ls.Q[(i - 1) * 3 + j - 1], 1e-12);
-    // The same pairs observed by levelling are independent observations: every leg counts.
-    doc.m_LevelorAngle = 0;
-    doc.OnCalcLsq();
-    EXPECT_NEAR(doc.m_HeightM0, std::sqrt(ls.vpv / (11 - 3)), 1e-9);
+
+    // The same means typed as ±mean in the legs, nothing sighted, are eleven observations: the heighting
+    // averaged none of them, and exact negatives are no sign of a mean. So under levelling too.
+    for (const bool trig : {true, false}) {
+        SCOPED_TRACE(trig ? "typed, trigonometric heighting" : "levelled");
+        CBreskDoc typed;
+        typed.DeleteContents();
+        typed.m_LevelorAngle = trig;
+        typed.m_MothedLevel = 1;
+        typed.m_Stations = doc.m_Stations;
+        for (CStation& st : typed.m_Stations) {
+            st.m_Obs.clear();
+            st.m_InstHeight = 0;  // nothing for the heighting to compute
+        }
+        for (const Pair& p : pairs) {
+            typed.m_Stations[p.a].m_Obs.push_back(Obs(names[p.b], 0, p.L, p.mean));
+            if (p.twoWay) typed.m_Stations[p.b].m_Obs.push_back(Obs(names[p.a], 0, p.L, -p.mean));
+        }
+        typed.ResetReducedValues();
+        typed.CountPoints();
+        if (trig) ASSERT_TRUE(typed.ComputeTrigHeightDiffs());
+        typed.OnCalcLsq();
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(typed.m_Stations[i + 2].m_H, x[i], 1e-9);
+        EXPECT_NEAR(typed.m_HeightM0, std::sqrt(ls.vpv / (11 - 3)), 1e-9);
+    }
+}
+
+// Six typed legs between three points under two-way trigonometric heighting, nothing for the heighting
+// to compute: six observations and two unknowns, a redundancy of 4, though A–B holds exact negatives.
+// m0 = 2.5000 mm/√km; 2.5003 with B→A typed −1.2346, so a tenth of a millimetre does not move it by
+// the share of one redundancy.
+TEST(AdjustCorrections, TypedLegsThatAreExactNegativesCountEach) {
+    const char* const kFile =
+        "[PARA]\nMO:2.5\nMS:2.0\nMR:2.0\nDistanceError:0.0000\nDistanceMethod:0\nLevelMethod:0\nMothed:1\n"
+        "LevelTrigon:1\nTrigonObser:1\nTimes:1\nLevel:2\nLevel1:2\nLimit:2\nFormat:7\n"
+        "[STATION]\nA,11,1000.0000,1000.0000,100.0000,0,,\nB,10,2000.0000,1000.0000,,0,,\n"
+        "C,10,1500.0000,1800.0000,,0,,\n"
+        "[OBSER]\nA,B,,1000.0000,1.2345,,,,,,\nB,A,,1000.0000,%s,,,,,,\nA,C,,900.0000,2.0000,,,,,,\n"
+        "C,A,,900.0000,-2.0030,,,,,,\nB,C,,900.0000,0.7700,,,,,,\nC,B,,900.0000,-0.7640,,,,,,\n";
+    testutil::TempDir dir;
+    for (const auto& [ba, m0mm] : {std::pair<const char*, double>{"-1.2345", 2.5000}, {"-1.2346", 2.5003}}) {
+        SCOPED_TRACE(ba);
+        CRecordingUi ui;
+        const std::string path = dir.File("abc.txt");
+        testutil::WriteGbkText(path, bresk::Format(kFile, ba));
+        CBreskDoc doc;
+        doc.DeleteContents();
+        ASSERT_TRUE(doc.OpenDataFile(path));
+        doc.OnCalcLsq();
+        EXPECT_TRUE(ui.boxes.empty()) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
+
+        // Independent: unknowns H_B, H_C; one row per leg of weight 1 / L.
+        const struct {
+            int from, to;
+            double L, h;
+        } legs[] = {{0, 1, 1.0, 1.2345}, {1, 0, 1.0, bresk::AtoF(ba)}, {0, 2, 0.9, 2.0},
+                    {2, 0, 0.9, -2.003}, {1, 2, 0.9, 0.77},             {2, 1, 0.9, -0.764}};
+        std::vector<double> x = {101, 102};
+        auto H = [&](const std::vector<double>& h, int i) { return i == 0 ? 100.0 : h[i - 1]; };
+        const LsResult ls = SolveLs(x, [&](const std::vector<double>& h) {
+            std::vector<Row> eq;
+            for (const auto& leg : legs) {
+                Row r;
+                if (leg.to > 0) r.a.push_back({leg.to - 1, 1.0});
+                if (leg.from > 0) r.a.push_back({leg.from - 1, -1.0});
+                r.l = H(h, leg.to) - H(h, leg.from) - leg.h;
+                r.p = 1 / leg.L;
+                eq.push_back(r);
+            }
+            return eq;
+        });
+        EXPECT_NEAR(doc.m_Stations[1].m_H, x[0], 1e-9);
+        EXPECT_NEAR(doc.m_Stations[2].m_H, x[1], 1e-9);
+        EXPECT_NEAR(doc.m_HeightM0, std::sqrt(ls.vpv / (6 - 2)), 1e-12);
+        EXPECT_NEAR(1000 * doc.m_HeightM0, m0mm, 5e-5);
+    }
 }
 
 TEST(AdjustCorrections, DistanceWeightsThatCannotBeFormedNameTheSetting) {

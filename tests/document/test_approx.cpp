@@ -22,6 +22,7 @@ constexpr double kDeg = kPi / 180;
 
 using netfix::Obs;
 using netfix::Point;
+using netfix::VertFor;
 
 CStation& At(CBreskDoc& doc, const std::string& name) {
     for (CStation& s : doc.m_Stations)
@@ -463,12 +464,6 @@ CObservation Sight(const char* target, double vert, double dist, double targetHe
     return o;
 }
 
-// The vertical angle (ddd.mmss) that gives the height difference dh over the distance D.
-double VertFor(double dh, double D, double inst, double target) {
-    const double a = std::atan((dh - 0.42 * D * D / 6370000 - inst + target) / D);
-    return CBreskDoc::RadToDms(a < 0 ? a + 2 * kPi : a);
-}
-
 // Stations A and B (instrument heights 1.5) see each other over 1000 m with target heights 1.5, with
 // the height differences dhAB from A and dhBA from B.
 void TrigPair(CBreskDoc& doc, double dhAB, double dhBA, short typeA = 1, short typeB = 0) {
@@ -489,7 +484,7 @@ TEST(TrigHeighting, OneWayHeightDifferences) {
     doc.m_Stations[0].m_InstHeight = 1.5;
     doc.m_Stations[0].m_Obs = {Sight("T", 0, 1000, 1.5), Sight("U", 1.0, 1000, 1.2), Sight("Q", 1.0, 0, 1.2)};
     doc.m_Stations[0].m_Obs[2].m_HeightDiff = 7;  // no distance: keeps what it has
-    // No vertical angle at the sight to T: nothing is computed (not the curvature term and i − v alone).
+    // No vertical angle at the sight to T: a level sight, the curvature term and i − v alone.
     // No instrument height at T: its sight keeps the typed value.
     doc.m_Stations[1].m_Obs = {Sight("S", 2.0, 1000, 1.2)};
     doc.m_Stations[1].m_Obs[0].m_HeightDiff = 3;
@@ -499,7 +494,8 @@ TEST(TrigHeighting, OneWayHeightDifferences) {
     doc.m_PointCount = 3;
     EXPECT_TRUE(doc.ComputeTrigHeightDiffs());
     const double curvature = 0.42 * 1e6 / 6370000;  // 0.0659341 m
-    EXPECT_EQ(doc.m_Stations[0].m_Obs[0].WorkingHeightDiff(), 0);
+    EXPECT_NEAR(doc.m_Stations[0].m_Obs[0].WorkingHeightDiff(), curvature, 1e-9);
+    EXPECT_NEAR(doc.m_Stations[0].m_Obs[0].WorkingHeightDiff(), 0.0659, 1e-4);
     EXPECT_NEAR(doc.m_Stations[0].m_Obs[1].WorkingHeightDiff(), std::tan(kDeg) * 1000 + curvature + 0.3, 1e-9);
     EXPECT_NEAR(doc.m_Stations[0].m_Obs[1].WorkingHeightDiff(), 17.8210, 1e-4);
     EXPECT_EQ(doc.m_Stations[0].m_Obs[2].WorkingHeightDiff(), 7);
@@ -599,6 +595,21 @@ TEST(TrigHeighting, NoLeavesEveryHeightDifferenceAsBefore) {
     EXPECT_NEAR(doc.m_Stations[1].m_H, 110, 1e-9);
     EXPECT_NEAR(doc.m_Stations[2].m_H, 102.002, 1e-9);
     EXPECT_EQ(doc.m_ApproxReady, 1);
+
+    for (const CStation& st : doc.m_Stations)
+        for (const CObservation& o : st.m_Obs) EXPECT_TRUE(o.IsAveragedLeg()) << st.m_Name << "→" << o.m_Target;
+
+    // Legs computed one way, then No under the two-way scheme: each leg as computed, none averaged.
+    CRecordingUi no;
+    no.answers = {MsgResult::No};
+    doc.m_MothedLevel = 0;
+    EXPECT_TRUE(doc.ComputeTrigHeightDiffs());
+    doc.m_MothedLevel = 1;
+    EXPECT_FALSE(doc.ComputeTrigHeightDiffs());
+    EXPECT_NEAR(doc.m_Stations[0].m_Obs[0].WorkingHeightDiff(), 2.0030, 1e-9);
+    EXPECT_NEAR(doc.m_Stations[1].m_Obs[0].WorkingHeightDiff(), -9.975, 1e-9);
+    for (const CStation& st : doc.m_Stations)
+        for (const CObservation& o : st.m_Obs) EXPECT_FALSE(o.IsAveragedLeg()) << st.m_Name << "→" << o.m_Target;
 }
 
 // A pair neither of whose legs can be computed, between two points without known height, ends the
@@ -622,8 +633,8 @@ TEST(TrigHeighting, PairWithNeitherLegComputableStops) {
     EXPECT_EQ(doc.m_Stations[1].m_H, 0);
 }
 
-// A leg that cannot be computed (its station has no instrument height, it has no distance or no vertical
-// angle) is no measurement: the pair was observed one way, the other leg stands for it as computed, and
+// A leg that cannot be computed (its station has no instrument height or it has no distance) is no
+// measurement: the pair was observed one way, the other leg stands for it as computed, and
 // nothing is compared or asked, from either end. The legs lie 100 mm apart (the tolerance is 40 mm), so
 // a comparison would show. A leg that cannot be computed but holds an observed value is a measurement:
 // it is checked against the other with the tolerance of the side's measured length.
@@ -638,10 +649,6 @@ TEST(TrigHeighting, ALegThatCannotBeComputedLeavesThePairOneWay) {
         {"A without instrument height", [](CBreskDoc& d) { d.m_Stations[0].m_InstHeight = 0; }, 0, -9.950, 109.950},
         {"B to A without distance", [](CBreskDoc& d) { d.m_Stations[1].m_Obs[0].m_Distance = 0; }, 10.050, 0, 110.050},
         {"A to B without distance", [](CBreskDoc& d) { d.m_Stations[0].m_Obs[0].m_Distance = 0; }, 0, -9.950, 109.950},
-        {"B to A without vertical angle", [](CBreskDoc& d) { d.m_Stations[1].m_Obs[0].m_VertAngle = 0; }, 10.050, 0,
-         110.050},
-        {"A to B without vertical angle", [](CBreskDoc& d) { d.m_Stations[0].m_Obs[0].m_VertAngle = 0; }, 0, -9.950,
-         109.950},
         {"B does not sight A", [](CBreskDoc& d) { d.m_Stations[1].m_Obs.clear(); }, 10.050, 0, 110.050},
         {"B to A without distance, observed -10.040",
          [](CBreskDoc& d) {
@@ -673,6 +680,164 @@ TEST(TrigHeighting, ALegThatCannotBeComputedLeavesThePairOneWay) {
         }
         EXPECT_EQ(doc.m_ApproxReady, 1);
         EXPECT_NEAR(doc.m_Stations[1].m_H, c.HB, 1e-9);
+    }
+}
+
+namespace {
+
+// A project of points T1 (height known, 100 m) and T2 (height unknown), both plane-known, whose
+// observation lines follow; the heights come by levelling or trigonometric heighting, one way or two.
+std::string LevelSightProject(bool trig, bool twoWay, const std::string& more) {
+    return bresk::Format("[PARA]\nLevelTrigon:%d\nTrigonObser:%d\nLevel1:2\n[STATION]\n", trig, twoWay) +
+           "T1,11,1000.000000,1000.000000,100.000000,1.500000,,\n"
+           "T2,10,1000.000000,1500.000000,,1.500000,,\n" +
+           more;
+}
+
+}  // namespace
+
+// A vertical angle of 0, which the file holds as an empty field, is a level sight: over 500 m its height
+// difference is the curvature and refraction term 0.42·500²/6370000 = 0.016484 m plus i − v. It counts
+// as any other sight, from opening to the adjustment, one way and two; under levelling the same lines
+// give what was levelled.
+TEST(TrigHeighting, ALevelSightIsASightLikeAnyOther) {
+    const double c500 = 0.42 * 500 * 500 / 6370000, c400 = 0.42 * 400 * 400 / 6370000;
+    const std::string level = "[OBSER]\nT1,T2,,500.000000,,,0,1.500000,,,\n";
+    const std::string over = "三角高程点T1到T2的往返高差较差为:39.755(mm)超出其容许值28.284(mm)！是否继续？";
+    const struct Case {
+        const char* what;
+        std::string file;
+        std::deque<MsgResult> answers;
+        std::vector<std::string> texts;  // at opening
+        double H2;                       // after the adjustment; 0 when it cannot run
+    } cases[] = {
+        {"one way, T2 reached by the level sight alone", LevelSightProject(true, false, level), {}, {}, 100 + c500},
+        {"one way, the level sight written as 0.000000",
+         LevelSightProject(true, false, "[OBSER]\nT1,T2,,500.000000,,,0.000000,1.500000,,,\n"), {}, {}, 100 + c500},
+        {"one way, a target height of 1.6, the angle left empty",
+         LevelSightProject(true, false, "[OBSER]\nT1,T2,,500.000000,,,,1.600000,,,\n"), {}, {}, 99.9 + c500},
+        // Two-way: T2 sights T1 under −14", h = tan(−14")·500 + 0.016484 = −0.017453, 0.970 mm from
+        // the level leg (28.284 mm allowed): the mean (0.016484 + 0.017453) / 2 to 0.1 mm.
+        {"two ways, one leg level", LevelSightProject(true, true, level + "T2,T1,,500.000000,,,359.594600,1.500000,,,\n"),
+         {}, {}, 100.0170},
+        {"two ways, the level leg the reverse one",
+         LevelSightProject(true, true, "[OBSER]\nT1,T2,,500.000000,,,359.594600,1.500000,,,\nT2,T1,,500.000000,,,,1.500000,,,\n"),
+         {}, {}, 100 - 0.0170},
+        // −30": h = −0.056239, 39.755 mm from the level leg; Yes takes the mean 0.036361.
+        {"two ways, the reverse of a level leg over the tolerance, Yes",
+         LevelSightProject(true, true, level + "T2,T1,,500.000000,,,359.593000,1.500000,,,\n"), {MsgResult::Yes}, {over},
+         100.0364},
+        {"two ways, the reverse of a level leg over the tolerance, No",
+         LevelSightProject(true, true, level + "T2,T1,,500.000000,,,359.593000,1.500000,,,\n"), {MsgResult::No}, {over}, 0},
+        {"levelling: the height difference levelled", LevelSightProject(false, false, "[OBSER]\nT1,T2,,500.000000,0.020000,,0,1.500000,,,\n"),
+         {}, {}, 100.02},
+        {"levelling: nothing levelled", LevelSightProject(false, false, level), {}, {"数据不够，至少有一个点无法推算出高程！"}, 0},
+    };
+    testutil::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRecordingUi ui;
+        ui.answers = c.answers;
+        const std::string path = dir.File("level.txt");
+        testutil::WriteGbkText(path, c.file);
+        CBreskDoc doc;
+        doc.DeleteContents();
+        ASSERT_TRUE(doc.OpenDataFile(path));
+        EXPECT_EQ(ui.Texts(), c.texts);
+        EXPECT_EQ(doc.m_ApproxReady, c.H2 != 0 ? 1 : 0);
+        if (c.H2 == 0) continue;
+        ui.boxes.clear();
+        doc.OnCalcLsq();
+        EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+        EXPECT_NEAR(doc.m_Stations[1].m_H, c.H2, 1e-9);
+        EXPECT_EQ(doc.m_HeightM0, CBreskDoc::kM0NotAvailable);  // one height, one observation
+    }
+
+    // A second level sight to T2, from T3 (100.0100 m) over 400 m: two observations of one height, a
+    // redundancy of one. Weights 1/0.5 and 1/0.4: H2 = (2·100.016484 + 2.5·100.020549) / 4.5.
+    CRecordingUi ui;
+    const std::string path = dir.File("second.txt");
+    testutil::WriteGbkText(path, LevelSightProject(true, false,
+                                                   "T3,11,1400.000000,1500.000000,100.010000,1.500000,,\n" + level +
+                                                       "T3,T2,,400.000000,,,,1.500000,,,\n"));
+    CBreskDoc doc;
+    doc.DeleteContents();
+    ASSERT_TRUE(doc.OpenDataFile(path));
+    doc.OnCalcLsq();
+    EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+    const double h1 = 100 + c500, h3 = 100.01 + c400, H2 = (2 * h1 + 2.5 * h3) / 4.5;
+    EXPECT_NEAR(doc.m_Stations[1].m_H, H2, 1e-9);
+    EXPECT_NEAR(doc.m_Stations[1].m_H, 100.018742, 1e-6);
+    EXPECT_NEAR(doc.m_HeightM0, std::sqrt(2 * (H2 - h1) * (H2 - h1) + 2.5 * (H2 - h3) * (H2 - h3)), 1e-9);
+}
+
+// A pair one of whose legs is empty (P→Q without a distance, nothing typed) and whose other leg cannot
+// be computed either (Q has no instrument height) but holds a typed value, between two points of
+// unknown height, neither leg with a target height: the typed leg stands for the pair, whichever of the
+// two stations comes first. Only when it holds nothing too does the heighting stop, naming the pair as
+// met from the station that comes first.
+TEST(TrigHeighting, AnEmptyLegLeavesThePairToATypedReverse) {
+    for (const bool emptyFirst : {true, false}) {
+        for (const double typed : {-3.0, 0.0}) {
+            SCOPED_TRACE(std::string(emptyFirst ? "P, with the empty leg, first" : "Q, with the typed leg, first") +
+                         (typed != 0 ? ", Q→P typed" : ", Q→P empty"));
+            CRecordingUi ui;
+            CBreskDoc doc;
+            doc.DeleteContents();
+            doc.m_LevelorAngle = 1;
+            doc.m_MothedLevel = 1;
+            // K (100 m) and P sight each other 4 mm apart over 1 km: P at 105.
+            CStation K = Point("K", 11, 0, 0, 100), P = Point("P", 10, 0, 1000), Q = Point("Q", 10, 1000, 1000);
+            K.m_InstHeight = P.m_InstHeight = 1.5;
+            K.m_Obs = {Sight("P", VertFor(5.002, 1000, 1.5, 1.5), 1000, 1.5)};
+            P.m_Obs = {Sight("K", VertFor(-4.998, 1000, 1.5, 1.5), 1000, 1.5), Obs("Q", 0)};
+            Q.m_Obs = {Obs("P", 0, 1000, typed)};
+            doc.m_Stations = emptyFirst ? std::vector<CStation>{K, P, Q} : std::vector<CStation>{K, Q, P};
+            Approximate(doc);
+            if (typed == 0) {
+                EXPECT_EQ(ui.Texts(), std::vector<std::string>{emptyFirst ? "三角高程往返观测，Q照准P无观测数据，计算终止！"
+                                                                          : "三角高程往返观测，P照准Q无观测数据，计算终止！"});
+                EXPECT_EQ(doc.m_ApproxReady, 0);
+                continue;
+            }
+            EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+            EXPECT_EQ(doc.m_ApproxReady, 1);
+            EXPECT_NEAR(At(doc, "P").m_H, 105, 1e-9);
+            EXPECT_NEAR(At(doc, "Q").m_H, 108, 1e-9);
+        }
+    }
+}
+
+// The two-way tolerance comes from the side's length as measured at the end visited first, and from the
+// other end's when that one has none: legs 38 mm apart pass over 1,000 m (40 mm allowed) and are asked
+// about over 810 m (36 mm).
+TEST(TrigHeighting, TwoWayToleranceFromTheDistanceOfTheFirstLeg) {
+    const std::string over = "三角高程点A到B的往返高差较差为:38.000(mm)超出其容许值36.000(mm)！是否继续？";
+    const struct {
+        const char* what;
+        double DA, DB;  // A→B and B→A; A→B typed when it has no distance
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"A→B 1,000 m, B→A 810 m", 1000, 810, {}},
+        {"A→B 810 m, B→A 1,000 m", 810, 1000, {over}},
+        {"A→B typed without distance, B→A 1,000 m", 0, 1000, {}},
+        {"A→B typed without distance, B→A 810 m", 0, 810, {over}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRecordingUi ui;
+        CBreskDoc doc;
+        doc.DeleteContents();
+        doc.m_MothedLevel = 1;
+        doc.m_Stations = {Point("A", 1, 0, 0, 100), Point("B", 0)};
+        doc.m_Stations[0].m_InstHeight = doc.m_Stations[1].m_InstHeight = 1.5;
+        doc.m_Stations[0].m_Obs = {c.DA > 0 ? Sight("B", VertFor(10.038, c.DA, 1.5, 1.5), c.DA, 1.5) : Obs("B", 0, 0, 10.038)};
+        doc.m_Stations[1].m_Obs = {Sight("A", VertFor(-10, c.DB, 1.5, 1.5), c.DB, 1.5)};
+        doc.m_PointCount = 2;
+        EXPECT_TRUE(doc.ComputeTrigHeightDiffs());
+        EXPECT_EQ(ui.Texts(), c.texts);
+        EXPECT_EQ(doc.m_Stations[0].m_Obs[0].WorkingHeightDiff(), 10.019);
+        EXPECT_EQ(doc.m_Stations[1].m_Obs[0].WorkingHeightDiff(), -10.019);
     }
 }
 
@@ -790,6 +955,65 @@ TEST(TwoWayChecks, ManyPairsOverTheToleranceAreAskedAboutOnce) {
             EXPECT_EQ(doc.m_ApproxReady, answer == MsgResult::Yes ? 1 : 0);
             EXPECT_NEAR(doc.m_Stations[pairs].m_H, answer == MsgResult::Yes ? (trig ? 102.0305 : 102.005) : 0, 1e-9);
         }
+    }
+}
+
+// The two-way checks name their pairs quoted at most forty characters long, with the length of the
+// whole name: a name of 50 characters gives a line of one, not of the whole name.
+TEST(TwoWayChecks, LongNamesAreQuotedShort) {
+    std::string a, b;
+    for (int i = 0; i < 50; ++i) a += "甲";
+    for (int i = 0; i < 45; ++i) b += "乙";
+    std::string qa, qb;
+    for (int i = 0; i < 40; ++i) qa += "甲", qb += "乙";
+    qa += "…（共 50 个字符）";
+    qb += "…（共 45 个字符）";
+    const struct {
+        const char* what;
+        bool trig;
+        std::function<void(CBreskDoc&)> build;  // points K (known), a and b
+        std::string text;
+    } cases[] = {
+        {"trigonometric pair over the tolerance", true,
+         [&](CBreskDoc& d) {
+             d.m_Stations[1].m_Obs = {Sight(b.c_str(), VertFor(10.025, 1000, 1.5, 1.5), 1000, 1.5)};
+             d.m_Stations[2].m_Obs = {Sight(a.c_str(), VertFor(-9.975, 1000, 1.5, 1.5), 1000, 1.5)};
+         },
+         "三角高程点" + qa + "到" + qb + "的往返高差较差为:50.000(mm)超出其容许值40.000(mm)！是否继续？"},
+        {"trigonometric pair with neither leg", true,
+         [&](CBreskDoc& d) {
+             d.m_Stations[1].m_Obs = {Sight(b.c_str(), 0.3, 0, 1.5)};
+             d.m_Stations[2].m_Obs = {Sight(a.c_str(), 0, 0, 0)};
+         },
+         "三角高程往返观测，" + qb + "照准" + qa + "无观测数据，计算终止！"},
+        {"levelled pair over the tolerance", false,
+         [&](CBreskDoc& d) {
+             d.m_Stations[1].m_Obs = {Obs(b, 0, 1000, 10.025)};
+             d.m_Stations[2].m_Obs = {Obs(a, 0, 1000, -9.975)};
+         },
+         "水准点" + qa + "到" + qb + "的往返高差较差超出其容许值！是否继续？"},
+        {"levelled pair without its reverse", false,
+         [&](CBreskDoc& d) { d.m_Stations[1].m_Obs = {Obs(b, 0, 1000, 10.025)}; },
+         "您选择的是往返观测，在测站:" + qb + "到照准点:" + qa + "无高差数据，计算不能继续进行！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRecordingUi ui;
+        ui.answers = {MsgResult::No};
+        CBreskDoc doc;
+        doc.DeleteContents();
+        doc.m_LevelorAngle = c.trig;
+        doc.m_MothedLevel = 1;
+        doc.m_Stations = {Point("K", 1, 0, 0, 100), Point(a, 0), Point(b, 0)};
+        for (CStation& st : doc.m_Stations) st.m_InstHeight = 1.5;
+        // K and a, 1 mm apart both ways.
+        doc.m_Stations[0].m_Obs = {c.trig ? Sight(a.c_str(), VertFor(5.001, 1000, 1.5, 1.5), 1000, 1.5) : Obs(a, 0, 1000, 5.001)};
+        c.build(doc);
+        doc.m_Stations[1].m_Obs.insert(doc.m_Stations[1].m_Obs.begin(), c.trig ? Sight("K", VertFor(-5, 1000, 1.5, 1.5), 1000, 1.5)
+                                                                               : Obs("K", 0, 1000, -5));
+        Approximate(doc);
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{c.text});
+        EXPECT_EQ(doc.m_ApproxReady, 0);
     }
 }
 

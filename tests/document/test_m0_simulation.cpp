@@ -142,7 +142,8 @@ double PlaneTrials(Measured measured, int trials) {
 
 // Known A and B, new P1..P6, 14 sections (6 unknowns, a redundancy of 8 with each section one
 // observation). Each section is levelled one way, levelled both ways (two observations of weight 1 / L
-// each), or a two-way trigonometric pair averaged into ±(its mean) (one observation of weight 2 / L).
+// each), or sighted from both ends by trigonometric heighting, each leg with the error of a levelled
+// one, and averaged by the heighting into ±(its mean) (one observation of weight 2 / L).
 enum class Sections { OneWay, LevelledBothWays, TrigPairs, Mixed };
 
 struct Section {
@@ -160,9 +161,14 @@ double HeightTrials(Sections kind, int trials) {
     doc.DeleteContents();
     const double H[] = {100, 112.3, 104.1, 98.7, 107.9, 101.2, 95.4, 103.3};
     const char* names[] = {"A", "B", "P1", "P2", "P3", "P4", "P5", "P6"};
-    for (int i = 0; i < 8; ++i) doc.m_Stations.push_back(Point(names[i], i < 2 ? 1 : 0, 0, 0, H[i]));
+    for (int i = 0; i < 8; ++i) {
+        doc.m_Stations.push_back(Point(names[i], i < 2 ? 1 : 0, 0, 0, H[i]));
+        doc.m_Stations.back().m_InstHeight = 1.5;
+    }
     doc.m_MothedLevel = kind != Sections::OneWay;
     doc.m_LevelorAngle = kind == Sections::TrigPairs || kind == Sections::Mixed;
+    // A leg sighted with a target height of 1.6 from an instrument height of 1.5.
+    auto sighted = [](const char* target, double L, double dh) { return netfix::TrigSight(target, L, dh, 1.5, 1.6); };
     const double sigma0 = 0.005;  // m per √km
     Normal normal(kSeed);
     double sum = 0;
@@ -173,12 +179,13 @@ double HeightTrials(Sections kind, int trials) {
             const int a = IndexOf(doc, s.a), b = IndexOf(doc, s.b);
             const double dh = H[b] - H[a], km = s.L / 1000;
             // The mixed network, under two-way trigonometric heighting, has averaged pairs and legs
-            // observed one way in turn.
+            // sighted one way in turn.
             const int form = kind == Sections::Mixed ? k++ % 2 : -1;
             if (kind == Sections::TrigPairs || form == 0) {
-                const double m = dh + normal() * sigma0 * std::sqrt(km / 2);
-                doc.m_Stations[a].m_Obs.push_back(Obs(s.b, 0, s.L, m));
-                doc.m_Stations[b].m_Obs.push_back(Obs(s.a, 0, s.L, -m));
+                doc.m_Stations[a].m_Obs.push_back(sighted(s.b, s.L, dh + normal() * sigma0 * std::sqrt(km)));
+                doc.m_Stations[b].m_Obs.push_back(sighted(s.a, s.L, -dh + normal() * sigma0 * std::sqrt(km)));
+            } else if (kind == Sections::Mixed) {
+                doc.m_Stations[a].m_Obs.push_back(sighted(s.b, s.L, dh + normal() * sigma0 * std::sqrt(km)));
             } else {
                 doc.m_Stations[a].m_Obs.push_back(Obs(s.b, 0, s.L, dh + normal() * sigma0 * std::sqrt(km)));
                 if (kind == Sections::LevelledBothWays)
@@ -189,6 +196,7 @@ double HeightTrials(Sections kind, int trials) {
             doc.CountPoints();
             doc.BuildUnknownOrder(2);
         }
+        if (doc.m_LevelorAngle) EXPECT_TRUE(doc.ComputeTrigHeightDiffs());
         EXPECT_TRUE(doc.RunHeightPass());
         const double m0 = doc.m_HeightM0 / sigma0;
         sum += m0 * m0;

@@ -261,8 +261,8 @@ inline PlaneCheck IndependentPlane(const CBreskDoc& doc) {
 
 // Height network with the new heights (array order) as unknowns and one row per height difference (the
 // working one, computed by the trigonometric heighting or else observed; non-zero), weight 1/L with L the
-// raw distance in km (LevelMethod 0) or the set-up count, a pair averaged by two-way trigonometric
-// heighting making one row of both weights;
+// raw distance in km (LevelMethod 0) or the set-up count, a pair the two-way trigonometric heighting
+// averaged (CObservation::IsAveragedLeg) making one row of both weights;
 // m0 = sqrt([pvv] / (rows - u)).
 struct HeightCheck {
     std::vector<double> H;  // adjusted heights of the new points, array order
@@ -283,8 +283,8 @@ inline HeightCheck IndependentHeights(const CBreskDoc& doc) {
     auto height = [&](const std::vector<double>& xs, int i) { return col[i] >= 0 ? xs[col[i]] : doc.m_Stations[i].m_H; };
     int rowsCount = 0;
     auto weight = [&](const CObservation& o) { return 1.0 / (doc.m_LevelMethod == 0 ? o.m_Distance / 1000 : o.m_Distance); };
-    // Two-way trigonometric heighting leaves a reciprocal pair as ±(its mean): one observation, one row
-    // with the weights of both legs.
+    // Two-way trigonometric heighting leaves a reciprocal pair it averaged as ±(its mean): one
+    // observation, one row with the weights of both legs.
     const bool averaged = doc.m_LevelorAngle && doc.m_MothedLevel;
     auto rows = [&](const std::vector<double>& xs) {
         std::vector<Row> eq;
@@ -300,11 +300,9 @@ inline HeightCheck IndependentHeights(const CBreskDoc& doc) {
                 if (col[s] >= 0) r.a.push_back({col[s], -1.0});
                 r.l = height(xs, t) - height(xs, s) - o.WorkingHeightDiff();
                 r.p = weight(o);
-                for (size_t k = 0; averaged && k < doc.m_Stations[t].m_Obs.size(); ++k) {
+                for (size_t k = 0; averaged && o.IsAveragedLeg() && k < doc.m_Stations[t].m_Obs.size(); ++k) {
                     const CObservation& b = doc.m_Stations[t].m_Obs[k];
-                    if (merged[t][k] || b.m_Target != doc.m_Stations[s].m_Name ||
-                        b.WorkingHeightDiff() != -o.WorkingHeightDiff())
-                        continue;
+                    if (merged[t][k] || b.m_Target != doc.m_Stations[s].m_Name || !b.IsAveragedLeg()) continue;
                     merged[t][k] = true;
                     r.p += weight(b);
                     break;
