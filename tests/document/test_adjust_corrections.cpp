@@ -300,7 +300,9 @@ TEST(AdjustCorrections, TwoWayTrigonometricPairsCountOnceInTheRedundancy) {
         }
         typed.ResetReducedValues();
         typed.CountPoints();
-        if (trig) ASSERT_TRUE(typed.ComputeTrigHeightDiffs());
+        if (trig) {
+            ASSERT_TRUE(typed.ComputeTrigHeightDiffs());
+        }
         typed.OnCalcLsq();
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(typed.m_Stations[i + 2].m_H, x[i], 1e-9);
         EXPECT_NEAR(typed.m_HeightM0, std::sqrt(ls.vpv / (11 - 3)), 1e-9);

@@ -196,7 +196,9 @@ double HeightTrials(Sections kind, int trials) {
             doc.CountPoints();
             doc.BuildUnknownOrder(2);
         }
-        if (doc.m_LevelorAngle) EXPECT_TRUE(doc.ComputeTrigHeightDiffs());
+        if (doc.m_LevelorAngle) {
+            EXPECT_TRUE(doc.ComputeTrigHeightDiffs());
+        }
         EXPECT_TRUE(doc.RunHeightPass());
         const double m0 = doc.m_HeightM0 / sigma0;
         sum += m0 * m0;
