@@ -31,6 +31,7 @@ const char* const kSidesTooShort = "边长太短,交会不上,推算近似坐标
 const char* const kNotEnoughCoords = "数据不够，至少有一个点无法推算出坐标！";
 const char* const kUnplacedPoints = "下列点无法由已知点和观测值推算出坐标：";
 const char* const kNotEnoughHeights = "数据不够，至少有一个点无法推算出高程！";
+const char* const kUnreachedHeights = "下列点无法由已知点和观测值推算出高程：";
 
 constexpr int kDirectionPassLimit = 150;  // forward intersection: failure when the count reaches it
 constexpr int kPassLimit = 1000;          // the other methods: failure when the count before raising exceeds it
@@ -44,6 +45,15 @@ const CObservation* FirstHeightDiff(const CStation& from, const CStation& to) {
 }
 
 void Place(CBreskDoc& doc, int i) { doc.m_Known.at(static_cast<size_t>(i)) = 1; }
+
+// The message of approximations that leave some of the first n points undetermined: what failed, the
+// heading of the list, then the points by name (quoted short, the first thirty and the count).
+std::string UndeterminedPointsMessage(const CBreskDoc& doc, int n, const char* failed, const char* heading) {
+    CMessageList points;
+    for (int i = 0; i < n; ++i)
+        if (!doc.KnownFlag(i)) points.Add(bresk::QuotedText(doc.m_Stations[i].m_Name));
+    return std::string(failed) + "\n" + heading + "\n" + points.Text("个点");
+}
 
 // Whether every one of the first n points is known for the kind being approximated.
 bool AllKnown(const CBreskDoc& doc, int n) {
@@ -261,10 +271,7 @@ void CBreskDoc::ComputeApproxCoords() {
     if (!AllKnown(*this, n)) PlaceRemainingPoints(*this, n);
     if (!AllKnown(*this, n)) {
         // The adjustment stays disabled: new points left at 0,0 would make it meet coincident points.
-        CMessageList unplaced;
-        for (int i = 0; i < n; ++i)
-            if (!KnownFlag(i)) unplaced.Add(bresk::QuotedText(m_Stations[i].m_Name));
-        DocUi().Message(std::string(message) + "\n" + kUnplacedPoints + "\n" + unplaced.Text("个点"));
+        DocUi().Message(UndeterminedPointsMessage(*this, n, message, kUnplacedPoints));
         m_ApproxReady = 0;
         return;
     }
@@ -371,7 +378,7 @@ void CBreskDoc::ComputeApproxHeights() {
         }
         // A pass that reaches no new point would repeat itself up to the limit.
         if (passes == kHeightPassLimit || (KnownFlagCount() == before && !AllKnown(*this, n))) {
-            DocUi().Message(kNotEnoughHeights);
+            DocUi().Message(UndeterminedPointsMessage(*this, n, kNotEnoughHeights, kUnreachedHeights));
             m_ApproxReady = 0;
             return;
         }

@@ -338,7 +338,7 @@ void LevelPair(CBreskDoc& doc, std::vector<CObservation> fromA, std::vector<CObs
 TEST(ApproxHeights, PropagationOneWayAndTwoWay) {
     const std::string tolerance = "水准点A到B的往返高差较差超出其容许值！是否继续？";
     const std::string missing = "您选择的是往返观测，在测站:B到照准点:A无高差数据，计算不能继续进行！";
-    const std::string unreachable = "数据不够，至少有一个点无法推算出高程！";
+    const std::string unreachable = "数据不够，至少有一个点无法推算出高程！\n下列点无法由已知点和观测值推算出高程：\nB\n";
     struct Case {
         const char* what;
         int twoWay, grade;
@@ -731,7 +731,8 @@ TEST(TrigHeighting, ALevelSightIsASightLikeAnyOther) {
          LevelSightProject(true, true, level + "T2,T1,,500.000000,,,359.593000,1.500000,,,\n"), {MsgResult::No}, {over}, 0},
         {"levelling: the height difference levelled", LevelSightProject(false, false, "[OBSER]\nT1,T2,,500.000000,0.020000,,0,1.500000,,,\n"),
          {}, {}, 100.02},
-        {"levelling: nothing levelled", LevelSightProject(false, false, level), {}, {"数据不够，至少有一个点无法推算出高程！"}, 0},
+        {"levelling: nothing levelled", LevelSightProject(false, false, level), {},
+         {"数据不够，至少有一个点无法推算出高程！\n下列点无法由已知点和观测值推算出高程：\nT2\n"}, 0},
     };
     testutil::TempDir dir;
     for (const Case& c : cases) {

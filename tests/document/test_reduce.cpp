@@ -363,9 +363,9 @@ TEST_F(Reduce, DistanceReductionTakesTheSidesHeight) {
         {"both known", "S,11,3500000,0,2000\nA,11,3501000,0,2020\n", true, 0, 2010, nullptr},
         {"both known, H0 given", "S,11,3500000,0,2000\nA,11,3501000,0,2020\n", true, 2000, 2010, nullptr},
         {"A approximated", "S,11,3500000,0,2000\nA,10,3501000,0\n", true, 0, 2010, nullptr},
-        {"A out of reach", "S,11,3500000,0,2000\nA,10,3501000,0,2020\n", false, 0, 0, "数据不够，至少有一个点无法推算出高程！"},
+        {"A out of reach", "S,11,3500000,0,2000\nA,10,3501000,0,2020\n", false, 0, 0, "数据不够，至少有一个点无法推算出高程！\n下列点无法由已知点和观测值推算出高程：\nA\n"},
         {"A out of reach, H0 given", "S,11,3500000,0,2000\nA,10,3501000,0,2020\n", false, 2000, 2000,
-         "数据不够，至少有一个点无法推算出高程！"},
+         "数据不够，至少有一个点无法推算出高程！\n下列点无法由已知点和观测值推算出高程：\nA\n"},
         {"plane only", "S,10,3500000,0,2000\nA,10,3501000,0,2020\n", true, 0, 0, nullptr},
         {"plane only, H0 given", "S,10,3500000,0,2000\nA,10,3501000,0,2020\n", true, 2000, 2000, nullptr},
     };
@@ -404,7 +404,7 @@ TEST_F(Reduce, DistanceReductionTakesTheSidesHeight) {
         for (CStation& st : doc.m_Stations) st.m_Obs[0].m_HeightDiff = 0;
         ui.boxes.clear();
         doc.OnCalcApproxCoord();
-        EXPECT_EQ(ui.Texts(), std::vector<std::string>{"数据不够，至少有一个点无法推算出高程！"});
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{"数据不够，至少有一个点无法推算出高程！\n下列点无法由已知点和观测值推算出高程：\nA\n"});
         Dialog(o);
         ui.answers = {MsgResult::No};
         doc.OnCalcPrelimReduction();
