@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
 using bresk::Format;
@@ -25,16 +26,22 @@ namespace {
 
 // What became of a line the reader skipped or guessed at; several notes of one line are joined. A line
 // is lost when a save would not write it back as the file has it (left out, or a value read otherwise).
+// Notes come in the order of their lines but for those on a line read before (a value a later line
+// replaced); the lines stay in order.
 class ProblemList {
 public:
     void Add(int line, const std::string& note, bool lost) {
-        if (lost && (losses_.empty() || losses_.back() != line)) losses_.push_back(line);
-        if (!lines_.empty() && lines_.back() == line) {
-            notes_.back() += "；" + note;
+        if (const auto at = std::lower_bound(losses_.begin(), losses_.end(), line);
+            lost && (at == losses_.end() || *at != line))
+            losses_.insert(at, line);
+        const auto at = std::lower_bound(lines_.begin(), lines_.end(), line);
+        const auto i = at - lines_.begin();
+        if (at != lines_.end() && *at == line) {
+            notes_[i] += "；" + note;
             return;
         }
-        lines_.push_back(line);
-        notes_.push_back(note);
+        lines_.insert(at, line);
+        notes_.insert(notes_.begin() + i, note);
     }
     std::vector<int> lines_, losses_;
     std::vector<std::string> notes_;
@@ -308,6 +315,27 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
             problem(note + "，没有读入，保存时原样保留", false);
         }
     };
+    // Where each key of "[NET]" and "[PARA]" was given, as the file wrote it, with the value read. A key
+    // given again with another value replaces it (the last one counts, wherever the file gives it): the
+    // lines of the value replaced are lines a save does not keep, each named with the line that replaced
+    // it. A key given again with the same value loses nothing.
+    struct Given {
+        std::string name, value;
+        std::vector<int> lines;  // those that gave the value
+    };
+    std::unordered_map<std::string, Given> given;
+    auto give = [&](const std::string& key, const std::string& name, std::string value) {
+        Given& g = given[key];
+        if (!g.lines.empty() && g.value != value) {
+            const std::string note = "项目“" + QuotedText(g.name) +
+                                     Format("”在第 %d 行再次给出，这一行的值没有采用，保存时不保留", in.LineNumber());
+            for (const int line : g.lines) problems.Add(line, note, true);
+            g.lines.clear();
+        }
+        g.name = name;
+        g.value = std::move(value);
+        g.lines.push_back(in.LineNumber());
+    };
     // What a point or observation line holds beyond its fields: kept with its record.
     auto keptRest = [&](const FieldReader& f, CKeptFields& kept) {
         const std::string rest = f.Rest();
@@ -368,14 +396,22 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
                 keepLine(m_KeptLines.m_Net, "没有“:”");
                 break;
             }
-            key = UpperAscii(Trim(key));
-            if (key == "NAME") m_NetProperty.m_Name = rest;
-            else if (key == "ORGAN") m_NetProperty.m_Organ = rest;
-            else if (key == "OBSER") m_NetProperty.m_Obser = rest;
-            else if (key == "COMPUTER") m_NetProperty.m_Computer = rest;
-            else if (key == "RECORDER") m_NetProperty.m_Recorder = rest;
-            else if (key == "REMARK") m_NetProperty.m_Remark = rest;
-            else if (key != "SOFTWARE") keepLine(m_KeptLines.m_Net, "不认识的项目“" + QuotedText(key) + "”");
+            const std::string name = Trim(key);
+            key = UpperAscii(name);
+            CNetProperty& p = m_NetProperty;
+            std::string* const text = key == "NAME"       ? &p.m_Name
+                                      : key == "ORGAN"    ? &p.m_Organ
+                                      : key == "OBSER"    ? &p.m_Obser
+                                      : key == "COMPUTER" ? &p.m_Computer
+                                      : key == "RECORDER" ? &p.m_Recorder
+                                      : key == "REMARK"   ? &p.m_Remark
+                                                          : nullptr;
+            if (text) {
+                *text = rest;
+                give(key, name, rest);
+            } else if (key != "SOFTWARE") {
+                keepLine(m_KeptLines.m_Net, "不认识的项目“" + QuotedText(key) + "”");
+            }
             break;
         }
         case kPara: {
@@ -386,25 +422,28 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
             }
             const std::string name = Trim(key);
             key = UpperAscii(name);
-            std::string note;
-            if (key == "MO") m_MO = SchemeDouble(name, rest, note);
-            else if (key == "MS") m_MS = SchemeDouble(name, rest, note);
-            else if (key == "MR") m_MR = SchemeDouble(name, rest, note);
-            else if (key == "DISTANCEERROR") m_DisError = SchemeDouble(name, rest, note);
-            else if (key == "MOTHED") m_Mothed = SchemeInt(name, rest, note);
-            else if (key == "DISTANCEMETHOD") m_DisMethod = SchemeInt(name, rest, note);
-            else if (key == "LEVELMETHOD") m_LevelMethod = SchemeInt(name, rest, note);
-            else if (key == "TRIGONOBSER") m_MothedLevel = SchemeInt(name, rest, note);
-            else if (key == "LEVELTRIGON") m_LevelorAngle = SchemeInt(name, rest, note);
-            else if (key == "TIMES") m_Degree = SchemeInt(name, rest, note);
-            else if (key == "LEVEL") m_Level = SchemeInt(name, rest, note);
-            else if (key == "LEVEL1") m_Level1 = SchemeInt(name, rest, note);
-            else if (key == "LIMIT") m_Limit = SchemeInt(name, rest, note);
-            else if (key == "FORMAT") m_Format = SchemeInt(name, rest, note);
+            std::string note, value;
+            auto real = [&](double& to) { value = Format("%.17g", to = SchemeDouble(name, rest, note)); };
+            auto whole = [&](int& to) { value = std::to_string(to = SchemeInt(name, rest, note)); };
+            if (key == "MO") real(m_MO);
+            else if (key == "MS") real(m_MS);
+            else if (key == "MR") real(m_MR);
+            else if (key == "DISTANCEERROR") real(m_DisError);
+            else if (key == "MOTHED") whole(m_Mothed);
+            else if (key == "DISTANCEMETHOD") whole(m_DisMethod);
+            else if (key == "LEVELMETHOD") whole(m_LevelMethod);
+            else if (key == "TRIGONOBSER") whole(m_MothedLevel);
+            else if (key == "LEVELTRIGON") whole(m_LevelorAngle);
+            else if (key == "TIMES") whole(m_Degree);
+            else if (key == "LEVEL") whole(m_Level);
+            else if (key == "LEVEL1") whole(m_Level1);
+            else if (key == "LIMIT") whole(m_Limit);
+            else if (key == "FORMAT") whole(m_Format);
             else {
                 keepLine(m_KeptLines.m_Para, "不认识的项目“" + QuotedText(name) + "”");
                 break;
             }
+            give(key, name, std::move(value));
             if (key == "LEVEL" || key == "LEVEL1" || key == "DISTANCEMETHOD" || key == "LEVELMETHOD")
                 for (const std::string& r : CheckSchemeIndices()) note += (note.empty() ? "" : "；") + r;
             if (!note.empty()) problem(note);

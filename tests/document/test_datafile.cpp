@@ -399,6 +399,56 @@ TEST(ProjectFile, WhatTheFileHoldsBesideTheProjectIsWrittenBack) {
     for (const char* gone : {"测量", "Date", "PetLimitErr", "Survey"}) EXPECT_EQ(fresh.find(gone), std::string::npos) << gone;
 }
 
+// A key of "[NET]" or "[PARA]" given again, in its section or in a section of the same name further on,
+// replaces the value (the last one counts): the lines of the values replaced are named at opening and asked
+// about before the save, which writes each key once. The same value given again loses nothing and is not
+// named; points and observations of sections given again are all kept.
+TEST(ProjectFile, AKeyGivenAgainNamesTheLinesItReplaces) {
+    CRecordingUi ui;
+    testutil::TempDir dir;
+    const std::string path = dir.File("p.txt");
+    testutil::WriteGbkText(path,
+                           "[NET]\nName:first\nOrgan:院\n[PARA]\nMO:2.5\nMS:4.50\nmo:3.0\nMS:4.5\nLimit:1\nLimit:2\n"
+                           "Limit:3\n[STATION]\nA,10,1000,2000\n[OBSER]\nA,B,0,100\n[NET]\nName:second\nOrgan:院\n"
+                           "[PARA]\nMS:9.0\n[STATION]\nB,00\nC,01,,,50\n[OBSER]\nB,A,0,100\nA,C,45,200\n");
+    CBreskDoc doc;
+    doc.DeleteContents();
+    ASSERT_TRUE(doc.ReadDataFile(path));
+    EXPECT_EQ(doc.m_NetProperty.m_Name, "second");
+    EXPECT_EQ(doc.m_MO, 3.0);
+    EXPECT_EQ(doc.m_MS, 9.0);
+    EXPECT_EQ(doc.m_Limit, 3);
+    EXPECT_EQ(doc.ReadProblems(), (std::vector<int>{2, 5, 6, 8, 9, 10}));
+    EXPECT_EQ(doc.ReadLosses(), doc.ReadProblems());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "文件“" + path + "”中以下各行有问题，请检查数据：\n"
+                                "第 2 行：项目“Name”在第 17 行再次给出，这一行的值没有采用，保存时不保留\n"
+                                "第 5 行：项目“MO”在第 7 行再次给出，这一行的值没有采用，保存时不保留\n"
+                                "第 6 行：项目“MS”在第 20 行再次给出，这一行的值没有采用，保存时不保留\n"
+                                "第 8 行：项目“MS”在第 20 行再次给出，这一行的值没有采用，保存时不保留\n"
+                                "第 9 行：项目“Limit”在第 10 行再次给出，这一行的值没有采用，保存时不保留\n"
+                                "第 10 行：项目“Limit”在第 11 行再次给出，这一行的值没有采用，保存时不保留\n"
+                                "除注明“保存时原样保留”的以外，这些行在保存时不能照原样写回文件；保存到这个文件前会再询问。\n");
+
+    ui.boxes.clear();
+    ui.answers = {MsgResult::No};
+    EXPECT_FALSE(doc.SaveProjectFile(path));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("其中有 6 行没有读入或没有照原样读入（第 2、5、6、8、9、10 行"), std::string::npos)
+        << ui.boxes[0].text;
+    EXPECT_TRUE(doc.SaveProjectFile(path));
+    EXPECT_EQ(testutil::ReadBytes(path),
+              bresk::Utf8ToGbk(Crlf("\n[NET]\nName:second\nOrgan:院\nObser:\nComputer:\nRecorder:\nRemark:\n"
+                                    "Software:VeyracTolvane2002\n\n[PARA]\nMO:3.0\nMS:9.0\nMR:5.0\nDistanceError:0.0000\n"
+                                    "DistanceMethod:0\nLevelMethod:0\nMothed:1\nLevelTrigon:0\nTrigonObser:0\nTimes:1\n"
+                                    "Level:2\nLevel1:2\nLimit:3\nFormat:0\n\n[STATION]\nA,10,1000.000000,2000.000000,,,,\n"
+                                    "B,00,,,,,,\nC,01,,,50.000000,,,\n\n[OBSER]\nA,B,,100.000000,,,,,,,\n"
+                                    "A,C,45.000000,200.000000,,,,,,,\nB,A,,100.000000,,,,,,,\n")));
+    ui.boxes.clear();
+    ASSERT_TRUE(doc.ReadDataFile(path));
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
 // What the file cannot carry back as it stands (a character GBK lacks, a control character) is not kept,
 // and the note says so; such a line is one a save changes.
 TEST(ProjectFile, WhatCannotBeWrittenBackIsNamed) {
