@@ -534,13 +534,14 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
     m_ReadLosses = std::move(problems.losses_);
     m_ReadPath = path;
 
-    // One message: the encoding when the next save will not keep it, then the problem lines. What the
-    // save will do is decided by the writer's own rule on the texts it would write, so a file this
+    // One message: the encoding when the next save will not keep it, the names and texts the save would
+    // refuse (a stray CR or another control character in a GBK file too), then the problem lines. What
+    // the save will do is decided by the writer's own rule on the texts it would write, so a file this
     // program saved (GBK, or UTF-8 with a byte-order mark) opens without a note.
     std::string text;
     using Encoding = bresk::CTextReader::Encoding;
     const Encoding encoding = in.GetEncoding();
-    const CMessageList unsafe = encoding == Encoding::Gbk ? CMessageList() : UnfileableEntries(*this);
+    const CMessageList unsafe = UnfileableEntries(*this);
     const bool toUtf8 =
         unsafe.Empty() && SavedEncodingOf(*this) == bresk::CTextWriter::SavedEncoding::Utf8WithBom;
     if (toUtf8 ? !(encoding == Encoding::Utf8 && in.HadByteOrderMark()) : encoding != Encoding::Gbk) {
@@ -550,6 +551,8 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
                          "UTF-8编码保存。\n"
                        : "保存时将以GBK编码保存。\n");
         if (!unsafe.Empty()) text += "以下名称或文字不能以GBK编码保存，保存前须修改：\n" + unsafe.Text();
+    } else if (!unsafe.Empty()) {
+        text = "文件“" + path + "”中以下名称或文字不能存入数据文件，保存前须修改：\n" + unsafe.Text();
     }
     if (!m_ReadProblems.empty()) {
         if (!text.empty()) text += "\n";
@@ -559,7 +562,7 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
     }
     if (!text.empty())
         DocUi().MessageBox(text, "读取数据文件", MsgButtons::Ok,
-                           m_ReadProblems.empty() ? MsgIcon::Information : MsgIcon::Exclamation);
+                           m_ReadProblems.empty() && unsafe.Empty() ? MsgIcon::Information : MsgIcon::Exclamation);
     return true;
 }
 

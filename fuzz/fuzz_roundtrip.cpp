@@ -3,7 +3,9 @@
 // with what the file held beside the project (other sections, lines and keys the program does not know,
 // fields after a line's last one, coordinates of a point whose type marks them unknown); and saving that
 // again must write the same bytes. What the input holds beside the project must be in the saved file, or
-// its line must be among those the reading reported.
+// its line must be among those the reading reported; so must every value of a header or scheme key given
+// on a line (a key given again with another value replaces it). A file the save refuses must have been
+// named so at opening.
 #include "FuzzSupport.h"
 #include "Numbers.h"
 #include "ProjectFileSyntax.h"
@@ -244,13 +246,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The file as read, and the file as opened: opening computes beside the observations, never into them.
     CBreskDoc read;
     if (!read.ReadDataFile(input)) return 0;
+    const bool said = ui.m_Messages > 0;
     CBreskDoc first;
     FUZZ_CHECK(first.OpenDataFile(input), "a file that reads does not open", &ui);
     const std::string changed = Difference(read, first);
     FUZZ_CHECK(changed.empty(), "opening changed a filed value: " + changed, &ui);
 
-    // A save may refuse (a name GBK cannot hold, a value that is not finite), with its message.
-    if (!first.WriteDataFile(saved1)) return 0;
+    // A save may refuse (a name GBK cannot hold, a control character in a text), with its message, where
+    // opening named it: the user is not left with a file that opened without a word and cannot be saved.
+    if (!first.WriteDataFile(saved1)) {
+        FUZZ_CHECK(said, "a file that opened without a word cannot be saved", &ui);
+        return 0;
+    }
     const std::string missing = Unreported(input, read, saved1);
     FUZZ_CHECK(missing.empty(), "the save lost what the reading did not report: " + missing, &ui);
     CBreskDoc second;

@@ -502,6 +502,63 @@ TEST(ProjectFile, LineEndsOfEveryKind) {
     ASSERT_TRUE(doc.ReadDataFile(path));
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_NE(ui.boxes[0].text.find("第 2 行：X“1\\r2”不是一个数，按 1 读入\n"), std::string::npos) << ui.boxes[0].text;
+
+    // A stray CR in a header text, which no save can file, is named at opening.
+    testutil::WriteBytes(path, "[NET]\r\nName:a\rb\r\n[STATION]\r\nA,10,1,2\r\n");
+    ui.boxes.clear();
+    ASSERT_TRUE(doc.ReadDataFile(path));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "文件“" + path + "”中以下名称或文字不能存入数据文件，保存前须修改：\n"
+                                "网名“a\\rb”：文字中不能含有换行符！\n");
+    EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Exclamation);
+}
+
+// A file whose lines end in CR CR LF (a second conversion of CR LF), or in CR LF, LF, CR and CR CR LF by
+// turns, reads as its CR LF twin: the same lines, the same notes, and a save of the same bytes.
+TEST(ProjectFile, DoubledAndMixedLineEndsReadAsTheCrLfFile) {
+    const std::string text =
+        "测量数据 2003年\n[NET]\nName:检验网\nOrgan:测绘院\nDate:2003-05-01\n[PARA]\nMO:0.75\nMO:1.5\n"
+        "PetLimitErr:1\n[STATION]\nA,10,1000,2000,,,,,备注A\nB,00,1500.25,2000.75,66.6,,,,备注B\nC,10,x,1\n"
+        "[OBSER]\nA,B,0,1500,,,,,,,,REMARK\nC,A,45.3\n[Survey]\n仪器:全站仪\n\n";
+    auto withEnds = [&](std::vector<std::string> ends) {
+        std::string bytes;
+        size_t k = 0;
+        for (char c : bresk::Utf8ToGbk(text)) bytes += c == '\n' ? ends[k++ % ends.size()] : std::string(1, c);
+        return bytes;
+    };
+    CRecordingUi ui;
+    testutil::TempDir dir;
+    const std::string path = dir.File("p.txt");
+    testutil::WriteBytes(path, withEnds({"\r\n"}));
+    CBreskDoc twin;
+    ASSERT_TRUE(twin.ReadDataFile(path));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    const std::string note = ui.boxes[0].text;
+    EXPECT_EQ(twin.ReadProblems(), (std::vector<int>{1, 5, 7, 9, 13, 17}));
+    EXPECT_EQ(twin.ReadLosses(), (std::vector<int>{7, 13}));
+    ASSERT_TRUE(twin.WriteDataFile(dir.File("twin.txt")));
+    const std::string saved = testutil::ReadBytes(dir.File("twin.txt"));
+
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"CR CR LF", {"\r\r\n"}},
+        {"CR LF, LF, CR and CR CR LF by turns", {"\r\n", "\n", "\r", "\r\r\n"}},
+        {"LF and CR by turns", {"\n", "\r"}},
+    };
+    for (const auto& [what, ends] : cases) {
+        SCOPED_TRACE(what);
+        testutil::WriteBytes(path, withEnds(ends));
+        CBreskDoc doc;
+        ui.boxes.clear();
+        ASSERT_TRUE(doc.ReadDataFile(path));
+        ExpectSameProject(twin, doc);
+        EXPECT_EQ(doc.ReadLosses(), twin.ReadLosses());
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].text, note);
+        ui.boxes.clear();
+        ASSERT_TRUE(doc.SaveProjectFile(path));
+        EXPECT_EQ(ui.boxes.size(), 1u);  // the question for the line whose value was replaced
+        EXPECT_EQ(testutil::ReadBytes(path), saved);
+    }
 }
 
 // A message quotes at most forty characters of what the file holds, whatever its length.
