@@ -12,7 +12,6 @@
 #include "TextFile.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
@@ -57,14 +56,18 @@ public:
         bool lost;  // the value filed again will not be the field's text
     };
     explicit FieldReader(std::string rest) : rest_(std::move(rest)), more_(true) {}
-    // kept: the field's text is kept as it stands (CKeptFields), so a save gives it back whatever it is.
-    double Next(const char* what, bool kept = false) {
+    // The next field as text, trimmed ("" when the line had ended).
+    const std::string& NextText() {
         field_.clear();
-        if (!more_) return 0.0;
+        if (!more_) return field_;
         std::string field;
         more_ = SplitField(rest_, ',', field);
         field_ = Trim(field);
-        if (field_.empty()) return 0.0;
+        return field_;
+    }
+    // kept: the field's text is kept as it stands (CKeptFields), so a save gives it back whatever it is.
+    double Next(const char* what, bool kept = false) {
+        if (NextText().empty()) return 0.0;
         size_t used = 0;
         double v = bresk::StrToD(field_, &used);
         if (used != field_.size()) notes_.push_back({NotANumber(what, field_, v), !kept});
@@ -81,13 +84,6 @@ private:
     bool more_;
     std::vector<Note> notes_;
 };
-
-short ClampType(double v) {
-    // Truncated to a whole number; values outside the 16-bit range are clamped (validation reports them).
-    if (v >= SHRT_MAX) return SHRT_MAX;
-    if (v <= SHRT_MIN) return SHRT_MIN;
-    return static_cast<short>(v);
-}
 
 // At most this many problem lines are shown in one message.
 constexpr size_t kListedAtMost = CMessageList::kShownAtMost;
@@ -205,6 +201,7 @@ bresk::CTextWriter::SavedEncoding SavedEncodingOf(const CBreskDoc& doc) {
         if (!k) return;
         for (const std::string& c : k->m_Coords) tally.Add(c);
         tally.Add(k->m_Rest);
+        tally.Add(k->m_Type);
     };
     for (const CStation& st : doc.m_Stations) {
         tally.Add(st.m_Name);
@@ -460,11 +457,21 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
             }
             st.m_Name = Trim(name);
             FieldReader f(rest);
-            st.m_Type = ClampType(f.Next("类型"));
+            CKeptFields kept;
+            bool keep = false;  // each of the three kinds of kept text below sets it
+            std::string typeNote;
+            bool beyond = false;
+            st.m_Type = ReadPointType(f.NextText(), typeNote, &beyond);
+            if (!typeNote.empty()) problem(typeNote);
+            // A type beyond any type is kept as the file wrote it: the data check names it, the file gets
+            // it back, while the point keeps the value read in its place.
+            if (beyond && keepable(f.Field(), "类型")) {
+                kept.m_Type = f.Field();
+                kept.m_TypeAs = st.m_Type;
+                keep = true;
+            }
             // Coordinates and a height that the type marks unknown are working values to the program; the
             // file's text of them is kept and written back while the type stays so.
-            CKeptFields kept;
-            bool keep = false;
             const bool known[3] = {st.PlaneKnown(), st.PlaneKnown(), st.HeightKnown()};
             double* const value[3] = {&st.m_X, &st.m_Y, &st.m_H};
             const char* const label[3] = {"X", "Y", "H"};
@@ -627,7 +634,7 @@ bool CBreskDoc::WriteDataFile(const std::string& path) const {
 
     out.WriteString("\n[STATION]\n");
     for (const CStation& st : m_Stations) {
-        std::string s = st.m_Name + Format(",%2.2d", st.m_Type);
+        std::string s = st.m_Name + "," + st.TypeText();
         // Coordinates and heights of points not marked known are working values and are not filed.
         const bool known[3] = {st.PlaneKnown(), st.PlaneKnown(), st.HeightKnown()};
         const double value[3] = {st.m_X, st.m_Y, st.m_H};

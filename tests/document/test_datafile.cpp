@@ -449,6 +449,81 @@ TEST(ProjectFile, AKeyGivenAgainNamesTheLinesItReplaces) {
     EXPECT_TRUE(ui.boxes.empty());
 }
 
+// A point type is a whole number. Other text is read as the whole number it starts with, and the note at
+// opening says so with the file's text; a number beyond any type is kept as the file wrote it: the pane
+// shows it, the data check names it and the save writes it back, until another type is given.
+TEST(ProjectFile, PointTypesAreWholeNumbersAndMessagesQuoteTheFile) {
+    const std::string nines(100, '9');
+    struct Case {
+        std::string field;
+        short type;
+        std::string note;   // "" for none
+        std::string shown;  // as the pane shows it, the data check names it and the save writes it
+    } cases[] = {
+        {"11", 11, "", "11"},
+        {"011", 11, "", "11"},
+        {" 10 ", 10, "", "10"},
+        {"+1", 1, "", "01"},
+        {"", 0, "", "00"},
+        {"-1", -1, "", "-01"},
+        {"32767", 32767, "", "32767"},
+        {"10.5", 10, "类型“10.5”不是一个整数，按 10 读入", "10"},
+        {"11.9999999999", 11, "类型“11.9999999999”不是一个整数，按 11 读入", "11"},
+        {"10.0", 10, "类型“10.0”不是一个整数，按 10 读入", "10"},
+        {"1e1", 1, "类型“1e1”不是一个整数，按 1 读入", "01"},
+        {"1e308", 1, "类型“1e308”不是一个整数，按 1 读入", "01"},
+        {"abc", 0, "类型“abc”不是一个整数，按 0 读入", "00"},
+        {"-", 0, "类型“-”不是一个整数，按 0 读入", "00"},
+        {"99999", 32767, "", "99999"},
+        {"4294967306", 32767, "", "4294967306"},  // 2^32 + 10: no wrap-around to 10
+        {"-99999", -32768, "", "-99999"},
+        {"99999.5", 32767, "", "99999.5"},
+        {nines, 32767, "", nines},
+    };
+    CRecordingUi ui;
+    testutil::TempDir dir;
+    const std::string path = dir.File("p.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE("type \"" + c.field.substr(0, 20) + "\"");
+        testutil::WriteGbkText(path, "[STATION]\nA," + c.field + ",1,2,3\n");
+        CBreskDoc doc;
+        ui.boxes.clear();
+        ASSERT_TRUE(doc.ReadDataFile(path));
+        const CStation& a = doc.m_Stations.at(0);
+        EXPECT_EQ(a.m_Type, c.type);
+        EXPECT_EQ(a.TypeText(), c.shown);
+        if (c.note.empty()) {
+            EXPECT_TRUE(ui.boxes.empty());
+            EXPECT_TRUE(doc.ReadLosses().empty());
+        } else {
+            ASSERT_EQ(ui.boxes.size(), 1u);
+            EXPECT_NE(ui.boxes[0].text.find("第 2 行：" + c.note + "\n"), std::string::npos) << ui.boxes[0].text;
+            EXPECT_EQ(doc.ReadLosses(), std::vector<int>{2});
+        }
+        const bool valid = c.type == 0 || c.type == 1 || c.type == 10 || c.type == 11;
+        ui.boxes.clear();
+        EXPECT_EQ(doc.CheckData(), valid);
+        if (!valid) {
+            ASSERT_EQ(ui.boxes.size(), 1u);
+            const std::string named = c.shown == nines ? std::string(40, '9') + "…（共 100 个字符）" : c.shown;
+            EXPECT_NE(ui.boxes[0].text.find("第1个测站点：\"A\"的点类型" + named + "有误，只能为00、01、10或11！"),
+                      std::string::npos)
+                << ui.boxes[0].text;
+        }
+        ASSERT_TRUE(doc.WriteDataFile(dir.File("out.txt")));
+        EXPECT_NE(testutil::ReadBytes(dir.File("out.txt")).find("\r\nA," + c.shown + ","), std::string::npos);
+    }
+
+    // The file's text stands until another type is given.
+    testutil::WriteGbkText(path, "[STATION]\nA,99999,1,2,3\n");
+    CBreskDoc doc;
+    ASSERT_TRUE(doc.ReadDataFile(path));
+    doc.m_Stations[0].m_Type = 11;
+    EXPECT_EQ(doc.m_Stations[0].TypeText(), "11");
+    ASSERT_TRUE(doc.WriteDataFile(path));
+    EXPECT_NE(testutil::ReadBytes(path).find("\r\nA,11,1.000000,2.000000,3.000000,,,\r\n"), std::string::npos);
+}
+
 // What the file cannot carry back as it stands (a character GBK lacks, a control character) is not kept,
 // and the note says so; such a line is one a save changes.
 TEST(ProjectFile, WhatCannotBeWrittenBackIsNamed) {
