@@ -486,7 +486,7 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
             st.m_EccDistance = f.Next("偏心距");
             st.m_EccAngle = f.Next("偏心角");
             for (const FieldReader::Note& note : f.Notes()) problem(note.text, note.lost);
-            keep = keptRest(f, kept) || keep;
+            if (keptRest(f, kept)) keep = true;
             if (keep) st.m_Kept = std::make_shared<const CKeptFields>(std::move(kept));
             m_Stations.push_back(std::move(st));
             break;

@@ -335,18 +335,19 @@ TEST(ProjectFile, ReaderGrammar) {
 }
 
 // What a file holds beside the project (lines before the first section, keys the program does not know,
-// other sections, fields after a line's last one, coordinates of a point whose type marks them unknown) is
-// kept and written back where it belongs; blanks around names are dropped. Nothing of it is lost, so the
-// reading leaves no line a save would change, and the saved file reads back and saves to the same bytes.
+// other sections, fields after a line's last one, coordinates of a point whose type marks them unknown, both
+// on one line) is kept and written back where it belongs; blanks around names, and trailing fields that
+// hold nothing but blanks, are dropped. Nothing of it is lost, so the reading leaves no line a save would
+// change, and the saved file reads back and saves to the same bytes.
 TEST(ProjectFile, WhatTheFileHoldsBesideTheProjectIsWrittenBack) {
     CRecordingUi ui;
     testutil::TempDir dir;
     const std::string path = dir.File("p.txt");
     const std::string observation = "A,B,0,1500,,,,,,,,REMARK,7";
     testutil::WriteGbkText(path, "测量数据 2003年\n[NET]\nName:检验网\nDate:2003-05-01\n无冒号的一行\n[PARA]\nMO:0.75\n"
-                                 "PetLimitErr:1\n[STATION]\nA,10,1000,2000,,,,,备注A\nB,00,1500.25,2000.75,66.6\nC \nD\t\n"
-                                 "[OBSER]\n" + observation + "\nC,A,45.3,,,,,,,,,,,\n[Survey]\n仪器:全站仪\nx,y\n"
-                                 "[ STATION ]\nE,00\n");
+                                 "PetLimitErr:1\n[STATION]\nA,10,1000,2000,,,,,备注A\nB,00,1500.25,2000.75,66.6,,,,备注B\nC \n"
+                                 "D\t\n[OBSER]\n" + observation + "\nC,A,45.3,,,,,,,,,, ,\t\n[Survey]\n仪器:全站仪\nx,y\n"
+                                 "[ STATION ]\nE,00,,,,,,,, ,\n");
     CBreskDoc doc;
     doc.DeleteContents();
     ASSERT_TRUE(doc.ReadDataFile(path));
@@ -369,7 +370,7 @@ TEST(ProjectFile, WhatTheFileHoldsBesideTheProjectIsWrittenBack) {
                          "Software:VeyracTolvane2002\nDate:2003-05-01\n无冒号的一行\n\n[PARA]\nMO:0.75\nMS:5.0\nMR:5.0\n"
                          "DistanceError:0.0000\nDistanceMethod:0\nLevelMethod:0\nMothed:1\nLevelTrigon:0\nTrigonObser:0\n"
                          "Times:1\nLevel:2\nLevel1:2\nLimit:2\nFormat:0\nPetLimitErr:1\n\n[STATION]\n"
-                         "A,10,1000.000000,2000.000000,,,,,备注A\nB,00,1500.25,2000.75,66.6,,,\nC,00,,,,,,\nD,00,,,,,,\n"
+                         "A,10,1000.000000,2000.000000,,,,,备注A\nB,00,1500.25,2000.75,66.6,,,,备注B\nC,00,,,,,,\nD,00,,,,,,\n"
                          "E,00,,,,,,\n\n[OBSER]\nA,B,,1500.000000,,,,,,,,REMARK,7\nC,A,45.300000,,,,,,,,\n\n[Survey]\n"
                          "仪器:全站仪\nx,y\n")));
     CBreskDoc back;
@@ -385,10 +386,11 @@ TEST(ProjectFile, WhatTheFileHoldsBesideTheProjectIsWrittenBack) {
     b.m_X = 1;
     b.m_Y = 2;
     ASSERT_TRUE(back.WriteDataFile(dir.File("typed.txt")));
-    EXPECT_NE(testutil::ReadBytes(dir.File("typed.txt")).find("\r\nB,10,1.000000,2.000000,66.6,,,\r\n"), std::string::npos);
+    EXPECT_NE(bresk::GbkToUtf8(testutil::ReadBytes(dir.File("typed.txt"))).find("\r\nB,10,1.000000,2.000000,66.6,,,,备注B\r\n"),
+              std::string::npos);
     b.m_Type = 1;
     ASSERT_TRUE(back.WriteDataFile(dir.File("typed.txt")));
-    EXPECT_NE(testutil::ReadBytes(dir.File("typed.txt")).find("\r\nB,01,1500.25,2000.75,66.600000,,,\r\n"),
+    EXPECT_NE(bresk::GbkToUtf8(testutil::ReadBytes(dir.File("typed.txt"))).find("\r\nB,01,1500.25,2000.75,66.600000,,,,备注B\r\n"),
               std::string::npos);
 
     // A new project keeps nothing of the file.
