@@ -2,6 +2,8 @@
 
 #include "Numbers.h"
 
+#include <climits>
+
 using bresk::Format;
 using bresk::Trim;
 
@@ -47,12 +49,31 @@ double SchemeDouble(const std::string& key, const std::string& text, std::string
     return v;
 }
 
+std::string NotAWholeNumber(const std::string& what, const std::string& field, long long value) {
+    return what + "“" + bresk::QuotedText(field) + "”不是一个整数，按 " + std::to_string(value) + " 读入";
+}
+
 int SchemeInt(const std::string& key, const std::string& text, std::string& note) {
     int v = 0;
     if (bresk::ParseInt(text, v)) return v;
     v = bresk::AtoI(text);
-    note = key + "“" + bresk::QuotedText(Trim(text)) + "”不是一个整数，按 " + std::to_string(v) + " 读入";
+    note = NotAWholeNumber(key, Trim(text), v);
     return v;
+}
+
+short ReadPointType(const std::string& field, std::string& note, bool* beyond) {
+    *beyond = false;
+    if (field.empty()) return 0;
+    // AtoI stops at the end of int's range, which is far beyond a type's.
+    const int v = bresk::AtoI(field);
+    if (v > SHRT_MAX || v < SHRT_MIN) {
+        *beyond = true;
+        return v > 0 ? SHRT_MAX : SHRT_MIN;
+    }
+    const size_t sign = field[0] == '+' || field[0] == '-' ? 1 : 0;
+    if (field.size() == sign || field.find_first_not_of("0123456789", sign) != std::string::npos)
+        note = NotAWholeNumber("类型", field, v);
+    return static_cast<short>(v);
 }
 
 std::string CannotReadText(const std::string& path, bresk::CTextReader::Error error) {

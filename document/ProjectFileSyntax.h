@@ -25,6 +25,17 @@ bool SplitField(std::string& rest, char sep, std::string& field);
 // it (the decimal number it starts with, or 0).
 std::string NotANumber(const std::string& what, const std::string& field, double value);
 
+// A whole-number field that is not wholly a whole number, for the user: what the field held and the
+// whole number read from it (the one it starts with, or 0).
+std::string NotAWholeNumber(const std::string& what, const std::string& field, long long value);
+
+// A point's type, from its field (trimmed). A whole number a type can hold is the type; any other text is
+// read as a scheme's whole numbers are, as the whole number it starts with (0 for text), and note says so
+// ("类型“10.5”不是一个整数，按 10 读入"). A field whose number is beyond any type (99999, 4294967306)
+// gives the nearest value a type holds (32767 or -32768) and sets *beyond, without a note: the caller
+// keeps the field's text, for the data check to name and the file to get back.
+short ReadPointType(const std::string& field, std::string& note, bool* beyond);
+
 // atof / atoi of a scheme value (key as the file wrote it, for the note). A value that is not wholly a
 // number of that kind gives the number it starts with (0 for text), and note says so; note is left
 // alone otherwise.

@@ -29,6 +29,11 @@ void CObservation::AssignRaw(const CObservation& src) {
     m_Kept = src.m_Kept;
 }
 
+std::string CStation::TypeText() const {
+    if (m_Kept && !m_Kept->m_Type.empty() && m_Type == m_Kept->m_TypeAs) return m_Kept->m_Type;
+    return bresk::Format("%2.2d", m_Type);
+}
+
 void CStation::AssignRaw(const CStation& src) {
     m_Name = src.m_Name;
     m_Type = src.m_Type;

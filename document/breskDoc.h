@@ -26,6 +26,10 @@ struct CKeptFields {
     std::string m_Coords[3];
     // What followed the line's last field, without the comma before it: fields of the user's own.
     std::string m_Rest;
+    // A point's type as the file gave it where it is a number beyond any type (99999), with the value
+    // read in its place (32767); "" for none. It stands while the point's type is still that value.
+    std::string m_Type;
+    short m_TypeAs = 0;
 };
 
 // One observation made at a station toward a target.
@@ -86,6 +90,9 @@ public:
     bool HeightKnown() const { return m_Type % 10 == 1; }
     // Whether m_H is a height: a known one, or one the approximation of heights propagated to this point.
     bool HasHeight() const { return HeightKnown() || m_ApproxHeight; }
+    // The type as the pane shows it, the data check names it and the file holds it: at least two digits
+    // ("01"), or the file's own text of a type beyond any type while it stands (CKeptFields::m_Type).
+    std::string TypeText() const;
 
     std::string m_Name;
     std::vector<CObservation> m_Obs;

@@ -116,7 +116,8 @@ bool CBreskDoc::CheckData() {
         // at the end of the list and hand its unknowns to the wrong point.
         if (st.m_Name.empty()) report(i, Format("第%d个测站点的点名为空！", i + 1));
         if (st.m_Type != 0 && st.m_Type != 1 && st.m_Type != 10 && st.m_Type != 11)
-            report(i, Format("第%d个测站点：\"%s\"的点类型%2.2d有误，只能为00、01、10或11！", i + 1, name, st.m_Type));
+            report(i, Format("第%d个测站点：\"%s\"的点类型%s有误，只能为00、01、10或11！", i + 1, name,
+                             bresk::QuotedText(st.TypeText()).c_str()));
         // A shared name is reported at its first point; like each pair of them, every point of the name
         // but the last is selected. (Unnamed points are reported one by one above.)
         if (const std::vector<int>& same = byName[st.m_Name]; !st.m_Name.empty() && same.size() > 1 && same[0] == i) {

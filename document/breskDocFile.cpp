@@ -12,8 +12,8 @@
 #include "TextFile.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
 using bresk::Format;
@@ -25,16 +25,22 @@ namespace {
 
 // What became of a line the reader skipped or guessed at; several notes of one line are joined. A line
 // is lost when a save would not write it back as the file has it (left out, or a value read otherwise).
+// Notes come in the order of their lines but for those on a line read before (a value a later line
+// replaced); the lines stay in order.
 class ProblemList {
 public:
     void Add(int line, const std::string& note, bool lost) {
-        if (lost && (losses_.empty() || losses_.back() != line)) losses_.push_back(line);
-        if (!lines_.empty() && lines_.back() == line) {
-            notes_.back() += "；" + note;
+        if (const auto at = std::lower_bound(losses_.begin(), losses_.end(), line);
+            lost && (at == losses_.end() || *at != line))
+            losses_.insert(at, line);
+        const auto at = std::lower_bound(lines_.begin(), lines_.end(), line);
+        const auto i = at - lines_.begin();
+        if (at != lines_.end() && *at == line) {
+            notes_[i] += "；" + note;
             return;
         }
-        lines_.push_back(line);
-        notes_.push_back(note);
+        lines_.insert(at, line);
+        notes_.insert(notes_.begin() + i, note);
     }
     std::vector<int> lines_, losses_;
     std::vector<std::string> notes_;
@@ -50,14 +56,18 @@ public:
         bool lost;  // the value filed again will not be the field's text
     };
     explicit FieldReader(std::string rest) : rest_(std::move(rest)), more_(true) {}
-    // kept: the field's text is kept as it stands (CKeptFields), so a save gives it back whatever it is.
-    double Next(const char* what, bool kept = false) {
+    // The next field as text, trimmed ("" when the line had ended).
+    const std::string& NextText() {
         field_.clear();
-        if (!more_) return 0.0;
+        if (!more_) return field_;
         std::string field;
         more_ = SplitField(rest_, ',', field);
         field_ = Trim(field);
-        if (field_.empty()) return 0.0;
+        return field_;
+    }
+    // kept: the field's text is kept as it stands (CKeptFields), so a save gives it back whatever it is.
+    double Next(const char* what, bool kept = false) {
+        if (NextText().empty()) return 0.0;
         size_t used = 0;
         double v = bresk::StrToD(field_, &used);
         if (used != field_.size()) notes_.push_back({NotANumber(what, field_, v), !kept});
@@ -74,13 +84,6 @@ private:
     bool more_;
     std::vector<Note> notes_;
 };
-
-short ClampType(double v) {
-    // Truncated to a whole number; values outside the 16-bit range are clamped (validation reports them).
-    if (v >= SHRT_MAX) return SHRT_MAX;
-    if (v <= SHRT_MIN) return SHRT_MIN;
-    return static_cast<short>(v);
-}
 
 using bresk::EncodingName;
 using bresk::QuotedText;
@@ -176,6 +179,7 @@ bresk::CTextWriter::SavedEncoding SavedEncodingOf(const CBreskDoc& doc) {
         if (!k) return;
         for (const std::string& c : k->m_Coords) tally.Add(c);
         tally.Add(k->m_Rest);
+        tally.Add(k->m_Type);
     };
     for (const CStation& st : doc.m_Stations) {
         tally.Add(st.m_Name);
@@ -286,6 +290,27 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
             problem(note + "，没有读入，保存时原样保留", false);
         }
     };
+    // Where each key of "[NET]" and "[PARA]" was given, as the file wrote it, with the value read. A key
+    // given again with another value replaces it (the last one counts, wherever the file gives it): the
+    // lines of the value replaced are lines a save does not keep, each named with the line that replaced
+    // it. A key given again with the same value loses nothing.
+    struct Given {
+        std::string name, value;
+        std::vector<int> lines;  // those that gave the value
+    };
+    std::unordered_map<std::string, Given> given;
+    auto give = [&](const std::string& key, const std::string& name, std::string value) {
+        Given& g = given[key];
+        if (!g.lines.empty() && g.value != value) {
+            const std::string note = "项目“" + QuotedText(g.name) +
+                                     Format("”在第 %d 行再次给出，这一行的值没有采用，保存时不保留", in.LineNumber());
+            for (const int line : g.lines) problems.Add(line, note, true);
+            g.lines.clear();
+        }
+        g.name = name;
+        g.value = std::move(value);
+        g.lines.push_back(in.LineNumber());
+    };
     // What a point or observation line holds beyond its fields: kept with its record.
     auto keptRest = [&](const FieldReader& f, CKeptFields& kept) {
         const std::string rest = f.Rest();
@@ -346,14 +371,22 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
                 keepLine(m_KeptLines.m_Net, "没有“:”");
                 break;
             }
-            key = UpperAscii(Trim(key));
-            if (key == "NAME") m_NetProperty.m_Name = rest;
-            else if (key == "ORGAN") m_NetProperty.m_Organ = rest;
-            else if (key == "OBSER") m_NetProperty.m_Obser = rest;
-            else if (key == "COMPUTER") m_NetProperty.m_Computer = rest;
-            else if (key == "RECORDER") m_NetProperty.m_Recorder = rest;
-            else if (key == "REMARK") m_NetProperty.m_Remark = rest;
-            else if (key != "SOFTWARE") keepLine(m_KeptLines.m_Net, "不认识的项目“" + QuotedText(key) + "”");
+            const std::string name = Trim(key);
+            key = UpperAscii(name);
+            CNetProperty& p = m_NetProperty;
+            std::string* const text = key == "NAME"       ? &p.m_Name
+                                      : key == "ORGAN"    ? &p.m_Organ
+                                      : key == "OBSER"    ? &p.m_Obser
+                                      : key == "COMPUTER" ? &p.m_Computer
+                                      : key == "RECORDER" ? &p.m_Recorder
+                                      : key == "REMARK"   ? &p.m_Remark
+                                                          : nullptr;
+            if (text) {
+                *text = rest;
+                give(key, name, rest);
+            } else if (key != "SOFTWARE") {
+                keepLine(m_KeptLines.m_Net, "不认识的项目“" + QuotedText(key) + "”");
+            }
             break;
         }
         case kPara: {
@@ -364,25 +397,28 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
             }
             const std::string name = Trim(key);
             key = UpperAscii(name);
-            std::string note;
-            if (key == "MO") m_MO = SchemeDouble(name, rest, note);
-            else if (key == "MS") m_MS = SchemeDouble(name, rest, note);
-            else if (key == "MR") m_MR = SchemeDouble(name, rest, note);
-            else if (key == "DISTANCEERROR") m_DisError = SchemeDouble(name, rest, note);
-            else if (key == "MOTHED") m_Mothed = SchemeInt(name, rest, note);
-            else if (key == "DISTANCEMETHOD") m_DisMethod = SchemeInt(name, rest, note);
-            else if (key == "LEVELMETHOD") m_LevelMethod = SchemeInt(name, rest, note);
-            else if (key == "TRIGONOBSER") m_MothedLevel = SchemeInt(name, rest, note);
-            else if (key == "LEVELTRIGON") m_LevelorAngle = SchemeInt(name, rest, note);
-            else if (key == "TIMES") m_Degree = SchemeInt(name, rest, note);
-            else if (key == "LEVEL") m_Level = SchemeInt(name, rest, note);
-            else if (key == "LEVEL1") m_Level1 = SchemeInt(name, rest, note);
-            else if (key == "LIMIT") m_Limit = SchemeInt(name, rest, note);
-            else if (key == "FORMAT") m_Format = SchemeInt(name, rest, note);
+            std::string note, value;
+            auto real = [&](double& to) { value = Format("%.17g", to = SchemeDouble(name, rest, note)); };
+            auto whole = [&](int& to) { value = std::to_string(to = SchemeInt(name, rest, note)); };
+            if (key == "MO") real(m_MO);
+            else if (key == "MS") real(m_MS);
+            else if (key == "MR") real(m_MR);
+            else if (key == "DISTANCEERROR") real(m_DisError);
+            else if (key == "MOTHED") whole(m_Mothed);
+            else if (key == "DISTANCEMETHOD") whole(m_DisMethod);
+            else if (key == "LEVELMETHOD") whole(m_LevelMethod);
+            else if (key == "TRIGONOBSER") whole(m_MothedLevel);
+            else if (key == "LEVELTRIGON") whole(m_LevelorAngle);
+            else if (key == "TIMES") whole(m_Degree);
+            else if (key == "LEVEL") whole(m_Level);
+            else if (key == "LEVEL1") whole(m_Level1);
+            else if (key == "LIMIT") whole(m_Limit);
+            else if (key == "FORMAT") whole(m_Format);
             else {
                 keepLine(m_KeptLines.m_Para, "不认识的项目“" + QuotedText(name) + "”");
                 break;
             }
+            give(key, name, std::move(value));
             if (key == "LEVEL" || key == "LEVEL1" || key == "DISTANCEMETHOD" || key == "LEVELMETHOD")
                 for (const std::string& r : CheckSchemeIndices()) note += (note.empty() ? "" : "；") + r;
             if (!note.empty()) problem(note);
@@ -399,11 +435,21 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
             }
             st.m_Name = Trim(name);
             FieldReader f(rest);
-            st.m_Type = ClampType(f.Next("类型"));
+            CKeptFields kept;
+            bool keep = false;  // each of the three kinds of kept text below sets it
+            std::string typeNote;
+            bool beyond = false;
+            st.m_Type = ReadPointType(f.NextText(), typeNote, &beyond);
+            if (!typeNote.empty()) problem(typeNote);
+            // A type beyond any type is kept as the file wrote it: the data check names it, the file gets
+            // it back, while the point keeps the value read in its place.
+            if (beyond && keepable(f.Field(), "类型")) {
+                kept.m_Type = f.Field();
+                kept.m_TypeAs = st.m_Type;
+                keep = true;
+            }
             // Coordinates and a height that the type marks unknown are working values to the program; the
             // file's text of them is kept and written back while the type stays so.
-            CKeptFields kept;
-            bool keep = false;
             const bool known[3] = {st.PlaneKnown(), st.PlaneKnown(), st.HeightKnown()};
             double* const value[3] = {&st.m_X, &st.m_Y, &st.m_H};
             const char* const label[3] = {"X", "Y", "H"};
@@ -418,7 +464,7 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
             st.m_EccDistance = f.Next("偏心距");
             st.m_EccAngle = f.Next("偏心角");
             for (const FieldReader::Note& note : f.Notes()) problem(note.text, note.lost);
-            keep = keptRest(f, kept) || keep;
+            if (keptRest(f, kept)) keep = true;
             if (keep) st.m_Kept = std::make_shared<const CKeptFields>(std::move(kept));
             m_Stations.push_back(std::move(st));
             break;
@@ -473,13 +519,14 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
     m_ReadLosses = std::move(problems.losses_);
     m_ReadPath = path;
 
-    // One message: the encoding when the next save will not keep it, then the problem lines. What the
-    // save will do is decided by the writer's own rule on the texts it would write, so a file this
+    // One message: the encoding when the next save will not keep it, the names and texts the save would
+    // refuse (a stray CR or another control character in a GBK file too), then the problem lines. What
+    // the save will do is decided by the writer's own rule on the texts it would write, so a file this
     // program saved (GBK, or UTF-8 with a byte-order mark) opens without a note.
     std::string text;
     using Encoding = bresk::CTextReader::Encoding;
     const Encoding encoding = in.GetEncoding();
-    const CMessageList unsafe = encoding == Encoding::Gbk ? CMessageList() : UnfileableEntries(*this);
+    const CMessageList unsafe = UnfileableEntries(*this);
     const bool toUtf8 =
         unsafe.Empty() && SavedEncodingOf(*this) == bresk::CTextWriter::SavedEncoding::Utf8WithBom;
     if (toUtf8 ? !(encoding == Encoding::Utf8 && in.HadByteOrderMark()) : encoding != Encoding::Gbk) {
@@ -489,6 +536,8 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
                          "UTF-8编码保存。\n"
                        : "保存时将以GBK编码保存。\n");
         if (!unsafe.Empty()) text += "以下名称或文字不能以GBK编码保存，保存前须修改：\n" + unsafe.Text();
+    } else if (!unsafe.Empty()) {
+        text = "文件“" + path + "”中以下名称或文字不能存入数据文件，保存前须修改：\n" + unsafe.Text();
     }
     if (!m_ReadProblems.empty()) {
         if (!text.empty()) text += "\n";
@@ -498,7 +547,7 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
     }
     if (!text.empty())
         DocUi().MessageBox(text, "读取数据文件", MsgButtons::Ok,
-                           m_ReadProblems.empty() ? MsgIcon::Information : MsgIcon::Exclamation);
+                           m_ReadProblems.empty() && unsafe.Empty() ? MsgIcon::Information : MsgIcon::Exclamation);
     return true;
 }
 
@@ -563,7 +612,7 @@ bool CBreskDoc::WriteDataFile(const std::string& path) const {
 
     out.WriteString("\n[STATION]\n");
     for (const CStation& st : m_Stations) {
-        std::string s = st.m_Name + Format(",%2.2d", st.m_Type);
+        std::string s = st.m_Name + "," + st.TypeText();
         // Coordinates and heights of points not marked known are working values and are not filed.
         const bool known[3] = {st.PlaneKnown(), st.PlaneKnown(), st.HeightKnown()};
         const double value[3] = {st.m_X, st.m_Y, st.m_H};

@@ -3,7 +3,9 @@
 // with what the file held beside the project (other sections, lines and keys the program does not know,
 // fields after a line's last one, coordinates of a point whose type marks them unknown); and saving that
 // again must write the same bytes. What the input holds beside the project must be in the saved file, or
-// its line must be among those the reading reported.
+// its line must be among those the reading reported; so must every value of a header or scheme key given
+// on a line (a key given again with another value replaces it). A file the save refuses must have been
+// named so at opening.
 #include "FuzzSupport.h"
 #include "Numbers.h"
 #include "ProjectFileSyntax.h"
@@ -43,7 +45,7 @@ bool SameKept(const std::shared_ptr<const CKeptFields>& a, const std::shared_ptr
     const CKeptFields none;
     const CKeptFields &ka = a ? *a : none, &kb = b ? *b : none;
     return std::equal(std::begin(ka.m_Coords), std::end(ka.m_Coords), std::begin(kb.m_Coords)) &&
-           ka.m_Rest == kb.m_Rest;
+           ka.m_Rest == kb.m_Rest && ka.m_Type == kb.m_Type && ka.m_TypeAs == kb.m_TypeAs;
 }
 
 bool SameLines(const CKeptLines& a, const CKeptLines& b) {
@@ -120,9 +122,54 @@ std::string FieldsFrom(const std::vector<std::string>& fields, size_t n) {
     return rest.find_first_not_of(", \t") == std::string::npos ? std::string() : rest;
 }
 
+// For a "[NET]" or "[PARA]" line of a key the reader takes in, the value the line gives and the value the
+// document holds for the key, as text, each read as the reader reads it; false for any other line.
+bool KeyValues(const std::string& line, projectfile::Section s, const CBreskDoc& doc, std::string& given,
+               std::string& held) {
+    std::string value = line, key;
+    if (!projectfile::SplitField(value, ':', key)) return false;
+    const std::string name = Trim(key);
+    key = bresk::UpperAscii(name);
+    if (s == projectfile::kNet) {
+        const CNetProperty& p = doc.m_NetProperty;
+        const std::pair<const char*, const std::string*> texts[] = {
+            {"NAME", &p.m_Name},         {"ORGAN", &p.m_Organ},       {"OBSER", &p.m_Obser},
+            {"COMPUTER", &p.m_Computer}, {"RECORDER", &p.m_Recorder}, {"REMARK", &p.m_Remark}};
+        for (const auto& [k, text] : texts)
+            if (key == k) {
+                given = value;
+                held = *text;
+                return true;
+            }
+        return false;
+    }
+    std::string note;
+    const std::pair<const char*, double> reals[] = {
+        {"MO", doc.m_MO}, {"MS", doc.m_MS}, {"MR", doc.m_MR}, {"DISTANCEERROR", doc.m_DisError}};
+    for (const auto& [k, v] : reals)
+        if (key == k) {
+            given = Format("%.17g", projectfile::SchemeDouble(name, value, note));
+            held = Format("%.17g", v);
+            return true;
+        }
+    const std::pair<const char*, int> wholes[] = {
+        {"MOTHED", doc.m_Mothed},       {"DISTANCEMETHOD", doc.m_DisMethod}, {"LEVELMETHOD", doc.m_LevelMethod},
+        {"TRIGONOBSER", doc.m_MothedLevel}, {"LEVELTRIGON", doc.m_LevelorAngle}, {"TIMES", doc.m_Degree},
+        {"LEVEL", doc.m_Level},         {"LEVEL1", doc.m_Level1},         {"LIMIT", doc.m_Limit},
+        {"FORMAT", doc.m_Format}};
+    for (const auto& [k, v] : wholes)
+        if (key == k) {
+            given = std::to_string(projectfile::SchemeInt(name, value, note));
+            held = std::to_string(v);
+            return true;
+        }
+    return false;
+}
+
 // What the input holds beside the project and the saved file lacks, on a line the reading did not report:
 // the lines of sections of other names, the fields after a point's eighth field or an observation's
-// eleventh, and the coordinates of a point whose type marks them unknown. Empty when nothing is missing.
+// eleventh, the coordinates of a point whose type marks them unknown, and the value of a header or scheme
+// key given on a line, which a later line of the key may have replaced. Empty when nothing is missing.
 std::string Unreported(const std::string& input, const CBreskDoc& read, const std::string& saved) {
     using namespace projectfile;
     const std::vector<std::string> in = Lines(input), out = Lines(saved);
@@ -156,6 +203,12 @@ std::string Unreported(const std::string& input, const CBreskDoc& read, const st
         }
         if (other) {
             if (!outLines.count(in[i]) && !reported(i)) return where + ": a line of another section";
+            continue;
+        }
+        if (s == kNet || s == kPara) {
+            std::string given, held;
+            if (KeyValues(in[i], s, read, given, held) && given != held && !reported(i))
+                return where + ": the value of its key, replaced by a later line";
             continue;
         }
         const std::vector<std::string> f = Fields(in[i]);
@@ -193,13 +246,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The file as read, and the file as opened: opening computes beside the observations, never into them.
     CBreskDoc read;
     if (!read.ReadDataFile(input)) return 0;
+    const bool said = ui.m_Messages > 0;
     CBreskDoc first;
     FUZZ_CHECK(first.OpenDataFile(input), "a file that reads does not open", &ui);
     const std::string changed = Difference(read, first);
     FUZZ_CHECK(changed.empty(), "opening changed a filed value: " + changed, &ui);
 
-    // A save may refuse (a name GBK cannot hold, a value that is not finite), with its message.
-    if (!first.WriteDataFile(saved1)) return 0;
+    // A save may refuse (a name GBK cannot hold, a control character in a text), with its message, where
+    // opening named it: the user is not left with a file that opened without a word and cannot be saved.
+    if (!first.WriteDataFile(saved1)) {
+        FUZZ_CHECK(said, "a file that opened without a word cannot be saved", &ui);
+        return 0;
+    }
     const std::string missing = Unreported(input, read, saved1);
     FUZZ_CHECK(missing.empty(), "the save lost what the reading did not report: " + missing, &ui);
     CBreskDoc second;

@@ -159,26 +159,44 @@ bool CTextReader::OpenBytes(std::string bytes) {
 bool CTextReader::Take(std::string bytes) {
     encoding_ = Detect(bytes, &error_, &dataStart_);
     if (error_ != Error::None) return false;
-    // Line ends of a CR alone (old Macintosh files) outnumber LFs: every line end is one. Otherwise a CR
-    // alone is a stray character of its line. (No GBK or UTF-8 byte of a character is CR or LF.)
-    long long lf = 0, crAlone = 0;
-    const bool utf16 = encoding_ == Encoding::Utf16LE || encoding_ == Encoding::Utf16BE;
-    const size_t step = utf16 ? 2 : 1;
-    auto unit = [&](size_t i) {
-        if (!utf16) return static_cast<unsigned>(static_cast<unsigned char>(bytes[i]));
-        const unsigned a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
-        return encoding_ == Encoding::Utf16BE ? a << 8 | b : b << 8 | a;
-    };
-    for (size_t i = dataStart_; i + step <= bytes.size(); i += step) {
-        const unsigned u = unit(i);
-        if (u == '\n') ++lf;
-        else if (u == '\r' && !(i + 2 * step <= bytes.size() && unit(i + step) == '\n')) ++crAlone;
-    }
-    crEndsLines_ = crAlone > lf;
     bytes_ = std::move(bytes);
+    // CRs before an LF are all its line end (CR CR LF is what a second conversion makes of CR LF), as are
+    // CRs that end the file. A CR followed by neither ends a line where the file uses CRs alone as line
+    // ends: where they recur (an old Macintosh file, or one that mixes such lines with others) or are the
+    // only line ends; not where one stands alone among LF line ends, a stray character of its line. (No
+    // GBK or UTF-8 byte of a character is CR or LF.)
+    const size_t step = Step();
+    long long lf = 0, crAlone = 0;
+    for (size_t i = dataStart_; i + step <= bytes_.size();) {
+        const unsigned u = Unit(i);
+        if (u == '\r') {
+            // CRs that end the file are one line end of that kind.
+            const size_t after = AfterCrs(i);
+            if (after == bytes_.size()) ++crAlone;
+            else if (!(after + step <= bytes_.size() && Unit(after) == '\n'))
+                crAlone += static_cast<long long>((after - i) / step);
+            i = after;
+            continue;
+        }
+        if (u == '\n') ++lf;
+        i += step;
+    }
+    crEndsLines_ = crAlone > lf || crAlone >= 2;
     open_ = true;
     Rewind();
     return true;
+}
+
+unsigned CTextReader::Unit(size_t i) const {
+    const unsigned a = static_cast<unsigned char>(bytes_[i]);
+    if (encoding_ == Encoding::Utf16LE) return static_cast<unsigned>(static_cast<unsigned char>(bytes_[i + 1])) << 8 | a;
+    if (encoding_ == Encoding::Utf16BE) return a << 8 | static_cast<unsigned char>(bytes_[i + 1]);
+    return a;
+}
+
+size_t CTextReader::AfterCrs(size_t i) const {
+    while (i + Step() <= bytes_.size() && Unit(i) == '\r') i += Step();
+    return i;
 }
 
 CTextReader::Encoding CTextReader::Detect(std::string_view bytes, Error* error, size_t* dataStart) {
@@ -216,6 +234,7 @@ CTextReader::Encoding CTextReader::Detect(std::string_view bytes, Error* error, 
 
 void CTextReader::Rewind() {
     lineNo_ = 0;
+    crRunEnd_ = 0;
     badLine_ = false;
     pos_ = dataStart_;
 }
@@ -224,30 +243,40 @@ bool CTextReader::ReadLine(std::string& line) {
     line.clear();
     badLine_ = false;
     if (!open_ || pos_ >= bytes_.size()) return false;
-    const std::string_view all(bytes_);
-    std::string_view raw;
-    if (encoding_ == Encoding::Utf16LE || encoding_ == Encoding::Utf16BE) {
-        // The line ends at the code unit LF (or CR, see Take); a lone last byte stays in the line, and
-        // decoding marks it.
-        const bool be = encoding_ == Encoding::Utf16BE;
-        auto isUnit = [&](size_t i, char c) { return all[i + (be ? 1 : 0)] == c && all[i + (be ? 0 : 1)] == 0; };
-        size_t end = pos_;
-        while (end + 1 < all.size() && !isUnit(end, '\n') && !(crEndsLines_ && isUnit(end, '\r'))) end += 2;
-        if (end + 1 >= all.size()) end = all.size();
-        raw = all.substr(pos_, end - pos_);
-        pos_ = std::min(all.size(), end + 2);
-        if (crEndsLines_ && end + 3 < all.size() && isUnit(end, '\r') && isUnit(end + 2, '\n')) pos_ = end + 4;
-        line = Utf16ToUtf8(raw, be, &badLine_);
-        if (!crEndsLines_ && !line.empty() && line.back() == '\r') line.pop_back();
-    } else {
-        size_t end = crEndsLines_ ? all.find_first_of("\r\n", pos_) : all.find('\n', pos_);
-        if (end == std::string_view::npos) end = all.size();
-        raw = all.substr(pos_, end - pos_);
-        pos_ = end + 1;
-        if (crEndsLines_ && end + 1 < all.size() && all[end] == '\r' && all[end + 1] == '\n') pos_ = end + 2;
-        if (!crEndsLines_ && !raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-        line = encoding_ == Encoding::Gbk ? GbkToUtf8(raw, &badLine_) : SanitizeUtf8(raw, &badLine_);
+    // The line ends at an LF with the CRs before it, at CRs that end the file, and at a CR followed by
+    // neither where such CRs end lines (see Take); otherwise that CR is a stray character of the line. A
+    // lone last byte of UTF-16 counts as the end of the file; it stays in the line, and decoding marks it.
+    const size_t step = Step(), size = bytes_.size();
+    size_t end = pos_, next = size;
+    for (;;) {
+        if (step == 1) {
+            end = std::min(bytes_.find_first_of("\r\n", end), size);
+        } else {
+            while (end + step <= size && Unit(end) != '\n' && Unit(end) != '\r') end += step;
+            if (end + step > size) end = size;
+        }
+        if (end == size) break;
+        if (Unit(end) == '\n') {
+            next = end + step;
+            break;
+        }
+        // A run of CRs followed by other text is measured once, not again at each of its CRs.
+        const size_t after = end < crRunEnd_ ? crRunEnd_ : AfterCrs(end);
+        if (after == size || (after + step <= size && Unit(after) == '\n')) {
+            next = std::min(size, after + step);
+            break;
+        }
+        crRunEnd_ = after;
+        if (crEndsLines_) {
+            next = end + step;
+            break;
+        }
+        end = after;  // stray CRs
     }
+    const std::string_view raw = std::string_view(bytes_).substr(pos_, end - pos_);
+    pos_ = next;
+    if (step == 2) line = Utf16ToUtf8(raw, encoding_ == Encoding::Utf16BE, &badLine_);
+    else line = encoding_ == Encoding::Gbk ? GbkToUtf8(raw, &badLine_) : SanitizeUtf8(raw, &badLine_);
     ++lineNo_;
     return true;
 }

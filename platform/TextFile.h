@@ -1,12 +1,13 @@
 // Line-oriented text files, as the system's project, table and exchange files are.
 //
 // Files are written in GBK with CR LF line ends. Readers accept CR LF, LF and CR line ends (CR alone
-// as old Macintosh editors wrote them) and decode each line to UTF-8; besides GBK they recognise files that another editor saved as UTF-8 (with or without a
-// byte-order mark) or as UTF-16 with a byte-order mark. A file this program wrote always reads back as it
-// was written. A writer writes into a temporary file of its own beside the target and replaces the target
-// only when everything was written, so a failed write never destroys an existing file and two saves to
-// one file at the same time leave one of them whole; the replaced file keeps its permissions, and a
-// symbolic link stays a link to the file it names.
+// as old Macintosh editors wrote them, CR CR LF as a second conversion of CR LF makes it, and any mix of
+// them) and decode each line to UTF-8; besides GBK they recognise files that another editor saved as
+// UTF-8 (with or without a byte-order mark) or as UTF-16 with a byte-order mark. A file this program
+// wrote always reads back as it was written. A writer writes into a temporary file of its own beside the
+// target and replaces the target only when everything was written, so a failed write never destroys an
+// existing file and two saves to one file at the same time leave one of them whole; the replaced file
+// keeps its permissions, and a symbolic link stays a link to the file it names.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -51,9 +52,11 @@ public:
     void Rewind();
 
     // Reads the next line without its line end (and without a byte-order mark), decoded to UTF-8.
-    // Returns false at the end of the file. A line ends at LF or CR LF; in a file whose line ends are
-    // mostly a CR alone (more of them than LFs), a CR alone ends a line too. Otherwise a CR alone is part
-    // of its line, a stray character that messages show (QuotedText) where it stands.
+    // Returns false at the end of the file. A line ends at LF together with any CRs before it (CR LF, and
+    // CR CR LF as a second conversion of CR LF makes it), and at CRs that end the file. In a file where a
+    // CR followed by neither recurs (an old Macintosh file, or one whose lines come from files of
+    // different line ends), such a CR ends a line too. A single one in the file is part of its line, a
+    // stray character that messages show (QuotedText) where it stands.
     bool ReadLine(std::string& line);
     // 1-based number of the line ReadLine returned last.
     int LineNumber() const { return lineNo_; }
@@ -75,12 +78,18 @@ public:
 
 private:
     bool Take(std::string bytes);
+    // The size in bytes of a code unit, and the code unit (a byte, or a UTF-16 unit) at byte offset i.
+    size_t Step() const { return encoding_ == Encoding::Utf16LE || encoding_ == Encoding::Utf16BE ? 2 : 1; }
+    unsigned Unit(size_t i) const;
+    // The offset after the CRs that start at offset i.
+    size_t AfterCrs(size_t i) const;
     std::string bytes_;
     size_t pos_ = 0, dataStart_ = 0;
     bool open_ = false;
     int lineNo_ = 0;
     bool badLine_ = false;
-    bool crEndsLines_ = false;  // a CR alone ends a line (see ReadLine)
+    bool crEndsLines_ = false;  // a CR followed by neither LF nor the end ends a line (see ReadLine)
+    size_t crRunEnd_ = 0;       // the end of the last run of CRs met that other text follows
     Encoding encoding_ = Encoding::Gbk;
     Error error_ = Error::None;
 };

@@ -255,7 +255,7 @@ QString CStationView::GetCellText(int row, int displayIndex, int columnId) const
     if (row < 0 || row >= PointCount()) return QString();
     const CStation& st = m_Doc->m_Stations[row];
     if (columnId == ColName) return Q(st.m_Name);
-    if (columnId == ColType) return Q(Format("%2.2d", st.m_Type));
+    if (columnId == ColType) return Q(st.TypeText());
     if (const PointField* f = NumericField(columnId)) return Q(Format(f->format, st.*(f->field)));
     return QString();
 }

@@ -335,18 +335,19 @@ TEST(ProjectFile, ReaderGrammar) {
 }
 
 // What a file holds beside the project (lines before the first section, keys the program does not know,
-// other sections, fields after a line's last one, coordinates of a point whose type marks them unknown) is
-// kept and written back where it belongs; blanks around names are dropped. Nothing of it is lost, so the
-// reading leaves no line a save would change, and the saved file reads back and saves to the same bytes.
+// other sections, fields after a line's last one, coordinates of a point whose type marks them unknown, both
+// on one line) is kept and written back where it belongs; blanks around names, and trailing fields that
+// hold nothing but blanks, are dropped. Nothing of it is lost, so the reading leaves no line a save would
+// change, and the saved file reads back and saves to the same bytes.
 TEST(ProjectFile, WhatTheFileHoldsBesideTheProjectIsWrittenBack) {
     CRecordingUi ui;
     testutil::TempDir dir;
     const std::string path = dir.File("p.txt");
     const std::string observation = "A,B,0,1500,,,,,,,,REMARK,7";
     testutil::WriteGbkText(path, "测量数据 2003年\n[NET]\nName:检验网\nDate:2003-05-01\n无冒号的一行\n[PARA]\nMO:0.75\n"
-                                 "PetLimitErr:1\n[STATION]\nA,10,1000,2000,,,,,备注A\nB,00,1500.25,2000.75,66.6\nC \nD\t\n"
-                                 "[OBSER]\n" + observation + "\nC,A,45.3,,,,,,,,,,,\n[Survey]\n仪器:全站仪\nx,y\n"
-                                 "[ STATION ]\nE,00\n");
+                                 "PetLimitErr:1\n[STATION]\nA,10,1000,2000,,,,,备注A\nB,00,1500.25,2000.75,66.6,,,,备注B\nC \n"
+                                 "D\t\n[OBSER]\n" + observation + "\nC,A,45.3,,,,,,,,,, ,\t\n[Survey]\n仪器:全站仪\nx,y\n"
+                                 "[ STATION ]\nE,00,,,,,,,, ,\n");
     CBreskDoc doc;
     doc.DeleteContents();
     ASSERT_TRUE(doc.ReadDataFile(path));
@@ -369,7 +370,7 @@ TEST(ProjectFile, WhatTheFileHoldsBesideTheProjectIsWrittenBack) {
                          "Software:VeyracTolvane2002\nDate:2003-05-01\n无冒号的一行\n\n[PARA]\nMO:0.75\nMS:5.0\nMR:5.0\n"
                          "DistanceError:0.0000\nDistanceMethod:0\nLevelMethod:0\nMothed:1\nLevelTrigon:0\nTrigonObser:0\n"
                          "Times:1\nLevel:2\nLevel1:2\nLimit:2\nFormat:0\nPetLimitErr:1\n\n[STATION]\n"
-                         "A,10,1000.000000,2000.000000,,,,,备注A\nB,00,1500.25,2000.75,66.6,,,\nC,00,,,,,,\nD,00,,,,,,\n"
+                         "A,10,1000.000000,2000.000000,,,,,备注A\nB,00,1500.25,2000.75,66.6,,,,备注B\nC,00,,,,,,\nD,00,,,,,,\n"
                          "E,00,,,,,,\n\n[OBSER]\nA,B,,1500.000000,,,,,,,,REMARK,7\nC,A,45.300000,,,,,,,,\n\n[Survey]\n"
                          "仪器:全站仪\nx,y\n")));
     CBreskDoc back;
@@ -385,10 +386,11 @@ TEST(ProjectFile, WhatTheFileHoldsBesideTheProjectIsWrittenBack) {
     b.m_X = 1;
     b.m_Y = 2;
     ASSERT_TRUE(back.WriteDataFile(dir.File("typed.txt")));
-    EXPECT_NE(testutil::ReadBytes(dir.File("typed.txt")).find("\r\nB,10,1.000000,2.000000,66.6,,,\r\n"), std::string::npos);
+    EXPECT_NE(bresk::GbkToUtf8(testutil::ReadBytes(dir.File("typed.txt"))).find("\r\nB,10,1.000000,2.000000,66.6,,,,备注B\r\n"),
+              std::string::npos);
     b.m_Type = 1;
     ASSERT_TRUE(back.WriteDataFile(dir.File("typed.txt")));
-    EXPECT_NE(testutil::ReadBytes(dir.File("typed.txt")).find("\r\nB,01,1500.25,2000.75,66.600000,,,\r\n"),
+    EXPECT_NE(bresk::GbkToUtf8(testutil::ReadBytes(dir.File("typed.txt"))).find("\r\nB,01,1500.25,2000.75,66.600000,,,,备注B\r\n"),
               std::string::npos);
 
     // A new project keeps nothing of the file.
@@ -397,6 +399,131 @@ TEST(ProjectFile, WhatTheFileHoldsBesideTheProjectIsWrittenBack) {
     const std::string fresh = bresk::GbkToUtf8(testutil::ReadBytes(dir.File("new.txt")));
     EXPECT_EQ(fresh.rfind("\r\n[NET]", 0), 0u);
     for (const char* gone : {"测量", "Date", "PetLimitErr", "Survey"}) EXPECT_EQ(fresh.find(gone), std::string::npos) << gone;
+}
+
+// A key of "[NET]" or "[PARA]" given again, in its section or in a section of the same name further on,
+// replaces the value (the last one counts): the lines of the values replaced are named at opening and asked
+// about before the save, which writes each key once. The same value given again loses nothing and is not
+// named; points and observations of sections given again are all kept.
+TEST(ProjectFile, AKeyGivenAgainNamesTheLinesItReplaces) {
+    CRecordingUi ui;
+    testutil::TempDir dir;
+    const std::string path = dir.File("p.txt");
+    testutil::WriteGbkText(path,
+                           "[NET]\nName:first\nOrgan:院\n[PARA]\nMO:2.5\nMS:4.50\nmo:3.0\nMS:4.5\nLimit:1\nLimit:2\n"
+                           "Limit:3\n[STATION]\nA,10,1000,2000\n[OBSER]\nA,B,0,100\n[NET]\nName:second\nOrgan:院\n"
+                           "[PARA]\nMS:9.0\n[STATION]\nB,00\nC,01,,,50\n[OBSER]\nB,A,0,100\nA,C,45,200\n");
+    CBreskDoc doc;
+    doc.DeleteContents();
+    ASSERT_TRUE(doc.ReadDataFile(path));
+    EXPECT_EQ(doc.m_NetProperty.m_Name, "second");
+    EXPECT_EQ(doc.m_MO, 3.0);
+    EXPECT_EQ(doc.m_MS, 9.0);
+    EXPECT_EQ(doc.m_Limit, 3);
+    EXPECT_EQ(doc.ReadProblems(), (std::vector<int>{2, 5, 6, 8, 9, 10}));
+    EXPECT_EQ(doc.ReadLosses(), doc.ReadProblems());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "文件“" + path + "”中以下各行有问题，请检查数据：\n"
+                                "第 2 行：项目“Name”在第 17 行再次给出，这一行的值没有采用，保存时不保留\n"
+                                "第 5 行：项目“MO”在第 7 行再次给出，这一行的值没有采用，保存时不保留\n"
+                                "第 6 行：项目“MS”在第 20 行再次给出，这一行的值没有采用，保存时不保留\n"
+                                "第 8 行：项目“MS”在第 20 行再次给出，这一行的值没有采用，保存时不保留\n"
+                                "第 9 行：项目“Limit”在第 10 行再次给出，这一行的值没有采用，保存时不保留\n"
+                                "第 10 行：项目“Limit”在第 11 行再次给出，这一行的值没有采用，保存时不保留\n"
+                                "除注明“保存时原样保留”的以外，这些行在保存时不能照原样写回文件；保存到这个文件前会再询问。\n");
+
+    ui.boxes.clear();
+    ui.answers = {MsgResult::No};
+    EXPECT_FALSE(doc.SaveProjectFile(path));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("其中有 6 行没有读入或没有照原样读入（第 2、5、6、8、9、10 行"), std::string::npos)
+        << ui.boxes[0].text;
+    EXPECT_TRUE(doc.SaveProjectFile(path));
+    EXPECT_EQ(testutil::ReadBytes(path),
+              bresk::Utf8ToGbk(Crlf("\n[NET]\nName:second\nOrgan:院\nObser:\nComputer:\nRecorder:\nRemark:\n"
+                                    "Software:VeyracTolvane2002\n\n[PARA]\nMO:3.0\nMS:9.0\nMR:5.0\nDistanceError:0.0000\n"
+                                    "DistanceMethod:0\nLevelMethod:0\nMothed:1\nLevelTrigon:0\nTrigonObser:0\nTimes:1\n"
+                                    "Level:2\nLevel1:2\nLimit:3\nFormat:0\n\n[STATION]\nA,10,1000.000000,2000.000000,,,,\n"
+                                    "B,00,,,,,,\nC,01,,,50.000000,,,\n\n[OBSER]\nA,B,,100.000000,,,,,,,\n"
+                                    "A,C,45.000000,200.000000,,,,,,,\nB,A,,100.000000,,,,,,,\n")));
+    ui.boxes.clear();
+    ASSERT_TRUE(doc.ReadDataFile(path));
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+// A point type is a whole number. Other text is read as the whole number it starts with, and the note at
+// opening says so with the file's text; a number beyond any type is kept as the file wrote it: the pane
+// shows it, the data check names it and the save writes it back, until another type is given.
+TEST(ProjectFile, PointTypesAreWholeNumbersAndMessagesQuoteTheFile) {
+    const std::string nines(100, '9');
+    struct Case {
+        std::string field;
+        short type;
+        std::string note;   // "" for none
+        std::string shown;  // as the pane shows it, the data check names it and the save writes it
+    } cases[] = {
+        {"11", 11, "", "11"},
+        {"011", 11, "", "11"},
+        {" 10 ", 10, "", "10"},
+        {"+1", 1, "", "01"},
+        {"", 0, "", "00"},
+        {"-1", -1, "", "-01"},
+        {"32767", 32767, "", "32767"},
+        {"10.5", 10, "类型“10.5”不是一个整数，按 10 读入", "10"},
+        {"11.9999999999", 11, "类型“11.9999999999”不是一个整数，按 11 读入", "11"},
+        {"10.0", 10, "类型“10.0”不是一个整数，按 10 读入", "10"},
+        {"1e1", 1, "类型“1e1”不是一个整数，按 1 读入", "01"},
+        {"1e308", 1, "类型“1e308”不是一个整数，按 1 读入", "01"},
+        {"abc", 0, "类型“abc”不是一个整数，按 0 读入", "00"},
+        {"-", 0, "类型“-”不是一个整数，按 0 读入", "00"},
+        {"99999", 32767, "", "99999"},
+        {"4294967306", 32767, "", "4294967306"},  // 2^32 + 10: no wrap-around to 10
+        {"-99999", -32768, "", "-99999"},
+        {"99999.5", 32767, "", "99999.5"},
+        {nines, 32767, "", nines},
+    };
+    CRecordingUi ui;
+    testutil::TempDir dir;
+    const std::string path = dir.File("p.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE("type \"" + c.field.substr(0, 20) + "\"");
+        testutil::WriteGbkText(path, "[STATION]\nA," + c.field + ",1,2,3\n");
+        CBreskDoc doc;
+        ui.boxes.clear();
+        ASSERT_TRUE(doc.ReadDataFile(path));
+        const CStation& a = doc.m_Stations.at(0);
+        EXPECT_EQ(a.m_Type, c.type);
+        EXPECT_EQ(a.TypeText(), c.shown);
+        if (c.note.empty()) {
+            EXPECT_TRUE(ui.boxes.empty());
+            EXPECT_TRUE(doc.ReadLosses().empty());
+        } else {
+            ASSERT_EQ(ui.boxes.size(), 1u);
+            EXPECT_NE(ui.boxes[0].text.find("第 2 行：" + c.note + "\n"), std::string::npos) << ui.boxes[0].text;
+            EXPECT_EQ(doc.ReadLosses(), std::vector<int>{2});
+        }
+        const bool valid = c.type == 0 || c.type == 1 || c.type == 10 || c.type == 11;
+        ui.boxes.clear();
+        EXPECT_EQ(doc.CheckData(), valid);
+        if (!valid) {
+            ASSERT_EQ(ui.boxes.size(), 1u);
+            const std::string named = c.shown == nines ? std::string(40, '9') + "…（共 100 个字符）" : c.shown;
+            EXPECT_NE(ui.boxes[0].text.find("第1个测站点：\"A\"的点类型" + named + "有误，只能为00、01、10或11！"),
+                      std::string::npos)
+                << ui.boxes[0].text;
+        }
+        ASSERT_TRUE(doc.WriteDataFile(dir.File("out.txt")));
+        EXPECT_NE(testutil::ReadBytes(dir.File("out.txt")).find("\r\nA," + c.shown + ","), std::string::npos);
+    }
+
+    // The file's text stands until another type is given.
+    testutil::WriteGbkText(path, "[STATION]\nA,99999,1,2,3\n");
+    CBreskDoc doc;
+    ASSERT_TRUE(doc.ReadDataFile(path));
+    doc.m_Stations[0].m_Type = 11;
+    EXPECT_EQ(doc.m_Stations[0].TypeText(), "11");
+    ASSERT_TRUE(doc.WriteDataFile(path));
+    EXPECT_NE(testutil::ReadBytes(path).find("\r\nA,11,1.000000,2.000000,3.000000,,,\r\n"), std::string::npos);
 }
 
 // What the file cannot carry back as it stands (a character GBK lacks, a control character) is not kept,
@@ -452,6 +579,63 @@ TEST(ProjectFile, LineEndsOfEveryKind) {
     ASSERT_TRUE(doc.ReadDataFile(path));
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_NE(ui.boxes[0].text.find("第 2 行：X“1\\r2”不是一个数，按 1 读入\n"), std::string::npos) << ui.boxes[0].text;
+
+    // A stray CR in a header text, which no save can file, is named at opening.
+    testutil::WriteBytes(path, "[NET]\r\nName:a\rb\r\n[STATION]\r\nA,10,1,2\r\n");
+    ui.boxes.clear();
+    ASSERT_TRUE(doc.ReadDataFile(path));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "文件“" + path + "”中以下名称或文字不能存入数据文件，保存前须修改：\n"
+                                "网名“a\\rb”：文字中不能含有换行符！\n");
+    EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Exclamation);
+}
+
+// A file whose lines end in CR CR LF (a second conversion of CR LF), or in CR LF, LF, CR and CR CR LF by
+// turns, reads as its CR LF twin: the same lines, the same notes, and a save of the same bytes.
+TEST(ProjectFile, DoubledAndMixedLineEndsReadAsTheCrLfFile) {
+    const std::string text =
+        "测量数据 2003年\n[NET]\nName:检验网\nOrgan:测绘院\nDate:2003-05-01\n[PARA]\nMO:0.75\nMO:1.5\n"
+        "PetLimitErr:1\n[STATION]\nA,10,1000,2000,,,,,备注A\nB,00,1500.25,2000.75,66.6,,,,备注B\nC,10,x,1\n"
+        "[OBSER]\nA,B,0,1500,,,,,,,,REMARK\nC,A,45.3\n[Survey]\n仪器:全站仪\n\n";
+    auto withEnds = [&](std::vector<std::string> ends) {
+        std::string bytes;
+        size_t k = 0;
+        for (char c : bresk::Utf8ToGbk(text)) bytes += c == '\n' ? ends[k++ % ends.size()] : std::string(1, c);
+        return bytes;
+    };
+    CRecordingUi ui;
+    testutil::TempDir dir;
+    const std::string path = dir.File("p.txt");
+    testutil::WriteBytes(path, withEnds({"\r\n"}));
+    CBreskDoc twin;
+    ASSERT_TRUE(twin.ReadDataFile(path));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    const std::string note = ui.boxes[0].text;
+    EXPECT_EQ(twin.ReadProblems(), (std::vector<int>{1, 5, 7, 9, 13, 17}));
+    EXPECT_EQ(twin.ReadLosses(), (std::vector<int>{7, 13}));
+    ASSERT_TRUE(twin.WriteDataFile(dir.File("twin.txt")));
+    const std::string saved = testutil::ReadBytes(dir.File("twin.txt"));
+
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"CR CR LF", {"\r\r\n"}},
+        {"CR LF, LF, CR and CR CR LF by turns", {"\r\n", "\n", "\r", "\r\r\n"}},
+        {"LF and CR by turns", {"\n", "\r"}},
+    };
+    for (const auto& [what, ends] : cases) {
+        SCOPED_TRACE(what);
+        testutil::WriteBytes(path, withEnds(ends));
+        CBreskDoc doc;
+        ui.boxes.clear();
+        ASSERT_TRUE(doc.ReadDataFile(path));
+        ExpectSameProject(twin, doc);
+        EXPECT_EQ(doc.ReadLosses(), twin.ReadLosses());
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].text, note);
+        ui.boxes.clear();
+        ASSERT_TRUE(doc.SaveProjectFile(path));
+        EXPECT_EQ(ui.boxes.size(), 1u);  // the question for the line whose value was replaced
+        EXPECT_EQ(testutil::ReadBytes(path), saved);
+    }
 }
 
 // A message quotes at most forty characters of what the file holds, whatever its length.

@@ -3,6 +3,7 @@
 #include "RecordingUi.h"
 #include "TestUtil.h"
 #include "WizardPreRead.h"
+#include "breskDoc.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -127,5 +128,41 @@ TEST(WizardPreRead, UnreadableFileIsNamedAndNothingRead) {
         EXPECT_FALSE(PreReadProjectFile(path, v));
         EXPECT_EQ(ui.Texts(), std::vector<std::string>{message});
         EXPECT_EQ(Found(v), (std::map<std::string, std::string>{{"NAME", "before"}}));
+    }
+}
+
+// A key given again, in its section or in another section of the same name, counts with its last value in
+// the wizard as when the file is opened.
+TEST(WizardPreRead, AKeyGivenAgainTakesTheValueOpeningTakes) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::map<std::string, std::string> found;
+    } cases[] = {
+        {"in one section and in a section given again",
+         "[NET]\nName:first\n[PARA]\nMO:2.5\nMO:3.0\n[STATION]\nA,00\n[NET]\nName:second\n[PARA]\nMS:9.0\n",
+         {{"NAME", "second"}, {"MO", "3"}, {"MS", "9"}}},
+        {"keys written otherwise", "[para]\nLimit:1\n LIMIT :3\nlimit:2.5\n", {{"LIMIT", "2"}}},
+        {"the last value not a number", "[PARA]\nMR:4\nMR:abc\n", {{"MR", "0"}}},
+        {"the last value empty", "[NET]\nObser:王\nObser:\n", {{"OBSER", ""}}},
+        {"a section of another name holds no key", "[NET]\nRemark:a\n[INFO]\nRemark:b\n", {{"REMARK", "a"}}},
+    };
+    testutil::TempDir dir;
+    const std::string path = dir.File("p.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testutil::WriteGbkText(path, c.text);
+        CRecordingUi ui;
+        CWizardPreRead v;
+        ASSERT_TRUE(PreReadProjectFile(path, v));
+        EXPECT_EQ(Found(v), c.found);
+        CBreskDoc doc;
+        ASSERT_TRUE(doc.ReadDataFile(path));
+        const CNetProperty& p = doc.m_NetProperty;
+        const std::map<std::string, std::string> opened = {
+            {"NAME", p.m_Name},   {"OBSER", p.m_Obser}, {"REMARK", p.m_Remark},
+            {"MO", bresk::Format("%g", doc.m_MO)}, {"MS", bresk::Format("%g", doc.m_MS)},
+            {"MR", bresk::Format("%g", doc.m_MR)}, {"LIMIT", std::to_string(doc.m_Limit)}};
+        for (const auto& [key, value] : c.found) EXPECT_EQ(opened.at(key), value) << key;
     }
 }

@@ -37,10 +37,14 @@ TEST(TextFile, WritesGbkWithCrLfAndReadsBothLineEnds) {
     EXPECT_EQ(r.LineNumber(), 3);
 }
 
-// CR LF, LF and a CR alone all end lines; where CRs alone are the fewer line ends, one is a stray character
-// of its line, kept where it stands.
+// CR LF, LF and a CR alone all end lines, the CRs before an LF with it; a CR alone that is the only one
+// in the file is a stray character of its line, kept where it stands.
 TEST(TextFile, LineEndsOfEveryKind) {
-    const std::string utf16Mac("\xFF\xFE" "A\0\r\0B\0\r\0\r\0\n\0C\0", 16);
+    auto utf16 = [](const std::string& ascii) {
+        std::string le("\xFF\xFE");
+        for (char c : ascii) (le += c) += '\0';
+        return le;
+    };
     struct Case {
         const char* what;
         std::string bytes;
@@ -53,7 +57,16 @@ TEST(TextFile, LineEndsOfEveryKind) {
         {"a stray CR in an LF file", "A,B,1\r2\nC\n", {"A,B,1\r2", "C"}},
         {"a stray CR in a CR LF file", "A,B,1\r2\r\nC\r\n", {"A,B,1\r2", "C"}},
         {"as many stray CRs as LFs", "x\ry\n", {"x\ry"}},
-        {"UTF-16 with CR alone", utf16Mac, {"A", "B", "", "C"}},
+        {"CR CR LF", "A,1\r\r\nB,2\r\r\n\r\r\nC\r\r\n", {"A,1", "B,2", "", "C"}},
+        {"CRs of any number before LF, and CRs that end the file", "a\r\r\r\nb\r\r", {"a", "b"}},
+        {"a stray CR in a CR CR LF file", "A,B,1\r2\r\r\nC\r\r\n", {"A,B,1\r2", "C"}},
+        {"CR LF, LF and CR in turn", "[NET]\r\nName:x\n[PARA]\rMO:3\r\nMS:5\nMR:2\r",
+         {"[NET]", "Name:x", "[PARA]", "MO:3", "MS:5", "MR:2"}},
+        {"two lines ending in CR among many ending in LF", "a\nb\rc\nd\ne\rf\ng\n",
+         {"a", "b", "c", "d", "e", "f", "g"}},
+        {"UTF-16 with CR alone", utf16("A\rB\r\rC"), {"A", "B", "", "C"}},
+        {"UTF-16 with CR CR LF", utf16("A\r\r\nB\r\r\n"), {"A", "B"}},
+        {"UTF-16 with a stray CR", utf16("A\rB\r\nC"), {"A\rB", "C"}},
     };
     testutil::TempDir dir;
     for (const Case& c : cases) {
