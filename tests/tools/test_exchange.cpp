@@ -213,7 +213,9 @@ TEST(ExchangeFiles, LinesAWriteWouldNotGiveBackAreNoted) {
         EXPECT_EQ(got, c.notes);
         bool lossy = false;
         ASSERT_TRUE(exchange::WriteExchangeFile(saved, c.format, t, &lossy));
-        if (!c.written.empty()) EXPECT_EQ(testutil::ReadBytes(saved), c.written);
+        if (!c.written.empty()) {
+            EXPECT_EQ(testutil::ReadBytes(saved), c.written);
+        }
         EXPECT_EQ(lossy, c.written.find('?') != std::string::npos);
     }
 }
