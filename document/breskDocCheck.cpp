@@ -46,18 +46,21 @@ constexpr double kMaxHeightDifference = 2 * kMaxHeight;  // m
 constexpr double kMaxCoordinate = 1e9;  // m
 
 // What is wrong with a length, height or coordinate, or "" when it lies within ±bound. The negated
-// comparison refuses a value that is not a number as well.
-std::string MagnitudeProblem(double v, double bound, const std::string& beyond) {
-    return std::fabs(v) <= bound ? std::string() : "“" + bresk::ShortestText(v) + "”" + beyond;
+// comparison refuses a value that is not a number as well. The check looks at every field of every
+// point and observation, at each opening and before each computation: the text is put together (beyond()
+// says what the bound is) only for a value out of bounds.
+template <class Beyond>
+std::string MagnitudeProblem(double v, double bound, Beyond beyond) {
+    return std::fabs(v) <= bound ? std::string() : "“" + bresk::ShortestText(v) + "”" + beyond();
 }
 std::string LengthProblem(double v) {
-    return MagnitudeProblem(v, kMaxDistance, Format("超过了%.0f公里", kMaxDistance / 1000));
+    return MagnitudeProblem(v, kMaxDistance, [] { return Format("超过了%.0f公里", kMaxDistance / 1000); });
 }
 std::string HeightProblem(double v, double bound = kMaxHeight) {
-    return MagnitudeProblem(v, bound, Format("超出了±%.0f米", bound));
+    return MagnitudeProblem(v, bound, [bound] { return Format("超出了±%.0f米", bound); });
 }
 std::string CoordinateProblem(double v) {
-    return MagnitudeProblem(v, kMaxCoordinate, Format("超出了±%.0f公里", kMaxCoordinate / 1000));
+    return MagnitudeProblem(v, kMaxCoordinate, [] { return Format("超出了±%.0f公里", kMaxCoordinate / 1000); });
 }
 
 // What is wrong with a ddd.mmss angle of a point or an observation, or "" when nothing is: minutes or
