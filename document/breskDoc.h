@@ -530,18 +530,18 @@ public:
     // (at most kMaxAdjustPasses), side precision and the three maximum errors. Returns the passes run.
     // Refused before any pass, with a message naming the setting, when the distance weights cannot be
     // formed (weighting 0 with constant and proportional error both 0, weighting 2 with side error 0).
-    // Passes that run away (corrections that are not finite, the unit-weight error growing by more than 1 %
-    // on three passes in a row, or a single pass moving a point by more than the network's extent) end
-    // the part with the message kDivergent. Either way, and when a pass is refused, the part puts back what
-    // it changed and AdjustFailed() is true.
+    // Passes that run away end the part with the message of DivergenceText: corrections that are not
+    // finite, the unit-weight error growing by more than 1 % on three passes in a row, a single pass
+    // moving a point by more than the network's extent, or kMaxAdjustPasses passes whose corrections have
+    // not shrunk (see RepeatPasses). Either way, and when a pass is refused, the part puts back what it
+    // changed and AdjustFailed() is true. Passes that reach kMaxAdjustPasses with their corrections
+    // shrinking keep the last pass, with a message saying so.
     int AdjustPlanePart();
     // The height part: order of unknowns, one pass or passes until m_HeightM0 changes by no more than
     // 0.0001 (at most kMaxAdjustPasses). Returns the passes run; fails as the plane part does.
     int AdjustHeightPart();
     // Whether the last adjustment part failed (and put back what it had changed).
     bool AdjustFailed() const { return m_PartFailed; }
-    static constexpr const char* kDivergent =
-        "近似坐标误差太大，平差迭代发散，无法收敛！\n已恢复平差前的坐标和高程，请检查已知数据、观测值和近似坐标。";
     // What a pass says when its data cannot be solved: unknowns that do not match the points, an empty or
     // singular system, an unknown the observations do not determine.
     static constexpr const char* kBadData = "数据输入有误或数据不完整！";
@@ -712,7 +712,12 @@ private:
     void SaveAdjustState(CAdjustState& state);
     void RestoreAdjustState(CAdjustState& state);
     bool m_PartFailed = false;         // the last adjustment part failed and put its state back
-    double m_LastMaxCorrection = 0;    // largest correction of the last solve (m)
+    double m_LastMaxCorrection = 0;    // largest correction of a point in the last solve (m)
+    int m_LastMaxCorrectionPoint = -1; // the point it moved (index in m_Stations), -1 when none moved
+    // What a part of passes that ran away says (part "平面" or "高程"): that it did not converge, the point
+    // the last pass moved farthest and by how much, as the place to look first, and that what the
+    // adjustment started from is back.
+    std::string DivergenceText(const char* part) const;
     std::unordered_map<std::string, int> m_PointIndex;
     mutable std::unordered_map<std::string, int> m_NameIndex;  // PointIndex's table
     mutable size_t m_NameIndexSize = 0;                         // points it covers

@@ -359,23 +359,28 @@ bool CBreskDoc::SolveNormals(int unknowns, int kind) {
         if (!std::isfinite(v)) return refuse();
     }
     // The factor of this pass stays in m_N; the adjustment part takes its cofactors when it succeeds.
+    // Corrections in array order of the new points, with their list cells; the point that moves
+    // farthest (the length of its plane correction, or its height correction) is kept.
     m_LastMaxCorrection = 0;
-    for (double v : x) m_LastMaxCorrection = std::max(m_LastMaxCorrection, std::fabs(v));
-
-    // Corrections in array order of the new points, with their list cells.
+    m_LastMaxCorrectionPoint = -1;
     const int n = std::min<int>(m_PointCount, static_cast<int>(m_Stations.size()));
     for (int i = 0; i < n; ++i) {
         const int k = m_NewRank[i];
         if (k < 0) continue;
         CStation& st = m_Stations[i];
+        double moved = 0;
         if (kind == 1) {
             st.m_Y += x[2 * k];
             st.m_X += x[2 * k + 1];
+            moved = std::hypot(x[2 * k], x[2 * k + 1]);
             ShowPlaneCells(i);
         } else {
             st.m_H += x[k];
+            moved = std::fabs(x[k]);
             ShowHeightCell(i);
         }
+        if (moved > m_LastMaxCorrection || m_LastMaxCorrectionPoint < 0)
+            m_LastMaxCorrection = moved, m_LastMaxCorrectionPoint = i;
     }
     ComputeResiduals(kind);
     return true;

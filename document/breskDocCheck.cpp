@@ -45,19 +45,26 @@ constexpr double kMaxHeightDifference = 2 * kMaxHeight;  // m
 // number before the 500 km false easting (up to about 1.2e8 m for 3° zones, 2.4e8 m for 1.5° zones).
 constexpr double kMaxCoordinate = 1e9;  // m
 
+// A value as the data check's messages quote it: its shortest text that reads back as the value, as the
+// project file's writer gives a value without digits of its own (-1e+308, never 309 digits).
+std::string Quoted(double v) { return "“" + bresk::ShortestText(v) + "”"; }
+
 // What is wrong with a length, height or coordinate, or "" when it lies within ±bound. The negated
-// comparison refuses a value that is not a number as well.
-std::string MagnitudeProblem(double v, double bound, const std::string& beyond) {
-    return std::fabs(v) <= bound ? std::string() : "“" + bresk::ShortestText(v) + "”" + beyond;
+// comparison refuses a value that is not a number as well. The check looks at every field of every
+// point and observation, at each opening and before each computation: the text is put together (beyond()
+// says what the bound is) only for a value out of bounds.
+template <class Beyond>
+std::string MagnitudeProblem(double v, double bound, Beyond beyond) {
+    return std::fabs(v) <= bound ? std::string() : Quoted(v) + beyond();
 }
 std::string LengthProblem(double v) {
-    return MagnitudeProblem(v, kMaxDistance, Format("超过了%.0f公里", kMaxDistance / 1000));
+    return MagnitudeProblem(v, kMaxDistance, [] { return Format("超过了%.0f公里", kMaxDistance / 1000); });
 }
 std::string HeightProblem(double v, double bound = kMaxHeight) {
-    return MagnitudeProblem(v, bound, Format("超出了±%.0f米", bound));
+    return MagnitudeProblem(v, bound, [bound] { return Format("超出了±%.0f米", bound); });
 }
 std::string CoordinateProblem(double v) {
-    return MagnitudeProblem(v, kMaxCoordinate, Format("超出了±%.0f公里", kMaxCoordinate / 1000));
+    return MagnitudeProblem(v, kMaxCoordinate, [] { return Format("超出了±%.0f公里", kMaxCoordinate / 1000); });
 }
 
 // What is wrong with a ddd.mmss angle of a point or an observation, or "" when nothing is: minutes or
@@ -68,11 +75,10 @@ std::string CoordinateProblem(double v) {
 // turn less the angle (358° for −2°); one at 90° or more (a zenith distance typed in its place, a
 // slipped digit) has a tangent that makes a height difference of any size.
 std::string AngleProblem(double dms, bool vertical) {
-    if (!IsDmsValue(dms)) return NotDmsText(DmsValueText(dms));
-    if (!vertical && dms < 0) return "“" + DmsValueText(dms) + "”小于0度";
-    if (std::fabs(dms) > 360) return "“" + DmsValueText(dms) + "”超过了360度";
-    if (vertical && !(std::fabs(dms) < 90) && !(dms > 270))
-        return "“" + DmsValueText(dms) + "”偏离水平方向不小于90度";
+    if (!IsDmsValue(dms)) return NotDmsText(bresk::ShortestText(dms));
+    if (!vertical && dms < 0) return Quoted(dms) + "小于0度";
+    if (std::fabs(dms) > 360) return Quoted(dms) + "超过了360度";
+    if (vertical && !(std::fabs(dms) < 90) && !(dms > 270)) return Quoted(dms) + "偏离水平方向不小于90度";
     return std::string();
 }
 

@@ -4,10 +4,13 @@
 
 #include "DocUi.h"
 #include "Numbers.h"
+#include "TextFile.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <string>
+#include <vector>
 
 using bresk::Format;
 
@@ -127,6 +130,42 @@ bool CBreskDoc::TakeCofactors(CCofactors& q, int blockSize) {
     return true;
 }
 
+namespace {
+
+// Whether passes that reached their limit without settling have diverged: the largest correction (of a
+// point, in metres) of their last ten passes is more than a millimetre and has not shrunk by a tenth
+// against the ten passes before. Passes homing in on the solution, slowly or wobbling about it, shrink
+// their corrections geometrically, by more than a tenth in ten passes unless they would need hundreds
+// more to settle; their last pass is kept, and so are passes whose corrections stay within a
+// millimetre, below what a control survey measures.
+bool CorrectionsNotShrinking(const std::vector<double>& largest) {
+    constexpr size_t kWindow = 10;
+    constexpr double kWithin = 0.001;  // m
+    const size_t w = std::min(kWindow, largest.size() / 2);
+    if (w == 0) return false;
+    const auto end = largest.end();
+    const auto window = static_cast<std::ptrdiff_t>(w);
+    const double last = *std::max_element(end - window, end);
+    const double before = *std::max_element(end - 2 * window, end - window);
+    return last > kWithin && !(last < 0.9 * before);
+}
+
+}  // namespace
+
+std::string CBreskDoc::DivergenceText(const char* part) const {
+    std::string text = Format("%s平差迭代发散，无法收敛！\n", part);
+    const int p = m_LastMaxCorrectionPoint;
+    if (p >= 0 && p < static_cast<int>(m_Stations.size())) {
+        const double v = m_LastMaxCorrection;
+        const std::string by = !std::isfinite(v) ? std::string("无穷大")
+                               : v < 10000       ? Format("%.3f米", v)
+                                                 : Format("%.1f公里", v / 1000);
+        text += "最后一次迭代中改正数最大的是点“" + bresk::QuotedText(m_Stations[p].m_Name) + "”（" + by +
+                "），请首先检查与它有关的已知数据、观测值和近似坐标。\n";
+    }
+    return text + "已恢复平差前的坐标和高程，本次平差没有结果。";
+}
+
 int CBreskDoc::RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double threshold, const char* part, int kind,
                             CCofactors& cofactors) {
     m_PartFailed = false;
@@ -137,6 +176,7 @@ int CBreskDoc::RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double thresh
         RestoreAdjustState(before);
         m_PartFailed = true;
     };
+    auto diverged = [&] { fail(DivergenceText(part).c_str()); };
     // The extent of the network: the larger side of the box of its counted points (known points and
     // approximations) before the part. Heights are linear and settle in one pass; only their corrections'
     // finiteness is watched.
@@ -173,7 +213,7 @@ int CBreskDoc::RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double thresh
         if (!runPass(1)) {
             if (!m_PartFailed) fail(nullptr);  // the solve has said why
         } else if (!std::isfinite(m_LastMaxCorrection) || beyondExtent()) {
-            fail(kDivergent);
+            diverged();
         } else {
             takeCofactors();
         }
@@ -182,12 +222,14 @@ int CBreskDoc::RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double thresh
     // The change is measured against the unit-weight error the document holds, which before the first
     // pass is the last adjustment's (or 0 when there is none). The first pass always runs.
     //
-    // A run of passes has run away when its corrections stop being finite or when the unit-weight error
-    // grows by more than 1 % on three passes in a row. A correction larger than the network is no sign
-    // of it here: passes that start far off often overshoot by more than that, even several times,
-    // and still settle on the solution.
+    // A run of passes has run away when its corrections stop being finite, when the unit-weight error
+    // grows by more than 1 % on three passes in a row, or when it reaches its limit with corrections
+    // that have not shrunk. A correction larger than the network is no sign of it on the way: passes
+    // that start far off often overshoot by more than that, even several times, and still settle on the
+    // solution.
     double prev = 0, last = 0;
     int passes = 0, growing = 0;
+    std::vector<double> largest;  // the largest correction of each pass
     for (;;) {
         if (m0 >= 0) prev = m0;
         const bool solved = runPass(passes + 1);
@@ -198,19 +240,24 @@ int CBreskDoc::RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double thresh
             break;
         }
         if (!std::isfinite(m_LastMaxCorrection)) {
-            fail(kDivergent);
+            diverged();
             break;
         }
+        largest.push_back(m_LastMaxCorrection);
         // A network without redundancy has no unit-weight error to settle.
         if (!(m0 >= 0)) break;
         growing = passes > 1 && m0 > last * 1.01 ? growing + 1 : 0;
         last = m0;
         if (growing >= 3) {
-            fail(kDivergent);
+            diverged();
             break;
         }
         if (!(std::fabs(prev - m0) > threshold)) break;
         if (passes >= kMaxAdjustPasses) {
+            if (CorrectionsNotShrinking(largest)) {
+                diverged();
+                break;
+            }
             DocUi().Message(Format("%s平差迭代%d次后单位权中误差仍未稳定，采用最后一次的平差结果！", part, passes));
             break;
         }

@@ -723,33 +723,6 @@ TEST(AdjustFailures, NetworkWithoutRedundancyHasNoUnitWeightError) {
     EXPECT_TRUE(ui.boxes.empty());
 }
 
-TEST(AdjustFailures, PassesThatDoNotSettleStopAfterFifty) {
-    // New points N3..N6 start kilometres off in a distance network; the passes wander among false
-    // solutions without settling and without the unit-weight error running away.
-    CCountingUi ui;
-    CBreskDoc doc;
-    doc.DeleteContents();
-    doc.m_Stations = {Point("N0", 10, 993.6611, 545.8673),   Point("N1", 10, 1114.0309, 1869.1109),
-                      Point("N2", 10, 1565.3275, 132.4359),  Point("N3", 0, 3366.2572, 9506.5347),
-                      Point("N4", 0, -7741.8774, 1280.0733), Point("N5", 0, 9418.3073, -2331.2790),
-                      Point("N6", 0, 4089.1828, -3300.7614)};
-    doc.m_Stations[0].m_Obs = {Obs("N3", 0, 372.0730), Obs("N4", 0, 900.8590), Obs("N5", 0, 741.1504), Obs("N6", 0, 377.3853)};
-    doc.m_Stations[1].m_Obs = {Obs("N3", 0, 1650.7335), Obs("N6", 0, 1525.6180)};
-    doc.m_Stations[2].m_Obs = {Obs("N3", 0, 815.6835), Obs("N4", 0, 1204.2933), Obs("N5", 0, 36.3203), Obs("N6", 0, 332.4432)};
-    doc.m_Stations[3].m_Obs = {Obs("N4", 0, 1269.2648), Obs("N5", 0, 844.4486)};
-    doc.m_Stations[4].m_Obs = {Obs("N5", 0, 1233.6150), Obs("N6", 0, 979.3178)};
-    doc.m_Stations[5].m_Obs = {Obs("N6", 0, 368.6711)};
-    doc.ResetReducedValues();
-    doc.OnCalcLsq();
-    EXPECT_EQ((ui.writes[{4, 3}]), CBreskDoc::kMaxAdjustPasses);
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].text, "平面平差迭代50次后单位权中误差仍未稳定，采用最后一次的平差结果！");
-    // The last pass's results stand: the list shows the coordinates the point now has.
-    EXPECT_EQ((ui.cells[{4, 3}]), bresk::Format("%.4f", doc.m_Stations[4].m_X));
-    EXPECT_GT(doc.m_PlaneM0, 0);
-    EXPECT_TRUE(std::isfinite(doc.m_Stations[4].m_X));
-}
-
 // ---- precision measures on hand-set cofactors ----
 
 TEST(AdjustPrecision, SidePrecisionFromGivenCofactors) {

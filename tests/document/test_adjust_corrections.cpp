@@ -1,6 +1,7 @@
 // The adjustment command on the networks that used to defeat it: stations whose first reading lies near
 // 180°, passes that are refused or run away after earlier passes moved the points, two-way trigonometric
 // heighting, distance weights that cannot be formed, and projects beyond 32767 points.
+#include "Gbk.h"
 #include "IndependentLs.h"
 #include "RecordingUi.h"
 #include "Numbers.h"
@@ -137,17 +138,71 @@ void BlunderNet(CBreskDoc& doc) {
     doc.ResetReducedValues();
 }
 
+// Four known points 1 km north, east, south and west of P all measure a distance d far shorter than
+// 1 km to it, and P starts 24 m off its place between them (20 m east, 14 m north). Each pass leaves P
+// on the other side, at (1000 − d) / 1000 of its distance before: passes that wobble about the solution,
+// their corrections shrinking by that ratio a pass.
+void WobblingNet(CBreskDoc& doc, double d) {
+    doc.DeleteContents();
+    doc.m_Stations = {Point("A", 10, 0, 1000), Point("B", 10, 1000, 0), Point("C", 10, 0, -1000),
+                      Point("D", 10, -1000, 0), Point("P", 0, 20, 14)};
+    for (int i = 0; i < 4; ++i) doc.m_Stations[i].m_Obs = {Obs("P", 0, d)};
+    doc.ResetReducedValues();
+}
+
+// New points N3..N6 start kilometres off in a distance network; the passes settle into swinging
+// between two false solutions 21 m apart, the swing growing a little, without the unit-weight error
+// running away.
+void SwingingNet(CBreskDoc& doc) {
+    doc.DeleteContents();
+    doc.m_Stations = {Point("N0", 10, 993.6611, 545.8673),   Point("N1", 10, 1114.0309, 1869.1109),
+                      Point("N2", 10, 1565.3275, 132.4359),  Point("N3", 0, 3366.2572, 9506.5347),
+                      Point("N4", 0, -7741.8774, 1280.0733), Point("N5", 0, 9418.3073, -2331.2790),
+                      Point("N6", 0, 4089.1828, -3300.7614)};
+    doc.m_Stations[0].m_Obs = {Obs("N3", 0, 372.0730), Obs("N4", 0, 900.8590), Obs("N5", 0, 741.1504), Obs("N6", 0, 377.3853)};
+    doc.m_Stations[1].m_Obs = {Obs("N3", 0, 1650.7335), Obs("N6", 0, 1525.6180)};
+    doc.m_Stations[2].m_Obs = {Obs("N3", 0, 815.6835), Obs("N4", 0, 1204.2933), Obs("N5", 0, 36.3203), Obs("N6", 0, 332.4432)};
+    doc.m_Stations[3].m_Obs = {Obs("N4", 0, 1269.2648), Obs("N5", 0, 844.4486)};
+    doc.m_Stations[4].m_Obs = {Obs("N5", 0, 1233.6150), Obs("N6", 0, 979.3178)};
+    doc.m_Stations[5].m_Obs = {Obs("N6", 0, 368.6711)};
+    doc.ResetReducedValues();
+}
+
 }  // namespace
 
+// Passes that have not settled after fifty and whose corrections still shrink, wobbling about the
+// solution by 3 % less a pass, keep the last pass, and say so; the list shows where it left P.
+TEST(AdjustCorrections, PassesThatWobbleKeepTheirLastAfterFifty) {
+    CRecordingUi ui;
+    CBreskDoc doc;
+    WobblingNet(doc, 30);
+    doc.CountPoints();
+    EXPECT_EQ(doc.AdjustPlanePart(), CBreskDoc::kMaxAdjustPasses);
+    EXPECT_FALSE(doc.AdjustFailed());
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"平面平差迭代50次后单位权中误差仍未稳定，采用最后一次的平差结果！"});
+    const CStation& p = doc.m_Stations[4];
+    EXPECT_EQ((ui.cells[{4, 3}]), bresk::Format("%.4f", p.m_X));
+    // From 24.4 m off to about 0.97⁵⁰ of that (5.3 m; the passes shrink a little more slowly so far out).
+    EXPECT_NEAR(std::hypot(p.m_Y, p.m_X), 5.3, 0.2);
+    EXPECT_GT(doc.m_PlaneM0, 0);
+}
+
+// Passes that run away, or reach fifty with corrections that did not shrink by a tenth over the last ten
+// (wobbling by 0.5 % less a pass, or swinging between false solutions), put back every coordinate and show
+// no result; the message names the point the last pass moved farthest, with the length of its correction.
 TEST(AdjustCorrections, RunawayPassesPutEverythingBack) {
     struct Case {
         const char* what;
         void (*build)(CBreskDoc&);
         int mothed;
+        const char* point;
+        const char* moved;
     } cases[] = {
-        {"repeated passes whose unit-weight error keeps growing", RunawayNet, 1},
-        {"a gross blunder", BlunderNet, 1},
-        {"a single pass moving points by more than the network's extent", FarOffNet, 0},
+        {"repeated passes whose unit-weight error keeps growing", RunawayNet, 1, "N5", "302.6公里"},
+        {"a gross blunder", BlunderNet, 1, "N", "688.750米"},
+        {"a single pass moving points by more than the network's extent", FarOffNet, 0, "Q", "7396.3公里"},
+        {"fifty passes wobbling by 0.5 % less a pass", [](CBreskDoc& d) { WobblingNet(d, 5); }, 1, "P", "39.609米"},
+        {"fifty passes swinging between false solutions", SwingingNet, 1, "N5", "21.009米"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,7 +212,10 @@ TEST(AdjustCorrections, RunawayPassesPutEverythingBack) {
         doc.m_Mothed = c.mothed;
         const std::vector<CStation> before = doc.m_Stations;
         doc.OnCalcLsq();
-        ASSERT_EQ(ui.Texts(), std::vector<std::string>{CBreskDoc::kDivergent});
+        ASSERT_EQ(ui.Texts(), std::vector<std::string>{std::string("平面平差迭代发散，无法收敛！\n最后一次迭代中改正数最大的是点“") +
+                                                       c.point + "”（" + c.moved +
+                                                       "），请首先检查与它有关的已知数据、观测值和近似坐标。\n"
+                                                       "已恢复平差前的坐标和高程，本次平差没有结果。"});
         for (size_t i = 0; i < before.size(); ++i) {
             EXPECT_EQ(doc.m_Stations[i].m_Y, before[i].m_Y) << i;
             EXPECT_EQ(doc.m_Stations[i].m_X, before[i].m_X) << i;
@@ -177,6 +235,70 @@ TEST(AdjustCorrections, RunawayPassesPutEverythingBack) {
     EXPECT_TRUE(ui.boxes.empty());
     EXPECT_NEAR(doc.m_Stations[3].m_Y, 501500, 0.01);
     EXPECT_NEAR(doc.m_Stations[4].m_X, 3401700, 0.01);
+}
+
+// The sample combined network with its known point 南塔 given a wrong X: passes that swing between
+// places kilometres apart for fifty passes without their corrections shrinking. The command gives back
+// every coordinate and height it started from, shows no result and names the point the last pass moved
+// farthest. A height wrong by 5 km in the same sample only makes a large unit-weight error: the height
+// part is linear, settles in its second pass and keeps its result.
+TEST(AdjustCorrections, SampleWithAKnownPointFarOffLeavesNoResult) {
+    testutil::TempDir dir;
+    const std::string text = bresk::GbkToUtf8(testutil::ReadBytes(testutil::SourcePath("examples/combined.txt")));
+    const std::string line = "南塔,11,3421012.437100,467318.269400,86.412700,";
+    ASSERT_NE(text.find(line), std::string::npos);
+    struct Case {
+        const char* what;
+        const char* changed;  // 南塔's line as changed
+        bool diverges;
+    } cases[] = {
+        {"X not a number (read as 0)", "南塔,11,NaN,467318.269400,86.412700,", true},
+        {"X 10 km off", "南塔,11,3431012.437100,467318.269400,86.412700,", true},
+        {"H 5 km off", "南塔,11,3421012.437100,467318.269400,5086.412700,", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string changed = text;
+        changed.replace(changed.find(line), line.size(), c.changed);
+        testutil::WriteBytes(dir.File("net.txt"), bresk::Utf8ToGbk(changed));
+        CRecordingUi ui;
+        CBreskDoc doc;
+        ASSERT_TRUE(doc.OpenDataFile(dir.File("net.txt")));
+        ASSERT_EQ(doc.m_ApproxReady, 1);
+        ui.boxes.clear();
+        ui.cells.clear();
+        const std::vector<CStation> before = doc.m_Stations;
+        doc.OnCalcLsq();
+        if (!c.diverges) {
+            EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+            EXPECT_GT(doc.m_HeightM0, 1000);
+            EXPECT_NEAR(doc.m_PlaneM0, 2.011718, 1e-6);  // the sample's own
+            continue;
+        }
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        const std::string& box = ui.boxes[0].text;
+        const std::string head = "平面平差迭代发散，无法收敛！\n最后一次迭代中改正数最大的是点“新村”（";
+        const std::string tail = "公里），请首先检查与它有关的已知数据、观测值和近似坐标。\n已恢复平差前的坐标和高程，本次平差没有结果。";
+        EXPECT_EQ(box.substr(0, head.size()), head) << box;
+        ASSERT_GT(box.size(), tail.size());
+        EXPECT_EQ(box.substr(box.size() - tail.size()), tail) << box;
+        for (size_t i = 0; i < before.size(); ++i) {
+            const CStation& st = doc.m_Stations[i];
+            EXPECT_EQ(st.m_Y, before[i].m_Y) << st.m_Name;
+            EXPECT_EQ(st.m_X, before[i].m_X) << st.m_Name;
+            EXPECT_EQ(st.m_H, before[i].m_H) << st.m_Name;
+            const int row = static_cast<int>(i);
+            if (ui.cells.count({row, 3})) {
+                EXPECT_EQ((ui.cells[{row, 3}]), bresk::Format("%.4f", before[i].m_X)) << st.m_Name;
+                EXPECT_EQ((ui.cells[{row, 4}]), bresk::Format("%.4f", before[i].m_Y)) << st.m_Name;
+            }
+        }
+        EXPECT_GT(ui.cells.size(), 0u);  // the passes wrote the cells, which show the start again
+        EXPECT_EQ(doc.m_PlaneM0, -1);
+        EXPECT_EQ(doc.m_HeightM0, -1);
+        EXPECT_EQ(doc.PlaneCofactorSize(), 0);
+        EXPECT_EQ(doc.m_MaxPointError, 0);
+    }
 }
 
 TEST(AdjustCorrections, FailedHeightPartPutsBackThePlanePartToo) {

@@ -72,6 +72,10 @@ TEST(ApproxCoords, EachMethodPlacesTheHandComputedPoint) {
         {"forward, 30° and 60°", [](CBreskDoc& d) { ForwardNet(d, 30, 60); }, 50 * std::sqrt(3.0) / 2, 75, 1e-9},
         {"forward, point left of p-a", [](CBreskDoc& d) { ForwardNet(d, 315, 315); }, -50, 50, 1e-9},
         {"two distances", [](CBreskDoc& d) { DistanceNet(d, 72.1110, 84.8528); }, 60, 40, 1e-3},
+        // 7.5 mm off the line through B and C, 50 m beyond C: the angle at A has the sine 100·h / (sAB·sAC),
+        // 1e-4 (20"), flat but above the bound of 1e-6.
+        {"two distances, a flat triangle",
+         [](CBreskDoc& d) { DistanceNet(d, std::hypot(0.0075, 150.0), std::hypot(0.0075, 50.0)); }, 0.0075, 150, 1e-6},
         {"polar", PolarNet, 500, 0, 1e-9},
         // Neither known point observes the other usefully (a sees only p), but the angles at p (45°) and
         // at w (10°) fix the triangle: |pw| = 100·sin 125° / sin 10°, at 45° from north. A local solution
@@ -168,6 +172,9 @@ TEST(ApproxCoords, FailuresShowTheirMessageAndLeaveThePointUnplaced) {
         {"distances 10 and 10 over 100 m", [](CBreskDoc& d) { DistanceNet(d, 10, 10); }, tooShort},
         {"distances collinear beyond C (150 and 50)", [](CBreskDoc& d) { DistanceNet(d, 150, 50); }, notEnough},
         {"distances collinear between B and C (60 and 40)", [](CBreskDoc& d) { DistanceNet(d, 60, 40); }, notEnough},
+        // 0.0375 mm off the line: the sine 5e-7 lies below the bound.
+        {"distances meeting at 0.1\"",
+         [](CBreskDoc& d) { DistanceNet(d, std::hypot(3.75e-5, 150.0), std::hypot(3.75e-5, 50.0)); }, notEnough},
         // Sighted by one direction and measured from nowhere: any point of the ray fits.
         {"directions, new point only sighted, from one station",
          [](CBreskDoc& d) {

@@ -419,6 +419,108 @@ TEST(ApproxLocalSolution, FitsMoreKnownPointsByLeastSquares) {
     }
 }
 
+// A local solution of distances alone fitted onto three known points, one of them given off its place:
+// the network or its mirror image is taken when one fits at least four times better than the other (the
+// sum of squares of the misfits), and the points are left undetermined when neither does. Trilateration's
+// K3 given at X 1000 instead of 2500: the mirror image fits 5.4 times worse, and the points take the
+// least-squares similarity from the truth of K1, K2 and K3 onto the given ones (worked out apart in
+// thirteenths of a metre: B at X −600/13, where the mirror image would put it at X 507.7); at X 800,
+// 3.8 times worse, their sense is not decided.
+TEST(ApproxLocalSolution, SenseTakenOnlyWhenOneFitIsFourTimesBetter) {
+    struct Case {
+        double k3x;  // K3's X as given (m)
+        bool placed;
+    } cases[] = {{1000, true}, {800, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.k3x);
+        CRecordingUi ui;
+        const auto net = Approximated(Trilateration(10), [&](CTruthNet& n) {
+            MeasureTrilateration(n);
+            At(n.doc, "K3").m_X = c.k3x;
+        });
+        if (!c.placed) {
+            EXPECT_EQ(ui.Texts(), std::vector<std::string>{Unplaced(kNotEnough, "A\nB\nC\nD\nE\n")});
+            EXPECT_EQ(net->doc.m_ApproxReady, 0);
+            continue;
+        }
+        EXPECT_TRUE(ui.boxes.empty()) << ui.Texts().front();
+        EXPECT_EQ(net->doc.m_ApproxReady, 1);
+        const struct {
+            const char* name;
+            double x, y;  // thirteenths of a metre
+        } fitted[] = {{"A", 4025, 11175}, {"B", -600, 13950}, {"C", 2175, 19500}, {"D", 7725, 22275}, {"E", 8650, 14875}};
+        for (const auto& f : fitted) {
+            EXPECT_NEAR(At(net->doc, f.name).m_X, f.x / 13, 1e-6) << f.name;
+            EXPECT_NEAR(At(net->doc, f.name).m_Y, f.y / 13, 1e-6) << f.name;
+        }
+    }
+}
+
+namespace {
+
+// Known K1 (X 0, Y 0) and K2 north of it at base metres; new A (X ax, Y ay) measures its distance to both
+// and is sighted by a direction alone from known K3, k3North metres north of it, which is oriented on
+// known K4 1 km east of K3. No pass from A's own observations places it; the two distances do, on either
+// side of K1-K2, and the ray from K3 decides which.
+void TwoDistancesAndARay(CTruthNet& net, double rayTurn) {
+    net.Observe("A", {"K1", "K2"}, kDist);
+    net.Observe("K3", {"K4", "A"}, kDir);
+    // The ray turned by rayTurn (radians) from its true azimuth.
+    CObservation& ray = At(net.doc, "K3").m_Obs[1];
+    ray.m_Direction = ray.m_RedDirection = CBreskDoc::RadToDms(CBreskDoc::DmsToRad(ray.m_Direction) + rayTurn);
+}
+
+std::vector<TruthPoint> TwoDistancePoints(double base, double ax, double ay, double k3North) {
+    return {{"K1", 10, 0, 0},
+            {"K2", 10, base, 0},
+            {"K3", 10, ax + k3North, ay},
+            {"K4", 10, ax + k3North, ay + 1000},
+            {"A", 0, ax, ay}};
+}
+
+}  // namespace
+
+// Two distances from points 1 m apart meet a kilometre away in a triangle whose angle at A has the sine
+// F·h / (sb·sc): 100 m off the line (about 1e-4, 20") A is placed where the distances put it; 0.5 m off it
+// (5e-7, about 0.1") the triangle is flatter than the bound of 1e-6, and A is left undetermined, though
+// the ray would tell the two places apart.
+TEST(ApproxLocalSolution, TwoDistancesFlatterThanTheBoundPlaceNothing) {
+    for (const double h : {100.0, 0.5}) {
+        SCOPED_TRACE(h);
+        CRecordingUi ui;
+        const auto net = Approximated(TwoDistancePoints(1, 1001, h, 500), [](CTruthNet& n) { TwoDistancesAndARay(n, 0); });
+        if (h < 1) {
+            EXPECT_EQ(ui.Texts(), std::vector<std::string>{Unplaced(kNotEnough, "A\n")});
+            EXPECT_EQ(At(net->doc, "A").m_X, 0);
+            continue;
+        }
+        EXPECT_TRUE(ui.boxes.empty()) << ui.Texts().front();
+        net->ExpectPlacedOnTruth(1e-6);
+    }
+}
+
+// Two distances from K1 and K2 100 m apart meet at A (X 40, Y 60) and at its mirror image (X 40, Y −60);
+// the ray from K3, 100 m north of A, is turned 19° or 25° toward the mirror image, which then lies 2.49
+// or 1.57 times as far from the ray as A. A is placed where the ray fits better only when it fits at
+// least twice as well.
+TEST(ApproxLocalSolution, TwoDistancesTakeThePlaceAThirdObservationFitsTwiceAsWell) {
+    constexpr double kDeg = kPi / 180;
+    for (const double turn : {19.0, 25.0}) {
+        SCOPED_TRACE(turn);
+        CRecordingUi ui;
+        const auto net = Approximated(TwoDistancePoints(100, 40, 60, 100),
+                                      [&](CTruthNet& n) { TwoDistancesAndARay(n, turn * kDeg); });
+        if (turn > 20) {
+            EXPECT_EQ(ui.Texts(), std::vector<std::string>{Unplaced(kNotEnough, "A\n")});
+            EXPECT_EQ(At(net->doc, "A").m_Y, 0);
+            continue;
+        }
+        EXPECT_TRUE(ui.boxes.empty()) << ui.Texts().front();
+        EXPECT_NEAR(At(net->doc, "A").m_X, 40, 1e-9);
+        EXPECT_NEAR(At(net->doc, "A").m_Y, 60, 1e-9);
+    }
+}
+
 // GPS-fixed corners: a generated network (a 1 km grid, each point observing its eight neighbours with
 // directions of about 1" and distances of about 3 mm measured from one end) whose only known points are
 // its four corners, none observing another. Every point is placed near its truth (the propagated errors

@@ -443,6 +443,11 @@ TEST(EdgeCrossing, HandCases) {
         {0, 0, -1, -1, 1, 1, false},   // rising edge meeting the ray at the point itself (yi = 0)
         {0, 0, -1, 1, 1, -1, false},   // falling edge through the point
         {0, 0, -2, -1, 2, 3, true},    // yi = 1 above the point
+        // An edge along the ray: both ends count as east of it, so the ray does not cross it, either way
+        // round (the ring's edge that leads to it from the west is crossed, the one that leaves it east not).
+        {0, 0, 0, 1, 0, 2, false},
+        {0, 0, 0, 2, 0, 1, false},
+        {0, 0, 0, -1, 0, -2, false},   // along the ray's line, behind the point
         // Truncated division: the same edge in both orders rounds differently.
         {1, 0, 0, -1, 2, 2, false},    // yi = -1 + 3 / 2 = 0
         {1, 0, 2, 2, 0, -1, true},     // yi = 2 + 3 / -2 = 1
@@ -468,6 +473,26 @@ TEST(EdgeCrossing, LargeCoordinatesDoNotOverflow) {
     doc.FindCentralPolygons();
     // The ring runs clockwise from Z's first target: A (south-west), C (north), B (south-east).
     EXPECT_EQ(Describe(doc.m_Conditions), "3:A-C-B-Z\n");
+}
+
+// A ring with a notch whose side C-B runs north from the centre Z in whole metres (C and B lie 0.2 m and
+// 0.3 m either side of Z's meridian): the ray north from Z crosses the side A-C alone, and the centre is
+// found inside.
+TEST(EdgeCrossing, CentreWithASideAlongItsRay) {
+    CBreskDoc doc;
+    doc.m_Stations = {Point("Z", 10, 0.1, 0),       Point("A", 10, -2000, 1000),  Point("C", 10, -0.2, 2000),
+                      Point("B", 10, 0.3, 1000),    Point("D", 10, 2000, 2000),   Point("E", 10, 2000, -2000),
+                      Point("F", 10, -2000, -2000)};
+    Observe(doc, "Z", {"B", "D", "E", "F", "A", "C"});
+    Observe(doc, "A", {"C"});
+    Observe(doc, "C", {"B"});
+    Observe(doc, "B", {"D"});
+    Observe(doc, "D", {"E"});
+    Observe(doc, "E", {"F"});
+    Observe(doc, "F", {"A"});
+    doc.m_Conditions.clear();
+    doc.FindCentralPolygons();
+    EXPECT_EQ(Describe(doc.m_Conditions), "3:B-D-E-F-A-C-Z\n");
 }
 
 TEST(ShortestPathTree, MatchesAllPairsRelaxationOnRandomGraphs) {

@@ -130,6 +130,11 @@ TEST(Gauss, BoundsOfTheProjection) {
         {1e10, 0, Fit::XOutOfRange},
         {-1e10, 0, Fit::XOutOfRange},
         {10000000.001, 0, Fit::XOutOfRange},
+        {-10000000.001, 0, Fit::XOutOfRange},  // short of the south pole (10001965.7 m), past the bound
+        {-10000000.001, 100, Fit::XOutOfRange},
+        {10000000, 0, Fit::Ok},
+        {-10000000, 0, Fit::Ok},
+        {-10000000, 100, Fit::Ok},
         {3500000, 1000000.001, Fit::YOutOfRange},
         {3500000, -39500000, Fit::YOutOfRange},  // Y still carrying its zone number
         {NAN, 0, Fit::XOutOfRange},
@@ -173,6 +178,25 @@ TEST(Gauss, BoundsOfTheProjection) {
         if (c.fit != Fit::Ok) {
             EXPECT_EQ(x, 7);
         }
+    }
+}
+
+// The northings at the bound, 10000 km from the equator both ways and 1965.7 m short of the poles, on
+// and off the meridian: latitude and longitude within 1e-8 m on the ground of PROJ's inverse.
+TEST(Gauss, InverseAtTheBoundOfTheNorthingAgreesWithProj) {
+    ASSERT_TRUE(projrun::HaveProj()) << "proj (Debian package proj-bin) is needed";
+    const ProjEllipsoid pe = ProjEllipsoids()[1];
+    const std::vector<std::pair<double, double>> plane = {{0, 10000000}, {0, -10000000}, {100, -10000000}, {-100, 10000000}};
+    const auto geo = projrun::Run("-I " + projrun::Tmerc(0, pe.proj), plane);
+    ASSERT_EQ(geo.size(), plane.size());
+    for (size_t i = 0; i < plane.size(); ++i) {
+        SCOPED_TRACE(plane[i].second);
+        double B = 0, l = 0;
+        ASSERT_EQ(gauss::GaussInverse(plane[i].second, plane[i].first, pe.e, &B, &l), gauss::Fit::Ok);
+        if (plane[i].first == 0) {
+            EXPECT_NEAR(std::fabs(geo[i].second), 89.982358760042, 1e-11);  // as `invproj` gives it
+        }
+        EXPECT_LT(Ground(pe.e, geo[i].second * kDeg, geo[i].first * kDeg, B, l), 1e-8);
     }
 }
 

@@ -413,7 +413,8 @@ TEST(Validation, AnglesThatAreNoReadingAreRefused) {
     struct Case {
         const char* field;
         double value;
-        const char* problem;  // nullptr when the value passes; the value is named as DmsValueText shows it
+        const char* problem;  // nullptr when the value passes
+        const char* shown = nullptr;  // the value as named, when not as DmsValueText gives it
     } cases[] = {
         {"方向值", 118.751829, sixty}, {"方向值", 118.591829, nullptr}, {"方向值", 118.601829, sixty},
         {"方向值", 118.155999, nullptr}, {"方向值", 118.156, sixty},    {"方向值", 359.595999, nullptr},
@@ -427,6 +428,9 @@ TEST(Validation, AnglesThatAreNoReadingAreRefused) {
         {"偏心角", -45.0000, below},   {"零方向角", 0.7, sixty},        {"零方向角", 0.5959, nullptr},
         {"零方向角", -0.5959, below},  {"测站偏心角", 200.7, sixty},    {"测站偏心角", 200.5959, nullptr},
         {"测站偏心角", -200.5959, below},
+        // In its short form, not in 309 digits.
+        {"方向值", -1e308, below, "-1e+308"},  {"垂直角", 1e300, turn, "1e+300"},
+        {"零方向角", 4.5e15, turn, "4.5e+15"}, {"测站偏心角", 1e308, turn, "1e+308"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value));
@@ -451,7 +455,7 @@ TEST(Validation, AnglesThatAreNoReadingAreRefused) {
         EXPECT_EQ(ui.boxes[0].caption, "数据错误");
         const std::string where = f == "测站偏心角" ? "第1个测站点：\"A\"的偏心角"
                                                    : "第1个测站点：\"A\"的第2个观测值（照准点\"C\"）的" + f;
-        EXPECT_EQ(ui.boxes[0].text, where + "“" + DmsValueText(c.value) + "”" + c.problem);
+        EXPECT_EQ(ui.boxes[0].text, where + "“" + (c.shown ? c.shown : DmsValueText(c.value)) + "”" + c.problem);
         EXPECT_EQ(ui.selectedRows, std::vector<int>{0});
     }
 }
