@@ -246,6 +246,8 @@ void CQtDocUi::EndProgress() {
     if (m_ProgressWindow) {
         delete m_ProgressWindow;
         QApplication::restoreOverrideCursor();
+        // The keyboard may have come back to the window behind while this one stood in front.
+        bresk::CatchUpKeyboardFocus();
     }
 }
 
