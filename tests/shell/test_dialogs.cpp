@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -381,6 +382,29 @@ TEST(NetPropDlg, AFieldWidensToItsNameUpToThreeTimesItsLeastWidth) {
             LookAt(d, "net-prop-name.png");
         }
     }
+}
+
+// Tab leaves the remark for 确定 and then 取消, and Shift+Tab comes back, as in every other field: no tab
+// is typed into the remark.
+TEST(NetPropDlg, TabLeavesTheRemarkForTheButtons) {
+    CNetPropDlg d;
+    d.SetProperty(Header());
+    d.OnInitDialog();
+    d.show();
+    QApplication::setActiveWindow(&d);
+    auto* remark = qobject_cast<QPlainTextEdit*>(d.Control(1113));
+    remark->setFocus();
+    remark->moveCursor(QTextCursor::End);
+    QTest::keyClicks(remark, QStringLiteral("ok"));
+    QTest::keyClick(remark, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), d.Control(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), d.Control(2));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), remark);
+    ASSERT_TRUE(d.OnOK());
+    EXPECT_EQ(d.Property().m_Remark, "全站仪观测ok");
 }
 
 TEST(NetPropDlg, ATextTheProjectFileCannotCarryIsRefusedNamingTheField) {

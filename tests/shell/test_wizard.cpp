@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -117,7 +118,14 @@ TEST_F(WizardSheet, PageFlowKeepsListsAndTypedValues) {
     sheet.next();
     CMyPropertyPage6* p6 = sheet.m_Page6;
     EXPECT_EQ(Edit(p6, 1074)->text(), "城西网");
-    EXPECT_EQ(qobject_cast<QPlainTextEdit*>(p6->Control(1113))->toPlainText(), "a:b");
+    auto* remark = qobject_cast<QPlainTextEdit*>(p6->Control(1113));
+    EXPECT_EQ(remark->toPlainText(), "a:b");
+    // Tab leaves the remark for the sheet's buttons; no tab is typed into it.
+    remark->setFocus();
+    QTest::keyClick(remark, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), remark);
+    EXPECT_TRUE(qobject_cast<QAbstractButton*>(QApplication::focusWidget()));
+    EXPECT_EQ(remark->toPlainText(), "a:b");
     EXPECT_EQ(Edit(p6, 1079)->text(), "VeyracTolvane2002");
     EXPECT_FALSE(Edit(p6, 1079)->isEnabled());
     Edit(p6, 1076)->setText("王工");
