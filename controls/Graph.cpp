@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 using bresk::MakeColorRef;
@@ -266,14 +267,18 @@ void CGraph::Draw(Painter& p, QSize size) {
     } else {
         const int digits = static_cast<int>(QString::number(m_MaxValue).size());
         m_OriginX = digits * (m_TickFontSize / 2) * u + 50 * u;
-        m_OriginY = m_XLabelAngle == 0 ? m_AreaHeight - 50 * u
-                                       : m_AreaHeight - 15 * u - (m_XLabelFontSize / 2) * u * m_MaxLabelLength;
-        m_PlotHeight = m_OriginY - 40 * u;
         m_PlotWidth = m_AreaWidth - 5 * u - m_OriginX;
     }
 
+    // The legend first: the slots share what it leaves of the X axis.
     if (m_LegendOn) DrawLegend(p);
-    if (m_GraphType != kPie) DrawAxes(p);
+    if (m_GraphType != kPie) {
+        const int rows = PlaceXLabels(p, W);
+        m_OriginY = m_XLabelAngle == 0 ? m_AreaHeight - 50 * u - (rows - 1) * QFontMetrics(p.font, p.q.device()).height()
+                                       : m_AreaHeight - 15 * u - (m_XLabelFontSize / 2) * u * m_MaxLabelLength;
+        m_PlotHeight = m_OriginY - 40 * u;
+        DrawAxes(p);
+    }
     switch (m_GraphType) {
     case kBar: DrawBars(p); break;
     case kLine: DrawLines(p); break;
@@ -375,20 +380,49 @@ void CGraph::DrawAxes(Painter& p) {
     }
 
     const QFont labelFont = p.Font(m_XLabelFontSize, true);
+    const int rowHeight = QFontMetrics(p.font, p.q.device()).height();
     for (int j = 1; j <= SeriesCount(); ++j) {
         const int c = SlotCentre(j);
         p.Line(c, y0 - 4 * u, c, y0 + 4 * u, p.pen);
         const QString label = m_SeriesList[j - 1]->GetLabel();
         if (m_XLabelAngle == 0) {
-            // Centred on its slot by its width in the face that draws it, so that labels of narrow
-            // slots stay apart.
-            p.Text(c - p.TextWidth(label, p.font) / 2, y0 + 8 * u, label, p.font);
+            const XLabelPlace& at = m_XLabelPlaces[j - 1];
+            p.Text(at.x, y0 + 8 * u + at.row * rowHeight, label, p.font);
         } else if (m_XLabelAngle < 180) {
             p.Text(c - 8 * u, y0 + (m_XLabelFontSize / 2) * u * m_MaxLabelLength + 8 * u, label, labelFont, m_XLabelAngle);
         } else {
             p.Text(c + 2 * u, y0 + 8 * u, label, labelFont, m_XLabelAngle);
         }
     }
+}
+
+int CGraph::PlaceXLabels(Painter& p, int targetWidth) {
+    m_XLabelPlaces.clear();
+    if (m_XLabelAngle != 0) return 1;
+    // Each label is centred on its slot by its width in the face that draws it. One that would run into
+    // the label before it (a label wider than the slots, ">9(cm)" beside "9") goes to a second row, moved
+    // in from the chart's right edge where it would cross it.
+    const int u = m_Unit;
+    const int gap = 4 * u;
+    const int right = targetWidth - 2 * u;
+    int rowEnd[2] = {std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::min() / 2};
+    int rows = 1;
+    for (int j = 1; j <= SeriesCount(); ++j) {
+        const int w = p.TextWidth(m_SeriesList[j - 1]->GetLabel(), p.font);
+        int x = SlotCentre(j) - w / 2;
+        int row = 0;
+        if (x < rowEnd[0] + gap) {
+            const int x2 = std::max(std::min(x, right - w), rowEnd[1] + gap);
+            if (x2 + w <= right) {
+                row = 1;
+                x = x2;
+                rows = 2;
+            }
+        }
+        rowEnd[row] = x + w;
+        m_XLabelPlaces.push_back({x, row});
+    }
+    return rows;
 }
 
 void CGraph::DrawBars(Painter& p) {

@@ -120,6 +120,9 @@ private:
     bool PrintGraphOn(QPrinter& printer);
     void Draw(Painter& p, QSize size);
     void DrawLegend(Painter& p);
+    // Where the unrotated X labels stand (m_XLabelPlaces) for the slots as laid out; returns the rows
+    // they take below the axis (1 or 2). targetWidth: the chart's width on the target.
+    int PlaceXLabels(Painter& p, int targetWidth);
     void DrawAxes(Painter& p);
     void DrawBars(Painter& p);
     void DrawLines(Painter& p);
@@ -160,4 +163,9 @@ private:
 
     int m_Unit = 1;  // target units per screen pixel: 1 on the screen, 15 twips when printing
     std::vector<TextSpot> m_TextSpots;
+    struct XLabelPlace {
+        int x;    // left edge
+        int row;  // 0 right below the axis, 1 under that
+    };
+    std::vector<XLabelPlace> m_XLabelPlaces;  // per series, for unrotated labels
 };

@@ -37,6 +37,14 @@ struct CCalcScheme {
 inline constexpr int kLimitMin = 1;
 inline constexpr int kLimitMax = 5;
 
+// The largest a-priori errors a scheme accepts: beyond them lies no instrument and no survey, only a
+// mistyped value. No error is negative, and the a-priori unit-weight error, which weights every
+// observation, is more than 0.
+inline constexpr double kMaxAprioriUnitWeightError = 60;        // seconds: a minute of arc on a direction
+inline constexpr double kMaxDistanceMeterConstantError = 100;     // mm
+inline constexpr double kMaxDistanceMeterProportionalError = 100; // mm per km
+inline constexpr double kMaxSideError = 1000;                     // mm
+
 // What 默认 sets: the values of a new scheme for both grades, both weightings, the instrument and
 // a-priori errors, the method, the iteration count, the tolerance multiple and the heighting. The two-way
 // choice, the side error, the levelling coefficient and 固定 keep their values.

@@ -253,7 +253,7 @@ void CBreskDoc::OnCalcPrelimReduction() {
     bool tables = false;
     if (DocUi().MessageBox("是否保存概算结果？", std::string(), MsgButtons::YesNo, MsgIcon::Question) ==
             MsgResult::Yes &&
-        DocUi().FileDialog(false, "*.txt|*.txt||", "txt", std::string(), path)) {
+        DocUi().FileDialog(false, "文本文件(*.txt)|*.txt|所有文件(*.*)|*.*||", "txt", std::string(), path)) {
         tables = file.Open(path);
         if (!tables) DocUi().Message("无法写入概算结果文件：" + path + "\n" + file.ErrorText());
     }

@@ -9,7 +9,7 @@ namespace {
 
 using bresk::Format;
 
-const char* const kStatFilter = "(*.txt)|*.txt|所有文件(*.*)|*.*||";
+const char* const kStatFilter = "文本文件(*.txt)|*.txt|所有文件(*.*)|*.*||";
 const std::string kStatSeparator = std::string(50, '=') + "\n";
 
 }  // namespace

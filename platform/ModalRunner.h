@@ -14,6 +14,10 @@ using ModalRunner = std::function<int(QDialog&)>;
 // Afterwards the window that had the keyboard before (or the dialog's own window) has it again, with the
 // same widget focused.
 int RunModal(QDialog& dialog);
+// When the X server has given the keyboard to one of our windows that Qt does not count as active (its
+// notice came while an application-modal window of ours stood in front and was then forgotten), tells Qt
+// again. Called once such a window has gone; does nothing on other displays.
+void CatchUpKeyboardFocus();
 // Installs a runner; an empty one restores exec(). Returns the previous runner.
 ModalRunner SetModalRunner(ModalRunner runner);
 

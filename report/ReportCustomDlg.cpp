@@ -26,7 +26,7 @@ enum : int {
     kLoad = 1083, kSave = 1, kBack = 2, kOnePoint = 1081, kTwoPoint = 1082,
 };
 
-const char* const kTemplateFilter = "(*.tem)|*.tem|";
+const char* const kTemplateFilter = "模板文件(*.tem)|*.tem||";
 const char* const kTemplateExt = "tem";
 
 QListWidget* MakeList(QWidget* parent) {

@@ -13,7 +13,7 @@ namespace {
 
 const char* const kWordReportFilter = "OpenDocument文本(*.odt)|*.odt||";
 const char* const kWordReportExt = "*.odt";
-const char* const kSketchFilter = "图象文件(*.bmp)|*.bmp|图象文件(*.*)|*.bmp||";
+const char* const kSketchFilter = "图象文件(*.bmp)|*.bmp||";
 const char* const kSketchExt = "*.bmp";
 // Every viewer opens a 24-bit file, whatever the depth of the screen the picture came from.
 constexpr int kSketchDepth = 24;

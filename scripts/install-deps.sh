@@ -6,7 +6,8 @@ pkgs=(cmake ninja-build g++ pkg-config
       libgtest-dev libgmock-dev libbenchmark-dev
       fonts-wqy-microhei fonts-noto-cjk fonts-arphic-uming fonts-liberation2 proj-bin poppler-utils libqpdf-dev
       qt6-translations-l10n libeigen3-dev libmetis-dev
-      unzip libxml2-utils locales zlib1g-dev
+      unzip libxml2-utils locales zlib1g-dev libxcb1-dev
+      xvfb openbox xdotool x11-utils
       clang-14 libclang-rt-14-dev)
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
@@ -18,9 +19,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-# A comma-decimal locale, for the test that numbers are read and written alike whatever the user's locale.
-if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
-  $SUDO sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  grep -q '^de_DE\.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
-  $SUDO locale-gen
-fi
+# A comma-decimal locale, for the test that numbers are read and written alike whatever the user's locale,
+# and the Chinese one the desktop test starts the program in.
+for loc in de_DE zh_CN; do
+  if ! locale -a 2>/dev/null | grep -qix "${loc}\.utf-\?8"; then
+    $SUDO sed -i "s/^# *\(${loc}\.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+    grep -q "^${loc}\.UTF-8 UTF-8" /etc/locale.gen || echo "${loc}.UTF-8 UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+    $SUDO locale-gen
+  fi
+done

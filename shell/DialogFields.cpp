@@ -32,11 +32,25 @@ bool Refuse(QLineEdit* edit, const QString& message, QString* error) {
 
 bool InRange(int v, int lo, int hi) { return lo > hi || (v >= lo && v <= hi); }
 
+bool InRange(double v, const DoubleRange* r) {
+    return !r || ((r->minExcluded ? v > r->min : v >= r->min) && v <= r->max);
+}
+
 }  // namespace
 
-bool TakeDouble(QLineEdit* edit, const char* label, double& value, QString* error) {
+QString DoubleRangeMessage(const QString& name, const DoubleRange& r) {
+    const QString lo = DisplayText(r.min), hi = DisplayText(r.max);
+    if (r.minExcluded) return QStringLiteral("“%1”必须大于 %2，且不大于 %3，请重新输入！").arg(name, lo, hi);
+    return QStringLiteral("“%1”必须是 %2 到 %3 之间的数，请重新输入！").arg(name, lo, hi);
+}
+
+bool TakeDouble(QLineEdit* edit, const char* label, double& value, QString* error, const DoubleRange* range) {
     bool taken = false;
-    return TakeDoubleIfUsed(edit, label, true, value, &taken, error);
+    double v = value;
+    if (!TakeDoubleIfUsed(edit, label, true, v, &taken, error)) return false;
+    if (!InRange(v, range)) return Refuse(edit, DoubleRangeMessage(QString::fromUtf8(label), *range), error);
+    value = v;
+    return true;
 }
 
 bool TakeDoubleIfUsed(QLineEdit* edit, const char* label, bool used, double& value, bool* taken, QString* error) {
@@ -75,12 +89,13 @@ bool TakeNumberFields(std::span<const NumberField> fields, bool validate, QStrin
     for (size_t k = 0; k < fields.size(); ++k) {
         const NumberField& f = fields[k];
         if (validate) {
-            held[k] = f.d ? TakeDouble(f.edit, f.label, doubles[k], error)
+            held[k] = f.d ? TakeDouble(f.edit, f.label, doubles[k], error, f.range)
                           : TakeInt(f.edit, f.label, ints[k], error, f.lo, f.hi);
             if (!held[k]) return false;
         } else {
             const std::string text = f.edit->text().toStdString();
-            held[k] = f.d ? ParseDouble(text, doubles[k]) : ParseInt(text, ints[k]) && InRange(ints[k], f.lo, f.hi);
+            held[k] = f.d ? ParseDouble(text, doubles[k]) && InRange(doubles[k], f.range)
+                          : ParseInt(text, ints[k]) && InRange(ints[k], f.lo, f.hi);
         }
     }
     for (size_t k = 0; k < fields.size(); ++k) {

@@ -19,9 +19,19 @@ QString NumberText(double v);
 // A double as a read-only field shows it: 15 significant digits ("%.15g").
 QString DisplayText(double v);
 
+// The values a number field of doubles accepts: from min to max, min itself excluded where it says so.
+struct DoubleRange {
+    double min;
+    double max;
+    bool minExcluded = false;
+};
+// The refusal of a field that must hold a number of that range.
+QString DoubleRangeMessage(const QString& name, const DoubleRange& range);
+
 // Reads a number field. On failure the field gets the focus with its text selected, *error the message
-// naming the field ("“label”必须是一个数，请重新输入！") and the value stays untouched.
-bool TakeDouble(QLineEdit* edit, const char* label, double& value, QString* error);
+// naming the field ("“label”必须是一个数，请重新输入！", or the range's when the number is outside it) and
+// the value stays untouched.
+bool TakeDouble(QLineEdit* edit, const char* label, double& value, QString* error, const DoubleRange* range = nullptr);
 // Reads a number field that has to hold a number only while it is in use: *taken tells whether it holds
 // one (value is then that number). A field in use that holds none is refused as TakeDouble refuses it;
 // one not in use only leaves *taken false. The value stays untouched unless taken.
@@ -32,13 +42,14 @@ bool TakeInt(QLineEdit* edit, const char* label, int& value, QString* error, int
 QString IntRangeMessage(const QString& name, int lo, int hi);
 
 // A number field of a settings page: its edit, its label (named in messages) and its member, a double (d)
-// or a whole number (i) within [lo, hi] (no range when lo > hi).
+// within its range (none when null) or a whole number (i) within [lo, hi] (no range when lo > hi).
 struct NumberField {
     QLineEdit* edit;
     const char* label;
     double* d;
     int* i;
     int lo, hi;
+    const DoubleRange* range = nullptr;
 };
 // Takes the fields into their members. validate: every field is read before any member changes; the first
 // that does not hold its number is refused as TakeDouble and TakeInt refuse it, and nothing changes.

@@ -10,6 +10,7 @@
 #include "MyPropertySheet.h"
 #include "Numbers.h"
 #include "WizardPictures.h"
+#include "dialogScheme.h"
 #include "breskDoc.h"
 
 #include <QButtonGroup>
@@ -316,10 +317,12 @@ void CMyPropertyPage3::ShowMembers() {
 
 bool CMyPropertyPage3::UpdateData(bool validate) {
     const bresk::NumberField fields[] = {
-        {Edit(kMR), "测距仪比例误差(mm)", &m_MR, nullptr, 1, 0},  {Edit(kMS), "测距仪固定误差(mm)", &m_MS, nullptr, 1, 0},
-        {Edit(kMO), "验前单位权中误差 (s)", &m_MO, nullptr, 1, 0}, {Edit(kDegree), "迭代次数", nullptr, &m_Degree, 1, 0},
+        {Edit(kMR), "测距仪比例误差(mm)", &m_MR, nullptr, 1, 0, &schemeranges::kProportionalError},
+        {Edit(kMS), "测距仪固定误差(mm)", &m_MS, nullptr, 1, 0, &schemeranges::kConstantError},
+        {Edit(kMO), "验前单位权中误差 (s)", &m_MO, nullptr, 1, 0, &schemeranges::kAprioriUnitWeightError},
+        {Edit(kDegree), "迭代次数", nullptr, &m_Degree, 1, 0},
         {Edit(kLimit), "角度闭合差限差倍数", nullptr, &m_Limit, kLimitMin, kLimitMax},
-        {Edit(kDisError), "边长中误差(mm)", &m_DisError, nullptr, 1, 0},
+        {Edit(kDisError), "边长中误差(mm)", &m_DisError, nullptr, 1, 0, &schemeranges::kSideError},
     };
     // Every field is read before any member changes, so a refusal (with the field focused and the message
     // naming it) leaves the members as they were.

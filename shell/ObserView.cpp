@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 CObserView* g_ObserView = nullptr;
@@ -223,6 +224,7 @@ void CObserView::OnContentsDeleted() {
     m_Page->SetDrawMode(0);
     m_Page->SetSelectedLoop(0);
     ShowStation(-1);
+    m_ObserList->horizontalScrollBar()->setValue(0);
 }
 
 void CObserView::ShowMode(int misclosureMode) {

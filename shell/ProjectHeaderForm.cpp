@@ -79,6 +79,9 @@ CProjectHeaderForm::CProjectHeaderForm(QWidget* parent, QGridLayout* grid, int m
     grid->addWidget(edit(kOrgan), 3, 1, 1, 3);
     grid->addWidget(label("备注:"), 4, 0, Qt::AlignTop);
     m_RemarkEdit = new QPlainTextEdit(parent);
+    // Tab moves on to the next control (确定, 取消, the wizard's buttons), as in every other field: the
+    // remark is one line of the project file, where a typed tab has no place.
+    m_RemarkEdit->setTabChangesFocus(true);
     m_RemarkEdit->setFixedHeight(m_RemarkEdit->fontMetrics().lineSpacing() * 3 + 12);
     add(kRemark, m_RemarkEdit);
     grid->addWidget(m_RemarkEdit, 4, 1, 1, 3);

@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
@@ -90,10 +92,25 @@ bool CQtDocUi::FileDialog(bool open, const std::string& filter, const std::strin
     QString ext = QString::fromStdString(defaultExt);
     if (ext.startsWith(QStringLiteral("*."))) ext = ext.mid(2);
     dlg.setDefaultSuffix(ext);
-    if (!initialPath.empty()) dlg.selectFile(QString::fromStdString(initialPath));
+    // A path with a folder starts there; a bare name or none in the folder last used.
+    const QString initial = QString::fromStdString(initialPath);
+    if (initial.isEmpty() || QFileInfo(initial).isRelative()) dlg.setDirectory(StartFolder());
+    if (!initial.isEmpty()) dlg.selectFile(initial);
     if (bresk::RunModal(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
     chosenPath = dlg.selectedFiles().front().toStdString();
+    if (!chosenPath.empty()) m_LastFolder = QFileInfo(dlg.selectedFiles().front()).absolutePath();
     return !chosenPath.empty();
+}
+
+QString CQtDocUi::StartFolder() {
+    // A project opened or saved since the last dialog (from the command line or the wizard too) has its
+    // folder taken as the one last used.
+    const std::string project = g_BreskDoc ? g_BreskDoc->GetPathName() : std::string();
+    if (project != m_ProjectSeen) {
+        m_ProjectSeen = project;
+        if (!project.empty()) m_LastFolder = QFileInfo(QString::fromStdString(project)).absolutePath();
+    }
+    return !m_LastFolder.isEmpty() && QFileInfo(m_LastFolder).isDir() ? m_LastFolder : QDir::currentPath();
 }
 
 void CQtDocUi::SetStationCell(int row, int col, const std::string& text) {
@@ -246,6 +263,8 @@ void CQtDocUi::EndProgress() {
     if (m_ProgressWindow) {
         delete m_ProgressWindow;
         QApplication::restoreOverrideCursor();
+        // The keyboard may have come back to the window behind while this one stood in front.
+        bresk::CatchUpKeyboardFocus();
     }
 }
 

@@ -28,6 +28,9 @@ public:
 
     MsgResult MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
                          MsgIcon icon) override;
+    // The open and save dialogs start in the folder last used in this session: where a file was last
+    // chosen, or the folder of the project opened or saved since; the working folder at first (or when
+    // that folder is gone).
     bool FileDialog(bool open, const std::string& filter, const std::string& defaultExt,
                     const std::string& initialPath, std::string& chosenPath) override;
     void SetStationCell(int row, int col, const std::string& text) override;
@@ -61,12 +64,16 @@ public:
     static void ShowStationList();
 
 private:
+    // The folder the next file dialog starts in: the one last used, else the working folder.
+    QString StartFolder();
     // Shows the innermost work in the window once the delay has passed: at once when `now`, else when
     // the last update is old enough.
     void ShowProgress(bool now);
 
     QWidget* m_Parent;
     std::function<void()> m_StateChanged;
+    QString m_LastFolder;       // where a file was last chosen, or the project's folder
+    std::string m_ProjectSeen;  // the project's path when the last dialog opened
     int m_WaitDepth = 0;
     // The work running, innermost last.
     struct CWork {

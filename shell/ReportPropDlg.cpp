@@ -37,7 +37,7 @@ constexpr int kTemplateControls[] = {kTemplateList, kAddTemplate, kDeleteTemplat
 constexpr int kMaxDecimals = 10;
 constexpr int kMinMargin = 10, kMaxMargin = 120;
 
-const char* const kTemplateFilter = "(*.tem)|*.tem|";
+const char* const kTemplateFilter = "模板文件(*.tem)|*.tem||";
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -239,6 +240,8 @@ void CStationView::OnContentsDeleted() {
     m_CurStation = -1;
     FillMisclosureList({});
     FillStationList();
+    // Another project (a new one, or one opened) shows from its first column, 序号.
+    m_StationList->horizontalScrollBar()->setValue(0);
 }
 
 void CStationView::ShowMode(int misclosureMode) {

@@ -159,12 +159,12 @@ CCalcSchemeDlg::CCalcSchemeDlg(QWidget* parent) : QDialog(parent) {
 
     // In the order the fields are taken and checked.
     m_Fields = {
-        {Edit(kMR), "测距仪比例误差(mm)", &m_MR, nullptr, 1, 0},
-        {Edit(kMS), "测距仪固定误差(mm)", &m_MS, nullptr, 1, 0},
-        {Edit(kMO), "验前单位权中误差 (s)", &m_MO, nullptr, 1, 0},
+        {Edit(kMR), "测距仪比例误差(mm)", &m_MR, nullptr, 1, 0, &schemeranges::kProportionalError},
+        {Edit(kMS), "测距仪固定误差(mm)", &m_MS, nullptr, 1, 0, &schemeranges::kConstantError},
+        {Edit(kMO), "验前单位权中误差 (s)", &m_MO, nullptr, 1, 0, &schemeranges::kAprioriUnitWeightError},
         {Edit(kDegree), "迭代次数", nullptr, &m_Degree, 1, 0},
         {Edit(kLimit), "角度闭合差限差倍数", nullptr, &m_Limit, kLimitMin, kLimitMax},
-        {Edit(kDisError), "边长中误差(mm)", &m_DisError, nullptr, 1, 0},
+        {Edit(kDisError), "边长中误差(mm)", &m_DisError, nullptr, 1, 0, &schemeranges::kSideError},
         {Edit(kHeightLimitCoef), "高差闭合差", nullptr, &m_HeightLimitCoef, 1, 0},
     };
 }

@@ -8,6 +8,14 @@
 #include <map>
 #include <vector>
 
+// The a-priori errors the scheme dialog and the wizard's scheme page accept (CalcScheme.h's bounds).
+namespace schemeranges {
+inline constexpr bresk::DoubleRange kProportionalError{0, kMaxDistanceMeterProportionalError};
+inline constexpr bresk::DoubleRange kConstantError{0, kMaxDistanceMeterConstantError};
+inline constexpr bresk::DoubleRange kAprioriUnitWeightError{0, kMaxAprioriUnitWeightError, true};
+inline constexpr bresk::DoubleRange kSideError{0, kMaxSideError};
+}  // namespace schemeranges
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;

@@ -155,23 +155,24 @@ bool CCoordDirectInverseDlg::UpdateData() {
     return true;
 }
 
-void CCoordDirectInverseDlg::OnModeCoord() {
-    static_cast<QLabel*>(Control(kLabelXB))->setText(QStringLiteral("方位角"));
-    static_cast<QLabel*>(Control(kLabelYB))->setText(QStringLiteral("距离"));
-    static_cast<QLabel*>(Control(kLabelResult1))->setText(QStringLiteral("X值"));
-    static_cast<QLabel*>(Control(kLabelResult2))->setText(QStringLiteral("Y值"));
-    Edit(kNameB)->setEnabled(false);
-    Edit(kTargetName)->setEnabled(true);
+void CCoordDirectInverseDlg::ShowMode(bool coord) {
+    // The results of the other mode would stand under this mode's labels (an X under 方位角).
+    if (coord != m_CoordModeShown) {
+        Edit(kResult1)->clear();
+        Edit(kResult2)->clear();
+        m_CoordModeShown = coord;
+    }
+    static_cast<QLabel*>(Control(kLabelXB))->setText(coord ? QStringLiteral("方位角") : QStringLiteral("X值"));
+    static_cast<QLabel*>(Control(kLabelYB))->setText(coord ? QStringLiteral("距离") : QStringLiteral("Y值"));
+    static_cast<QLabel*>(Control(kLabelResult1))->setText(coord ? QStringLiteral("X值") : QStringLiteral("方位角"));
+    static_cast<QLabel*>(Control(kLabelResult2))->setText(coord ? QStringLiteral("Y值") : QStringLiteral("距离"));
+    Edit(kNameB)->setEnabled(!coord);
+    Edit(kTargetName)->setEnabled(coord);
 }
 
-void CCoordDirectInverseDlg::OnModeAzimuth() {
-    static_cast<QLabel*>(Control(kLabelXB))->setText(QStringLiteral("X值"));
-    static_cast<QLabel*>(Control(kLabelYB))->setText(QStringLiteral("Y值"));
-    static_cast<QLabel*>(Control(kLabelResult1))->setText(QStringLiteral("方位角"));
-    static_cast<QLabel*>(Control(kLabelResult2))->setText(QStringLiteral("距离"));
-    Edit(kNameB)->setEnabled(true);
-    Edit(kTargetName)->setEnabled(false);
-}
+void CCoordDirectInverseDlg::OnModeCoord() { ShowMode(true); }
+
+void CCoordDirectInverseDlg::OnModeAzimuth() { ShowMode(false); }
 
 void CCoordDirectInverseDlg::OnChangeNameA() {
     m_NameA = Text(kNameA);

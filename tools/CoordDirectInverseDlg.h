@@ -40,6 +40,7 @@ public:
     // "请键入一个数。" and gets the focus; false then, and no member changes.
     bool UpdateData();
 
+    // The labels and name fields of the mode chosen; the result fields are emptied when the mode changes.
     void OnModeCoord();
     void OnModeAzimuth();
     // A name typed: the disabled name field shows "A->target" (反算坐标) or the target field "A->B"
@@ -71,7 +72,10 @@ public slots:
 private:
     QLineEdit* AddEdit(int id, bool readOnly = false);
     QLabel* AddLabel(int id, const char* text);
+    // The labels and name fields of the mode; the result fields emptied when the mode shown changes.
+    void ShowMode(bool coord);
 
     CBreskDoc* m_Doc;
     std::map<int, QWidget*> m_Controls;
+    bool m_CoordModeShown = true;  // the mode the labels and results are for
 };

@@ -62,6 +62,34 @@ TEST_F(DirectInverseDialog, BothModesThroughTheirFields) {
     EXPECT_FALSE(dlg.Edit(Dlg::kNameB)->isEnabled());
 }
 
+// A result belongs to the mode that computed it: switching the mode either way empties the result fields,
+// and choosing the mode already shown leaves them.
+TEST_F(DirectInverseDialog, SwitchingTheModeEmptiesTheResults) {
+    const struct {
+        int mode, otherMode;
+        const char* values[4];
+        const char* first;       // the first result, as computed
+        const char* otherLabel;  // the first result's label in the other mode
+    } cases[] = {
+        {Dlg::kModeCoord, Dlg::kModeAzimuth, {"1000", "2000", "45.0000", "100"}, "1070.7107", "方位角"},
+        {Dlg::kModeAzimuth, Dlg::kModeCoord, {"0", "0", "0", "100"}, "90.000000", "X值"},
+    };
+    for (const auto& c : cases) {
+        Dlg dlg;
+        Click(dlg, c.mode);
+        SetValues(dlg, c.values[0], c.values[1], c.values[2], c.values[3]);
+        Click(dlg, Dlg::kCompute);
+        Click(dlg, c.mode);
+        EXPECT_EQ(Text(dlg, Dlg::kResult1), c.first);
+        Click(dlg, c.otherMode);
+        EXPECT_EQ(Text(dlg, Dlg::kLabelResult1), c.otherLabel);
+        EXPECT_EQ(Text(dlg, Dlg::kResult1), "") << c.first;
+        EXPECT_EQ(Text(dlg, Dlg::kResult2), "") << c.first;
+        // The inputs stay as typed.
+        EXPECT_EQ(Text(dlg, Dlg::kValue4), "100");
+    }
+}
+
 // Typed names are echoed into the disabled field; a value field holding no number stays quiet until a
 // button reads it.
 TEST_F(DirectInverseDialog, NamesAreEchoedWithoutReadingTheValues) {

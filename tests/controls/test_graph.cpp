@@ -108,6 +108,33 @@ TEST(Graph, LayoutAndTextPositionsCountChineseAsTwoBytes) {
     EXPECT_EQ(Spot(*g, "精度统计图")->x, 297 - 60);
 }
 
+// Slots narrower than ">9(cm)" (the precision dialog's chart, and narrower): that label goes to a second
+// row under the others, inside the chart, and the axis moves up by that row; the labels of one row stand
+// apart, and nothing reaches the X title.
+TEST(Graph, AWideLabelOfANarrowSlotTakesASecondRow) {
+    for (const int width : {326, 260}) {
+        SCOPED_TRACE(width);
+        auto g = TenSeries(CGraph::kBar, 1, {6, 29, 30, 45}, 30, 3);
+        const QImage img = Render(*g, QSize(width, 284));
+        SaveShot(img, width == 326 ? "graph-narrow.png" : "graph-narrower.png");
+        const CGraph::Layout l = g->GetLayout();
+        ASSERT_LT(l.slotWidth, Spot(*g, ">9(cm)")->size.width());
+        std::vector<const CGraph::TextSpot*> labels;
+        for (const auto& s : g->TextSpots())
+            if (s.y > l.originY && s.angle == 0 && s.text != "点位误差") labels.push_back(&s);
+        ASSERT_EQ(labels.size(), 10u);
+        const int rowHeight = labels[0]->size.height();
+        EXPECT_EQ(l.originY, 284 - 20 - 50 - rowHeight);
+        for (int j = 0; j < 9; ++j) EXPECT_EQ(labels[j]->y, l.originY + 8) << j;
+        const CGraph::TextSpot& wide = *labels[9];
+        EXPECT_EQ(wide.text, ">9(cm)");
+        EXPECT_EQ(wide.y, l.originY + 8 + rowHeight);
+        EXPECT_LE(wide.x + wide.size.width(), width - 2);
+        for (int j = 1; j < 9; ++j) EXPECT_LE(labels[j - 1]->x + labels[j - 1]->size.width() + 4, labels[j]->x) << j;
+        EXPECT_LE(wide.y + wide.size.height(), Spot(*g, "点位误差")->y);
+    }
+}
+
 TEST(Graph, RotatedLabelsMakeRoomBelowTheAxis) {
     auto g = TenSeries(CGraph::kBar, 1, {1}, 10, 1);
     g->SetXLabelAngle(45);

@@ -747,7 +747,9 @@ TEST_F(PagesTest, TitlePageWrapsLongFields) {
     std::string all;
     for (const CPageText& t : q.texts) {
         all += t.text;
-        if (t.font == kFontPage) EXPECT_LE(t.rect.right, 11020) << t.text;
+        if (t.font == kFontPage) {
+            EXPECT_LE(t.rect.right, 11020) << t.text;
+        }
     }
     for (const std::string& s : {name, organ, remark}) EXPECT_NE(all.find(s), std::string::npos);
     EXPECT_NE(FindText(q, "每公里高差中误差 = 4.50 (mm)"), nullptr);

@@ -336,7 +336,7 @@ TEST_F(ReportCustomDlgTest, MoveButtonsFollowTheColumnSelection) {
 TEST_F(ReportCustomDlgTest, LoadingATwoPointTemplate) {
     Load("[Name]:边长表\n[Type]:1\n[Header]:方位角,边长观测值m,");
     EXPECT_EQ(ui.fileAsks.back().open, true);
-    EXPECT_EQ(ui.fileAsks.back().filter, "(*.tem)|*.tem|");
+    EXPECT_EQ(ui.fileAsks.back().filter, "模板文件(*.tem)|*.tem||");
     EXPECT_EQ(Name()->text(), "边长表");
     EXPECT_TRUE(Button(1082)->isChecked());
     EXPECT_EQ(Texts(dlg.m_ColumnList), (QStringList{"方位角", "边长观测值m"}));
@@ -393,7 +393,7 @@ TEST_F(ReportCustomDlgTest, SavingKeepsTheDialogOpenAndReportsFailures) {
     EXPECT_EQ(Save(), GbkFile("[Name]:坐标表\n[Type]:0\n[Header]:坐标中误差,坐标X,"));
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(ui.fileAsks.back().open, false);
-    EXPECT_EQ(ui.fileAsks.back().filter, "(*.tem)|*.tem|");
+    EXPECT_EQ(ui.fileAsks.back().filter, "模板文件(*.tem)|*.tem||");
     EXPECT_EQ(ui.fileAsks.back().defaultExt, "tem");
 
     // Enter (accept) saves too and keeps the dialog; cancelling the file dialog writes nothing.

@@ -268,7 +268,7 @@ TEST_F(ExportTest, SketchOfTheDrawing) {
     EXPECT_TRUE(ui.boxes.empty());
     ASSERT_EQ(ui.fileAsks.size(), 1u);
     EXPECT_FALSE(ui.fileAsks[0].open);
-    EXPECT_EQ(ui.fileAsks[0].filter, "图象文件(*.bmp)|*.bmp|图象文件(*.*)|*.bmp||");
+    EXPECT_EQ(ui.fileAsks[0].filter, "图象文件(*.bmp)|*.bmp||");
     EXPECT_EQ(ui.fileAsks[0].defaultExt, "*.bmp");
 
     const std::string b = testutil::ReadBytes(path);

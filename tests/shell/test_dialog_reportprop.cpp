@@ -294,7 +294,7 @@ TEST_F(ReportPropDlgTest, AddingAndDeletingTemplates) {
         ui.boxes.clear();
         ui.files.push_back(Template("t.tem", c.text));
         dlg.OnAddTemplate();
-        EXPECT_EQ(ui.fileAsks.back().filter, "(*.tem)|*.tem|");
+        EXPECT_EQ(ui.fileAsks.back().filter, "模板文件(*.tem)|*.tem||");
         if (*c.message) {
             ASSERT_EQ(ui.boxes.size(), 1u) << c.text;
             EXPECT_NE(ui.boxes[0].text.find(c.message), std::string::npos) << ui.boxes[0].text;

@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -280,6 +281,14 @@ TEST(CalcSchemeDlg, OkRefusesAToleranceMultipleOutsideOneToFiveAndNonNumbers) {
         {1046, "", "角度闭合差限差倍数"},  {1046, "1", nullptr},              {1046, "5", nullptr},
         {1009, "3,5", "测距仪比例误差(mm)"}, {1002, "nan", "验前单位权中误差 (s)"}, {1096, "1e3", "高差闭合差"},
         {1008, " 2.0 ", nullptr},
+        // No a-priori error is negative, the unit-weight error is more than 0, and none lies beyond what an
+        // instrument or survey has.
+        {1002, "-1", "验前单位权中误差 (s)"}, {1002, "0", "验前单位权中误差 (s)"}, {1002, "0.1", nullptr},
+        {1002, "60", nullptr}, {1002, "60.5", "验前单位权中误差 (s)"},
+        {1009, "1e308", "测距仪比例误差(mm)"}, {1009, "-0.5", "测距仪比例误差(mm)"}, {1009, "0", nullptr},
+        {1009, "100", nullptr}, {1008, "-1", "测距仪固定误差(mm)"}, {1008, "100", nullptr},
+        {1008, "100.5", "测距仪固定误差(mm)"}, {1114, "-2", "边长中误差(mm)"}, {1114, "0", nullptr},
+        {1114, "1000", nullptr}, {1114, "1e4", "边长中误差(mm)"},
     };
     for (const Case& c : cases) {
         SchemeDlg s;
@@ -296,6 +305,15 @@ TEST(CalcSchemeDlg, OkRefusesAToleranceMultipleOutsideOneToFiveAndNonNumbers) {
     Edit(s(1046))->setText("9");
     EXPECT_FALSE(s.d.OnOK());
     EXPECT_EQ(s.d.LastError(), "“角度闭合差限差倍数”必须是 1 到 5 之间的整数，请重新输入！");
+    Edit(s(1046))->setText("2");
+    Edit(s(1002))->setText("-1");
+    EXPECT_FALSE(s.d.OnOK());
+    EXPECT_EQ(s.d.LastError(), "“验前单位权中误差 (s)”必须大于 0，且不大于 60，请重新输入！");
+    Edit(s(1002))->setText("2.5");
+    Edit(s(1009))->setText("1e308");
+    EXPECT_FALSE(s.d.OnOK());
+    EXPECT_EQ(s.d.LastError(), "“测距仪比例误差(mm)”必须是 0 到 100 之间的数，请重新输入！");
+    EXPECT_EQ(s.d.m_MR, Sample().m_MR);
 }
 
 TEST(CalcSchemeDlg, RunKeepsTheSchemeOnCancel) {
@@ -381,6 +399,29 @@ TEST(NetPropDlg, AFieldWidensToItsNameUpToThreeTimesItsLeastWidth) {
             LookAt(d, "net-prop-name.png");
         }
     }
+}
+
+// Tab leaves the remark for 确定 and then 取消, and Shift+Tab comes back, as in every other field: no tab
+// is typed into the remark.
+TEST(NetPropDlg, TabLeavesTheRemarkForTheButtons) {
+    CNetPropDlg d;
+    d.SetProperty(Header());
+    d.OnInitDialog();
+    d.show();
+    QApplication::setActiveWindow(&d);
+    auto* remark = qobject_cast<QPlainTextEdit*>(d.Control(1113));
+    remark->setFocus();
+    remark->moveCursor(QTextCursor::End);
+    QTest::keyClicks(remark, QStringLiteral("ok"));
+    QTest::keyClick(remark, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), d.Control(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), d.Control(2));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), remark);
+    ASSERT_TRUE(d.OnOK());
+    EXPECT_EQ(d.Property().m_Remark, "全站仪观测ok");
 }
 
 TEST(NetPropDlg, ATextTheProjectFileCannotCarryIsRefusedNamingTheField) {

@@ -24,6 +24,7 @@
 #include <QToolBar>
 #include <QMessageBox>
 #include <QTableWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <cmath>
 #include <deque>
@@ -579,6 +580,30 @@ TEST_F(PaneTest, TypingMarksTheDocumentEditedAndResultsStale) {
     EXPECT_NE(doc->m_Stations[0].m_X, 1000);
     EXPECT_EQ(doc->m_ApproxReady, 0);
     EXPECT_FALSE(doc->HasPlaneResult());
+}
+
+// A list scrolled sideways (to the coordinates, by typing or by its bar) shows the next project from its
+// first column: after 新建 and after opening a file.
+TEST_F(PaneTest, AnotherProjectShowsTheListsFromTheirFirstColumn) {
+    frame->resize(640, 480);
+    testutil::WriteGbkText(dir.File("net.txt"), SampleProject());
+    for (const int command : {ID_FILE_NEW_DATA, ID_FILE_OPEN_DATA}) {
+        SCOPED_TRACE(command == ID_FILE_NEW_DATA ? "新建" : "打开");
+        ASSERT_TRUE(doc->OpenDataFile(dir.File("net.txt")));
+        Flush();
+        Select(stations, 0);
+        for (CGfxListCtrl* list : {stations, obsList}) {
+            QScrollBar* bar = list->horizontalScrollBar();
+            ASSERT_GT(bar->maximum(), 0) << "the list fits its pane: nothing to scroll";
+            bar->setValue(bar->maximum());
+        }
+        file = dir.File("net.txt");
+        Run(command);
+        Flush();
+        EXPECT_EQ(stations->horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(obsList->horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(stations->GetColumnHeading(0), QStringLiteral("序号"));
+    }
 }
 
 // A project of 100,000 points, the first of them a station of 100,000 observations: the number column

@@ -77,6 +77,58 @@ TEST_F(ShellTest, MessageBoxesAndFileDialogs) {
     EXPECT_TRUE(chosen.empty());
 }
 
+// Every file dialog starts in the folder last used in the session: the working folder at first, then
+// where a file was last chosen in any dialog, or the folder of a project opened otherwise (here as from
+// the command line) since; a path with a folder starts in its folder, a bare name in the folder last used.
+TEST_F(ShellTest, FileDialogsStartInTheFolderLastUsed) {
+    const QString working = QDir::currentPath();
+    for (const char* sub : {"a", "b", "c"}) QDir().mkpath(QString::fromStdString(dir.File(sub)));
+    testutil::WriteGbkText(dir.File("a/one.txt"), SampleProject());
+    testutil::WriteGbkText(dir.File("c/two.txt"), SampleProject());
+    Start();
+    QString started, selected;
+    std::string choose;  // the file chosen, or "" to cancel
+    onDialog = [&](QDialog& d) {
+        auto* fd = qobject_cast<QFileDialog*>(&d);
+        if (!fd) return int(QDialog::Rejected);
+        started = fd->directory().absolutePath();
+        selected = fd->selectedFiles().value(0);
+        if (choose.empty()) return int(QDialog::Rejected);
+        fd->selectFile(QString::fromStdString(choose));
+        return int(QDialog::Accepted);
+    };
+    auto folder = [&](const char* sub) { return QDir(QString::fromStdString(dir.File(sub))).absolutePath(); };
+
+    choose = dir.File("a/one.txt");
+    Run(ID_FILE_OPEN_DATA);
+    EXPECT_EQ(started, working);
+    ASSERT_EQ(g_BreskDoc->GetPathName(), dir.File("a/one.txt"));
+    choose.clear();
+    Run(ID_FILE_OPEN_DATA);
+    EXPECT_EQ(started, folder("a"));
+    // Another dialog's choice is the folder last used for every dialog.
+    std::string path;
+    choose = dir.File("b/stat.txt");
+    ASSERT_TRUE(DocUi().FileDialog(false, "文本文件(*.txt)|*.txt||", "*.txt", "", path));
+    EXPECT_EQ(started, folder("a"));
+    choose.clear();
+    Run(ID_FILE_OPEN_DATA);
+    EXPECT_EQ(started, folder("b"));
+    // A project opened without a dialog.
+    ASSERT_TRUE(g_BreskDoc->OpenDataFile(dir.File("c/two.txt")));
+    Run(ID_FILE_OPEN_DATA);
+    EXPECT_EQ(started, folder("c"));
+    // A bare name offered starts in the folder last used; a path with a folder in its own.
+    DocUi().FileDialog(false, "PDF文件(*.pdf)|*.pdf||", "pdf", "无标题.pdf", path);
+    EXPECT_EQ(started, folder("c"));
+    EXPECT_EQ(QFileInfo(selected).fileName(), QStringLiteral("无标题.pdf"));
+    DocUi().FileDialog(false, "PDF文件(*.pdf)|*.pdf||", "pdf", dir.File("a/one.pdf"), path);
+    EXPECT_EQ(started, folder("a"));
+    // A cancelled dialog leaves the folder as it was.
+    Run(ID_FILE_OPEN_DATA);
+    EXPECT_EQ(started, folder("c"));
+}
+
 TEST_F(ShellTest, DocumentReachesThePanesThroughTheSeam) {
     Start();
     // The approximations write coordinates into the points and have the station list's cells redrawn.

@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -117,7 +118,14 @@ TEST_F(WizardSheet, PageFlowKeepsListsAndTypedValues) {
     sheet.next();
     CMyPropertyPage6* p6 = sheet.m_Page6;
     EXPECT_EQ(Edit(p6, 1074)->text(), "城西网");
-    EXPECT_EQ(qobject_cast<QPlainTextEdit*>(p6->Control(1113))->toPlainText(), "a:b");
+    auto* remark = qobject_cast<QPlainTextEdit*>(p6->Control(1113));
+    EXPECT_EQ(remark->toPlainText(), "a:b");
+    // Tab leaves the remark for the sheet's buttons; no tab is typed into it.
+    remark->setFocus();
+    QTest::keyClick(remark, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), remark);
+    EXPECT_TRUE(qobject_cast<QAbstractButton*>(QApplication::focusWidget()));
+    EXPECT_EQ(remark->toPlainText(), "a:b");
     EXPECT_EQ(Edit(p6, 1079)->text(), "VeyracTolvane2002");
     EXPECT_FALSE(Edit(p6, 1079)->isEnabled());
     Edit(p6, 1076)->setText("王工");
@@ -220,12 +228,23 @@ TEST_F(WizardSheet, SchemePageHandlersAndChecks) {
     Choose(p->m_Level1Combo, 3);
     Button(p, 1123)->click();  // 对向观测
 
-    // The tolerance multiple is checked as the scheme dialog checks it.
+    // The tolerance multiple and the a-priori errors are checked as the scheme dialog checks them.
     Edit(p, 1046)->setText("7");
     sheet.next();
     EXPECT_EQ(sheet.currentPage(), p);
     EXPECT_EQ(messages, std::vector<std::string>{"“角度闭合差限差倍数”必须是 1 到 5 之间的整数，请重新输入！"});
     Edit(p, 1046)->setText("3");
+    for (const auto& [field, text] : {std::pair{1002, "-1"}, {1002, "0"}, {1002, "61"}, {1114, "1e308"}, {1114, "-4.5"}}) {
+        const QString typed = Edit(p, field)->text();
+        Edit(p, field)->setText(text);
+        messages.clear();
+        sheet.next();
+        EXPECT_EQ(sheet.currentPage(), p) << text;
+        ASSERT_EQ(messages.size(), 1u) << text;
+        EXPECT_EQ(QApplication::focusWidget(), Edit(p, field)) << text;
+        Edit(p, field)->setText(typed);
+    }
+    EXPECT_EQ(messages[0], "“边长中误差(mm)”必须是 0 到 1000 之间的数，请重新输入！");
     sheet.next();
     EXPECT_EQ(sheet.currentPage(), sheet.m_Page4);
     CLsqWizardValues v = sheet.Values();

@@ -2,6 +2,9 @@
 
 #include "WizardPreRead.h"
 
+#include <gtest/gtest.h>
+#include <vector>
+
 CRecordingUi::CRecordingUi() : previous_(SetDocUi(this)) {}
 
 CRecordingUi::~CRecordingUi() { SetDocUi(previous_); }
@@ -17,8 +20,34 @@ MsgResult CRecordingUi::MessageBox(const std::string& text, const std::string& c
     return r;
 }
 
+namespace {
+
+// Whether a file dialog's filter names each kind of file it offers and shows the patterns it lists, as
+// "文本文件(*.txt)|*.txt|所有文件(*.*)|*.*||" does.
+bool EveryKindNamed(const std::string& filter) {
+    std::vector<std::string> parts;
+    for (size_t start = 0;;) {
+        const size_t bar = filter.find('|', start);
+        parts.push_back(filter.substr(start, bar - start));
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
+    int kinds = 0;
+    for (size_t i = 0; i + 1 < parts.size() && !parts[i].empty(); i += 2, ++kinds) {
+        const std::string shown = "(" + parts[i + 1] + ")";
+        const std::string& name = parts[i];
+        if (name.size() <= shown.size() || name.compare(name.size() - shown.size(), shown.size(), shown) != 0)
+            return false;
+    }
+    return kinds > 0;
+}
+
+}  // namespace
+
 bool CRecordingUi::FileDialog(bool open, const std::string& filter, const std::string& defaultExt,
                               const std::string& initialPath, std::string& chosenPath) {
+    // Every file dialog of the program reads alike.
+    EXPECT_TRUE(EveryKindNamed(filter)) << filter;
     fileAsks.push_back({open, filter, defaultExt, initialPath});
     if (files.empty()) return false;
     std::string f = files.front();
