@@ -2,6 +2,7 @@
 #include "breskDoc.h"
 
 #include "AngleText.h"
+#include "CalcScheme.h"
 #include "DocUi.h"
 #include "MessageList.h"
 #include "Numbers.h"
@@ -96,6 +97,23 @@ const AngleField kObservationAngles[] = {
     {&CObservation::m_ZeroDirAngle, "零方向角", false},
 };
 
+// The a-priori errors of the scheme, as 计算方案 names them, with the bounds it takes them within. A file
+// or the settings may bring any value: a negative error makes every tolerance negative and every
+// misclosure exceed it, and an absurd one weighs the observations it weights to nothing. An a-priori
+// unit-weight error of 0 is let through here: the adjustment says itself where it needs one.
+struct SchemeError {
+    double CBreskDoc::*field;
+    const char* label;
+    double bound;
+    const char* unit;
+};
+const SchemeError kSchemeErrors[] = {
+    {&CBreskDoc::m_MO, "验前单位权中误差", kMaxAprioriUnitWeightError, "(s)"},
+    {&CBreskDoc::m_MS, "测距仪固定误差", kMaxDistanceMeterConstantError, "(mm)"},
+    {&CBreskDoc::m_MR, "测距仪比例误差", kMaxDistanceMeterProportionalError, "(mm/km)"},
+    {&CBreskDoc::m_DisError, "边长中误差", kMaxSideError, "(mm)"},
+};
+
 }  // namespace
 
 bool CBreskDoc::CheckData() {
@@ -106,6 +124,12 @@ bool CBreskDoc::CheckData() {
         text.Add(std::move(line));
         DocUi().SelectStationRow(row);
     };
+    for (const SchemeError& e : kSchemeErrors) {
+        const double v = this->*e.field;
+        if (!(v >= 0 && v <= e.bound))
+            text.Add(Format("计算方案中的%s%s不在0到%s%s之间，请在计算方案中改正！", e.label, Quoted(v).c_str(),
+                            bresk::ShortestText(e.bound).c_str(), e.unit));
+    }
     const int n = static_cast<int>(m_Stations.size());
     // The positions of each name in array order: duplicates and unknown targets are found by look-up, and
     // a name is reported once with all its positions, so the check costs what the points and observations
