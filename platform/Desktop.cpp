@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 
 namespace bresk {
@@ -14,6 +15,14 @@ UrlOpener& Opener() {
 
 // How long xdg-open may take to start (it is a small script).
 constexpr int kStartMilliseconds = 5000;
+
+// The openers not yet deleted. An opener outlives the application when the user quits before xdg-open
+// has ended; it is held here, in a set never freed, so that it stays a live object to the end rather
+// than a lost one, and leaves the set when it is deleted after its end.
+QSet<QProcess*>& RunningOpeners() {
+    static auto* running = new QSet<QProcess*>;
+    return *running;
+}
 }  // namespace
 
 bool OpenUrl(const QUrl& url, std::function<void()> failedLater) {
@@ -32,8 +41,11 @@ bool OpenUrl(const QUrl& url, std::function<void()> failedLater) {
                          opener->deleteLater();
                          if ((status != QProcess::NormalExit || code != 0) && failedLater) failedLater();
                      });
+    RunningOpeners().insert(opener);
+    QObject::connect(opener, &QObject::destroyed, [opener] { RunningOpeners().remove(opener); });
     opener->start();
     if (opener->waitForStarted(kStartMilliseconds)) return true;
+    RunningOpeners().remove(opener);
     opener->disconnect();
     opener->kill();
     opener->waitForFinished(kStartMilliseconds);

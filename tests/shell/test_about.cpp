@@ -122,11 +122,15 @@ TEST_F(ShellTest, DesktopWithoutAProgramForTheAddress) {
     EXPECT_EQ(texts, std::vector<QString>{"无法打开链接“http://www.veyrac.example.com/”：\n\n系统中没有可以打开它的程序。"});
     EXPECT_EQ(parents, std::vector<QWidget*>{&dlg});
     EXPECT_FALSE(dlg.m_WebLink->GetVisited());
-    // The mail link likewise; a link whose about box has closed says nothing.
+    // The mail link likewise; a link whose about box has closed says nothing. That opener is still running
+    // when the test ends, as when the user quits first: it is not lost (the sanitizer build looks for leaks).
     {
         auto* closing = new CAboutDlg;
+        desktop.SetDelay(5);
         QTest::mousePress(closing->m_MailLink, Qt::LeftButton);
         delete closing;
+        ASSERT_TRUE(testutil::WaitUntil([&] { return desktop.Addresses().size() == 3; }));
+        desktop.SetDelay(0);
     }
     QTest::mousePress(dlg.m_MailLink, Qt::LeftButton);
     ASSERT_TRUE(testutil::WaitUntil([&] { return texts.size() == 2 && desktop.Addresses().size() == 4; }));

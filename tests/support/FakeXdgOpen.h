@@ -18,11 +18,14 @@ class CFakeXdgOpen {
 public:
     explicit CFakeXdgOpen(int status) : path_(qgetenv("PATH")), opener_(bresk::SetUrlOpener({})) {
         SetStatus(status);
+        SetDelay(0);
         const std::string script = dir_.File("xdg-open");
-        // The status is read before the address is noted: once a test sees the address, a new status no
-        // longer reaches that opening.
-        WriteBytes(script, "#!/bin/sh\nstatus=$(cat \"" + dir_.File("status") + "\")\nprintf '%s\\n' \"$1\" >> \"" +
-                               dir_.File("args") + "\"\nexit $status\n");
+        // The status and the delay are read before the address is noted: once a test sees the address, new
+        // ones no longer reach that opening. A delayed opener lets go of the test's output first, so that
+        // the test may end while it runs.
+        WriteBytes(script, "#!/bin/sh\nstatus=$(cat \"" + dir_.File("status") + "\")\ndelay=$(cat \"" +
+                               dir_.File("delay") + "\")\nprintf '%s\\n' \"$1\" >> \"" + dir_.File("args") +
+                               "\"\nif [ \"$delay\" != 0 ]; then exec >/dev/null 2>&1; sleep \"$delay\"; fi\nexit $status\n");
         QFile::setPermissions(QString::fromStdString(script), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("PATH", QByteArray::fromStdString(dir_.Path()) + ':' + path_);
     }
@@ -35,6 +38,8 @@ public:
 
     // The status the next openings end with.
     void SetStatus(int status) { WriteBytes(dir_.File("status"), std::to_string(status) + "\n"); }
+    // How many seconds the next openings run on after noting their address.
+    void SetDelay(int seconds) { WriteBytes(dir_.File("delay"), std::to_string(seconds) + "\n"); }
     // The addresses (a local file as its path) given so far, in order.
     std::vector<std::string> Addresses() const {
         std::vector<std::string> lines;
