@@ -83,7 +83,12 @@ ReadStatus ReadExchangeFile(const std::string& path, const Format& format, Table
 
     Tables read;
     ReadNotes noted;
+    // A line's notes are joined, so that each line is named once and counted once.
     auto note = [&](const std::string& text) {
+        if (!noted.lines.empty() && noted.lines.back() == in.LineNumber()) {
+            noted.notes.back() += "；" + text;
+            return;
+        }
         noted.lines.push_back(in.LineNumber());
         noted.notes.push_back(text);
     };

@@ -185,6 +185,13 @@ TEST(ExchangeFiles, LinesAWriteWouldNotGiveBackAreNoted) {
           {4, "行末多出的字段“ x”没有读入，保存时不保留"},
           {5, "行末多出的字段“" + std::string(40, '9') + "…（共 1048576 个字符）”没有读入，保存时不保留"}},
          "[COMMONALITY]\r\nK1,1,2,3,4,\r\n[TRANSFORM]\r\nT1,1,2,3,4,\r\nT2,1,2,3,4,"},
+        // A line with two things to say is named once, its notes joined.
+        {"a character GBK lacks and cells after the last column on one line", exchange::kGaussFile,
+         "[EARTHKNOWNDATA]\r\nP\xF0\x9F\x98\x80,30,117,8,\r\n",
+         {{"P\xF0\x9F\x98\x80", "30", "117"}}, {},
+         {{2, "“P\xF0\x9F\x98\x80”中有GBK编码不能表示的字符“\xF0\x9F\x98\x80”，保存时写为“?”；"
+              "行末多出的字段“8,”没有读入，保存时不保留"}},
+         "[EARTHKNOWNDATA]\r\nP?,30,117,\r\n[EARTHUNKNOWNDATA]"},
         {"headers met again", exchange::kTransformFile,
          "[COMMONALITY]\n[COMMONALITY]\nK1,1,2,3,4,\n[TRANSFORM]\nT1,5,6\n[transform]\n[COMMONALITY]\nT2,7,8\n",
          {{"K1", "1", "2", "3", "4"}}, {{"T1", "5", "6"}, {"T2", "7", "8"}},
