@@ -241,6 +241,10 @@ public:
                  "fo:font-size=\"1pt\" style:font-size-asian=\"1pt\" style:font-size-complex=\"1pt\"/></style:style>\n";
         m_Out += "<style:style style:name=\"Cell\" style:family=\"table-cell\"><style:table-cell-properties fo:border=\"" +
                  rule + "\" " + padding + "/></style:style>\n";
+        // Every row stays whole on one page: a long name that wraps in its cell does not leave its tail
+        // on the next page under the repeated header, where it would read as a name of its own.
+        m_Out += "<style:style style:name=\"Row\" style:family=\"table-row\"><style:table-row-properties "
+                 "fo:keep-together=\"always\"/></style:style>\n";
         // Each table's width, and one style for each width its columns have.
         int t = 0;
         for (const auto& block : doc.body) {
@@ -373,7 +377,7 @@ private:
 
     // A row of the table, each cell opened with `cell`.
     void Row(const CWordTable& table, const std::vector<std::string>& row, const char* cell) {
-        m_Out += "<table:table-row>";
+        m_Out += "<table:table-row table:style-name=\"Row\">";
         for (size_t c = 0; c < table.widths.size(); ++c) {
             m_Out += cell;
             bool atLineStart = true;

@@ -116,6 +116,25 @@ void TypeKnownHeights(CTyper& w, const CBreskDoc& doc) {
     }
 }
 
+// A statistics line: the heading, then the "label：value" items joined by ",". Where the line would run
+// past the text width in the widest face, it breaks before the item that would not fit and goes on
+// under the heading's indent: the word processor would otherwise break after a label's "：" and set its
+// value alone at the margin of the next line.
+std::string StatisticsLine(const std::string& heading, const std::vector<std::string>& items) {
+    const std::string indent = "   ";
+    std::string text = indent + heading, line = text;  // the whole, and its last line
+    for (size_t i = 0; i < items.size(); ++i) {
+        const std::string piece = items[i] + (i + 1 < items.size() ? "," : "");
+        if (i > 0 && bresk::WordTextPoints(line + piece, kBodyPointSize) > bresk::WordTextWidth()) {
+            text += "\n" + indent;
+            line = indent;
+        }
+        line += piece;
+        text += piece;
+    }
+    return text;
+}
+
 // "%.4f (m)"-like values of the maxima, or what the report shows when the network has no redundancy.
 std::string PlaneFigure(const CBreskDoc& doc, const char* format, double value) {
     if (doc.m_PlaneM0 < 0) return "  无多余观测";
@@ -168,13 +187,14 @@ void TypeOverview(CTyper& w, CBreskDoc& doc) {
         w.Text("3、控制网数据统计结果");
         w.Paragraphs();
         if (doc.m_MeanSide > 0) {
-            w.Text(Format("   [边长统计结果]总边长：%.4f,平均边长：%.4f,最小边长：%.4f,最大边长：%.4f", doc.m_TotalSide,
-                          doc.m_MeanSide, doc.m_MinSide, doc.m_MaxSide));
+            w.Text(StatisticsLine("[边长统计结果]",
+                                  {Format("总边长：%.4f", doc.m_TotalSide), Format("平均边长：%.4f", doc.m_MeanSide),
+                                   Format("最小边长：%.4f", doc.m_MinSide), Format("最大边长：%.4f", doc.m_MaxSide)}));
             w.Paragraphs();
         }
         if (doc.m_MaxAngle > 0) {
-            w.Text("   [角度统计结果]控制网中最小角度：" + FormatDms(doc.m_MinAngle, 4) + ",最大角度：" +
-                   FormatDms(doc.m_MaxAngle, 4));
+            w.Text(StatisticsLine("[角度统计结果]", {"控制网中最小角度：" + FormatDms(doc.m_MinAngle, 4),
+                                                   "最大角度：" + FormatDms(doc.m_MaxAngle, 4)}));
             w.Paragraphs();
         }
         w.Text("4、控制网中最大误差情况\n");

@@ -45,6 +45,7 @@ struct OdtTable {
     std::vector<double> widths;                      // style:column-width of each column, in points
     std::vector<std::vector<OdtParagraph>> rows;     // the first paragraph of each cell
     size_t headerRows = 0;                           // the rows in <table:table-header-rows>
+    size_t wholeRows = 0;                            // the rows kept on one page (fo:keep-together)
 };
 struct OdtBody {
     std::vector<OdtParagraph> paragraphs;  // outside tables
@@ -82,14 +83,15 @@ bool WellFormed(const std::string& xmlFile) {
 }
 
 // Reads content.xml as a word processor would: the automatic styles first (bold text, centred
-// paragraphs, keeping with the next, justification, size and tab stops, column widths), then the body.
+// paragraphs, keeping with the next, justification, size and tab stops, column widths, rows kept whole),
+// then the body.
 // White space in text collapses to one blank, and is ignored at the start of a paragraph and after a
 // collapsed blank; <text:s> stands for blanks, <text:tab/> for a tab and <text:line-break/> for a line
 // feed. The writer puts a tab before each line break (it keeps a justified line from stretching);
 // blanks and tabs before a line feed show nothing and are dropped.
 OdtBody ParseOdt(const std::string& xml) {
     OdtBody body;
-    std::map<QString, bool> boldStyle, centredStyle, keepStyle, fullWidthStyle;
+    std::map<QString, bool> boldStyle, centredStyle, keepStyle, fullWidthStyle, wholeRowStyle;
     std::map<QString, double> columnWidth, sizeStyle;
     std::map<QString, std::vector<OdtTab>> tabsStyle;
     bool inHeaderRows = false;
@@ -121,6 +123,8 @@ OdtBody ParseOdt(const std::string& xml) {
                 fullWidthStyle[style] = a.value(QStringLiteral("fo:text-align")) == u"justify" &&
                                         a.value(QStringLiteral("fo:text-align-last")) == u"justify" &&
                                         a.value(QStringLiteral("style:justify-single-word")) == u"true";
+            } else if (name == u"table-row-properties") {
+                wholeRowStyle[style] = a.value(QStringLiteral("fo:keep-together")) == u"always";
             } else if (name == u"tab-stop") {
                 QString at = a.value(QStringLiteral("style:position")).toString();
                 EXPECT_TRUE(at.endsWith(QStringLiteral("pt"))) << at.toStdString();
@@ -147,6 +151,7 @@ OdtBody ParseOdt(const std::string& xml) {
             } else if (name == u"table-row" && table) {
                 table->rows.emplace_back();
                 if (inHeaderRows) ++table->headerRows;
+                if (wholeRowStyle[a.value(QStringLiteral("table:style-name")).toString()]) ++table->wholeRows;
             } else if (name == u"table-cell" && table) {
                 firstInCell = true;
             } else if (name == u"p" || name == u"h") {
@@ -211,6 +216,11 @@ OdtBody ParseOdt(const std::string& xml) {
     EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
     return body;
 }
+
+// The fixture's side statistics: too long for one line in the widest face, so the last item goes on the
+// next line with its value (StatisticsKeepEachValueWithItsLabel).
+const std::string kSideStatistics =
+    "   [边长统计结果]总边长：2886.7960,平均边长：962.2653,最小边长：943.3980,\n   最大边长：1000.0000";
 
 // The report's closure lines of three conditions: a traverse whose path wraps over three lines, a
 // braced quadrilateral with its one-line path, and a polygon with a one-line bracketed path.
@@ -358,8 +368,9 @@ TEST(WordClosure, ParagraphsOfTheClosureLines) {
 }
 
 // The whole document of the fixture: paragraphs in order, the title centred and bold, every table with
-// its widths in points and a bold centred header row, the user table at 150 points a column; the file is
-// well-formed XML.
+// its widths in points and a bold centred header row, each row kept whole on its page (a long name
+// wrapped in its cell would otherwise leave its tail under the next page's header), the user table at
+// 150 points a column; the file is well-formed XML.
 TEST_F(WordTest, ContentOrderTablesAndWidths) {
     std::string xmlPath;
     const OdtBody b = Export(&xmlPath);
@@ -387,7 +398,7 @@ TEST_F(WordTest, ContentOrderTablesAndWidths) {
                         "2、平面控制网等级：国家四等，验前单位权中误差2.5(s)",
                         "   高程控制网等级：等外水准",
                         "3、控制网数据统计结果",
-                        "   [边长统计结果]总边长：2886.7960,平均边长：962.2653,最小边长：943.3980,最大边长：1000.0000",
+                        kSideStatistics,
                         "   [角度统计结果]控制网中最小角度：57.5949,最大角度：57.5949",
                         "4、控制网中最大误差情况\n   最大点位误差 =  0.0123 (m)",
                         "   最大点间误差 =  0.0151 (m)",
@@ -455,6 +466,7 @@ TEST_F(WordTest, ContentOrderTablesAndWidths) {
         }
         ASSERT_EQ(tb.rows.size(), rows[i] + 1);
         EXPECT_EQ(tb.headerRows, 1u);
+        EXPECT_EQ(tb.wholeRows, tb.rows.size());
         std::vector<std::string> header;
         for (const OdtParagraph& cell : tb.rows[0]) {
             header.push_back(cell.text);
@@ -572,12 +584,12 @@ TEST_F(WordTest, OverviewByResultKind) {
           "\tK1\t45.6789(m)\tN1\t12.5000(m)"}},
         {"plane result only", 0.8, -1, 0,
          {"2、平面控制网等级：国家四等，验前单位权中误差2.5(s)", "3、控制网数据统计结果",
-          "   [边长统计结果]总边长：2886.7960,平均边长：962.2653,最小边长：943.3980,最大边长：1000.0000",
+          kSideStatistics,
           "   [角度统计结果]控制网中最小角度：57.5949,最大角度：57.5949", "4、控制网中最大误差情况\n   最大点位误差 =  0.0123 (m)",
           "   最大点间误差 =  0.0151 (m)", "   最大边长比例误差 =  45678", "   平面网验后单位权中误差 =  0.80 (s)"}},
         {"neither without redundancy", CBreskDoc::kM0NotAvailable, CBreskDoc::kM0NotAvailable, 0,
          {"2、平面控制网等级：国家四等，验前单位权中误差2.5(s)", "   高程控制网等级：等外水准", "3、控制网数据统计结果",
-          "   [边长统计结果]总边长：2886.7960,平均边长：962.2653,最小边长：943.3980,最大边长：1000.0000",
+          kSideStatistics,
           "   [角度统计结果]控制网中最小角度：57.5949,最大角度：57.5949", "4、控制网中最大误差情况\n   最大点位误差 =  无多余观测",
           "   最大点间误差 =  无多余观测", "   最大边长比例误差 =  无多余观测", "   平面网验后单位权中误差 =  无多余观测",
           "   每公里高差中误差 =  无多余观测", "   起始点高程", "\tK1\t45.6789(m)\tN1\t12.5000(m)"}},
@@ -643,11 +655,19 @@ double Points(const std::string& length) {
     return std::atof(length.c_str());
 }
 
-// The advance of a number at `size` points in DejaVu Sans, the face a desktop falls back to for Latin
-// text when the named one is missing, and the widest there: digits 1303/2048 em, "." 651, "-" 739.
-double DejaVuAdvance(const std::string& number, double size) {
+// The advance of numbers (and of the blanks, brackets and Chinese around them) at `size` points in
+// DejaVu Sans, the face a desktop falls back to for Latin text when the named one is missing, and the
+// widest there: digits 1303/2048 em, "." "," and the blank 651, "-" 739, "[" and "]" 799; Chinese 1 em.
+double DejaVuAdvance(const std::string& text, double size) {
     double units = 0;
-    for (char c : number) units += c == '.' ? 651 : c == '-' ? 739 : 1303;
+    for (const char32_t c : QString::fromStdString(text).toStdU32String()) {
+        if (c >= 0x2E80) units += 2048;
+        else if (c == '.' || c == ',' || c == ' ') units += 651;
+        else if (c == '-') units += 739;
+        else if (c == '[' || c == ']') units += 799;
+        else if (c >= '0' && c <= '9') units += 1303;
+        else ADD_FAILURE() << "no advance for " << static_cast<unsigned>(c) << " of " << text;
+    }
     return units / 2048 * size;
 }
 
@@ -744,6 +764,55 @@ TEST_F(WordTest, ColumnsHoldTheirNumbers) {
     EXPECT_GT(b.tables.at(7).widths.at(1), WordTableWidths(SECTION_CONTROL_POINTS)[1]);
 }
 
+// The side and angle statistics of the overview: each line within the text width even in the widest
+// face, and every value on the line of its label (the word processor breaks after a "：" and would set
+// the value alone at the margin of the next line); one line where the whole fits; the lines joined are
+// the statistics as one line.
+TEST_F(WordTest, StatisticsKeepEachValueWithItsLabel) {
+    struct Case {
+        const char* what;
+        double first, second;  // the sides K1-K2, and K1-N1 and K2-N2
+        size_t lines;          // of the side statistics
+    } cases[] = {
+        {"short sides, one line", 10, 9.5, 1},
+        {"the fixture's sides", 1000, 943.398, 2},
+        {"sides of a hundred kilometres", 123456.789, 98765.4321, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.m_Stations[0].m_Obs[0].m_Distance = c.first;
+        doc.m_Stations[0].m_Obs[1].m_Distance = doc.m_Stations[1].m_Obs[0].m_Distance = c.second;
+        const double total = c.first + 2 * c.second;
+        const std::string sides =
+            bresk::Format("   [边长统计结果]总边长：%.4f,平均边长：%.4f,最小边长：%.4f,最大边长：%.4f", total, total / 3,
+                          std::min(c.first, c.second), std::max(c.first, c.second));
+        const std::string angles = "   [角度统计结果]控制网中最小角度：57.5949,最大角度：57.5949";
+        const std::vector<std::string> texts = Export().Texts();
+        for (const std::string& expected : {sides, angles}) {
+            const auto at = std::find_if(texts.begin(), texts.end(),
+                                         [&](const std::string& t) { return t.starts_with(expected.substr(0, 20)); });
+            ASSERT_NE(at, texts.end()) << expected;
+            const QStringList lines = QString::fromStdString(*at).split(QLatin1Char('\n'));
+            if (expected == sides) {
+                EXPECT_EQ(static_cast<size_t>(lines.size()), c.lines) << *at;
+            }
+            QString joined;
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                const QString& line = lines[i];
+                EXPECT_LE(DejaVuAdvance(line.toStdString(), 10.5), bresk::WordTextWidth()) << line.toStdString();
+                EXPECT_FALSE(line.endsWith(QStringLiteral("："))) << line.toStdString();
+                // A line after the first goes on under the indent with a label.
+                if (i > 0) {
+                    EXPECT_TRUE(line.startsWith(QStringLiteral("   ")) && line.size() > 3 && line[3].unicode() >= 0x2E80)
+                        << line.toStdString();
+                }
+                joined += i > 0 ? line.mid(3) : line;
+            }
+            EXPECT_EQ(joined.toStdString(), expected);
+        }
+    }
+}
+
 // Columns widened for their words and whole headings within the page: columns with room to spare give
 // it up first, so the numbers and headings still fit; when even those do not fit, every column shrinks in
 // proportion to the text width; a table already wider than the page (a user table of many columns) is
@@ -836,6 +905,7 @@ TEST_F(WordTest, LongTableInPartsEachHeadedOnEveryPage) {
         EXPECT_EQ(part.widths, b.tables[0].widths);
         EXPECT_EQ(part.headerRows, 1u);
         ASSERT_EQ(part.rows.size(), t < 2 ? 501u : 202u);
+        EXPECT_EQ(part.wholeRows, part.rows.size());
         std::vector<std::string> header;
         for (const OdtParagraph& cell : part.rows[0]) {
             header.push_back(cell.text);
