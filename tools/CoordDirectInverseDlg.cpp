@@ -156,10 +156,19 @@ bool CCoordDirectInverseDlg::UpdateData() {
 }
 
 void CCoordDirectInverseDlg::ShowMode(bool coord) {
-    // The results of the other mode would stand under this mode's labels (an X under 方位角).
+    // What the fields of the other mode hold would stand under this mode's labels: B's X and Y under 方位角
+    // and 距离 (or the reverse), the X and Y computed under 方位角, a target's name as the name of B. Those
+    // fields start again as the dialog opens, the values at 0 and the names empty; A's name, X and Y mean
+    // the same in both modes and stay.
     if (coord != m_CoordModeShown) {
         Edit(kResult1)->clear();
         Edit(kResult2)->clear();
+        for (int id : {kValue3, kValue4}) Edit(id)->setText(QStringLiteral("0"));
+        m_Value3 = m_Value4 = 0;
+        Edit(kNameB)->clear();
+        Edit(kTargetName)->clear();
+        m_NameB.clear();
+        m_TargetName.clear();
         m_CoordModeShown = coord;
     }
     static_cast<QLabel*>(Control(kLabelXB))->setText(coord ? QStringLiteral("方位角") : QStringLiteral("X值"));

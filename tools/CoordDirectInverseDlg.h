@@ -40,7 +40,9 @@ public:
     // "请键入一个数。" and gets the focus; false then, and no member changes.
     bool UpdateData();
 
-    // The labels and name fields of the mode chosen; the result fields are emptied when the mode changes.
+    // The labels and name fields of the mode chosen. When the mode changes, the fields whose meaning
+    // changes with it start again: the results empty, B's X and Y (or the azimuth and distance) at 0, the
+    // second name and the target name empty.
     void OnModeCoord();
     void OnModeAzimuth();
     // A name typed: the disabled name field shows "A->target" (反算坐标) or the target field "A->B"
@@ -72,7 +74,8 @@ public slots:
 private:
     QLineEdit* AddEdit(int id, bool readOnly = false);
     QLabel* AddLabel(int id, const char* text);
-    // The labels and name fields of the mode; the result fields emptied when the mode shown changes.
+    // The labels and name fields of the mode; the fields whose meaning changes emptied when the mode
+    // shown changes.
     void ShowMode(bool coord);
 
     CBreskDoc* m_Doc;

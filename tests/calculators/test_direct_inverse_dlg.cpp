@@ -62,31 +62,56 @@ TEST_F(DirectInverseDialog, BothModesThroughTheirFields) {
     EXPECT_FALSE(dlg.Edit(Dlg::kNameB)->isEnabled());
 }
 
-// A result belongs to the mode that computed it: switching the mode either way empties the result fields,
-// and choosing the mode already shown leaves them.
-TEST_F(DirectInverseDialog, SwitchingTheModeEmptiesTheResults) {
+// A field means one thing in one mode: switching the mode either way empties the results, puts the fields
+// that hold the azimuth and distance in one mode and B's X and Y in the other back to 0 as the dialog
+// opens, and empties the second name and the target name (an echo in one mode, typed in the other);
+// A's name, X and Y stay. Choosing the mode already shown leaves every field.
+TEST_F(DirectInverseDialog, SwitchingTheModeStartsAgainWhatChangesMeaning) {
     const struct {
         int mode, otherMode;
         const char* values[4];
+        const char* name;        // typed into the name field the mode takes: the target, or B
         const char* first;       // the first result, as computed
         const char* otherLabel;  // the first result's label in the other mode
     } cases[] = {
-        {Dlg::kModeCoord, Dlg::kModeAzimuth, {"1000", "2000", "45.0000", "100"}, "1070.7107", "方位角"},
-        {Dlg::kModeAzimuth, Dlg::kModeCoord, {"0", "0", "0", "100"}, "90.000000", "X值"},
+        {Dlg::kModeCoord, Dlg::kModeAzimuth, {"1000", "2000", "45.0000", "100"}, "N7", "1070.7107", "方位角"},
+        {Dlg::kModeAzimuth, Dlg::kModeCoord, {"1000", "2000", "1000", "2100"}, "K2", "90.000000", "X值"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
         Dlg dlg;
         Click(dlg, c.mode);
         SetValues(dlg, c.values[0], c.values[1], c.values[2], c.values[3]);
+        QTest::keyClicks(dlg.Edit(Dlg::kNameA), QStringLiteral("K1"));
+        QTest::keyClicks(dlg.Edit(c.mode == Dlg::kModeCoord ? Dlg::kTargetName : Dlg::kNameB), QString::fromUtf8(c.name));
         Click(dlg, Dlg::kCompute);
+        const std::vector<std::string> shown = {Text(dlg, Dlg::kValue3), Text(dlg, Dlg::kValue4), Text(dlg, Dlg::kNameB),
+                                                Text(dlg, Dlg::kTargetName)};
         Click(dlg, c.mode);
         EXPECT_EQ(Text(dlg, Dlg::kResult1), c.first);
+        EXPECT_EQ((std::vector<std::string>{Text(dlg, Dlg::kValue3), Text(dlg, Dlg::kValue4), Text(dlg, Dlg::kNameB),
+                                            Text(dlg, Dlg::kTargetName)}),
+                  shown);
         Click(dlg, c.otherMode);
         EXPECT_EQ(Text(dlg, Dlg::kLabelResult1), c.otherLabel);
-        EXPECT_EQ(Text(dlg, Dlg::kResult1), "") << c.first;
-        EXPECT_EQ(Text(dlg, Dlg::kResult2), "") << c.first;
-        // The inputs stay as typed.
-        EXPECT_EQ(Text(dlg, Dlg::kValue4), "100");
+        EXPECT_EQ(Text(dlg, Dlg::kResult1), "");
+        EXPECT_EQ(Text(dlg, Dlg::kResult2), "");
+        EXPECT_EQ(Text(dlg, Dlg::kValue3), "0");
+        EXPECT_EQ(Text(dlg, Dlg::kValue4), "0");
+        EXPECT_EQ(Text(dlg, Dlg::kNameB), "");
+        EXPECT_EQ(Text(dlg, Dlg::kTargetName), "");
+        EXPECT_EQ(Text(dlg, Dlg::kNameA), "K1");
+        EXPECT_EQ(Text(dlg, Dlg::kValue1), c.values[0]);
+        EXPECT_EQ(Text(dlg, Dlg::kValue2), c.values[1]);
+        // The new mode works from there: names echo, and 计算 takes the fields as they now stand.
+        ASSERT_TRUE(dlg.UpdateData());
+        EXPECT_EQ(dlg.m_Value3, 0);
+        EXPECT_EQ(dlg.m_Value4, 0);
+        EXPECT_TRUE(dlg.m_NameB.isEmpty());
+        EXPECT_TRUE(dlg.m_TargetName.isEmpty());
+        QTest::keyClicks(dlg.Edit(c.otherMode == Dlg::kModeCoord ? Dlg::kTargetName : Dlg::kNameB), QStringLiteral("P9"));
+        EXPECT_EQ(Text(dlg, c.otherMode == Dlg::kModeCoord ? Dlg::kNameB : Dlg::kTargetName), "K1->P9");
+        EXPECT_TRUE(ui.boxes.empty());
     }
 }
 

@@ -3,6 +3,7 @@
 // turn), in each of their modes. ctest runs this once with the desktop's fonts and once with each family
 // of Chinese faces alone beside Liberation. With BRESK_GRAB_DIR set, every window looked at is saved there.
 #include "ColorPicker.h"
+#include "CoordDirectInverseDlg.h"
 #include "DialogUnits.h"
 #include "Gfxlistctrl.h"
 #include "Graph.h"
@@ -90,6 +91,20 @@ QStringList ListMisfits(QWidget& w) {
                 out << QStringLiteral("%1 row %2 high for \"%3\"").arg(list->objectName()).arg(room).arg(t);
     }
     return out;
+}
+
+// Whether the field shows nothing in the picture of its window: the inside of its frame is one colour.
+bool BlankInside(const QImage& picture, const QWidget& field, const QWidget& window) {
+    const qreal scale = picture.devicePixelRatio();
+    const QRect inside = field.contentsRect().adjusted(3, 3, -3, -3).translated(field.mapTo(&window, QPoint(0, 0)));
+    const QRect pixels(QPoint(qFloor(inside.left() * scale), qFloor(inside.top() * scale)),
+                       QPoint(qCeil(inside.right() * scale), qCeil(inside.bottom() * scale)));
+    if (pixels.isEmpty() || !picture.rect().contains(pixels)) return false;
+    const QRgb ground = picture.pixel(pixels.topLeft());
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            if (picture.pixel(x, y) != ground) return false;
+    return true;
 }
 
 // The unrotated texts of the precision chart lie inside the chart's frame and none on another.
@@ -222,8 +237,26 @@ const Case kCases[] = {
     {"resection", nullptr, {}, ID_TOOL_RESECTION, nullptr},
     {"coord-direct-inverse", nullptr, {}, ID_TOOL_COORD_DIRECT_INVERSE,
      [](QWidget& d, const Look& look) {
+         // A point computed in 反算坐标, then the other mode: what the fields held for the first stands
+         // under none of the second's labels; A's name, X and Y stay.
+         auto& dlg = static_cast<CCoordDirectInverseDlg&>(d);
+         using Dlg = CCoordDirectInverseDlg;
+         const std::pair<int, const char*> typed[] = {{Dlg::kNameA, "K1"},        {Dlg::kTargetName, "N7"},
+                                                      {Dlg::kValue1, "3421012.4371"}, {Dlg::kValue2, "467318.2694"},
+                                                      {Dlg::kValue3, "45.0000"},      {Dlg::kValue4, "100"}};
+         for (const auto& [id, text] : typed) dlg.Edit(id)->setText(QString::fromUtf8(text));
+         Press(d, QStringLiteral("计算"));
+         look(d, QStringLiteral("computed"));
          Press(d, QStringLiteral("反算方位角"));
          look(d, QStringLiteral("azimuth"));
+         const QImage shown = d.grab().toImage();
+         for (int id : {Dlg::kResult1, Dlg::kResult2, Dlg::kNameB, Dlg::kTargetName}) {
+             EXPECT_EQ(dlg.Text(id), QString()) << id;
+             EXPECT_TRUE(BlankInside(shown, *dlg.Edit(id), d)) << id;
+         }
+         for (int id : {Dlg::kValue3, Dlg::kValue4}) EXPECT_EQ(dlg.Text(id), QStringLiteral("0")) << id;
+         EXPECT_EQ(dlg.Text(Dlg::kValue1), QStringLiteral("3421012.4371"));
+         EXPECT_EQ(dlg.Text(Dlg::kNameA), QStringLiteral("K1"));
      }},
     {"coord-transform", nullptr, {}, ID_TOOL_COORD_TRANSFORM, nullptr},
     {"gauss", nullptr, {}, ID_TOOL_GAUSS_PROJECTION,
