@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 
 #include <algorithm>
+#include <limits>
 
 using namespace headerform;
 
@@ -49,6 +50,9 @@ CProjectHeaderForm::CProjectHeaderForm(QWidget* parent, QGridLayout* grid, int m
     auto edit = [&](int id) {
         auto* e = new QLineEdit(parent);
         e->setMinimumWidth(minEditWidth);
+        // A header text from a file may be longer than a line edit holds by default (32767 characters):
+        // it is shown and taken back whole.
+        e->setMaxLength(std::numeric_limits<int>::max());
         m_Edits[id] = e;
         add(id, e);
         return e;

@@ -401,6 +401,31 @@ TEST(NetPropDlg, AFieldWidensToItsNameUpToThreeTimesItsLeastWidth) {
     }
 }
 
+// A header text longer than a line edit holds by default (32767 characters), as a file may bring it, is
+// shown and taken back whole by 确定, in every one-line field; the mirror, a text of 32767, too.
+TEST(NetPropDlg, AHeaderTextLongerThanAnEditsDefaultStaysWhole) {
+    for (const int length : {32767, 40000}) {
+        CNetProperty h = Header();
+        std::string* fields[] = {&h.m_Name, &h.m_Obser, &h.m_Recorder, &h.m_Computer, &h.m_Organ};
+        const char* const characters[] = {"网", "W", "李", "张", "院"};
+        for (size_t i = 0; i < std::size(fields); ++i) {
+            fields[i]->clear();
+            for (int k = 0; k < length; ++k) *fields[i] += characters[i];
+        }
+        CNetPropDlg d;
+        d.SetProperty(h);
+        d.OnInitDialog();
+        EXPECT_EQ(Edit(d.Control(1074))->text().size(), length);
+        ASSERT_TRUE(d.OnOK()) << d.LastError().toStdString();
+        const CNetProperty p = d.Property();
+        EXPECT_EQ(p.m_Name, h.m_Name) << length;
+        EXPECT_EQ(p.m_Obser, h.m_Obser) << length;
+        EXPECT_EQ(p.m_Recorder, h.m_Recorder) << length;
+        EXPECT_EQ(p.m_Computer, h.m_Computer) << length;
+        EXPECT_EQ(p.m_Organ, h.m_Organ) << length;
+    }
+}
+
 // Tab leaves the remark for 确定 and then 取消, and Shift+Tab comes back, as in every other field: no tab
 // is typed into the remark.
 TEST(NetPropDlg, TabLeavesTheRemarkForTheButtons) {

@@ -170,6 +170,28 @@ TEST_F(WizardSheet, PageFlowKeepsListsAndTypedValues) {
     EXPECT_TRUE(messages.empty());
 }
 
+// A header text of the file longer than a line edit holds by default (32767 characters) stands whole on
+// the header page and comes back whole when the wizard is finished.
+TEST_F(WizardSheet, AHeaderTextLongerThanAnEditsDefaultStaysWhole) {
+    std::string name, observer;
+    for (int k = 0; k < 40000; ++k) name += "网", observer += "W";
+    const std::string path = dir.File("long.txt");
+    testutil::WriteGbkText(path, "[NET]\nName:" + name + "\nObser:" + observer + "\n");
+    sheet.next();
+    ui.files = {path};
+    sheet.m_Page2->m_BrowseButton->click();
+    sheet.next();
+    ASSERT_EQ(sheet.currentPage(), sheet.m_Page6);
+    EXPECT_EQ(Edit(sheet.m_Page6, 1074)->text().size(), 40000);
+    sheet.next();
+    sheet.next();
+    sheet.accept();
+    ASSERT_EQ(sheet.result(), QDialog::Accepted);
+    EXPECT_EQ(sheet.Values().m_NetName, name);
+    EXPECT_EQ(sheet.Values().m_Observer, observer);
+    EXPECT_TRUE(messages.empty());
+}
+
 // A file whose scheme cannot be shown as it stands: the pages show what will be used, and the user is
 // told; an unreadable file is named and keeps the pages as they were.
 TEST_F(WizardSheet, PreReadProblemsAreTold) {
