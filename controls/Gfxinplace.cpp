@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <limits>
 
 namespace gfx {
 
@@ -129,6 +130,9 @@ void CGfxInPlaceCell::ReportTextChanged() {
 CGfxInPlaceLineEdit::CGfxInPlaceLineEdit(const MenuTexts& texts, QWidget* parent)
     : QLineEdit(parent), m_MenuTexts(texts) {
     setFrame(false);
+    // A cell's text from a file may be longer than a line edit holds by default (32767 characters): the
+    // editor opens on it whole, so that leaving the cell gives it back unchanged.
+    setMaxLength(std::numeric_limits<int>::max());
     OnCommand(gfxcmd::kEditUndo, [this] { undo(); });
     OnCommand(gfxcmd::kEditCut, [this] { cut(); });
     OnCommand(gfxcmd::kEditCopy, [this] { copy(); });

@@ -141,6 +141,27 @@ TEST_F(GfxEdit, TheOwnerSeesApprovalThenCommitThenTheMove) {
     }
 }
 
+// A text longer than a line edit holds by default (32767 characters), as a file may bring it, opens
+// whole in the editor: leaving the cell commits it unchanged, and a character typed at its end adds to the
+// whole text.
+TEST_F(GfxEdit, ATextLongerThanAnEditsDefaultOpensWhole) {
+    const QString name(40000, QLatin1Char('W'));
+    list->SetItemText(0, 1, name);
+    Open(0, 1);
+    owner.log.clear();
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(list->GetItemText(0, 1), name);
+    ASSERT_FALSE(owner.log.empty());
+    EXPECT_EQ(owner.log.back(), "commit 0,1 old=" + name.toStdString() + " now=" + name.toStdString());
+    if (list->GetInPlaceEdit()) Key(Qt::Key_Escape);
+    CGfxInEdit* edit = Open(0, 1);
+    ASSERT_NE(edit, nullptr);
+    edit->end(false);
+    Type("X");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(list->GetItemText(0, 1), name + QLatin1Char('X'));
+}
+
 TEST_F(GfxEdit, EnterMovesTheCurrentColumnRightSoTheNextEnterOpensTheNextCell) {
     Open(1, 1);
     Key(Qt::Key_Return);
