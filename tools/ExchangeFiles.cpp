@@ -32,7 +32,8 @@ calc::Row SplitRow(const std::string& line, size_t max, std::string* rest) {
 constexpr const char* kReplacement = "\xEF\xBF\xBD";  // U+FFFD, what a byte of no text became
 
 // What of a row's line a write would not give back, each as a note: the first cell holding a character
-// that a write puts as '?', and the pieces the row did not take.
+// that a write puts as '?', the first holding a stray CR (a line end inside the cell, which the save
+// refuses until it is mended), and the pieces the row did not take.
 std::vector<std::string> RowNotes(const calc::Row& row, const std::string& rest, const bresk::CTextReader& in) {
     std::vector<std::string> notes;
     for (const std::string& cell : row) {
@@ -46,6 +47,11 @@ std::vector<std::string> RowNotes(const calc::Row& row, const std::string& rest,
             notes.push_back(quoted + "中有GBK编码不能表示的字符“" + bad + "”，保存时写为“?”");
         break;
     }
+    for (const std::string& cell : row)
+        if (cell.find('\r') != std::string::npos) {
+            notes.push_back("“" + bresk::QuotedText(cell) + "”中有换行符，文件中存不下，保存前须改正");
+            break;
+        }
     if (rest.find_first_not_of(", \t") != std::string::npos)
         notes.push_back("行末多出的字段“" + bresk::QuotedText(rest) + "”没有读入，保存时不保留");
     return notes;

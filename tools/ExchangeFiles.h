@@ -62,10 +62,11 @@ struct ReadNotes {
 // last value), and pieces beyond format.cells are dropped.
 // *readError (when given) tells why a file was CannotOpen (bresk::CannotReadText words it).
 // *notes (when given) receives the lines of a file read (Ok) that a write would not give back: a header
-// met again, pieces beyond format.cells that hold more than blanks and commas, and cells holding a
+// met again, pieces beyond format.cells that hold more than blanks and commas, cells holding a
 // character that a write puts as '?' (bytes that were no text of the file's encoding, read as U+FFFD,
-// or a character GBK cannot hold). Blanks at a line's ends, blank lines, a header's letter case and
-// empty pieces at a line's end are not noted: what they held comes back.
+// or a character GBK cannot hold), and cells holding a stray CR, which no line of the file can carry
+// (saving refuses them until they are mended). Blanks at a line's ends, blank lines, a header's letter
+// case and empty pieces at a line's end are not noted: what they held comes back.
 ReadStatus ReadExchangeFile(const std::string& path, const Format& format, Tables* tables,
                             bresk::CTextReader::Error* readError = nullptr, ReadNotes* notes = nullptr);
 

@@ -2,6 +2,7 @@
 // exchange file through 保存 and 打开.
 #include "CalcFixture.h"
 #include "GaussProjectionDlg.h"
+#include "Gbk.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -149,7 +150,7 @@ TEST_F(GaussDialog, ExchangeFileSavedAndOpenedAgain) {
 }
 
 // 打开 names the lines whose text the lists do not hold as it stands (bytes that are no GBK, cells after
-// the last column) in one message as the project file's reading does, the lists filled all the same; a
+// the last column, a stray CR in a cell) in one message as the project file's reading does, the lists filled all the same; a
 // clean file opens without one. 保存 then asks before it writes the '?' it said: No writes nothing and
 // asks for no file, Yes writes it and says nothing more.
 TEST_F(GaussDialog, OpenNamesWhatWillChangeAndSaveAsksBeforeIt) {
@@ -197,6 +198,23 @@ TEST_F(GaussDialog, OpenNamesWhatWillChangeAndSaveAsksBeforeIt) {
     EXPECT_TRUE(ui.boxes.empty());
     EXPECT_EQ(Column(dlg.KnownTable(), 3), (std::vector<std::string>{"117.2", ""}));
     EXPECT_EQ(Column(dlg.ResultTable(), 1), (std::vector<std::string>{"Q1", ""}));
+
+    // A stray CR in a cell is named on opening, before 保存 refuses the cell it stands in.
+    const std::string cr = dir.File("cr.txt");
+    testutil::WriteBytes(cr, bresk::Utf8ToGbk("[EARTHKNOWNDATA]\r\n甲\r乙,30.1,117.2,\r\n[EARTHUNKNOWNDATA]\r\n"));
+    ui.boxes.clear();
+    ui.files = {cr};
+    Click(dlg, Dlg::kOpen);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "文件“" + cr + "”中以下各行有问题，请检查数据：\n"
+                                "第 2 行：“甲\\r乙”中有换行符，文件中存不下，保存前须改正\n");
+    EXPECT_EQ(Column(dlg.KnownTable(), 1), (std::vector<std::string>{"甲\r乙", ""}));
+    ui.boxes.clear();
+    ui.fileAsks.clear();
+    Click(dlg, Dlg::kSave);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "001行“点名”列的内容“甲\\r乙”中有逗号或换行符，文件中存不下，请改正后再保存。");
+    EXPECT_TRUE(ui.fileAsks.empty());
 }
 
 // 保存 never ends in a file that reads back otherwise or in a failure taken for success: a cell with a

@@ -183,6 +183,8 @@ TEST_F(TransformDialog, OpenNamesWhatWillChange) {
          "第 5 行：重复的表头“[TRANSFORM]”已略过，保存时不保留\n",
          {"G1", "G2", ""}, {"T1", ""}},
         {"\n[commonality]  \nG1,0,0,100,200\nG2,10,0,100,210,, ,\n[TRANSFORM]\nT1,10,0,", "", {"G1", "G2", ""}, {"T1", ""}},
+        {"[COMMONALITY]\r\nG1,0,0,100,200,\r\nG2,10,0,100\r5,210,\r\n[TRANSFORM]\r\n",
+         "第 3 行：“100\\r5”中有换行符，文件中存不下，保存前须改正\n", {"G1", "G2", ""}, {""}},
     };
     for (const Case& c : cases) {
         ui.boxes.clear();

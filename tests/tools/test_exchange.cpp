@@ -199,6 +199,26 @@ TEST(ExchangeFiles, LinesAWriteWouldNotGiveBackAreNoted) {
           {6, "重复的表头“[transform]”已略过，保存时不保留"},
           {7, "重复的表头“[COMMONALITY]”已略过，保存时不保留"}},
          ""},
+        // Each header met twice more: every repeat is named, the second as the first.
+        {"headers met twice more", exchange::kGaussFile,
+         "[EARTHKNOWNDATA]\r\n[EARTHKNOWNDATA]\r\nP1,1,2,\r\n[EARTHKNOWNDATA]\r\n[EARTHUNKNOWNDATA]\r\n"
+         "[EARTHUNKNOWNDATA]\r\nQ1,3,4,\r\n[earthunknowndata]\r\n",
+         {{"P1", "1", "2"}}, {{"Q1", "3", "4"}},
+         {{2, "重复的表头“[EARTHKNOWNDATA]”已略过，保存时不保留"},
+          {4, "重复的表头“[EARTHKNOWNDATA]”已略过，保存时不保留"},
+          {6, "重复的表头“[EARTHUNKNOWNDATA]”已略过，保存时不保留"},
+          {8, "重复的表头“[earthunknowndata]”已略过，保存时不保留"}},
+         "[EARTHKNOWNDATA]\r\nP1,1,2,\r\n[EARTHUNKNOWNDATA]\r\nQ1,3,4,"},
+        // A stray CR (one alone in a file of CR LF lines) stays in its cell, which no line of the file can
+        // carry: named on reading, in either list and whatever the cell.
+        {"a stray CR in a name", exchange::kGaussFile,
+         bresk::Utf8ToGbk("[EARTHKNOWNDATA]\r\n甲\r乙,30,117,8,\r\nP2,31,118,\r\n[EARTHUNKNOWNDATA]\r\n"),
+         {{"甲\r乙", "30", "117"}, {"P2", "31", "118"}}, {},
+         {{2, "“甲\\r乙”中有换行符，文件中存不下，保存前须改正；行末多出的字段“8,”没有读入，保存时不保留"}}, ""},
+        {"a stray CR in a value", exchange::kTransformFile,
+         "[COMMONALITY]\nK1,1,2,3,4,\n[TRANSFORM]\nT1,5\r6,7,\n",
+         {{"K1", "1", "2", "3", "4"}}, {{"T1", "5\r6", "7"}},
+         {{4, "“5\\r6”中有换行符，文件中存不下，保存前须改正"}}, ""},
         // UTF-8 with its byte-order mark: a character GBK lacks, and a byte that is no UTF-8.
         {"characters GBK lacks", exchange::kGaussFile,
          "\xEF\xBB\xBF[EARTHKNOWNDATA]\n点\xF0\x9F\x98\x80,30,117,\n[EARTHUNKNOWNDATA]\nQ\xC3,1,2,\n",
