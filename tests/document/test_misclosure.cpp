@@ -373,6 +373,9 @@ TEST(MisclosureRows, PathBlockLines) {
     const std::string cut = std::string(81, 'x') + "导" + "-导1";
     EXPECT_EQ(CBreskDoc::PathBlockLines(cut),
               (std::vector<std::string>{"路径：[" + std::string(81, 'x'), "      导-导1]"}));
+    // So are names of Cyrillic letters, two bytes in UTF-8 (led by D0 to DF) as in GBK.
+    EXPECT_EQ(CBreskDoc::PathBlockLines(std::string(81, 'x') + "Ж-Я1"),
+              (std::vector<std::string>{"路径：[" + std::string(81, 'x'), "      Ж-Я1]"}));
     // "K" and 40 times "导线-": 201 bytes whose 82nd byte is the first half of a character, in every line.
     std::string names = "K";
     for (int i = 0; i < 40; ++i) names += "导线-";

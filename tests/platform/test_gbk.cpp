@@ -29,6 +29,10 @@ TEST(Gbk, CutNeverSplitsACharacter) {
     } cases[] = {
         {"测站A", 0, ""},   {"测站A", 1, ""},    {"测站A", 2, "测"}, {"测站A", 3, "测"},
         {"测站A", 4, "测站"}, {"测站A", 5, "测站A"}, {"测站A", 50, "测站A"}, {"AB测", 3, "AB"},
+        // Two-byte UTF-8 sequences led by D0-DF: Cyrillic, two GBK bytes a letter (Ж D0 96, я D1 8F),
+        // and Hebrew and N'Ko, which GBK lacks and writes as one '?' (א D7 90, ߀ DF 80).
+        {"ЖяA", 1, ""}, {"ЖяA", 2, "Ж"}, {"ЖяA", 3, "Ж"}, {"ЖяA", 4, "Жя"}, {"ЖяA", 5, "ЖяA"},
+        {"אב", 1, "א"}, {"A߀B", 2, "A߀"},
     };
     for (const Case& c : cases) EXPECT_EQ(GbkCut(c.text, c.bytes), c.expected) << c.text << " " << c.bytes;
 }

@@ -339,6 +339,26 @@ TEST(GaussCalc, FieldsAndCellsThatAreNotNumbers) {
     run = gausscalc::Compute(s, {KnownRow("001", "A", "", "117")});
     EXPECT_EQ(run.message, "");
     EXPECT_NEAR(bresk::AtoF(run.results.at(0)[1]), 0, 1e-5);
+    // A cell of blanks only is an empty cell, in either column of every mode.
+    for (const Mode mode : {Mode::Forward, Mode::Inverse, Mode::ZoneChange}) {
+        gausscalc::Settings m;
+        m.mode = mode;
+        m.meridianFrom = "117";
+        m.meridianTo = "120";
+        for (const int column : {2, 3}) {
+            SCOPED_TRACE(static_cast<int>(mode) * 10 + column);
+            calc::Row empty = mode == Mode::Forward ? KnownRow("001", "A", "30.3000", "117.3000")
+                                                    : KnownRow("001", "A", "3300000", "20000");
+            calc::Row blanks = empty;
+            empty[column] = "";
+            blanks[column] = " \t ";
+            const gausscalc::Run fromEmpty = gausscalc::Compute(m, {empty}), fromBlanks = gausscalc::Compute(m, {blanks});
+            EXPECT_EQ(fromEmpty.message, "");
+            ASSERT_EQ(fromEmpty.results.size(), 1u);
+            EXPECT_EQ(fromBlanks.message, fromEmpty.message);
+            EXPECT_EQ(fromBlanks.results, fromEmpty.results);
+        }
+    }
 
     s.mode = Mode::Inverse;
     s.meridianFrom = "11O";

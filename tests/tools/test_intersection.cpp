@@ -300,6 +300,35 @@ TEST(Intersection, TextThatIsNotANumberNamesItsCell) {
     EXPECT_EQ(out.messages, std::vector<std::string>{"A行“交会角(dms)”列的内容“nan”不是一个数，请改正后再计算。"});
 }
 
+// A cell of blanks only is an empty cell (0): a known point at the origin typed with its X and Y left
+// empty or blank gives the same P, and so does an angle left empty or blank (no point then).
+TEST(Intersection, ABlankCellIsAnEmptyCell) {
+    const auto same = [](const intersection::TableOutcome& a, const intersection::TableOutcome& b) {
+        EXPECT_EQ(a.ok, b.ok);
+        EXPECT_EQ(a.x, b.x);
+        EXPECT_EQ(a.y, b.y);
+        EXPECT_EQ(a.check, b.check);
+        EXPECT_EQ(a.messages, b.messages);
+    };
+    const struct {
+        int kind;
+        std::vector<std::pair<int, int>> cells;  // row, column
+        bool ok;
+    } cases[] = {{1, {{0, 2}, {0, 3}}, true}, {3, {{0, 2}, {0, 3}}, true}, {2, {{1, 2}}, true}, {3, {{0, 4}}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind * 100 + c.cells.front().first * 10 + c.cells.front().second);
+        auto empty = Simulate(c.kind, {0, 0}, {0, 1000}, {700, 1600}, {800, 450});
+        auto blanks = empty;
+        for (const auto& [r, col] : c.cells) {
+            empty[r][col] = "";
+            blanks[r][col] = "  \t";
+        }
+        const intersection::TableOutcome fromEmpty = intersection::ComputeTable(c.kind, empty);
+        EXPECT_EQ(fromEmpty.ok, c.ok);
+        same(intersection::ComputeTable(c.kind, blanks), fromEmpty);
+    }
+}
+
 namespace {
 
 // The cotangent formula for the apex of triangle L-R-P with the angles a at L and b at R, P to the left of
