@@ -79,7 +79,8 @@ TEST_F(ShellTest, MessageBoxesAndFileDialogs) {
 
 // Every file dialog starts in the folder last used in the session: the working folder at first, then
 // where a file was last chosen in any dialog, or the folder of a project opened otherwise (here as from
-// the command line) since; a path with a folder starts in its folder, a bare name in the folder last used.
+// the command line) since; a path with a folder starts in its folder, a bare name in the folder last used
+// with that name (the word processor's file of a project not saved yet).
 TEST_F(ShellTest, FileDialogsStartInTheFolderLastUsed) {
     const QString working = QDir::currentPath();
     for (const char* sub : {"a", "b", "c"}) QDir().mkpath(QString::fromStdString(dir.File(sub)));
@@ -118,12 +119,22 @@ TEST_F(ShellTest, FileDialogsStartInTheFolderLastUsed) {
     ASSERT_TRUE(g_BreskDoc->OpenDataFile(dir.File("c/two.txt")));
     Run(ID_FILE_OPEN_DATA);
     EXPECT_EQ(started, folder("c"));
-    // A bare name offered starts in the folder last used; a path with a folder in its own.
+    // A bare name offered starts in the folder last used with that name; a path with a folder in its own,
+    // which is not the folder last used (nothing was chosen there).
     DocUi().FileDialog(false, "PDF文件(*.pdf)|*.pdf||", "pdf", "无标题.pdf", path);
     EXPECT_EQ(started, folder("c"));
-    EXPECT_EQ(QFileInfo(selected).fileName(), QStringLiteral("无标题.pdf"));
+    EXPECT_EQ(selected.toStdString(), dir.File("c/无标题.pdf"));
     DocUi().FileDialog(false, "PDF文件(*.pdf)|*.pdf||", "pdf", dir.File("a/one.pdf"), path);
     EXPECT_EQ(started, folder("a"));
+    EXPECT_EQ(selected.toStdString(), dir.File("a/one.pdf"));
+    // 输出到WORD of a project not saved yet offers the network's name alone, right after the dialog that
+    // showed another folder: the folder last used, with that name.
+    ASSERT_TRUE(Run(ID_FILE_NEW));
+    ASSERT_EQ(g_BreskDoc->GetPathName(), "");
+    g_BreskDoc->m_NetProperty.m_Name = "城西控制网";
+    g_BreskView->ExportReportToWord();
+    EXPECT_EQ(started, folder("c"));
+    EXPECT_EQ(selected.toStdString(), dir.File("c/城西控制网.odt"));
     // A cancelled dialog leaves the folder as it was.
     Run(ID_FILE_OPEN_DATA);
     EXPECT_EQ(started, folder("c"));
