@@ -5,6 +5,7 @@
 #include "Printer.h"
 #include "ReportFixture.h"
 #include "ShownOnScreen.h"
+#include "SongFont.h"
 #include "TestUtil.h"
 #include "ViewPrintPreview.h"
 #include "ViewTransform.h"
@@ -28,6 +29,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <cmath>
 #include <tuple>
 
 namespace {
@@ -564,11 +566,13 @@ TEST_F(DrawingPrintTest, FittedPageWithTheNameOnTop) {
     EXPECT_EQ(std::make_tuple(g_ViewScale, g_ViewLeft, g_ViewTop), std::make_tuple(0.5f, 7.0, 9.0));
     EXPECT_EQ(std::make_tuple(g_PrevViewScale, g_PrevViewLeft, g_PrevViewTop), std::make_tuple(0.25f, 3.0, 4.0));
 
-    // Where the page's fit puts K1, K2 and N1, a unit being a pixel.
+    // Where the page's fit puts K1, K2 and N1, a unit being a pixel: below the name's line (the Song
+    // face's ascent and descent at an em of 30, 30 for 宋体) and 20 units more, 50 at least.
     QPoint k1, k2, n1;
     {
         const CKeptViewTransform screen;
-        ASSERT_TRUE(FitDrawingToPage(doc, CDrawSurface::PrinterPage(), kDrawingPageMargin));
+        const int nameLine = static_cast<int>(std::ceil(QFontMetricsF(bresk::SongFont(30)).height()));
+        ASSERT_TRUE(FitDrawingToPage(doc, CDrawSurface::PrinterPage(), std::max(kDrawingPageMargin, nameLine + 20)));
         WorldToPixel(2000, 1000, &k1.rx(), &k1.ry());
         WorldToPixel(8800, 6000, &k2.rx(), &k2.ry());
         WorldToPixel(5000, 3000, &n1.rx(), &n1.ry());
