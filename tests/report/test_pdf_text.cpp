@@ -535,12 +535,20 @@ TEST_F(PdfOfTheProgram, DrawingSetInSimplifiedForms) {
     ASSERT_TRUE(ZoomToAllPoints(doc, view.viewport()->width(), view.viewport()->height()));
     const QImage shown = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage sketch = view.NetworkSketch();
-    QPoint at;
-    WorldToPixel(0, 800, &at.rx(), &at.ry());
-    at += QPoint(10, -4);
-    const QRect box(at, QFontMetrics(DrawingFont()).boundingRect(QStringLiteral("户令骨")).size() + QSize(2, 2));
-    ASSERT_TRUE(QRect(QPoint(12, 12), shown.size() - QSize(24, 24)).contains(box));
+    // Where the name stands: on the screen as the view is fitted, in the sketch as the sketch fits it
+    // inside its frame (from 12 pixels in).
+    const auto nameAt = [&](bool inSketch) {
+        const CKeptViewTransform kept;
+        if (inSketch) FitDrawingToPage(doc, CDrawSurface::Sketch(sketch.width() - 24, sketch.height() - 24), kDrawingPageMargin);
+        QPoint at;
+        WorldToPixel(0, 800, &at.rx(), &at.ry());
+        return at + QPoint(10, -4) + (inSketch ? QPoint(12, 12) : QPoint());
+    };
+    const QSize nameSize = QFontMetrics(DrawingFont()).boundingRect(QStringLiteral("户令骨")).size() + QSize(2, 2);
     const auto drawnIn = [&](const QImage& picture, const QString& face) {
+        const QPoint at = nameAt(&picture == &sketch);
+        const QRect box(at, nameSize);
+        EXPECT_TRUE(QRect(QPoint(12, 12), picture.size() - QSize(24, 24)).contains(box));
         QFont font = DrawingFont();
         font.setFamilies({face});
         QImage image = picture.copy();

@@ -622,16 +622,9 @@ TEST_F(DrawingPrintTest, FittedPageWithTheNameOnTop) {
     EXPECT_FALSE(Dark(sheet, corner.x() + k1.x(), corner.y() + k1.y() - 29));
 }
 
-namespace {
-
-// The part of a sketch inside its frame.
-QImage InsideFrame(const QImage& img) { return img.copy(img.rect().adjusted(13, 13, -13, -13)); }
-
-}  // namespace
-
 // The traverse sample fitted to the pane: printing the drawing, directly or in the preview, leaves the
-// pane's view as it was, and the sketch saved afterwards shows what the pane shows, the whole network
-// inside its frame.
+// pane's view as it was, and the sketch saved afterwards is the one saved before, the whole network inside
+// its frame; taking the sketch leaves the pane's view too.
 TEST_F(DrawingPrintTest, PrintingLeavesThePanesViewForTheSketch) {
     doc.DeleteContents();
     ASSERT_TRUE(doc.OpenDataFile(testutil::SourcePath("examples/traverse.txt")));
@@ -640,12 +633,18 @@ TEST_F(DrawingPrintTest, PrintingLeavesThePanesViewForTheSketch) {
     const float scale = g_ViewScale;
     const QImage shown = testutil::ShownOnScreen(view.viewport());
     const QImage sketch = view.NetworkSketch();
-    ASSERT_EQ(InsideFrame(sketch), InsideFrame(shown));
-    // Every point within the frame.
-    for (const CStation& st : doc.m_Stations) {
-        int x = 0, y = 0;
-        WorldToPixel(st.m_Y, st.m_X, &x, &y);
-        EXPECT_TRUE(x > 13 && y > 13 && x < sketch.width() - 13 && y < sketch.height() - 13) << st.m_Name;
+    EXPECT_EQ(g_ViewScale, scale);
+    EXPECT_EQ(testutil::ShownOnScreen(view.viewport()), shown);
+    // Every point within the frame, as the sketch fits the network inside it (from 12 pixels in).
+    {
+        const CKeptViewTransform pane;
+        ASSERT_TRUE(FitDrawingToPage(doc, CDrawSurface::Sketch(sketch.width() - 24, sketch.height() - 24), kDrawingPageMargin));
+        for (const CStation& st : doc.m_Stations) {
+            int x = 0, y = 0;
+            WorldToPixel(st.m_Y, st.m_X, &x, &y);
+            x += 12, y += 12;
+            EXPECT_TRUE(x > 13 && y > 13 && x < sketch.width() - 13 && y < sketch.height() - 13) << st.m_Name;
+        }
     }
     const std::function<void()> prints[] = {
         [this] { Run(ID_FILE_PRINT_DIRECT); },
@@ -661,7 +660,7 @@ TEST_F(DrawingPrintTest, PrintingLeavesThePanesViewForTheSketch) {
         print();
         EXPECT_EQ(g_ViewScale, scale);
         EXPECT_EQ(testutil::ShownOnScreen(view.viewport()), shown);
-        EXPECT_EQ(InsideFrame(view.NetworkSketch()), InsideFrame(shown));
+        EXPECT_EQ(view.NetworkSketch(), sketch);
     }
     EXPECT_EQ(PdfPages(pdf), 1);
 }
