@@ -364,6 +364,8 @@ void CGraph::DrawAxes(Painter& p) {
     const QFont tickFont = p.Font(m_TickFontSize, true);
     const int stride = n / kMaxTicksDrawn + (n % kMaxTicksDrawn != 0 ? 1 : 0);
     if (m_TickScale) yArrow(y0 - m_PlotHeight);
+    // The ticks drawn, from the axis up, and where each stands.
+    std::vector<std::pair<int, int>> ticks;  // (tick number, pixel row)
     for (int i = std::min(stride, n);; i = static_cast<int>(std::min<qint64>(qint64(i) + stride, n))) {
         int y;
         if (m_TickScale) {
@@ -374,9 +376,27 @@ void CGraph::DrawAxes(Painter& p) {
             if (i < n) p.Line(x0 - 4 * u, y, x0 + 4 * u, y, p.pen);
             else yArrow(y);
         }
+        ticks.emplace_back(i, y);
+        if (i == n) break;
+    }
+    // Each label is a line of the tick font high, from 6 pixels above its tick. Where the ticks stand
+    // closer than that line (a chart in a small window: 精度统计 laid out for a face whose line is its
+    // em has ticks 9 pixels apart under labels 12 high), a tick is labelled only when it stands a line
+    // below the label above it, counted down from the top one: no label lies on another, and the top of
+    // the axis always has its value.
+    const int labelHeight = QFontMetrics(tickFont, p.q.device()).height();
+    std::vector<bool> labelled(ticks.size(), false);
+    int lastLabelled = std::numeric_limits<int>::min() / 2;
+    for (size_t k = ticks.size(); k-- > 0;) {
+        if (ticks[k].second - lastLabelled < labelHeight) continue;
+        labelled[k] = true;
+        lastLabelled = ticks[k].second;
+    }
+    for (size_t k = 0; k < ticks.size(); ++k) {
+        if (!labelled[k]) continue;
+        const auto [i, y] = ticks[k];
         const QString label = QString::number(qint64(i) * m_TickStep);
         p.Text(x0 - 10 * u - Len(label) * (m_TickFontSize / 2) * u, y - 6 * u, label, tickFont);
-        if (i == n) break;
     }
 
     const QFont labelFont = p.Font(m_XLabelFontSize, true);

@@ -317,7 +317,7 @@ void DrawNetwork(CDrawCanvas& dc, const CBreskDoc& doc, const CDrawSurface& surf
         for (const CObservation& obs : st.m_Obs) DrawObservation(dc, doc, st, obs);
     }
     if (src.valid && g_ShowWC == 2) DrawRelativeEllipses(dc, doc, src);
-    const int nameRight = surface.printer ? surface.width - kDrawingPageMargin : kNoNameLimit;
+    const int nameRight = surface.fitted ? surface.width - kDrawingPageMargin : kNoNameLimit;
     for (const CStation& st : doc.m_Stations) DrawStation(dc, st, false, nameRight);
 }
 
@@ -435,10 +435,11 @@ void DrawObservation(CDrawCanvas& dc, const CBreskDoc& doc, const CStation& stat
 }
 
 bool FitDrawingToPage(const CBreskDoc& doc, const CDrawSurface& page, int top) {
-    // Measured without hinting: a page is drawn at several device pixels to the unit, where the text
-    // takes the advances of the face's outlines, not of its hinted 12-pixel glyphs.
+    // A page is measured without hinting: it is drawn at several device pixels to the unit, where the
+    // text takes the advances of the face's outlines, not of its hinted 12-pixel glyphs. A sketch is
+    // drawn in pixels, as the screen draws.
     QFont font = DrawingFont();
-    font.setHintingPreference(QFont::PreferNoHinting);
+    if (page.printer) font.setHintingPreference(QFont::PreferNoHinting);
     const QFontMetricsF metrics(font);
     CPrintFit fit;
     fit.width = page.width, fit.height = page.height;

@@ -117,22 +117,26 @@ QFont DrawingFont();
 // name): the complement of the background colour g_BackColor.
 COLORREF DrawingInk();
 
-// The surface drawn on: the client area of the view, or a printer page of 780 × 1119 units (1119 × 780
-// on a sheet turned sideways).
+// The surface drawn on: the client area of the view, a printer page of 780 × 1119 units (1119 × 780
+// on a sheet turned sideways), or the sketch saved as a bitmap (the client area's size in pixels, drawn
+// as the screen draws). The network is fitted to a page or a sketch with its names (FitDrawingToPage),
+// to the screen by the zoom commands.
 struct CDrawSurface {
     bool printer = false;
     int width = 0, height = 0;
-    static CDrawSurface Screen(int clientCx, int clientCy) { return {false, clientCx, clientCy}; }
+    bool fitted = false;  // fitted with the names: a name reaching into the free room on the right is narrowed
+    static CDrawSurface Screen(int clientCx, int clientCy) { return {false, clientCx, clientCy, false}; }
     static CDrawSurface PrinterPage(bool sideways = false) {
-        return sideways ? CDrawSurface{true, kDrawingPageHeight, kDrawingPageWidth}
-                        : CDrawSurface{true, kDrawingPageWidth, kDrawingPageHeight};
+        return sideways ? CDrawSurface{true, kDrawingPageHeight, kDrawingPageWidth, true}
+                        : CDrawSurface{true, kDrawingPageWidth, kDrawingPageHeight, true};
     }
+    static CDrawSurface Sketch(int clientCx, int clientCy) { return {false, clientCx, clientCy, true}; }
 };
 
 // The whole network in stacking order: background; grid and scale bar; point by point its error
 // ellipse and its observation lines; the relative error ellipses; every point symbol with its name.
-// The highlight is not part of it (DrawHighlight). On a printer page a name that would reach into the
-// page's free room on the right (kDrawingPageMargin) is narrowed to end where the room begins.
+// The highlight is not part of it (DrawHighlight). On a printer page or a sketch a name that would reach
+// into the free room on the right (kDrawingPageMargin) is narrowed to end where the room begins.
 void DrawNetwork(CDrawCanvas& dc, const CBreskDoc& doc, const CDrawSurface& surface);
 
 // The highlight over the drawn network, on the screen only: in data entry (misclosureMode 0) the flag
@@ -157,9 +161,10 @@ void DrawGridAndScaleBar(CDrawCanvas& dc, const CDrawSurface& surface);
 inline constexpr int kNoNameLimit = kMaxViewPixel * 2;
 void DrawStation(CDrawCanvas& dc, const CStation& station, bool selected, int nameRight = kNoNameLimit);
 
-// Fits the network to the printed page (FitToPrintPage) with what its points draw: the symbols and the
-// names in the drawing's font, measured as the page draws them. top: the units kept free above the
-// network for its name.
+// Fits the network to the printed page or the sketch (FitToPrintPage) with what its points draw: the
+// symbols and the names in the drawing's font, measured as that surface draws them. top: the units kept
+// free above the network (for the page, its name). False, with nothing changed, without a point of
+// finite coordinates.
 bool FitDrawingToPage(const CBreskDoc& doc, const CDrawSurface& page, int top);
 
 // The line of one observation from its station to the first point named as its target: a double line

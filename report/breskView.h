@@ -99,12 +99,14 @@ public:
     // in the desktop's word processor. A file that cannot be written is named in a message and nothing
     // is opened; when no program opens it the user is told where it was saved.
     void ExportReportToWord();
-    // 成果/输出平差略图: what the view shows (drawing or report page) with a black frame of 3 pixels, 10
-    // pixels in from the edges, saved as a 24-bit bitmap file the user picks. The frame is drawn on the
-    // picture only; the view is painted again afterwards. A file that cannot be written is named in a
-    // message, and no partial file is left.
+    // 成果/输出平差略图: a picture of the client area's size with a black frame of 3 pixels, 10 pixels in
+    // from the edges, saved as a 24-bit bitmap file the user picks: the whole network fitted inside the
+    // frame as the printed page is (every point's symbol and name whole, in the drawing's settings, with
+    // the highlight the view shows; the background's colour round it), or the report page as shown. The view keeps its own view of the
+    // drawing and never shows the frame. A file that cannot be written is named in a message, and no
+    // partial file is left.
     void SaveNetworkBitmap();
-    // The picture SaveNetworkBitmap saves: the client area as shown, with the frame.
+    // The picture SaveNetworkBitmap saves, with the frame.
     QImage NetworkSketch();
     // ---- printing ----
     // What is printed: with g_PrintMode 0 the report pages when the report shows, else the whole network

@@ -1,13 +1,19 @@
-// The view's exports: the report as a word-processor document and what the view shows as a bitmap.
+// The view's exports: the report as a word-processor document, and the drawing (fitted to the picture)
+// or the report page shown as a bitmap.
 #include "Bitmap.h"
 #include "Desktop.h"
 #include "DocUi.h"
+#include "DrawingSnapshot.h"
+#include "NetDrawing.h"
+#include "ReportSettings.h"
+#include "ViewTransform.h"
 #include "WordReport.h"
 #include "breskDoc.h"
 #include "breskView.h"
 
 #include <QPainter>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 
@@ -20,6 +26,8 @@ constexpr int kSketchDepth = 24;
 // The frame: a black line of 3 pixels, 10 pixels in from each edge.
 constexpr int kFrameInset = 10;
 constexpr int kFrameWidth = 3;
+// The first pixel inside the frame, from each edge.
+constexpr int kInsideFrame = kFrameInset + kFrameWidth / 2 + 1;
 
 }  // namespace
 
@@ -56,7 +64,28 @@ QImage CBreskView::NetworkSketch() {
     QWidget* client = viewport();
     QImage image(client->size(), QImage::Format_RGB32);
     image.fill(Qt::white);
-    client->render(&image);
+    if (m_DrawingMode && m_Doc) {
+        // The whole network fitted to the part inside the frame as the printed page is fitted: every
+        // point's symbol and name, the grid's labels and the scale bar stand whole and clear of the frame.
+        // The pane keeps its own view.
+        const CKeptViewTransform pane;
+        QImage inside(std::max(1, image.width() - 2 * kInsideFrame), std::max(1, image.height() - 2 * kInsideFrame),
+                      QImage::Format_RGB32);
+        const CDrawSurface sketch = CDrawSurface::Sketch(inside.width(), inside.height());
+        FitDrawingToPage(*m_Doc, sketch, kDrawingPageMargin);
+        CDrawingOverlay o;
+        if (m_HighlightSource) m_HighlightSource(o);
+        {
+            QPainter p(&inside);
+            CPainterDrawCanvas canvas(p, DrawingFont());
+            DrawNetwork(canvas, *m_Doc, sketch);
+            DrawHighlight(canvas, *m_Doc, o.curStation, o.lastLoop, o.misclosureMode);
+        }
+        image.fill(bresk::ToQColor(g_BackColor));
+        QPainter(&image).drawImage(kInsideFrame, kInsideFrame, inside);
+    } else {
+        client->render(&image);
+    }
     const int w = image.width(), h = image.height();
     QPainter p(&image);
     p.setPen(QPen(Qt::black, kFrameWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));

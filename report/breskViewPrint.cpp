@@ -25,7 +25,9 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -33,7 +35,7 @@ namespace {
 constexpr double kPointsPerDrawingUnit = 0.72;
 
 // The network's name on top of the printed drawing: 宋体 of em 30 units, lines 36 units apart, at most
-// three of them, and 20 units free below the last.
+// three of them, and 20 units free below the last line's box.
 constexpr int kTitleEm = 30;
 constexpr int kTitlePitch = 36;
 constexpr int kTitleLines = 3;
@@ -54,6 +56,22 @@ std::vector<std::string> DrawingTitleLines(const std::string& name, int width) {
     }
     const int even = std::max(line, (total + lines - 1) / lines);
     return WrapReportText(name, even, even, kTitleLines);
+}
+
+// The height of the box each line of the name is drawn in, in the font's pixels on device: the tallest
+// of the lines as the faces drawing them lay them out, ascent and descent, and never less than the em.
+// For 宋体 that is the em; other faces' lines are taller (1.44 em in the Noto CJK faces, 1.17 em in
+// WenQuanYi Micro Hei), and a box of one em, drawn from its top, would cut their characters' lower part.
+double TitleLineHeight(const std::vector<std::string>& lines, const QFont& font, QPaintDevice* device) {
+    double height = font.pixelSize();
+    for (const std::string& text : lines) {
+        QTextLayout layout(QString::fromStdString(text), font, device);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        if (line.isValid()) height = std::max(height, line.ascent() + line.descent());
+    }
+    return height;
 }
 
 }  // namespace
@@ -142,15 +160,19 @@ void CBreskView::PrintDrawing(QPainter& painter, const QRectF& area) {
     if (!m_Doc) return;
     // The page upright, or sideways on a sheet turned so.
     const CDrawSurface surface = CDrawSurface::PrinterPage(area.width() > area.height());
-    const std::vector<std::string> title = DrawingTitleLines(m_Doc->m_NetProperty.m_Name, surface.width);
-    const int titleBottom = kTitleEm + static_cast<int>(title.size() - 1) * kTitlePitch;
-    if (!FitDrawingToPage(*m_Doc, surface, std::max(kDrawingPageMargin, titleBottom + kTitleGap))) return;
     // Units of 0.01 inch; a printable area smaller than the page shrinks it evenly.
-    const QPaintDevice* device = painter.device();
+    QPaintDevice* device = painter.device();
     double s = (device ? device->logicalDpiX() : 100) / 100.0;
     if (surface.width * s > area.width() + 1 || surface.height * s > area.height() + 1)
         s = std::min(area.width() / surface.width, area.height() / surface.height);
     const QRectF page(area.topLeft(), QSizeF(surface.width * s, surface.height * s));
+    // The name's lines and the height of their boxes; the network stands below the last box.
+    const std::vector<std::string> title = DrawingTitleLines(m_Doc->m_NetProperty.m_Name, surface.width);
+    const QFont font = bresk::SongFont(kTitleEm * s);  // 宋体 of height 30: its cell, which is its em
+    const double lineHeight = TitleLineHeight(title, font, device);
+    const double titleBottom = static_cast<double>(title.size() - 1) * kTitlePitch + lineHeight / s;
+    const int top = static_cast<int>(std::ceil(titleBottom)) + kTitleGap;
+    if (!FitDrawingToPage(*m_Doc, surface, std::max(kDrawingPageMargin, top))) return;
     // The network on the page, in its units with y downward: a uniform scale, never a mirrored one.
     painter.save();
     painter.translate(area.topLeft());
@@ -165,13 +187,12 @@ void CBreskView::PrintDrawing(QPainter& painter, const QRectF& area) {
     painter.save();
     painter.setPen(bresk::ToQColor(DrawingInk()));
     painter.setBackgroundMode(Qt::TransparentMode);
-    const QFont font = bresk::SongFont(kTitleEm * s);  // 宋体 of height 30: its cell, which is its em
     painter.setFont(font);
     const QFontMetricsF metrics(font, painter.device());
     for (size_t i = 0; i < title.size(); ++i) {
         const QString line = QString::fromStdString(title[i]);
         bresk::NoteDrawnText(line);
-        const QRectF box(page.left(), page.top() + static_cast<double>(i) * kTitlePitch * s, page.width(), kTitleEm * s);
+        const QRectF box(page.left(), page.top() + static_cast<double>(i) * kTitlePitch * s, page.width(), lineHeight);
         const double width = metrics.horizontalAdvance(line);
         if (width <= box.width()) {
             painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop, line);

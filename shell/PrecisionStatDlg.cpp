@@ -45,6 +45,11 @@ CPrecisionStatDlg::~CPrecisionStatDlg() {
     m_GraphFrame->SetGraph(nullptr);
 }
 
+bool CPrecisionStatDlg::OnInitDialog() {
+    OnHistogram();
+    return true;
+}
+
 void CPrecisionStatDlg::BuildGraph(int nType) {
     m_GraphFrame->SetGraph(nullptr);
     m_Graph = std::make_unique<CGraph>(nType, 1);

@@ -10,7 +10,7 @@ class CGraph;
 class QPushButton;
 
 // The white frame the chart is drawn in: it paints the dialog's current chart whenever it paints, so
-// the chart survives being covered; without a chart it is white.
+// the chart survives being covered; without a chart (before the dialog is set up) it is white.
 class CGraphFrame : public QWidget {
     Q_OBJECT
 public:
@@ -32,7 +32,8 @@ public:
     explicit CPrecisionStatDlg(CBreskDoc& doc, QWidget* parent = nullptr);
     ~CPrecisionStatDlg() override;
 
-    bool OnInitDialog() { return true; }
+    // The dialog opens showing the bar chart (直方图), its first choice.
+    bool OnInitDialog();
     // Builds the chart anew from the document: kind nType (0 bar, 1 line) in tick-scale mode, titled
     // "精度统计图", "点位误差" and "点数", one series per class labelled "1" .. "9", ">9(cm)" holding its
     // count, a tick step of ceil(points / 10) and ten ticks.

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -225,6 +226,43 @@ TEST(Graph, SeriesWithoutPositiveValuesDrawAxesAndLabelsOnly) {
         EXPECT_EQ(slotLabels, 10);
         EXPECT_EQ(At(img, 62, 100), kBlack);  // Y axis
         EXPECT_EQ(At(img, 200, 230), kBlack); // X axis
+    }
+}
+
+// The Y axis's labels stand a line apart, the top one always there: in a chart as large as the
+// precision dialog's laid out for a face whose line is its em (276 × 213, ticks 9.1 pixels apart under
+// labels about 12 high) every other tick is labelled, from 20 down; in a larger chart every tick is. On
+// the line chart as on the bars, and without the tick scale.
+TEST(Graph, TickLabelsStandALineApart) {
+    struct Case {
+        QSize size;
+        int type, tickScale;
+        std::vector<QString> labels;  // from the top down
+    };
+    const std::vector<QString> all = {"20", "18", "16", "14", "12", "10", "8", "6", "4", "2"};
+    const std::vector<QString> everyOther = {"20", "16", "12", "8", "4"};
+    const Case cases[] = {{{400, 300}, CGraph::kBar, 1, all},        {{276, 213}, CGraph::kBar, 1, everyOther},
+                          {{276, 213}, CGraph::kLine, 1, everyOther},
+                          // A pixel to the value: ticks 2 pixels apart, labelled 12 apart from the top.
+                          {{276, 213}, CGraph::kBar, 0, {"20", "8"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height() << " type " << c.type << " tick-scale "
+                                        << c.tickScale);
+        auto g = TenSeries(c.type, c.tickScale, {7}, 20, 2);
+        const QImage img = Render(*g, c.size);
+        if (&c == &cases[1]) SaveShot(img, "chart-small.png");
+        const int originX = g->GetLayout().originX;
+        std::vector<const CGraph::TextSpot*> ticks;
+        for (const auto& s : g->TextSpots())
+            if (s.angle == 0 && s.x < originX) ticks.push_back(&s);
+        std::sort(ticks.begin(), ticks.end(), [](auto* a, auto* b) { return a->y < b->y; });
+        std::vector<QString> labels;
+        for (const auto* s : ticks) labels.push_back(s->text);
+        EXPECT_EQ(labels, c.labels);
+        for (size_t k = 1; k < ticks.size(); ++k)
+            EXPECT_FALSE(QRect(ticks[k - 1]->x, ticks[k - 1]->y, ticks[k - 1]->size.width(), ticks[k - 1]->size.height())
+                             .intersects(QRect(ticks[k]->x, ticks[k]->y, ticks[k]->size.width(), ticks[k]->size.height())))
+                << ticks[k]->text.toStdString() << " on " << ticks[k - 1]->text.toStdString();
     }
 }
 

@@ -535,12 +535,20 @@ TEST_F(PdfOfTheProgram, DrawingSetInSimplifiedForms) {
     ASSERT_TRUE(ZoomToAllPoints(doc, view.viewport()->width(), view.viewport()->height()));
     const QImage shown = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage sketch = view.NetworkSketch();
-    QPoint at;
-    WorldToPixel(0, 800, &at.rx(), &at.ry());
-    at += QPoint(10, -4);
-    const QRect box(at, QFontMetrics(DrawingFont()).boundingRect(QStringLiteral("户令骨")).size() + QSize(2, 2));
-    ASSERT_TRUE(QRect(QPoint(12, 12), shown.size() - QSize(24, 24)).contains(box));
+    // Where the name stands: on the screen as the view is fitted, in the sketch as the sketch fits it
+    // inside its frame (from 12 pixels in).
+    const auto nameAt = [&](bool inSketch) {
+        const CKeptViewTransform kept;
+        if (inSketch) FitDrawingToPage(doc, CDrawSurface::Sketch(sketch.width() - 24, sketch.height() - 24), kDrawingPageMargin);
+        QPoint at;
+        WorldToPixel(0, 800, &at.rx(), &at.ry());
+        return at + QPoint(10, -4) + (inSketch ? QPoint(12, 12) : QPoint());
+    };
+    const QSize nameSize = QFontMetrics(DrawingFont()).boundingRect(QStringLiteral("户令骨")).size() + QSize(2, 2);
     const auto drawnIn = [&](const QImage& picture, const QString& face) {
+        const QPoint at = nameAt(&picture == &sketch);
+        const QRect box(at, nameSize);
+        EXPECT_TRUE(QRect(QPoint(12, 12), picture.size() - QSize(24, 24)).contains(box));
         QFont font = DrawingFont();
         font.setFamilies({face});
         QImage image = picture.copy();
@@ -675,6 +683,99 @@ TEST_F(PdfOfTheProgram, DrawingStaysWithinThePage) {
                     EXPECT_LE(title[0].yMax - area.top(), 50 * 0.72 * shrink);
                 }
             }
+}
+
+namespace {
+
+// The rows of an image holding ink (a pixel darker than mid-grey), as runs [first, last] of rows, runs
+// apart by more than `gap` blank rows joined.
+std::vector<std::pair<int, int>> InkBands(const QImage& image, int gap) {
+    std::vector<std::pair<int, int>> bands;
+    for (int y = 0; y < image.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < image.width() && !ink; ++x) ink = qGray(image.pixel(x, y)) < 128;
+        if (!ink) continue;
+        if (!bands.empty() && y - bands.back().second <= gap + 1) bands.back().second = y;
+        else bands.emplace_back(y, y);
+    }
+    return bands;
+}
+
+// The rows text takes when it is drawn whole (nowhere clipped) in the font, black on white.
+int WholeInkHeight(const QString& text, const QFont& font) {
+    const QFontMetricsF metrics(font);
+    QImage image(static_cast<int>(metrics.horizontalAdvance(text)) + 20, static_cast<int>(metrics.height() * 3),
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QPointF(10, metrics.height() * 1.5), text);
+    }
+    const std::vector<std::pair<int, int>> bands = InkBands(image, image.height());
+    return bands.empty() ? 0 : bands.front().second - bands.front().first + 1;
+}
+
+}  // namespace
+
+// The network's name on the printed page stands whole in whatever face prints it: each of its lines
+// takes on the page (rendered from the PDF file at 300 dpi) the rows its text takes drawn unclipped in
+// the same face (the Noto CJK faces' line is 1.44 em, and a box of one em cut the lower quarter of every
+// character: 江 read as 汀; WenQuanYi's cut the bottoms of （ and ）). One line, and three, whose every
+// line holds the parentheses.
+TEST_F(PdfOfTheProgram, DrawingNameStandsWhole) {
+    struct Title {
+        QString name, line;  // line: the text every printed line holds all the characters of
+        int lines;
+    };
+    const Title titles[] = {
+        {QStringLiteral("白云寺至青龙岗四等附合导线"), QStringLiteral("白云寺至青龙岗四等附合导线"), 1},
+        {QStringLiteral("江城（二〇二四）控制网"), QStringLiteral("江城（二〇二四）控制网"), 1},
+        {QString(QStringLiteral("（江城北区）")).repeated(12), QStringLiteral("（江城北区）"), 3},
+    };
+    // Nothing but the name at the page's top: the grid's labels off while the test runs.
+    struct KeptGrid {
+        int shown = g_ShowGrid;
+        ~KeptGrid() { g_ShowGrid = shown; }
+    } kept;
+    g_ShowGrid = 0;
+    constexpr int kDpi = 300;
+    for (const Title& t : titles) {
+        SCOPED_TRACE(t.name.toStdString());
+        doc.m_Stations = EdgeNetwork(true);
+        doc.m_NetProperty.m_Name = t.name.toStdString();
+        view.ShowDrawing();
+        QPrinter printer(QPrinter::HighResolution);
+        ToPdf(printer, pdf);
+        view.SetPrintPageLayout(printer);
+        ASSERT_TRUE(view.PrintJob(printer));
+        EXPECT_TRUE(WithoutSpace(PageText(pdf, 1)).endsWith(WithoutSpace(t.name)));
+        // The page's top two inches, from the printable area's top.
+        const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
+        const int top = static_cast<int>(std::floor(area.top() * kDpi / 72.0));
+        const QString base = QString::fromStdString(pdf) + QStringLiteral("-top");
+        RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-gray"), QStringLiteral("-r"),
+                                             QString::number(kDpi), QStringLiteral("-singlefile"), QStringLiteral("-y"),
+                                             QString::number(top), QStringLiteral("-H"), QString::number(2 * kDpi),
+                                             QStringLiteral("-W"), QString::number(9 * kDpi), QString::fromStdString(pdf), base});
+        const QImage page(base + QStringLiteral(".png"));
+        ASSERT_FALSE(page.isNull());
+        Keep(page, QStringLiteral("drawing-name-%1-lines.png").arg(t.lines));
+        // The name's lines, 36 units apart, one band of ink each, below the area's top edge.
+        const std::vector<std::pair<int, int>> bands = InkBands(page, 5);
+        ASSERT_GE(static_cast<int>(bands.size()), t.lines);
+        EXPECT_GT(bands[0].first, 0);
+        // The em of 30 units, 0.30 inch.
+        const int whole = WholeInkHeight(t.line, bresk::SongFont(30 * kDpi / 100.0));
+        ASSERT_GT(whole, 60);
+        for (int i = 0; i < t.lines; ++i) {
+            EXPECT_NEAR(bands[i].second - bands[i].first + 1, whole, 3) << "line " << i + 1;
+            if (i > 0) {
+                EXPECT_NEAR(bands[i].first - bands[i - 1].first, 36 * kDpi / 100, 3) << "line " << i + 1;
+            }
+        }
+    }
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "Printer.h"
 #include "ReportFixture.h"
 #include "ShownOnScreen.h"
+#include "SongFont.h"
 #include "TestUtil.h"
 #include "ViewPrintPreview.h"
 #include "ViewTransform.h"
@@ -28,6 +29,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <cmath>
 #include <tuple>
 
 namespace {
@@ -564,11 +566,13 @@ TEST_F(DrawingPrintTest, FittedPageWithTheNameOnTop) {
     EXPECT_EQ(std::make_tuple(g_ViewScale, g_ViewLeft, g_ViewTop), std::make_tuple(0.5f, 7.0, 9.0));
     EXPECT_EQ(std::make_tuple(g_PrevViewScale, g_PrevViewLeft, g_PrevViewTop), std::make_tuple(0.25f, 3.0, 4.0));
 
-    // Where the page's fit puts K1, K2 and N1, a unit being a pixel.
+    // Where the page's fit puts K1, K2 and N1, a unit being a pixel: below the name's line (the Song
+    // face's ascent and descent at an em of 30, 30 for 宋体) and 20 units more, 50 at least.
     QPoint k1, k2, n1;
     {
         const CKeptViewTransform screen;
-        ASSERT_TRUE(FitDrawingToPage(doc, CDrawSurface::PrinterPage(), kDrawingPageMargin));
+        const int nameLine = static_cast<int>(std::ceil(QFontMetricsF(bresk::SongFont(30)).height()));
+        ASSERT_TRUE(FitDrawingToPage(doc, CDrawSurface::PrinterPage(), std::max(kDrawingPageMargin, nameLine + 20)));
         WorldToPixel(2000, 1000, &k1.rx(), &k1.ry());
         WorldToPixel(8800, 6000, &k2.rx(), &k2.ry());
         WorldToPixel(5000, 3000, &n1.rx(), &n1.ry());
@@ -618,16 +622,9 @@ TEST_F(DrawingPrintTest, FittedPageWithTheNameOnTop) {
     EXPECT_FALSE(Dark(sheet, corner.x() + k1.x(), corner.y() + k1.y() - 29));
 }
 
-namespace {
-
-// The part of a sketch inside its frame.
-QImage InsideFrame(const QImage& img) { return img.copy(img.rect().adjusted(13, 13, -13, -13)); }
-
-}  // namespace
-
 // The traverse sample fitted to the pane: printing the drawing, directly or in the preview, leaves the
-// pane's view as it was, and the sketch saved afterwards shows what the pane shows, the whole network
-// inside its frame.
+// pane's view as it was, and the sketch saved afterwards is the one saved before, the whole network inside
+// its frame; taking the sketch leaves the pane's view too.
 TEST_F(DrawingPrintTest, PrintingLeavesThePanesViewForTheSketch) {
     doc.DeleteContents();
     ASSERT_TRUE(doc.OpenDataFile(testutil::SourcePath("examples/traverse.txt")));
@@ -636,12 +633,18 @@ TEST_F(DrawingPrintTest, PrintingLeavesThePanesViewForTheSketch) {
     const float scale = g_ViewScale;
     const QImage shown = testutil::ShownOnScreen(view.viewport());
     const QImage sketch = view.NetworkSketch();
-    ASSERT_EQ(InsideFrame(sketch), InsideFrame(shown));
-    // Every point within the frame.
-    for (const CStation& st : doc.m_Stations) {
-        int x = 0, y = 0;
-        WorldToPixel(st.m_Y, st.m_X, &x, &y);
-        EXPECT_TRUE(x > 13 && y > 13 && x < sketch.width() - 13 && y < sketch.height() - 13) << st.m_Name;
+    EXPECT_EQ(g_ViewScale, scale);
+    EXPECT_EQ(testutil::ShownOnScreen(view.viewport()), shown);
+    // Every point within the frame, as the sketch fits the network inside it (from 12 pixels in).
+    {
+        const CKeptViewTransform pane;
+        ASSERT_TRUE(FitDrawingToPage(doc, CDrawSurface::Sketch(sketch.width() - 24, sketch.height() - 24), kDrawingPageMargin));
+        for (const CStation& st : doc.m_Stations) {
+            int x = 0, y = 0;
+            WorldToPixel(st.m_Y, st.m_X, &x, &y);
+            x += 12, y += 12;
+            EXPECT_TRUE(x > 13 && y > 13 && x < sketch.width() - 13 && y < sketch.height() - 13) << st.m_Name;
+        }
     }
     const std::function<void()> prints[] = {
         [this] { Run(ID_FILE_PRINT_DIRECT); },
@@ -657,7 +660,7 @@ TEST_F(DrawingPrintTest, PrintingLeavesThePanesViewForTheSketch) {
         print();
         EXPECT_EQ(g_ViewScale, scale);
         EXPECT_EQ(testutil::ShownOnScreen(view.viewport()), shown);
-        EXPECT_EQ(InsideFrame(view.NetworkSketch()), InsideFrame(shown));
+        EXPECT_EQ(view.NetworkSketch(), sketch);
     }
     EXPECT_EQ(PdfPages(pdf), 1);
 }

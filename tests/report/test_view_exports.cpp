@@ -1,7 +1,9 @@
 // The view's exports as the commands run them: the word-processor document with its file dialog, the
-// opener and the failures; the bitmap sketch of what the view shows, with its frame, header and failures.
+// opener and the failures; the bitmap sketch of the drawing fitted to it or of the report page shown, with
+// its frame, header and failures.
 #include "Desktop.h"
 #include "FakeXdgOpen.h"
+#include "NetDrawing.h"
 #include "Numbers.h"
 #include "ReportFixture.h"
 #include "ReportPainter.h"
@@ -11,6 +13,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QUrl>
 #include <cmath>
 #include <cstdint>
@@ -256,12 +259,26 @@ bool OffFrame(int x, int y, int w, int h) {
 }
 
 // The drawing's client area of 101 x 50 pixels: a 24-bit file of 54 + 304 x 50 bytes with the header's
-// fields; the picture is the drawing as shown with the black frame over it; the view itself never shows
+// fields; the picture is the network drawn fitted inside the black frame; the view itself never shows
 // the frame.
 TEST_F(ExportTest, SketchOfTheDrawing) {
     Size(101, 50);
     ASSERT_EQ(view.m_DrawingMode, 1);
     const QImage before = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The network fitted to the 77 x 26 pixels inside the frame, the background round it.
+    QImage fitted(101, 50, QImage::Format_RGB32);
+    fitted.fill(bresk::ToQColor(g_BackColor));
+    {
+        const CKeptViewTransform pane;
+        ASSERT_TRUE(FitDrawingToPage(doc, CDrawSurface::Sketch(77, 26), kDrawingPageMargin));
+        QImage inside(77, 26, QImage::Format_RGB32);
+        {
+            QPainter p(&inside);
+            CPainterDrawCanvas canvas(p, DrawingFont());
+            DrawNetwork(canvas, doc, CDrawSurface::Sketch(77, 26));
+        }
+        QPainter(&fitted).drawImage(12, 12, inside);
+    }
     const std::string path = dir.File("略图.bmp");
     ui.files = {path};
     view.SaveNetworkBitmap();
@@ -294,9 +311,9 @@ TEST_F(ExportTest, SketchOfTheDrawing) {
                 EXPECT_EQ(p, 0u) << x << "," << y;
                 ++onFrame;
             } else if (OffFrame(x, y, 101, 50)) {
-                EXPECT_EQ(p, before.pixel(x, y) & 0xFFFFFF) << x << "," << y;
+                EXPECT_EQ(p, fitted.pixel(x, y) & 0xFFFFFF) << x << "," << y;
                 ++offFrame;
-                drawn += p != (before.pixel(0, 0) & 0xFFFFFF);
+                drawn += p != (fitted.pixel(0, 0) & 0xFFFFFF);
             }
         }
     EXPECT_GT(onFrame, 600);
@@ -306,6 +323,103 @@ TEST_F(ExportTest, SketchOfTheDrawing) {
     // The view is as it was: no frame on the screen.
     const QImage after = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(after, before);
+}
+
+// The sketch of the drawing is the whole network fitted inside its frame as the printed page is: every
+// point's symbol and name stand whole inside the frame at whichever edge the point stands, where the pane
+// fitted by 全图 (50 pixels free round the points alone) let the easternmost name run past the frame and
+// off the picture; a name longer than half the picture is narrowed to end 50 pixels inside the frame; the
+// scale bar stands clear of the frame. Whatever the pane shows (zoomed in on one point): the sketch is
+// the same, and the pane keeps its view. Outside the frame the background alone.
+TEST_F(ExportTest, SketchShowsEveryNameWhole) {
+    const int w = 560, h = 360;
+    Size(w, h);
+    struct Colours {
+        COLORREF back = g_BackColor, station = g_StationColor;
+        int grid = g_ShowGrid;
+        ~Colours() { g_BackColor = back, g_StationColor = station, g_ShowGrid = grid; }
+    } kept;
+    g_BackColor = bresk::MakeColorRef(255, 255, 255);
+    g_StationColor = bresk::MakeColorRef(200, 0, 0);
+    g_ShowGrid = 0;
+    const std::string east = "望江楼东端三角点", middle = "江城市北区城市二级平面及四等高程加密控制网暨地铁三号线沿线首级控制点中心点甲";
+    // The sides run from the middle point to the points north, east and south, clear of the names.
+    SetPoints({Point("凤凰山GPS点", 10, 0, 100), Point(east, 10, 2000, 800), Point("北岭三角点N-7", 0, 1000, 1000),
+               Point("南湖水准点S-045", 0, 1100, 0), Point(middle, 0, 1000, 500)});
+    for (int i = 1; i < 4; ++i) doc.m_Stations[4].m_Obs.push_back(netfix::Obs(doc.m_Stations[i].m_Name, 0));
+    const QFontMetrics metrics(DrawingFont());
+    const auto nameEnd = [&](const CStation& st) {
+        int x = 0, y = 0;
+        WorldToPixel(st.m_Y, st.m_X, &x, &y);
+        return x + 10 + metrics.horizontalAdvance(QString::fromStdString(st.m_Name));
+    };
+    // The pane as 全图 fits it: the easternmost name reaches past the frame.
+    ASSERT_TRUE(ZoomToAllPoints(doc, w, h));
+    EXPECT_GT(nameEnd(doc.m_Stations[1]), w - 10);
+    const QImage sketch = view.NetworkSketch();
+    const std::string path = dir.File("略图.bmp");
+    ui.files = {path};
+    view.SaveNetworkBitmap();
+    QImage saved;
+    ASSERT_TRUE(saved.load(QString::fromStdString(path)));
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), sketch);
+    const QByteArray keep = qgetenv("BRESK_GRAB_DIR");
+    if (!keep.isEmpty()) sketch.save(QString::fromLocal8Bit(keep) + QStringLiteral("/sketch-names.png"));
+
+    // Where the sketch's fit puts each name, inside the frame from 12 pixels in; each stands whole there, as
+    // it is drawn on its own; the long one narrowed.
+    const int in = 12;
+    const CKeptViewTransform pane;
+    ASSERT_TRUE(FitDrawingToPage(doc, CDrawSurface::Sketch(w - 2 * in, h - 2 * in), kDrawingPageMargin));
+    for (const CStation& st : doc.m_Stations) {
+        SCOPED_TRACE(st.m_Name);
+        int x = 0, y = 0;
+        WorldToPixel(st.m_Y, st.m_X, &x, &y);
+        const QRect box(QPoint(in + x + 10, in + y - 4),
+                        metrics.boundingRect(QString::fromStdString(st.m_Name)).size() + QSize(2, 2));
+        if (st.m_Name == middle) {
+            EXPECT_GT(box.right(), w - in - 50);
+            continue;
+        }
+        EXPECT_TRUE(QRect(QPoint(13, 13), QPoint(w - 14, h - 14)).contains(box));
+        QImage alone = sketch.copy();
+        {
+            QPainter p(&alone);
+            p.fillRect(box, Qt::white);
+            CPainterDrawCanvas canvas(p, DrawingFont());
+            canvas.Text(box.left(), box.top(), st.m_Name, g_StationColor, false, 0);
+        }
+        EXPECT_EQ(alone.copy(box), sketch.copy(box));
+    }
+    // The long name ends where the free room begins: no name's red in the room on the right (the scale
+    // bar there is black). Outside the frame, white; the scale bar (black, in the corner) with white rows
+    // between it and the frame.
+    int bar = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QColor c = sketch.pixelColor(x, y);
+            if (x >= w - in - 50) {
+                ASSERT_FALSE(c.red() > c.green() + 40 && c.red() > c.blue() + 40) << x << "," << y;
+            }
+            if (x < 8 || y < 8 || x > w - 9 || y > h - 9) {
+                ASSERT_EQ(c, QColor(Qt::white)) << x << "," << y;
+            }
+            if (x > w - 200 && x < w - 20 && y > h - 50) {
+                if (y >= h - 18 && y <= h - 12) {
+                    ASSERT_EQ(c, QColor(Qt::white)) << x << "," << y;
+                }
+                bar += c == QColor(Qt::black) && y < h - 18;
+            }
+        }
+    EXPECT_GT(bar, 300);  // the bar, 100 pixels long and 4 high
+
+    // Zoomed in on the middle point, the pane shows part of the network; the sketch is the whole again.
+    g_ViewScale = 0.5f;
+    g_ViewLeft = 1000 - w / 4.0;
+    g_ViewTop = 500 + h / 4.0;
+    view.viewport()->update();
+    EXPECT_EQ(view.NetworkSketch(), sketch);
+    EXPECT_EQ(g_ViewScale, 0.5f);
 }
 
 // With the report shown the page is saved as shown (grey surround, white paper), framed.

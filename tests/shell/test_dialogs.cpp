@@ -573,16 +573,19 @@ TEST(PrecisionStatDlg, ClassesTicksAndBothChartsInTheFrame) {
     PrecisionDoc(doc, 25, {0.005, 0.015, 0.12});
     CPrecisionStatDlg d(doc);
     EXPECT_EQ(d.windowTitle(), "精度统计");
-    EXPECT_EQ(d.Graph(), nullptr);
-    LookAt(d, "precision-empty.png");
-    const QImage empty = d.m_GraphFrame->grab().toImage();
-    EXPECT_EQ(CountColour(empty, 0xFFFFFF), empty.width() * empty.height());  // a white frame
+    // Opened, the dialog shows the bar chart at once; 直方图 draws it again.
+    d.OnInitDialog();
+    ASSERT_NE(d.Graph(), nullptr);
+    LookAt(d, "precision-opened.png");
+    const QImage opened = d.m_GraphFrame->grab().toImage();
+    EXPECT_GT(CountColour(opened, 0x00FF00), 0);
 
     d.m_HistogramButton->click();
     ASSERT_NE(d.Graph(), nullptr);
     ASSERT_EQ(d.Graph()->SeriesCount(), 10);
     // The frame paints the chart from what it holds, at every paint.
     const QImage bars = d.m_GraphFrame->grab().toImage();
+    EXPECT_EQ(bars, opened);
     const CGraph::Layout l = d.Graph()->GetLayout();
     EXPECT_EQ(l.ticks, 10);
     bool top = false, label = false;

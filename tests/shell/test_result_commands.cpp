@@ -91,9 +91,15 @@ TEST_F(ShellTest, ResultCommandsThroughAProject) {
         EXPECT_NE(dlg, nullptr);
         if (!dlg) return int(QDialog::Rejected);
         d.show();
-        dlg->OnHistogram();
         QCoreApplication::processEvents();
         Keep(d, "precision-stat-from-menu.png");
+        // The bar chart at once, before either button is pressed.
+        EXPECT_NE(dlg->Graph(), nullptr);
+        const QImage frame = dlg->m_GraphFrame->grab().toImage();
+        bool bars = false;
+        for (int y = 0; y < frame.height() && !bars; ++y)
+            for (int x = 0; x < frame.width() && !bars; ++x) bars = (frame.pixel(x, y) & 0xFFFFFF) == 0x00FF00;
+        EXPECT_TRUE(bars);
         return int(QDialog::Rejected);
     };
     EXPECT_TRUE(Run(ID_RESULT_PRECISION_STAT));

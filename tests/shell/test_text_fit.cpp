@@ -196,6 +196,8 @@ const Case kCases[] = {
     {"find-record", "traverse", {}, ID_EDIT_FIND_RECORD, nullptr},
     {"precision-stat", "traverse", {ID_CALC_LSQ}, ID_RESULT_PRECISION_STAT,
      [](QWidget& d, const Look& look) {
+         // The chart it opens with (the bars), then each button's.
+         EXPECT_TRUE(ChartMisfits(d).isEmpty()) << ChartMisfits(d).join(QLatin1Char('\n')).toStdString();
          for (const char* chart : {"直方图", "线形图"}) {
              Press(d, QString::fromUtf8(chart));
              look(d, QString::fromUtf8(chart));
