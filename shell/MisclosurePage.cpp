@@ -5,11 +5,16 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 
-CMisclosurePage::CMisclosurePage(CBreskDoc* doc, QWidget* parent) : QWidget(parent), m_Doc(doc) {
+CMisclosurePage::CMisclosurePage(CBreskDoc* doc, QWidget* parent) : QAbstractScrollArea(parent), m_Doc(doc) {
     setObjectName(QStringLiteral("MisclosurePage"));
+    // The page fills the pane: no frame, and scroll bars only where the page needs more room.
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The page paints every pixel itself.
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void CMisclosurePage::SetDrawMode(int mode) {
@@ -18,6 +23,11 @@ void CMisclosurePage::SetDrawMode(int mode) {
 }
 
 void CMisclosurePage::SetSelectedLoop(int loop) {
+    // Another condition's page is read from its top.
+    if (loop != m_Loop) {
+        horizontalScrollBar()->setValue(0);
+        verticalScrollBar()->setValue(0);
+    }
     m_Loop = loop;
     Refresh();
 }
@@ -26,42 +36,63 @@ void CMisclosurePage::Refresh() {
     // The computations run for the page on the screen only; a hidden page catches up when shown.
     if (isVisible()) Rebuild();
     else m_Stale = true;
-    update();
+    viewport()->update();
 }
 
 void CMisclosurePage::Rebuild() {
+    // A scroll bar that the new ranges show or hide resizes the viewport, and the page is laid out again
+    // for the room left. Qt does that after this returns; should the viewport change while the ranges
+    // are set, the loop lays the page out again here. A narrower or lower viewport never needs less
+    // room, so a scroll bar once shown stays.
+    if (m_Building) return;
+    m_Building = true;
     m_Stale = false;
-    if (!m_Doc) {
-        m_Model = CPageModel();
-        return;
+    for (int pass = 0; pass < 3; ++pass) {
+        const QSize room = viewport()->size();
+        if (!m_Doc) {
+            m_Model = CPageModel();
+        } else {
+            const QFontMetrics fm(font());
+            CPageTextMeasure measure;
+            measure.width = [fm](const std::string& text) { return fm.horizontalAdvance(QString::fromStdString(text)); };
+            measure.lineHeight = bresk::ChineseTextLine(font()).height;
+            m_Model = m_DrawMode == 1 ? BuildPlaneErrorCheckPage(*m_Doc, m_Loop, room.width(), room.height())
+                                      : BuildMisclosureInfoPage(*m_Doc, m_Loop, room.width(), room.height(), measure);
+        }
+        QScrollBar* h = horizontalScrollBar();
+        QScrollBar* v = verticalScrollBar();
+        h->setRange(0, std::max(0, m_Model.m_Width - room.width()));
+        h->setPageStep(room.width());
+        h->setSingleStep(std::max(1, fontMetrics().averageCharWidth()));
+        v->setRange(0, std::max(0, m_Model.m_Height - room.height()));
+        v->setPageStep(room.height());
+        v->setSingleStep(std::max(1, bresk::ChineseTextLine(font()).height));
+        if (viewport()->size() == room) break;
     }
-    const QFontMetrics fm(font());
-    CPageTextMeasure measure;
-    measure.width = [fm](const std::string& text) { return fm.horizontalAdvance(QString::fromStdString(text)); };
-    measure.lineHeight = bresk::ChineseTextLine(font()).height;
-    m_Model = m_DrawMode == 1 ? BuildPlaneErrorCheckPage(*m_Doc, m_Loop, width(), height())
-                              : BuildMisclosureInfoPage(*m_Doc, m_Loop, width(), height(), measure);
+    m_Building = false;
 }
 
 void CMisclosurePage::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+    QAbstractScrollArea::resizeEvent(event);
     Refresh();
 }
 
 void CMisclosurePage::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
+    QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) Refresh();
 }
 
 void CMisclosurePage::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+    QAbstractScrollArea::showEvent(event);
     if (m_Stale) Rebuild();
 }
 
 void CMisclosurePage::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
+    QPainter painter(viewport());
     const QBrush background = palette().brush(QPalette::Base);
     painter.fillRect(event->rect(), background);
+    painter.setFont(font());
+    painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
     // Each text on its own background, so a later text covers an earlier one at the same place.
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(background);

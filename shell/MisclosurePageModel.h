@@ -1,7 +1,8 @@
 // The two pages the observation pane shows in misclosure display, as plain models (no Qt): the
 // misclosure information page and the plane gross-error check page of the selected condition. A model
-// is the page's texts and lines in pane pixels, in drawing order; it is built when the selection, the
-// page or the pane's size changes, and painted as it is (CMisclosurePage).
+// is the page's texts and lines in pixels from the page's top-left corner, in drawing order, laid out
+// for the pane's size (the page may need more room, which the pane then scrolls); it is built when the
+// selection, the page or the pane's size changes, and painted as it is (CMisclosurePage).
 //
 // Layout units of a pane W wide and H high (integer divisions): u = H / 25, x0 = W / 25, and on the
 // gross-error page the grid row height r = H / 14.
@@ -28,6 +29,9 @@ struct CPageItem {
 // earlier one at the same place.
 struct CPageModel {
     std::vector<CPageItem> m_Items;
+    // The room the page needs, at least the pane's size: more where its texts reach further (a long
+    // path moves what follows it down; the pane then scrolls).
+    int m_Width = 0, m_Height = 0;
     bool Empty() const { return m_Items.empty(); }
 };
 
@@ -73,6 +77,11 @@ CMisclosureInfo GatherMisclosureInfo(CBreskDoc& doc, int loop);
 // Lays the information page out for a pane of width W and height H. A path wider than the page (less
 // x0 on each side) is broken after a "-" into lines measure.lineHeight apart, names kept whole; the row
 // at 24u is raised to end at the page's bottom where a line of measure.lineHeight would reach below it.
+// Every text stands at its fixed place unless a text placed before is in its way (texts and rows keep
+// half a line, measure.lineHeight / 2, apart): a path of more lines than fit above 13u moves the rows
+// after it down, all alike; a text that would reach the text before it on its row or pass the page's
+// right edge starts a new line at x0. The page's m_Height may then exceed H. Without a measure the texts
+// stand at their fixed places.
 CPageModel LayoutMisclosureInfo(const CMisclosureInfo& info, int W, int H, const CPageTextMeasure& measure = {});
 // The information page of condition loop (1-based; 0 none).
 CPageModel BuildMisclosureInfoPage(CBreskDoc& doc, int loop, int W, int H, const CPageTextMeasure& measure = {});

@@ -6,11 +6,15 @@
 #include "Numbers.h"
 #include "RecordingUi.h"
 #include "TestUtil.h"
+#include "TextLine.h"
 #include "TraverseFixture.h"
 #include "breskDoc.h"
 
 #include <QImage>
+#include <QScrollBar>
+#include <QTest>
 #include <array>
+#include <set>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -180,8 +184,8 @@ TEST(MisclosureInfoPage, NonOrientedTraverseWithoutKnownHeights) {
     EXPECT_EQ(page[6], Format("[s]=%.3f(m)@10,340", std::hypot(250, 120) + std::hypot(230, 180) + std::hypot(280, 100)));
 }
 
-// The layout of what the computations gave: the angle line and the height line of a closed traverse
-// never stand on each other, and an exact closure reads k=1/10000000000.
+// The layout of what the computations gave: the angle line, the height line and the coordinate block of a
+// closed traverse never stand on each other, and an exact closure reads k=1/10000000000.
 TEST(MisclosureInfoPage, LayoutKeepsTheAngleAndHeightLinesApart) {
     CMisclosureInfo info;
     info.m_Loop = 4;
@@ -219,7 +223,9 @@ TEST(MisclosureInfoPage, LayoutKeepsTheAngleAndHeightLinesApart) {
     EXPECT_NE(std::find(t.begin(), t.end(), "k=1/10000000000@125,340"), t.end());
     EXPECT_NE(std::find(t.begin(), t.end(), "fd=0.000(m)@166,260"), t.end());
     EXPECT_NE(std::find(t.begin(), t.end(), "fy=0.000(m)@83,260"), t.end());
-    EXPECT_NE(std::find(t.begin(), t.end(), "高差闭合差：0.0(mm)@10,260"), t.end());
+    // Beside the angle line at the bottom: at 13u it would stand on fx.
+    EXPECT_NE(std::find(t.begin(), t.end(), "高差闭合差：0.0(mm)@125,480"), t.end());
+    EXPECT_NE(std::find(t.begin(), t.end(), "角度闭合差：(s)@10,480"), t.end());
 }
 
 // A path wider than the page breaks after a "-" into lines 18 pixels apart, each no wider than the page
@@ -284,6 +290,134 @@ TEST(MisclosureInfoPage, TheBottomRowEndsOnThePage) {
         CPageModel page = LayoutMisclosureInfo(info, W, H, measure);
         std::erase_if(page.m_Items, [](const CPageItem& item) { return item.m_Y1 <= 21 * 20; });
         EXPECT_EQ(Placed(page), c.bottom) << c.kind << " " << c.lineHeight;
+    }
+}
+
+// A measure of a face about 9 points high: 12 pixels an ideograph or full-width sign, 7 any other
+// character, lines 18 pixels apart.
+CPageTextMeasure NinePoint() {
+    CPageTextMeasure m;
+    m.width = [](const std::string& text) {
+        int w = 0;
+        for (const QChar c : QString::fromStdString(text)) w += c.unicode() < 0x80 ? 7 : 12;
+        return w;
+    };
+    m.lineHeight = 18;
+    return m;
+}
+
+// What stands wrong on a page measured by m: a text whose box (its width, a line high; the title centred
+// in its box) leaves the page's room or reaches past W where it could fit, or overlaps another. A later
+// text wholly covering an earlier one from the same corner replaces it (the kind line) and counts as none.
+Texts Misfits(const CPageModel& page, int W, const CPageTextMeasure& m) {
+    struct Box {
+        int x1, y1, x2, y2;
+        std::string text;
+    };
+    std::vector<Box> boxes;
+    Texts out;
+    for (const CPageItem& i : page.m_Items) {
+        const int w = m.width(i.m_Text);
+        Box b{i.m_X1, i.m_Y1, i.m_X1 + w, i.m_Y1 + m.lineHeight, i.m_Text};
+        if (i.m_Kind == Kind::CentredText) {
+            b.x1 = (i.m_X1 + i.m_X2 - w) / 2;
+            b.y1 = (i.m_Y1 + i.m_Y2 - m.lineHeight) / 2;
+            b.x2 = b.x1 + w;
+            b.y2 = b.y1 + m.lineHeight;
+        }
+        if (b.x1 < 0 || b.y1 < 0 || b.x2 > page.m_Width || b.y2 > page.m_Height) out.push_back(i.m_Text + " leaves the page");
+        if (b.x2 > W && W / 25 + w <= W - 2 * (W / 25)) out.push_back(i.m_Text + " reaches past the pane's width");
+        for (const Box& o : boxes) {
+            const bool covers = b.x1 == o.x1 && b.y1 == o.y1 && b.x2 >= o.x2 && b.y2 >= o.y2;
+            if (!covers && b.x1 < o.x2 && o.x1 < b.x2 && b.y1 < o.y2 && o.y1 < b.y2) out.push_back(i.m_Text + " lies on " + o.text);
+        }
+        boxes.push_back(b);
+    }
+    return out;
+}
+
+// Every kind of condition with each of its sets of lines, under a short path and a path of 92 long
+// names (the lines of 90 new points in a connecting traverse), in a pane as the main window gives it,
+// a low one and a narrow one, measured as a 9-point face: no text lies on another or leaves the page's
+// room, and the page is taller than the pane just where it must be. A short path in the pane keeps the
+// fixed places; under the long path every row after it stands below it, all moved down alike.
+TEST(MisclosureInfoPage, EveryTextStandsClearOfTheOthersWhateverThePath) {
+    const CPageTextMeasure m = NinePoint();
+    std::string longPath;
+    for (const travfix::TruePoint& p : travfix::LongConnecting(94)) longPath += (longPath.empty() ? "" : "-") + p.name;
+    const std::string shortPath = "K1-N1-N2-N3-K2";
+    CTraverseFigures figures{-0.012, 0.034, 0.036, 24247.884, 673552, 266.460};
+    struct Case {
+        const char* what;
+        short kind;
+        bool plane, height, traverse, angle, levelled;
+    };
+    const Case cases[] = {
+        {"大地四边形", 2, true, false, false, false, false},
+        {"中点多边形", 3, true, false, false, false, false},
+        {"闭合导线、闭合水准", 4, true, true, true, false, true},
+        {"闭合导线 and a loop levelled without known coordinates", 4, false, true, true, false, true},
+        {"闭合导线, angle only", 4, true, false, false, true, false},
+        {"闭合导线, angle and levelling at 13u and 15u", 4, true, true, false, true, true},
+        {"闭合水准", 4, false, true, false, false, true},
+        {"附合导线", 5, true, false, true, false, false},
+        {"附合导线 without the block", 5, true, false, false, false, false},
+        {"附合水准、不定向导线", 6, true, true, true, false, true},
+        {"不定向导线", 6, true, false, true, false, false},
+    };
+    const std::pair<int, int> panes[] = {{350, 480}, {350, 200}, {220, 480}};
+    for (const Case& c : cases) {
+        CMisclosureInfo info;
+        info.m_Loop = 12;
+        info.m_Kind = c.kind;
+        info.m_Misclosure = " -7.5";
+        info.m_KnownPlane = c.plane;
+        info.m_KnownHeight = c.height;
+        info.m_TraverseOk = c.traverse;
+        info.m_Traverse = figures;
+        info.m_AngleOk = c.angle;
+        info.m_HeightOk = c.levelled;
+        info.m_Height = -12.34;
+        for (const auto& [w, h] : panes) {
+            for (const std::string& path : {shortPath, longPath}) {
+                info.m_Path = path;
+                const CPageModel page = LayoutMisclosureInfo(info, w, h, m);
+                const std::string where = std::string(c.what) + " " + std::to_string(w) + "x" + std::to_string(h) +
+                                          (path == longPath ? " long path" : " short path");
+                EXPECT_EQ(Misfits(page, w, m), Texts{}) << where;
+                EXPECT_EQ(page.m_Width, w) << where;  // every name fits the pane's width
+
+                // The path's lines, and the lowest edge of all.
+                int pathBottom = 0, bottom = 0;
+                std::vector<const CPageItem*> others;  // the texts after the title but the path's lines
+                for (const CPageItem& i : page.m_Items) {
+                    bottom = std::max(bottom, i.m_Kind == Kind::Text ? i.m_Y1 + m.lineHeight : i.m_Y2);
+                    if (i.m_Kind != Kind::Text) continue;
+                    if (path.find(i.m_Text) != std::string::npos) pathBottom = i.m_Y1 + m.lineHeight;
+                    else others.push_back(&i);
+                }
+                EXPECT_EQ(page.m_Height, std::max(h, bottom)) << where;
+                if (path == longPath) EXPECT_GT(page.m_Height, h) << where;
+                if (path == shortPath && w == 350 && h == 480) EXPECT_EQ(page.m_Height, h) << where;
+
+                // The same texts as at the fixed places; those of the rows after the path stand below it,
+                // in the pane of the main window moved down alike, by nothing under the short path.
+                const CPageModel fixed = LayoutMisclosureInfo(info, w, h);
+                if (w == 350 && h == 480 && path == shortPath) EXPECT_EQ(Placed(page), Placed(fixed)) << where;
+                Texts fixedTexts = Placed(fixed);
+                fixedTexts.erase(fixedTexts.begin() + 2);  // the path
+                ASSERT_EQ(others.size(), fixedTexts.size()) << where;
+                std::set<int> moved;
+                for (size_t k = 0; k < others.size(); ++k) {
+                    const CPageItem& f = fixed.m_Items[k < 2 ? k + 1 : k + 2];
+                    ASSERT_EQ(others[k]->m_Text, f.m_Text) << where;
+                    if (f.m_Y1 == 5 * (h / 25)) continue;  // the serial and kind lines above the path
+                    EXPECT_GE(others[k]->m_Y1, pathBottom) << where << " " << f.m_Text;
+                    moved.insert(others[k]->m_Y1 - f.m_Y1);
+                }
+                if (w == 350 && h == 480 && !moved.empty()) EXPECT_EQ(moved.size(), 1u) << where;
+            }
+        }
     }
 }
 
@@ -412,6 +546,65 @@ TEST_F(PageOnExample, CombinedExampleClosedTraverseAndLevellingLoop) {
     page.SetSelectedLoop(0);
     EXPECT_TRUE(page.Model().Empty());
     EXPECT_EQ(Ink(page.grab().toImage(), 0, 560), 0);
+}
+
+// The page of a connecting traverse of 90 new points under long names, in a pane as the main window gives
+// it: the page is as tall as its texts need and the pane scrolls down to its last row (by the scroll bar
+// or the keys); a short traverse chosen next is shown from its top without a scroll bar.
+TEST(MisclosurePageWidget, ALongPathScrollsToTheLastRow) {
+    CRecordingUi ui;
+    CBreskDoc doc;
+    AddTraverse(doc, travfix::LongConnecting(94), false);
+    const int shortLoop = AddTraverse(doc, travfix::ConnectingSeven("Q"), false);
+    CMisclosurePage page(&doc);
+    page.resize(350, 480);
+    page.show();
+    page.SetSelectedLoop(1);
+    QCoreApplication::processEvents();  // the scroll bar comes, and the page is laid out for the room left
+    const CPageModel& model = page.Model();
+    QScrollBar* v = page.verticalScrollBar();
+    ASSERT_TRUE(v->isVisible());
+    EXPECT_FALSE(page.horizontalScrollBar()->isVisible());
+    const int W = page.viewport()->width(), H = page.viewport()->height();
+    EXPECT_LT(W, 350);  // the scroll bar's room taken from the page
+    EXPECT_EQ(model.m_Width, W);
+    EXPECT_EQ(v->maximum(), model.m_Height - H);
+    EXPECT_EQ(v->pageStep(), H);
+
+    // The last row: the angle misclosure, the lowest text.
+    const CPageItem* last = &model.m_Items.front();
+    for (const CPageItem& i : model.m_Items)
+        if (i.m_Y1 > last->m_Y1) last = &i;
+    ASSERT_EQ(last->m_Text.rfind("角度闭合差：", 0), 0u);
+    EXPECT_GT(last->m_Y1, H);
+    const int lineHeight = bresk::ChineseTextLine(page.font()).height;
+    EXPECT_LE(last->m_Y1 + lineHeight, model.m_Height);
+    page.setFocus();
+    while (v->value() < v->maximum()) {
+        const int before = v->value();
+        QTest::keyClick(&page, Qt::Key_PageDown);
+        ASSERT_GT(v->value(), before);
+    }
+    // The last row where the page puts it, and blank paper between the rows of [s] and the mean side.
+    const QImage bottom = page.viewport()->grab().toImage();
+    EXPECT_EQ(bottom.height(), H);
+    const int y = last->m_Y1 - v->value();
+    EXPECT_GT(Ink(bottom, y, y + lineHeight), 50);
+    auto top = [&](const char* start) {
+        for (const CPageItem& i : model.m_Items)
+            if (i.m_Text.rfind(start, 0) == 0) return i.m_Y1 - v->value();
+        return -1000;
+    };
+    ASSERT_LT(top("[s]=") + lineHeight, top("平均边长=") - 10);
+    EXPECT_EQ(Ink(bottom, top("[s]=") + lineHeight, top("平均边长=")), 0);
+
+    page.SetSelectedLoop(shortLoop);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(v->value(), 0);
+    EXPECT_FALSE(v->isVisible());
+    EXPECT_EQ(page.Model().m_Height, page.viewport()->height());
+    EXPECT_EQ(page.viewport()->width(), 350);
+    EXPECT_TRUE(ui.boxes.empty());
 }
 
 // A hidden page computes nothing until it is shown.

@@ -1073,6 +1073,27 @@ TEST_F(PaneTest, MisclosureCommandFillsTheList) {
     EXPECT_EQ(page->SelectedLoop(), 0);
 }
 
+// A right click on the page, anywhere in the room it shows, opens the pane's menu of the two pages.
+TEST_F(PaneTest, RightClickOnThePageOpensThePanesMenu) {
+    file = testutil::SourcePath("examples/traverse.txt");
+    ASSERT_TRUE(Run(ID_FILE_OPEN_DATA));
+    ASSERT_TRUE(Run(ID_CALC_MISCLOSURE));
+    g_StationView->m_MisclosureList->selectRow(0);
+    QWidget* paper = g_ObserView->m_Page->viewport();
+    const QPoint at(paper->width() / 2, paper->height() - 5);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, paper->mapToGlobal(at));
+    QCoreApplication::sendEvent(paper, &click);
+    QMenu* menu = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible()) menu = m;
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 3);
+    EXPECT_EQ(menu->actions()[0]->text(), "平面查错");
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(g_ObserView->m_Page->DrawMode(), 1);
+    menu->close();
+}
+
 TEST_F(PaneTest, PaneMenuSwitchesTheConditionPage) {
     std::unique_ptr<QMenu> menu(g_ObserView->CreateContextMenu(nullptr));
     const QList<QAction*> actions = menu->actions();

@@ -17,6 +17,8 @@
 #include "StationView.h"
 #include "TextFit.h"
 #include "TextLine.h"
+#include "TraverseFixture.h"
+#include "RecordingUi.h"
 #include "resource.h"
 
 #include <QAbstractButton>
@@ -32,6 +34,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 namespace {
@@ -50,12 +53,20 @@ void Press(QWidget& w, const QString& text) {
     ADD_FAILURE() << "no button " << text.toStdString() << " in " << w.windowTitle().toStdString();
 }
 
-// The texts of the observation pane's page lie inside the page, each in its box, and none on another.
+// The texts of the observation pane's page lie inside the page, each in its box, and none on another;
+// where the page needs more room than the pane shows, the scroll bars reach the rest.
 QStringList PageMisfits(const CMisclosurePage& page) {
     QStringList out;
     std::vector<std::pair<QRect, QString>> texts;
     const QFontMetrics fm(page.font());
-    for (const CPageItem& item : page.Model().m_Items) {
+    const CPageModel& model = page.Model();
+    const QSize shown = page.viewport()->size();
+    const QRect room(0, 0, std::max(model.m_Width, shown.width()), std::max(model.m_Height, shown.height()));
+    if (page.horizontalScrollBar()->maximum() < room.width() - shown.width() ||
+        page.verticalScrollBar()->maximum() < room.height() - shown.height())
+        out << QStringLiteral("page of %1x%2 shown in %3x%4 cannot be scrolled to its end")
+                   .arg(room.width()).arg(room.height()).arg(shown.width()).arg(shown.height());
+    for (const CPageItem& item : model.m_Items) {
         if (item.m_Kind == CPageItem::Kind::Line) continue;
         const QString text = QString::fromStdString(item.m_Text);
         const QSize need(fm.horizontalAdvance(text), textfit::LineHeight(page.font(), text));
@@ -67,7 +78,7 @@ QStringList PageMisfits(const CMisclosurePage& page) {
                            .arg(need.height()).arg(box.width()).arg(box.height());
             r.moveCenter(box.center());
         }
-        if (!page.rect().contains(r)) out << QStringLiteral("page text \"%1\" leaves the page").arg(text);
+        if (!room.contains(r)) out << QStringLiteral("page text \"%1\" leaves the page").arg(text);
         // A later text is painted on an opaque ground: one that covers an earlier one wholly replaces it.
         for (const auto& [other, otherText] : texts)
             if (other.intersects(r) && !r.contains(other)) out << QStringLiteral("page text \"%1\" lies on \"%2\"").arg(text, otherText);
@@ -339,6 +350,77 @@ TEST_P(TextFit, EveryTextShowsWhole) {
         look(*frame, QString());
         if (c.states) c.states(*frame, look);
     }
+}
+
+// The information page of a traverse under long names, in the main window, with the desktop's font and
+// a larger one: no text lies on another, and the pane scrolls down to the last row.
+class LongTraversePage : public ShellTest {
+protected:
+    // Opens a project of the one traverse, runs the misclosures and looks at the page of the traverse.
+    // Returns the texts the page shows at the desktop's font.
+    std::vector<std::string> OpenAndLook(bool closed) {
+        std::vector<std::string> texts;
+        const std::string project = dir.Path() + (closed ? "/长闭合导线.txt" : "/长附合导线.txt");
+        {
+            CRecordingUi ui;
+            CBreskDoc doc;
+            travfix::AddTraverse(doc, closed ? travfix::LongClosed(60) : travfix::LongConnecting(94), closed);
+            if (closed) {
+                doc.m_Stations[0].m_Type = 11;
+                doc.m_Stations[0].m_H = 50;
+                for (size_t k = 0; k < 60; ++k) doc.m_Stations[k].m_Obs[1].m_HeightDiff = k % 2 ? 0.251 : -0.25;
+            }
+            EXPECT_TRUE(doc.WriteDataFile(project));
+        }
+        CMainFrame* frame = Start({QString::fromStdString(project)});
+        EXPECT_NE(frame, nullptr);
+        if (!frame) return texts;
+        frame->showNormal();
+        frame->resize(1024, 768);
+        onDialog = [](QDialog&) { return int(QMessageBox::Ok); };
+        EXPECT_TRUE(Run(ID_CALC_MISCLOSURE));
+        EXPECT_EQ(dialogs, std::vector<std::string>{});
+        g_StationView->m_MisclosureList->selectRow(0);
+        QCoreApplication::processEvents();
+        auto* page = g_ObserView->findChild<CMisclosurePage*>();
+        EXPECT_TRUE(page && page->SelectedLoop() == 1);
+        if (!page) return texts;
+        for (const CPageItem& item : page->Model().m_Items) texts.push_back(item.m_Text);
+        const QString name = QString::fromUtf8(closed ? "misclosure-long-closed" : "misclosure-long-connecting");
+        for (const int points : {0, 11}) {
+            if (points) {
+                QFont large = page->font();
+                large.setPointSize(points);
+                page->setFont(large);
+                QCoreApplication::processEvents();
+            }
+            const QString state = points ? QStringLiteral("-11pt") : QString();
+            EXPECT_TRUE(page->verticalScrollBar()->isVisible());
+            QStringList misfits = PageMisfits(*page);
+            misfits += textfit::ShowAndCheck(*frame, name + state + QStringLiteral(".png"));
+            page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+            misfits += textfit::ShowAndCheck(*frame, name + state + QStringLiteral("-end.png"));
+            EXPECT_TRUE(misfits.isEmpty()) << name.toStdString() << state.toStdString() << ":\n"
+                                           << misfits.join(QLatin1Char('\n')).toStdString();
+        }
+        return texts;
+    }
+};
+
+// A connecting traverse of 90 new points: the path runs far below the pane.
+TEST_F(LongTraversePage, Connecting) {
+    const std::vector<std::string> texts = OpenAndLook(false);
+    ASSERT_GT(texts.size(), 30u);
+    EXPECT_EQ(texts[2], "几何条件：附合导线");
+    EXPECT_EQ(texts.back().rfind("平均边长=", 0), 0u);
+}
+
+// A closed traverse of 60 points levelled too: the kind line for both, and the two lines of the last row.
+TEST_F(LongTraversePage, ClosedAndLevelled) {
+    const std::vector<std::string> texts = OpenAndLook(true);
+    ASSERT_GT(texts.size(), 30u);
+    EXPECT_EQ(texts[texts.size() - 2], "几何条件：闭合导线、闭合水准");
+    EXPECT_EQ(texts.back().rfind("高差闭合差：", 0), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TextFit, ::testing::ValuesIn(kCases),

@@ -101,4 +101,38 @@ inline std::vector<TruePoint> ConnectingSeven(const std::string& prefix = "P") {
     return pts;
 }
 
+// Point names as long as a city's survey numbers them, by turns with short ones: "中华人民共和国江城市导线点01",
+// "城西导线点02", ...
+inline std::string LongName(int k) {
+    const std::string number = (k < 10 ? "0" : "") + std::to_string(k);
+    return (k % 2 ? "中华人民共和国江城市导线点" : "城西导线点") + number;
+}
+
+// A connecting traverse of n points (at least 5) under long names, zigzagging north-east: orientation
+// "中华人民共和国江城市起始方向点A", known "中华人民共和国江城市起点B", n - 4 new points (LongName 1 to n - 4),
+// known "中华人民共和国江城市终点C", orientation "中华人民共和国江城市终止方向点D".
+inline std::vector<TruePoint> LongConnecting(int n) {
+    std::vector<TruePoint> pts;
+    for (int k = 0; k < n; ++k) {
+        std::string name = k == 0       ? "中华人民共和国江城市起始方向点A"
+                           : k == 1     ? "中华人民共和国江城市起点B"
+                           : k == n - 2 ? "中华人民共和国江城市终点C"
+                           : k == n - 1 ? "中华人民共和国江城市终止方向点D"
+                                        : LongName(k - 1);
+        pts.push_back({name, 250.0 * k, 150.0 * k + (k % 2 ? 60 : 0), k <= 1 || k >= n - 2});
+    }
+    return pts;
+}
+
+// A closed traverse of n points (at least 3) about a circle of 3 km, under LongName 1 to n, the first two
+// known. The radius varies from point to point, so that no side runs at a whole degree.
+inline std::vector<TruePoint> LongClosed(int n) {
+    std::vector<TruePoint> pts;
+    for (int k = 0; k < n; ++k) {
+        const double r = 3000 + 37.3 * (k % 3), a = 2 * kPi * k / n;
+        pts.push_back({LongName(k + 1), r * std::sin(a), r * std::cos(a), k <= 1});
+    }
+    return pts;
+}
+
 }  // namespace travfix
