@@ -486,6 +486,9 @@ public:
     static constexpr double kM0NotAvailable = -2;
     // The repeated passes of one adjustment part end after this many passes at the latest.
     static constexpr int kMaxAdjustPasses = 50;
+    // The largest correction of a point (m) in the last of kMaxAdjustPasses passes for the part to keep
+    // that pass: a millimetre, below what a control survey measures.
+    static constexpr double kSettledCorrection = 0.001;
 
     // Which observations own a row in each column of m_Residual: a station's first observation (its zero
     // direction) and every later one with a direction; every one with a distance; every one with a height
@@ -498,8 +501,8 @@ public:
 
     // One plane pass: equations linearised at the current coordinates, every station's orientation
     // eliminated, solve, coordinates corrected (and written to the station list), residuals, m_PlaneM0.
-    // False when the pass has no equation or its normal equations are singular: then the message
-    // "数据输入有误或数据不完整！" is shown, no coordinate changes and m_PlaneM0 is -1.
+    // False when the pass has no equation, its normal equations are singular or its corrections are not
+    // finite: then the message kBadData is shown, no coordinate changes and m_PlaneM0 is -1.
     bool RunPlanePass();
     void AddDirectionEquations();
     void AddDistanceEquations();
@@ -512,9 +515,11 @@ public:
     void AccumulateNormals();
     // Solves the accumulated normal equations of a plane (kind 1) or height (kind 2) pass with the given
     // number of unknowns, corrects the coordinates or heights, forms the residuals and the unit-weight
-    // error. False (nothing changed, message shown) for an empty or singular system.
+    // error. False (nothing changed, the unit-weight error -1, no message: the pass's caller says why)
+    // for an empty or singular system or corrections that are not finite.
     bool SolveNormals(int unknowns, int kind);
-    // One height pass: one equation per observed height difference, then the shared solve.
+    // One height pass: one equation per observed height difference, then the shared solve. Refused as
+    // the plane pass is, with the message kBadData.
     bool RunHeightPass();
     // Fills the equation buffer and m_Weight for the height difference (metres) of a station's
     // observation over distance (metres, or set-ups when m_LevelMethod is 1).
@@ -530,12 +535,15 @@ public:
     // (at most kMaxAdjustPasses), side precision and the three maximum errors. Returns the passes run.
     // Refused before any pass, with a message naming the setting, when the distance weights cannot be
     // formed (weighting 0 with constant and proportional error both 0, weighting 2 with side error 0).
-    // Passes that run away end the part with the message of DivergenceText: corrections that are not
-    // finite, the unit-weight error growing by more than 1 % on three passes in a row, a single pass
-    // moving a point by more than the network's extent, or kMaxAdjustPasses passes whose corrections have
-    // not shrunk (see RepeatPasses). Either way, and when a pass is refused, the part puts back what it
-    // changed and AdjustFailed() is true. Passes that reach kMaxAdjustPasses with their corrections
-    // shrinking keep the last pass, with a message saying so.
+    // Passes that do not converge end the part with a message of NotConvergedText: passes that run away
+    // (corrections that are not finite, the unit-weight error growing by more than 1 % on three passes in
+    // a row, a single pass moving a point by more than the network's extent, or kMaxAdjustPasses passes
+    // whose corrections have not shrunk, see RepeatPasses), kMaxAdjustPasses passes whose last moved a
+    // point by more than kSettledCorrection, and a pass after the first whose solve breaks down. A first
+    // pass that is refused says kBadData. Either way the part puts back what it changed (and what the
+    // command changed before it) before it says why, and AdjustFailed() is true. Passes that reach
+    // kMaxAdjustPasses with their corrections shrinking and the last within kSettledCorrection keep the
+    // last pass, with a message saying so.
     int AdjustPlanePart();
     // The height part: order of unknowns, one pass or passes until m_HeightM0 changes by no more than
     // 0.0001 (at most kMaxAdjustPasses). Returns the passes run; fails as the plane part does.
@@ -543,7 +551,8 @@ public:
     // Whether the last adjustment part failed (and put back what it had changed).
     bool AdjustFailed() const { return m_PartFailed; }
     // What a pass says when its data cannot be solved: unknowns that do not match the points, an empty or
-    // singular system, an unknown the observations do not determine.
+    // singular system, an unknown the observations do not determine. Within repeated passes only the
+    // first pass says it; a later one has been led to its system by passes that did not converge.
     static constexpr const char* kBadData = "数据输入有误或数据不完整！";
     // What the computing commands say on a project without a point, instead of doing nothing silently.
     static constexpr const char* kNoPoints = "控制网中还没有点，请先输入或打开控制网数据！";
@@ -704,6 +713,9 @@ private:
     void ComputeResiduals(int kind);
     int RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double threshold, const char* part, int kind,
                      CCofactors& cofactors);
+    // One plane or height pass without a word when it is refused (see RunPlanePass, RunHeightPass).
+    bool PlanePass();
+    bool HeightPass();
     bool DistanceWeightsUsable();
     int CountAveragedPairs(int n) const;
     // What an adjustment command may change: coordinates, heights and every result. A command that fails
@@ -712,12 +724,15 @@ private:
     void SaveAdjustState(CAdjustState& state);
     void RestoreAdjustState(CAdjustState& state);
     bool m_PartFailed = false;         // the last adjustment part failed and put its state back
+    // While the adjustment command runs: what it started from, which a failing part puts back too before
+    // it says why, so that the lists and the drawing behind the message show the project as it was.
+    CAdjustState* m_CommandStart = nullptr;
     double m_LastMaxCorrection = 0;    // largest correction of a point in the last solve (m)
     int m_LastMaxCorrectionPoint = -1; // the point it moved (index in m_Stations), -1 when none moved
-    // What a part of passes that ran away says (part "平面" or "高程"): that it did not converge, the point
-    // the last pass moved farthest and by how much, as the place to look first, and that what the
-    // adjustment started from is back.
-    std::string DivergenceText(const char* part) const;
+    // What a part of passes that did not converge says: its first line (what happened, as
+    // "平面平差迭代发散，无法收敛！"), then the point the last pass that solved moved farthest and by how
+    // much, as the place to look first, and that what the adjustment started from is back.
+    std::string NotConvergedText(const std::string& headline) const;
     std::unordered_map<std::string, int> m_PointIndex;
     mutable std::unordered_map<std::string, int> m_NameIndex;  // PointIndex's table
     mutable size_t m_NameIndexSize = 0;                         // points it covers

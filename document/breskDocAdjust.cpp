@@ -265,10 +265,15 @@ void CBreskDoc::AddDistanceEquations() {
 }
 
 bool CBreskDoc::RunPlanePass() {
+    if (PlanePass()) return true;
+    DocUi().Message(kBadData);
+    return false;
+}
+
+bool CBreskDoc::PlanePass() {
     IndexNetwork(1);  // the equations index again; the count of new points is needed here first
     const int u = m_UnknownPlane;
     if (u != m_IndexNew || u < 0) {
-        DocUi().Message(kBadData);
         m_PlaneM0 = -1;
         return false;
     }
@@ -303,11 +308,16 @@ void CBreskDoc::AddLevellingEquation(int station, int observation, double height
 }
 
 bool CBreskDoc::RunHeightPass() {
+    if (HeightPass()) return true;
+    DocUi().Message(kBadData);
+    return false;
+}
+
+bool CBreskDoc::HeightPass() {
     IndexNetwork(2);
     const int u = m_UnknownHeight;
     const int n = std::min<int>(m_PointCount, static_cast<int>(m_Stations.size()));
     if (u != m_IndexNew || u < 0) {
-        DocUi().Message(kBadData);
         m_HeightM0 = -1;
         return false;
     }
@@ -344,7 +354,6 @@ bool CBreskDoc::SolveNormals(int unknowns, int kind) {
     const bool empty = kind == 1 ? m_DirCount + m_DisCount == 0 : m_DisCount == 0;
     const int m = unknowns;
     auto refuse = [&] {
-        DocUi().Message(kBadData);
         m0 = -1;
         return false;
     };

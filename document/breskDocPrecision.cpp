@@ -136,28 +136,30 @@ namespace {
 // point, in metres) of their last ten passes is more than a millimetre and has not shrunk by a tenth
 // against the ten passes before. Passes homing in on the solution, slowly or wobbling about it, shrink
 // their corrections geometrically, by more than a tenth in ten passes unless they would need hundreds
-// more to settle; their last pass is kept, and so are passes whose corrections stay within a
-// millimetre, below what a control survey measures.
+// more to settle; passes whose corrections stay within a millimetre, below what a control survey
+// measures, are no sign of it either.
 bool CorrectionsNotShrinking(const std::vector<double>& largest) {
     constexpr size_t kWindow = 10;
-    constexpr double kWithin = 0.001;  // m
     const size_t w = std::min(kWindow, largest.size() / 2);
     if (w == 0) return false;
     const auto end = largest.end();
     const auto window = static_cast<std::ptrdiff_t>(w);
     const double last = *std::max_element(end - window, end);
     const double before = *std::max_element(end - 2 * window, end - window);
-    return last > kWithin && !(last < 0.9 * before);
+    return last > CBreskDoc::kSettledCorrection && !(last < 0.9 * before);
 }
 
 }  // namespace
 
-std::string CBreskDoc::DivergenceText(const char* part) const {
-    std::string text = Format("%s平差迭代发散，无法收敛！\n", part);
+std::string CBreskDoc::NotConvergedText(const std::string& headline) const {
+    std::string text = headline + "\n";
     const int p = m_LastMaxCorrectionPoint;
     if (p >= 0 && p < static_cast<int>(m_Stations.size())) {
+        // In millimetres under a centimetre, where passes that have nearly settled leave it, so that a
+        // correction just over kSettledCorrection does not read as one.
         const double v = m_LastMaxCorrection;
         const std::string by = !std::isfinite(v) ? std::string("无穷大")
+                               : v < 0.01        ? Format("%.2f毫米", v * 1000)
                                : v < 10000       ? Format("%.3f米", v)
                                                  : Format("%.1f公里", v / 1000);
         text += "最后一次迭代中改正数最大的是点“" + bresk::QuotedText(m_Stations[p].m_Name) + "”（" + by +
@@ -171,12 +173,16 @@ int CBreskDoc::RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double thresh
     m_PartFailed = false;
     CAdjustState before;
     SaveAdjustState(before);
-    auto fail = [&](const char* text) {
-        if (text) DocUi().Message(text);
+    // A part that fails puts back what it changed, and what the command changed before it, and only then
+    // says why (nothing when the user stopped it): the lists and the drawing behind the message show the
+    // project as it was.
+    auto fail = [&](const std::string& text) {
         RestoreAdjustState(before);
+        if (m_CommandStart) RestoreAdjustState(*m_CommandStart);
         m_PartFailed = true;
+        if (!text.empty()) DocUi().Message(text);
     };
-    auto diverged = [&] { fail(DivergenceText(part).c_str()); };
+    auto diverged = [&] { fail(NotConvergedText(Format("%s平差迭代发散，无法收敛！", part))); };
     // The extent of the network: the larger side of the box of its counted points (known points and
     // approximations) before the part. Heights are linear and settle in one pass; only their corrections'
     // finiteness is watched.
@@ -198,12 +204,12 @@ int CBreskDoc::RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double thresh
     auto runPass = [&](int n) {
         CProgress work(Format("正在进行%s网平差：第 %d 次迭代……", part, n), 0, true);
         const bool solved = (this->*pass)();
-        return work.Step(1) ? solved : (fail(nullptr), false);
+        return work.Step(1) ? solved : (fail({}), false);
     };
     auto takeCofactors = [&] {
         CProgress work(Format("正在计算%s网平差结果的精度……", part), 0, true);
         const bool taken = TakeCofactors(cofactors, kind == 1 ? 2 : 1);
-        if (!work.Step(1)) fail(nullptr);
+        if (!work.Step(1)) fail({});
         else if (!taken) fail(kBadData);
     };
 
@@ -211,7 +217,7 @@ int CBreskDoc::RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double thresh
         // A single pass whose corrections leave the network has linearised too far from the solution for
         // its result to mean anything.
         if (!runPass(1)) {
-            if (!m_PartFailed) fail(nullptr);  // the solve has said why
+            if (!m_PartFailed) fail(kBadData);
         } else if (!std::isfinite(m_LastMaxCorrection) || beyondExtent()) {
             diverged();
         } else {
@@ -226,7 +232,9 @@ int CBreskDoc::RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double thresh
     // grows by more than 1 % on three passes in a row, or when it reaches its limit with corrections
     // that have not shrunk. A correction larger than the network is no sign of it on the way: passes
     // that start far off often overshoot by more than that, even several times, and still settle on the
-    // solution.
+    // solution. It has not converged either when it reaches its limit with its last pass still moving a
+    // point by more than kSettledCorrection, or when a pass after the first cannot be solved: the first
+    // pass's system is the data's, a later one is where the passes before it led.
     double prev = 0, last = 0;
     int passes = 0, growing = 0;
     std::vector<double> largest;  // the largest correction of each pass
@@ -236,7 +244,8 @@ int CBreskDoc::RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double thresh
         ++passes;
         if (m_PartFailed) break;  // stopped
         if (!solved) {
-            fail(nullptr);
+            fail(passes == 1 ? std::string(kBadData)
+                             : NotConvergedText(Format("%s平差第%d次迭代时法方程无法求解，无法收敛！", part, passes)));
             break;
         }
         if (!std::isfinite(m_LastMaxCorrection)) {
@@ -258,6 +267,10 @@ int CBreskDoc::RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double thresh
                 diverged();
                 break;
             }
+            if (!(m_LastMaxCorrection <= kSettledCorrection)) {
+                fail(NotConvergedText(Format("%s平差迭代%d次后仍未收敛！", part, passes)));
+                break;
+            }
             DocUi().Message(Format("%s平差迭代%d次后单位权中误差仍未稳定，采用最后一次的平差结果！", part, passes));
             break;
         }
@@ -273,7 +286,7 @@ int CBreskDoc::AdjustPlanePart() {
         m_PartFailed = true;
         return 0;
     }
-    const int passes = RepeatPasses(&CBreskDoc::RunPlanePass, m_PlaneM0, 0.001, "平面", 1, m_QPlane);
+    const int passes = RepeatPasses(&CBreskDoc::PlanePass, m_PlaneM0, 0.001, "平面", 1, m_QPlane);
     if (m_PartFailed) return passes;
     ComputeSidePrecision();
     m_MaxPointError = MaxPointError();
@@ -284,7 +297,7 @@ int CBreskDoc::AdjustPlanePart() {
 
 int CBreskDoc::AdjustHeightPart() {
     BuildUnknownOrder(2);
-    return RepeatPasses(&CBreskDoc::RunHeightPass, m_HeightM0, 0.0001, "高程", 2, m_QHeight);
+    return RepeatPasses(&CBreskDoc::HeightPass, m_HeightM0, 0.0001, "高程", 2, m_QHeight);
 }
 
 void CBreskDoc::OnCalcLsq() {
@@ -303,6 +316,11 @@ void CBreskDoc::OnCalcLsq() {
     SaveAdjustState(before);
     if (plane) before.qPlane = std::move(m_QPlane), before.movedPlane = true, m_QPlane.Clear();
     if (height) before.qHeight = std::move(m_QHeight), before.movedHeight = true, m_QHeight.Clear();
+    m_CommandStart = &before;
+    struct Forget {
+        CAdjustState*& start;
+        ~Forget() { start = nullptr; }
+    } forget{m_CommandStart};
     bool failed = false;
     if (plane) {
         AdjustPlanePart();

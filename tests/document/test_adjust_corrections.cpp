@@ -138,17 +138,23 @@ void BlunderNet(CBreskDoc& doc) {
     doc.ResetReducedValues();
 }
 
-// Four known points 1 km north, east, south and west of P all measure a distance d far shorter than
-// 1 km to it, and P starts 24 m off its place between them (20 m east, 14 m north). Each pass leaves P
-// on the other side, at (1000 − d) / 1000 of its distance before: passes that wobble about the solution,
-// their corrections shrinking by that ratio a pass.
-void WobblingNet(CBreskDoc& doc, double d) {
+// Four known points L metres north, east, south and west of P all measure a distance d to it, and P
+// starts at (y, x), off its place between them. Each pass leaves P at |L − d| / L of its distance
+// before: on the other side when d < L, passes that wobble about the solution, and on the same side when
+// d > L, passes that creep up to it; their corrections shrink by that ratio a pass. The distances weigh
+// as measured to a micrometre, so that on a small network the unit-weight error, large with so gross a
+// misfit, still changes by more than its threshold while the corrections are within a millimetre.
+void CentredNet(CBreskDoc& doc, double L, double d, double y, double x) {
     doc.DeleteContents();
-    doc.m_Stations = {Point("A", 10, 0, 1000), Point("B", 10, 1000, 0), Point("C", 10, 0, -1000),
-                      Point("D", 10, -1000, 0), Point("P", 0, 20, 14)};
+    doc.m_MO = 2.5, doc.m_MS = 0.001, doc.m_MR = 0, doc.m_DisMethod = 0;
+    doc.m_Stations = {Point("A", 10, 0, L), Point("B", 10, L, 0), Point("C", 10, 0, -L), Point("D", 10, -L, 0),
+                      Point("P", 0, y, x)};
     for (int i = 0; i < 4; ++i) doc.m_Stations[i].m_Obs = {Obs("P", 0, d)};
     doc.ResetReducedValues();
 }
+
+// Sides of 1 km measured far shorter, P starting 24 m off (20 m east, 14 m north).
+void WobblingNet(CBreskDoc& doc, double d) { CentredNet(doc, 1000, d, 20, 14); }
 
 // New points N3..N6 start kilometres off in a distance network; the passes settle into swinging
 // between two false solutions 21 m apart, the swing growing a little, without the unit-weight error
@@ -170,39 +176,77 @@ void SwingingNet(CBreskDoc& doc) {
 
 }  // namespace
 
-// Passes that have not settled after fifty and whose corrections still shrink, wobbling about the
-// solution by 3 % less a pass, keep the last pass, and say so; the list shows where it left P.
-TEST(AdjustCorrections, PassesThatWobbleKeepTheirLastAfterFifty) {
-    CRecordingUi ui;
-    CBreskDoc doc;
-    WobblingNet(doc, 30);
-    doc.CountPoints();
-    EXPECT_EQ(doc.AdjustPlanePart(), CBreskDoc::kMaxAdjustPasses);
-    EXPECT_FALSE(doc.AdjustFailed());
-    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"平面平差迭代50次后单位权中误差仍未稳定，采用最后一次的平差结果！"});
-    const CStation& p = doc.m_Stations[4];
-    EXPECT_EQ((ui.cells[{4, 3}]), bresk::Format("%.4f", p.m_X));
-    // From 24.4 m off to about 0.97⁵⁰ of that (5.3 m; the passes shrink a little more slowly so far out).
-    EXPECT_NEAR(std::hypot(p.m_Y, p.m_X), 5.3, 0.2);
-    EXPECT_GT(doc.m_PlaneM0, 0);
+// Passes that have not settled after fifty, whose last moved no point by more than a millimetre, keep
+// the last pass and say so; the list shows where it left P. Each pass is also run on its own, fifty
+// times over, to see what the last one moved. P's place between the known points is where the passes
+// head for, by symmetry; a pass moving P by c with the ratio r = (d − L) / L leaves it c·|r| / |1 − r|
+// off it, under half a millimetre when wobbling, 6 mm when creeping.
+TEST(AdjustCorrections, PassesWithinAMillimetreAtFiftyKeepTheirLast) {
+    struct Case {
+        const char* what;
+        double L, d, y, x;
+        double moved;  // by the last pass, mm
+    } cases[] = {
+        {"wobbling by 10 % less a pass", 10, 1, 0.08, 0.04, 0.973},
+        {"creeping by 10 % less a pass", 10, 19, 1, 0.5, 0.675},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRecordingUi ui;
+        CBreskDoc single;
+        CentredNet(single, c.L, c.d, c.y, c.x);
+        single.m_Mothed = 0;
+        single.CountPoints();
+        CStation before;
+        for (int i = 0; i < CBreskDoc::kMaxAdjustPasses; ++i) {
+            before = single.m_Stations[4];
+            ASSERT_EQ(single.AdjustPlanePart(), 1);
+        }
+        const CStation& last = single.m_Stations[4];
+        EXPECT_NEAR(std::hypot(last.m_Y - before.m_Y, last.m_X - before.m_X) * 1000, c.moved, 0.001);
+        ASSERT_TRUE(ui.boxes.empty());
+
+        CBreskDoc doc;
+        CentredNet(doc, c.L, c.d, c.y, c.x);
+        doc.CountPoints();
+        EXPECT_EQ(doc.AdjustPlanePart(), CBreskDoc::kMaxAdjustPasses);
+        EXPECT_FALSE(doc.AdjustFailed());
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{"平面平差迭代50次后单位权中误差仍未稳定，采用最后一次的平差结果！"});
+        const CStation& p = doc.m_Stations[4];
+        EXPECT_EQ(p.m_Y, last.m_Y);
+        EXPECT_EQ(p.m_X, last.m_X);
+        EXPECT_EQ((ui.cells[{4, 3}]), bresk::Format("%.4f", p.m_X));
+        const double r = (c.d - c.L) / c.L, off = c.moved * std::fabs(r) / std::fabs(1 - r);
+        EXPECT_NEAR(std::hypot(p.m_Y, p.m_X) * 1000, off, 0.02 * off);
+        EXPECT_GT(doc.m_PlaneM0, 0);
+        EXPECT_GT(doc.PlaneCofactorSize(), 0);
+    }
 }
 
-// Passes that run away, or reach fifty with corrections that did not shrink by a tenth over the last ten
-// (wobbling by 0.5 % less a pass, or swinging between false solutions), put back every coordinate and show
-// no result; the message names the point the last pass moved farthest, with the length of its correction.
+// Passes that run away, reach fifty with corrections that did not shrink by a tenth over the last ten
+// (wobbling by 0.5 % less a pass, or swinging between false solutions), or reach fifty with the last
+// still moving a point by more than a millimetre, put back every coordinate and show no result; the
+// message names the point the last pass moved farthest, with the length of its correction.
 TEST(AdjustCorrections, RunawayPassesPutEverythingBack) {
+    const char* const diverged = "平面平差迭代发散，无法收敛！";
+    const char* const unsettled = "平面平差迭代50次后仍未收敛！";
     struct Case {
         const char* what;
         void (*build)(CBreskDoc&);
         int mothed;
+        const char* headline;
         const char* point;
         const char* moved;
     } cases[] = {
-        {"repeated passes whose unit-weight error keeps growing", RunawayNet, 1, "N5", "302.6公里"},
-        {"a gross blunder", BlunderNet, 1, "N", "688.750米"},
-        {"a single pass moving points by more than the network's extent", FarOffNet, 0, "Q", "7396.3公里"},
-        {"fifty passes wobbling by 0.5 % less a pass", [](CBreskDoc& d) { WobblingNet(d, 5); }, 1, "P", "39.609米"},
-        {"fifty passes swinging between false solutions", SwingingNet, 1, "N5", "21.009米"},
+        {"repeated passes whose unit-weight error keeps growing", RunawayNet, 1, diverged, "N5", "302.6公里"},
+        {"a gross blunder", BlunderNet, 1, diverged, "N", "688.750米"},
+        {"a single pass moving points by more than the network's extent", FarOffNet, 0, diverged, "Q", "7396.3公里"},
+        {"fifty passes wobbling by 0.5 % less a pass", [](CBreskDoc& d) { WobblingNet(d, 5); }, 1, diverged, "P", "39.609米"},
+        {"fifty passes swinging between false solutions", SwingingNet, 1, diverged, "N5", "21.009米"},
+        {"fifty passes wobbling by 3 % less a pass, 5 m off at the end", [](CBreskDoc& d) { WobblingNet(d, 30); }, 1,
+         unsettled, "P", "10.978米"},
+        {"fifty passes wobbling by 10 % less a pass, the last just over a millimetre",
+         [](CBreskDoc& d) { CentredNet(d, 10, 1, 0.084, 0.042); }, 1, unsettled, "P", "1.02毫米"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -212,7 +256,7 @@ TEST(AdjustCorrections, RunawayPassesPutEverythingBack) {
         doc.m_Mothed = c.mothed;
         const std::vector<CStation> before = doc.m_Stations;
         doc.OnCalcLsq();
-        ASSERT_EQ(ui.Texts(), std::vector<std::string>{std::string("平面平差迭代发散，无法收敛！\n最后一次迭代中改正数最大的是点“") +
+        ASSERT_EQ(ui.Texts(), std::vector<std::string>{std::string(c.headline) + "\n最后一次迭代中改正数最大的是点“" +
                                                        c.point + "”（" + c.moved +
                                                        "），请首先检查与它有关的已知数据、观测值和近似坐标。\n"
                                                        "已恢复平差前的坐标和高程，本次平差没有结果。"});
@@ -237,27 +281,45 @@ TEST(AdjustCorrections, RunawayPassesPutEverythingBack) {
     EXPECT_NEAR(doc.m_Stations[4].m_X, 3401700, 0.01);
 }
 
-// The sample combined network with its known point 南塔 given a wrong X: passes that swing between
-// places kilometres apart for fifty passes without their corrections shrinking. The command gives back
-// every coordinate and height it started from, shows no result and names the point the last pass moved
-// farthest. A height wrong by 5 km in the same sample only makes a large unit-weight error: the height
-// part is linear, settles in its second pass and keeps its result.
+// The samples with a known point's coordinate wrong by kilometres. Passes of the combined network that
+// swing between places kilometres apart (南塔's X) or still move points kilometres at their fiftieth
+// (北塔's X, their corrections shrinking a little each pass), and passes of the triangulation network
+// whose solve breaks down on the way: the command gives back every coordinate and height it started
+// from before it says so, shows no result and names the point the last pass that solved moved
+// farthest. A height wrong by 5 km only makes a large unit-weight error: the height part is linear,
+// settles in its second pass and keeps its result.
 TEST(AdjustCorrections, SampleWithAKnownPointFarOffLeavesNoResult) {
     testutil::TempDir dir;
-    const std::string text = bresk::GbkToUtf8(testutil::ReadBytes(testutil::SourcePath("examples/combined.txt")));
-    const std::string line = "南塔,11,3421012.437100,467318.269400,86.412700,";
-    ASSERT_NE(text.find(line), std::string::npos);
+    const char* const brokeDown = "平面平差第#次迭代时法方程无法求解，无法收敛！";
     struct Case {
         const char* what;
-        const char* changed;  // 南塔's line as changed
-        bool diverges;
+        const char* file;
+        const char* line;      // the start of the point's line in the sample
+        const char* changed;   // as changed
+        const char* headline;  // the box's first line, # for the number of a pass; nullptr: the result stands
+        const char* point;
     } cases[] = {
-        {"X not a number (read as 0)", "南塔,11,NaN,467318.269400,86.412700,", true},
-        {"X 10 km off", "南塔,11,3431012.437100,467318.269400,86.412700,", true},
-        {"H 5 km off", "南塔,11,3421012.437100,467318.269400,5086.412700,", false},
+        {"南塔's X not a number (read as 0)", "combined", "南塔,11,3421012.437100,", "南塔,11,NaN,",
+         "平面平差迭代发散，无法收敛！", "新村"},
+        {"南塔's X 10 km off", "combined", "南塔,11,3421012.437100,", "南塔,11,3431012.437100,",
+         "平面平差迭代发散，无法收敛！", "新村"},
+        {"北塔's X 10 km off", "combined", "北塔,11,3422668.925300,", "北塔,11,3432668.925300,",
+         "平面平差迭代50次后仍未收敛！", "岔口"},
+        {"龙泉寺's X 10 km off", "triangulation", "龙泉寺,10,3516295.445400,", "龙泉寺,10,3526295.445400,", brokeDown,
+         "松林"},
+        {"龙泉寺's X 100 km off", "triangulation", "龙泉寺,10,3516295.445400,", "龙泉寺,10,3616295.445400,", brokeDown,
+         "松林"},
+        {"龙泉寺's X not a number (read as 0)", "triangulation", "龙泉寺,10,3516295.445400,", "龙泉寺,10,NaN,",
+         brokeDown, "松林"},
+        {"南塔's H 5 km off", "combined", "南塔,11,3421012.437100,467318.269400,86.412700,",
+         "南塔,11,3421012.437100,467318.269400,5086.412700,", nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const std::string text =
+            bresk::GbkToUtf8(testutil::ReadBytes(testutil::SourcePath(std::string("examples/") + c.file + ".txt")));
+        const std::string line = c.line;
+        ASSERT_NE(text.find(line), std::string::npos);
         std::string changed = text;
         changed.replace(changed.find(line), line.size(), c.changed);
         testutil::WriteBytes(dir.File("net.txt"), bresk::Utf8ToGbk(changed));
@@ -268,31 +330,49 @@ TEST(AdjustCorrections, SampleWithAKnownPointFarOffLeavesNoResult) {
         ui.boxes.clear();
         ui.cells.clear();
         const std::vector<CStation> before = doc.m_Stations;
+        // What the document and the station list hold while the box is up.
+        auto asBefore = [&] {
+            for (size_t i = 0; i < before.size(); ++i) {
+                const CStation& st = doc.m_Stations[i];
+                if (st.m_Y != before[i].m_Y || st.m_X != before[i].m_X || st.m_H != before[i].m_H) return false;
+                const int row = static_cast<int>(i);
+                if (ui.cells.count({row, 3}) && (ui.cells[{row, 3}] != bresk::Format("%.4f", before[i].m_X) ||
+                                                 ui.cells[{row, 4}] != bresk::Format("%.4f", before[i].m_Y)))
+                    return false;
+            }
+            return true;
+        };
+        std::vector<bool> restoredAtBox;
+        ui.onBox = [&](const std::string&) { restoredAtBox.push_back(asBefore()); };
         doc.OnCalcLsq();
-        if (!c.diverges) {
+        if (!c.headline) {
             EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
             EXPECT_GT(doc.m_HeightM0, 1000);
             EXPECT_NEAR(doc.m_PlaneM0, 2.011718, 1e-6);  // the sample's own
             continue;
         }
         ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(restoredAtBox, std::vector<bool>{true});
         const std::string& box = ui.boxes[0].text;
-        const std::string head = "平面平差迭代发散，无法收敛！\n最后一次迭代中改正数最大的是点“新村”（";
+        // The first line up to the number of the pass, the number, the rest of the line and the point.
+        const std::string headline = c.headline;
+        const size_t hash = headline.find('#');
+        const std::string head = headline.substr(0, hash);
+        ASSERT_EQ(box.substr(0, head.size()), head) << box;
+        size_t at = head.size();
+        if (hash != std::string::npos) {
+            const size_t digits = box.find_first_not_of("0123456789", at);
+            ASSERT_GT(digits, at) << box;
+            EXPECT_GT(std::stoi(box.substr(at, digits - at)), 1) << box;
+            at = digits;
+        }
+        const std::string rest = (hash == std::string::npos ? std::string() : headline.substr(hash + 1)) +
+                                 "\n最后一次迭代中改正数最大的是点“" + c.point + "”（";
+        EXPECT_EQ(box.substr(at, rest.size()), rest) << box;
         const std::string tail = "公里），请首先检查与它有关的已知数据、观测值和近似坐标。\n已恢复平差前的坐标和高程，本次平差没有结果。";
-        EXPECT_EQ(box.substr(0, head.size()), head) << box;
         ASSERT_GT(box.size(), tail.size());
         EXPECT_EQ(box.substr(box.size() - tail.size()), tail) << box;
-        for (size_t i = 0; i < before.size(); ++i) {
-            const CStation& st = doc.m_Stations[i];
-            EXPECT_EQ(st.m_Y, before[i].m_Y) << st.m_Name;
-            EXPECT_EQ(st.m_X, before[i].m_X) << st.m_Name;
-            EXPECT_EQ(st.m_H, before[i].m_H) << st.m_Name;
-            const int row = static_cast<int>(i);
-            if (ui.cells.count({row, 3})) {
-                EXPECT_EQ((ui.cells[{row, 3}]), bresk::Format("%.4f", before[i].m_X)) << st.m_Name;
-                EXPECT_EQ((ui.cells[{row, 4}]), bresk::Format("%.4f", before[i].m_Y)) << st.m_Name;
-            }
-        }
+        EXPECT_TRUE(asBefore());
         EXPECT_GT(ui.cells.size(), 0u);  // the passes wrote the cells, which show the start again
         EXPECT_EQ(doc.m_PlaneM0, -1);
         EXPECT_EQ(doc.m_HeightM0, -1);
@@ -303,7 +383,8 @@ TEST(AdjustCorrections, SampleWithAKnownPointFarOffLeavesNoResult) {
 
 TEST(AdjustCorrections, FailedHeightPartPutsBackThePlanePartToo) {
     // The plane part settles, then the height part meets two new heights tied only to each other: the
-    // command changes nothing, and results of an earlier command come back.
+    // command changes nothing, and results of an earlier command come back, the plane part's before the
+    // message shows.
     CRecordingUi ui;
     CBreskDoc doc;
     doc.DeleteContents();
@@ -323,8 +404,13 @@ TEST(AdjustCorrections, FailedHeightPartPutsBackThePlanePartToo) {
     doc.m_PlaneM0 = 1.25;  // an earlier result
     doc.m_MaxPointError = 0.5;
     const std::vector<CStation> before = doc.m_Stations;
+    std::vector<std::string> atBox;  // P's place and cell, and m0, while the box is up
+    ui.onBox = [&](const std::string&) {
+        atBox = {bresk::Format("%.4f", doc.m_Stations[3].m_X), ui.cells[{3, 3}], bresk::Format("%g", doc.m_PlaneM0)};
+    };
     doc.OnCalcLsq();
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{kBadData});
+    EXPECT_EQ(atBox, (std::vector<std::string>{"400.0700", "400.0700", "1.25"}));
     for (size_t i = 0; i < before.size(); ++i) {
         EXPECT_EQ(doc.m_Stations[i].m_Y, before[i].m_Y);
         EXPECT_EQ(doc.m_Stations[i].m_X, before[i].m_X);

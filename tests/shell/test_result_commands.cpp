@@ -152,68 +152,92 @@ TEST_F(ShellTest, ResultCommandsThroughAProject) {
     EXPECT_FALSE(Action(ID_RESULT_EXPORT_WORD)->isEnabled());
 }
 
-// The sample combined network with a known point's X 10 km off, adjusted in the running application:
-// the passes diverge, the box says so naming a point, and the station list, the drawing, the report
-// and result commands, and the saved file all hold what the project had before the command.
+// The samples with a known point's X 10 km off, adjusted in the running application: passes of the
+// combined network that diverge (南塔) or have not settled after fifty (北塔), and passes of the
+// triangulation network whose solve breaks down on the way (龙泉寺). The box says so naming a point; the
+// station list and the drawing behind the box, and after it the report and result commands and the
+// saved file, hold what the project had before the command.
 TEST_F(ShellTest, ADivergingAdjustmentLeavesTheProjectAsItWas) {
-    const std::string text = bresk::GbkToUtf8(testutil::ReadBytes(testutil::SourcePath("examples/combined.txt")));
-    const std::string line = "南塔,11,3421012.437100,";
-    ASSERT_NE(text.find(line), std::string::npos);
-    std::string changed = text;
-    changed.replace(changed.find(line), line.size(), "南塔,11,3431012.437100,");
-    const std::string path = dir.File("net.txt");
-    testutil::WriteBytes(path, bresk::Utf8ToGbk(changed));
-    CMainFrame* frame = Start({QString::fromStdString(path)});
-    frame->resize(1280, 800);
-    QCoreApplication::processEvents();
-    CBreskDoc* doc = theApp.Document();
-    ASSERT_EQ(doc->m_ApproxReady, 1);
-    CGfxListCtrl* list = g_StationView->m_StationList;
-    auto cells = [&] {
-        std::vector<QString> all;
-        for (int r = 0; r < list->GetItemCount(); ++r)
-            for (int c = 0; c < list->GetColumnCount(); ++c) all.push_back(list->GetItemText(r, c));
-        return all;
+    struct Case {
+        const char* file;
+        const char* line;     // the start of the point's line
+        const char* changed;  // as changed
+        const char* box;      // the start of the box's text
+    } cases[] = {
+        {"combined", "南塔,11,3421012.437100,", "南塔,11,3431012.437100,",
+         "平面平差迭代发散，无法收敛！\n最后一次迭代中改正数最大的是点“新村”（"},
+        {"combined", "北塔,11,3422668.925300,", "北塔,11,3432668.925300,",
+         "平面平差迭代50次后仍未收敛！\n最后一次迭代中改正数最大的是点“岔口”（"},
+        {"triangulation", "龙泉寺,10,3516295.445400,", "龙泉寺,10,3526295.445400,", "平面平差第"},
     };
-    const std::vector<QString> shown = cells();
-    const std::vector<CStation> before = doc->m_Stations;
-    const QImage drawing = g_BreskView->viewport()->grab().toImage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.changed);
+        const std::string text =
+            bresk::GbkToUtf8(testutil::ReadBytes(testutil::SourcePath(std::string("examples/") + c.file + ".txt")));
+        const std::string line = c.line;
+        ASSERT_NE(text.find(line), std::string::npos);
+        std::string changed = text;
+        changed.replace(changed.find(line), line.size(), c.changed);
+        const std::string path = dir.File("net.txt");
+        testutil::WriteBytes(path, bresk::Utf8ToGbk(changed));
+        CMainFrame* frame = Start({QString::fromStdString(path)});
+        frame->resize(1280, 800);
+        QCoreApplication::processEvents();
+        CBreskDoc* doc = theApp.Document();
+        ASSERT_EQ(doc->m_ApproxReady, 1);
+        CGfxListCtrl* list = g_StationView->m_StationList;
+        auto cells = [&] {
+            std::vector<QString> all;
+            for (int r = 0; r < list->GetItemCount(); ++r)
+                for (int col = 0; col < list->GetColumnCount(); ++col) all.push_back(list->GetItemText(r, col));
+            return all;
+        };
+        const std::vector<QString> shown = cells();
+        const std::vector<CStation> before = doc->m_Stations;
+        const QImage drawing = g_BreskView->viewport()->grab().toImage();
 
-    std::vector<std::string> messages;
-    onDialog = [&](QDialog& d) {
-        if (auto* box = qobject_cast<QMessageBox*>(&d)) {
-            messages.push_back(box->text().toStdString());
-            box->show();
-            QCoreApplication::processEvents();
-            Keep(*box, "diverging-adjustment.png");
+        std::vector<std::string> messages;
+        bool listBehindBox = false, drawingBehindBox = false;
+        onDialog = [&](QDialog& d) {
+            if (auto* box = qobject_cast<QMessageBox*>(&d)) {
+                messages.push_back(box->text().toStdString());
+                box->show();
+                QCoreApplication::processEvents();
+                listBehindBox = cells() == shown;
+                drawingBehindBox = g_BreskView->viewport()->grab().toImage() == drawing;
+                Keep(*box, "diverging-adjustment.png");
+            }
+            return int(QMessageBox::Ok);
+        };
+        ASSERT_TRUE(Run(ID_CALC_LSQ));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].rfind(c.box, 0), 0u) << messages[0];
+        EXPECT_TRUE(listBehindBox);
+        EXPECT_TRUE(drawingBehindBox);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cells(), shown);
+        for (size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(doc->m_Stations[i].m_X, before[i].m_X) << i;
+            EXPECT_EQ(doc->m_Stations[i].m_Y, before[i].m_Y) << i;
+            EXPECT_EQ(doc->m_Stations[i].m_H, before[i].m_H) << i;
         }
-        return int(QMessageBox::Ok);
-    };
-    ASSERT_TRUE(Run(ID_CALC_LSQ));
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].rfind("平面平差迭代发散，无法收敛！\n最后一次迭代中改正数最大的是点“新村”（", 0), 0u) << messages[0];
-    QCoreApplication::processEvents();
-    EXPECT_EQ(cells(), shown);
-    for (size_t i = 0; i < before.size(); ++i) {
-        EXPECT_EQ(doc->m_Stations[i].m_X, before[i].m_X) << i;
-        EXPECT_EQ(doc->m_Stations[i].m_Y, before[i].m_Y) << i;
-        EXPECT_EQ(doc->m_Stations[i].m_H, before[i].m_H) << i;
-    }
-    EXPECT_EQ(g_BreskView->viewport()->grab().toImage(), drawing);
-    Keep(*frame, "diverging-adjustment-window.png");
-    frame->Commands().UpdateAll();
-    for (int id : {ID_WINDOW_REPORT, ID_RESULT_EXPORT_WORD, ID_RESULT_WORD_REPORT, ID_RESULT_EXPORT_COORD_FILE})
-        EXPECT_FALSE(Action(id)->isEnabled()) << id;
+        EXPECT_EQ(g_BreskView->viewport()->grab().toImage(), drawing);
+        Keep(*frame, "diverging-adjustment-window.png");
+        frame->Commands().UpdateAll();
+        for (int id : {ID_WINDOW_REPORT, ID_RESULT_EXPORT_WORD, ID_RESULT_WORD_REPORT, ID_RESULT_EXPORT_COORD_FILE})
+            EXPECT_FALSE(Action(id)->isEnabled()) << id;
 
-    const std::string saved = dir.File("saved.txt");
-    onDialog = [&](QDialog& d) {
-        auto* fd = qobject_cast<QFileDialog*>(&d);
-        if (!fd) return int(QDialog::Rejected);
-        fd->selectFile(QString::fromStdString(saved));
-        return int(QDialog::Accepted);
-    };
-    ASSERT_TRUE(Run(ID_FILE_SAVE_AS_DATA));
-    EXPECT_EQ(testutil::ReadBytes(saved), testutil::ReadBytes(path));
+        const std::string saved = dir.File("saved.txt");
+        onDialog = [&](QDialog& d) {
+            auto* fd = qobject_cast<QFileDialog*>(&d);
+            if (!fd) return int(QDialog::Rejected);
+            fd->selectFile(QString::fromStdString(saved));
+            return int(QDialog::Accepted);
+        };
+        ASSERT_TRUE(Run(ID_FILE_SAVE_AS_DATA));
+        EXPECT_EQ(testutil::ReadBytes(saved), testutil::ReadBytes(path));
+        theApp.ExitInstance();
+    }
 }
 
 // 控制网属性 from the menu: the dialog shows the project's header; a changed field confirmed with OK is
