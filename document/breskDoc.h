@@ -778,8 +778,10 @@ public:
     bool LevellingLineMisclosure(int cond, double* f, double* t);
     // Coordinate misclosure of the condition g_SelectedLoop names: m_Fx, m_Fy (north, east, m), m_Fd,
     // m_SumS (traverse length, m), m_K (the k of 1/k), m_AvgSide (m). The closed and connecting forms
-    // spread the angle misclosure read back from that condition's row of m_MisclosureRows. False (the
-    // results unchanged, except as noted for the closed form) when the traverse cannot be computed.
+    // spread the angle misclosure read back from that condition's row of m_MisclosureRows. The
+    // non-oriented form closes only between two ends of known plane coordinates (typed so, or the ends of
+    // the non-oriented traverse command). False (the results unchanged, except as noted for the closed
+    // form) when the traverse cannot be computed.
     bool ClosedTraverseMisclosure();
     bool ConnectingTraverseMisclosure();
     bool NonOrientedTraverseMisclosure();
@@ -845,6 +847,14 @@ private:
     double LevellingTolerance(double weightSum) const;
     bool LoopHasNoNewPoint(int cond) const;
     bool LineEndsHeightKnown(int cond) const;
+    // Whether point i is an end the non-oriented traverse command set out from or closed on: with
+    // m_NonOriented, the first point and the last counted one, which count as known while the searches run.
+    bool NonOrientedEnd(int i) const;
+    // The position of the last point the counts took in (the end of the array's counted points).
+    int LastCountedPoint() const;
+    // Whether both ends of condition cond have plane coordinates to close a traverse on: typed known, or
+    // the two ends of the non-oriented traverse command.
+    bool LineEndsPlaneKnown(int cond) const;
     void ReadBackAngleMisclosure(int cond, bool emptyCountIsOne, double* v) const;
     bool StoreTraverseResult(double fx, double fy, double sumS, double sides);
     // While a misclosure command runs the path names are looked up in a table of the first point of
