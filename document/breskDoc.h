@@ -739,7 +739,9 @@ public:
     bool CanExportMisclosure() const { return m_Stations.size() > 3; }
 
     // The searches; each rebuilds m_Connection and appends to m_Conditions. Central-point polygons
-    // (kind 3), braced quadrilaterals (kind 2, then duplicates removed), closed traverses and levelling
+    // (kind 3) and braced quadrilaterals (kind 2, then duplicates removed), each only where its stations
+    // read the directions its pole condition takes its angles from (at every ring point to its two ring
+    // neighbours and the centre; at every corner to the other three), closed traverses and levelling
     // loops (kind 4, or kind 5 for a loop through three consecutive plane-known points), connecting
     // traverses (kind 5) and levelling lines (kind 6).
     void FindCentralPolygons();
