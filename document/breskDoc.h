@@ -754,7 +754,9 @@ public:
     bool CanExportMisclosure() const { return m_Stations.size() > 3; }
 
     // The searches; each rebuilds m_Connection and appends to m_Conditions. Central-point polygons
-    // (kind 3), braced quadrilaterals (kind 2, then duplicates removed), closed traverses and levelling
+    // (kind 3) and braced quadrilaterals (kind 2, then duplicates removed), each only where its stations
+    // read the directions its pole condition takes its angles from (at every ring point to its two ring
+    // neighbours and the centre; at every corner to the other three), closed traverses and levelling
     // loops (kind 4, or kind 5 for a loop through three consecutive plane-known points), connecting
     // traverses (kind 5) and levelling lines (kind 6).
     void FindCentralPolygons();
@@ -793,8 +795,10 @@ public:
     bool LevellingLineMisclosure(int cond, double* f, double* t);
     // Coordinate misclosure of the condition g_SelectedLoop names: m_Fx, m_Fy (north, east, m), m_Fd,
     // m_SumS (traverse length, m), m_K (the k of 1/k), m_AvgSide (m). The closed and connecting forms
-    // spread the angle misclosure read back from that condition's row of m_MisclosureRows. False (the
-    // results unchanged, except as noted for the closed form) when the traverse cannot be computed.
+    // spread the angle misclosure read back from that condition's row of m_MisclosureRows. The
+    // non-oriented form closes only between two ends of known plane coordinates (typed so, or the ends of
+    // the non-oriented traverse command). False (the results unchanged, except as noted for the closed
+    // form) when the traverse cannot be computed.
     bool ClosedTraverseMisclosure();
     bool ConnectingTraverseMisclosure();
     bool NonOrientedTraverseMisclosure();
@@ -860,6 +864,14 @@ private:
     double LevellingTolerance(double weightSum) const;
     bool LoopHasNoNewPoint(int cond) const;
     bool LineEndsHeightKnown(int cond) const;
+    // Whether point i is an end the non-oriented traverse command set out from or closed on: with
+    // m_NonOriented, the first point and the last counted one, which count as known while the searches run.
+    bool NonOrientedEnd(int i) const;
+    // The position of the last point the counts took in (the end of the array's counted points).
+    int LastCountedPoint() const;
+    // Whether both ends of condition cond have plane coordinates to close a traverse on: typed known, or
+    // the two ends of the non-oriented traverse command.
+    bool LineEndsPlaneKnown(int cond) const;
     void ReadBackAngleMisclosure(int cond, bool emptyCountIsOne, double* v) const;
     bool StoreTraverseResult(double fx, double fy, double sumS, double sides);
     // While a misclosure command runs the path names are looked up in a table of the first point of

@@ -1,6 +1,6 @@
 // The condition search: central-point polygons, braced quadrilaterals, closed traverses and levelling
 // loops, connecting traverses and levelling lines, found on the connection graph, the type codes and, for
-// the two figures, the points' whole-metre coordinates.
+// the two figures, the points' whole-metre coordinates and the directions read at their stations.
 //
 // Every search walks adjacency lists: shortest paths come from breadth-first trees (ShortestPaths.h)
 // that take, among equally short paths, the one an all-pairs relaxation over the points in array order
@@ -53,16 +53,61 @@ long long WholeMetres(double v) {
     return static_cast<long long>(std::trunc(std::clamp(v, -1e9, 1e9)));
 }
 
+// The lines of every station as the figure searches read them: the point each line targets (the first
+// point of its name, -1 for a name without a point) and whether the line reads a direction (the
+// station's first line, its zero direction, or a later one with a direction; a line that carries only a
+// distance or a height difference gives no angle). A station's lines are looked up once, when a search
+// first asks for them: a network without figures asks for few.
+class CStationLines {
+public:
+    CStationLines(const CBreskDoc& doc, const CSearchNet& net) : m_Doc(doc), m_Net(net) {
+        const int n = static_cast<int>(doc.m_Stations.size());
+        m_Start.reserve(n + 1);
+        m_Start.push_back(0);
+        for (const CStation& st : doc.m_Stations) m_Start.push_back(m_Start.back() + static_cast<int>(st.m_Obs.size()));
+        m_Target.assign(m_Start.back(), -1);
+        m_Direction.assign(m_Start.back(), 0);
+        m_Read.assign(n, 0);
+    }
+    // The targets of station s's lines, in their listed order.
+    std::vector<int> Targets(int s) {
+        Read(s);
+        return std::vector<int>(m_Target.begin() + m_Start[s], m_Target.begin() + m_Start[s + 1]);
+    }
+    // Whether station s reads a direction to point t, from which the angles at s toward t are taken.
+    bool Sights(int s, int t) {
+        Read(s);
+        for (int i = m_Start[s]; i < m_Start[s + 1]; ++i)
+            if (m_Target[i] == t && m_Direction[i]) return true;
+        return false;
+    }
+
+private:
+    void Read(int s) {
+        if (m_Read[s]) return;
+        m_Read[s] = 1;
+        const CStation& st = m_Doc.m_Stations[s];
+        for (size_t j = 0; j < st.m_Obs.size(); ++j) {
+            m_Target[m_Start[s] + j] = m_Net.Index(st.m_Obs[j].m_Target);
+            m_Direction[m_Start[s] + j] = CBreskDoc::HasDirectionRow(st, j) ? 1 : 0;
+        }
+    }
+    const CBreskDoc& m_Doc;
+    const CSearchNet& m_Net;
+    std::vector<int> m_Start;  // the lines of station s are entries m_Start[s] to m_Start[s + 1] - 1
+    std::vector<int> m_Target;
+    std::vector<char> m_Direction;
+    std::vector<char> m_Read;
+};
+
 // The points station s observes (the first point of each target name, -1 for a name without a point), in
 // the clockwise order of their azimuths from s, counted on from its first observation (the zero
 // direction). A round of directions lists them in this order already; taken so, the figures found do not
 // depend on the order in which the lines were listed. Points at the same azimuth (coordinates that
 // coincide, or none computed yet) keep their listed order.
-std::vector<int> ClockwiseTargets(const CBreskDoc& doc, const CSearchNet& net, int s) {
+std::vector<int> ClockwiseTargets(const CBreskDoc& doc, CStationLines& lines, int s) {
     const CStation& st = doc.m_Stations[s];
-    std::vector<int> listed;
-    listed.reserve(st.m_Obs.size());
-    for (const CObservation& o : st.m_Obs) listed.push_back(net.Index(o.m_Target));
+    std::vector<int> listed = lines.Targets(s);
     if (listed.empty() || std::find(listed.begin(), listed.end(), -1) != listed.end()) return listed;
     auto azimuth = [&](int p) {
         const CStation& t = doc.m_Stations[p];
@@ -147,12 +192,13 @@ bool CBreskDoc::EdgeCrossing(long long px, long long py, long long x1, long long
 
 void CBreskDoc::FindCentralPolygons() {
     const CSearchNet net = MakeSearchNet(*this);
+    CStationLines lines(*this, net);
     const int n = static_cast<int>(m_Stations.size());
     std::vector<int> ring;
     for (int s = 0; s < n; ++s) {
         const int c = static_cast<int>(m_Stations[s].m_Obs.size());
         if (c <= 2) continue;
-        ring = ClockwiseTargets(*this, net, s);
+        ring = ClockwiseTargets(*this, lines, s);
         if (std::find(ring.begin(), ring.end(), -1) != ring.end()) continue;
 
         bool closed = true;
@@ -168,6 +214,15 @@ void CBreskDoc::FindCentralPolygons() {
                 inside = !inside;
         }
         if (!inside) continue;
+        // The pole condition takes at every ring point the angles between its two ring neighbours and the
+        // centre: a ring point without those three directions leaves the figure nothing to check there
+        // (a levelling net whose lines happen to surround a point). The centre's own directions do not
+        // enter.
+        bool observed = true;
+        for (int k = 0; k < c && observed; ++k)
+            observed = lines.Sights(ring[k], s) && lines.Sights(ring[k], ring[(k + 1) % c]) &&
+                       lines.Sights(ring[k], ring[(k + c - 1) % c]);
+        if (!observed) continue;
         ring.push_back(s);
         m_Conditions.push_back(MakeCondition(*this, 3, ring));
     }
@@ -175,6 +230,7 @@ void CBreskDoc::FindCentralPolygons() {
 
 void CBreskDoc::FindQuadrilaterals() {
     const CSearchNet net = MakeSearchNet(*this);
+    CStationLines lines(*this, net);
     const int n = static_cast<int>(m_Stations.size());
 
     // Crossing of point p's ray with the edge e1-e2, in whole metres.
@@ -205,13 +261,24 @@ void CBreskDoc::FindQuadrilaterals() {
         };
         return side(p, q, r) * side(p, q, s) < 0 && side(r, s, p) * side(r, s, q) < 0;
     };
+    // The pole condition takes at every corner the angles between the other three corners, so every
+    // corner must hold its directions to them; four points joined by levelled lines or distances alone
+    // leave nothing to check.
+    auto observed = [&](int g, int a, int b, int c) {
+        const int corner[4] = {g, a, b, c};
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                if (i != j && !lines.Sights(corner[i], corner[j])) return false;
+        return true;
+    };
     // The path runs around the figure clockwise from a. b must observe g or c: without that the figure has
     // no angles to check at b and is not recorded. The coordinates give the order around the figure, the
     // one whose diagonals cross; where they do not tell (points that coincide or lie on one line,
     // approximations not yet computed), the path is a, b, then g and c in the order b observes them
     // clockwise, counting on from its direction to a.
     auto append = [&](int g, int a, int b, int c) {
-        const std::vector<int> seen = ClockwiseTargets(*this, net, b);
+        if (!observed(g, a, b, c)) return;
+        const std::vector<int> seen = ClockwiseTargets(*this, lines, b);
         const int count = static_cast<int>(seen.size());
         const int start = static_cast<int>(std::find(seen.begin(), seen.end(), a) - seen.begin()) % std::max(count, 1);
         std::vector<int> path = {a, b};
@@ -243,7 +310,7 @@ void CBreskDoc::FindQuadrilaterals() {
     for (int g = 0; g < n; ++g) {
         const int e = static_cast<int>(m_Stations[g].m_Obs.size());
         if (e < 3) continue;
-        t = ClockwiseTargets(*this, net, g);
+        t = ClockwiseTargets(*this, lines, g);
         // Consecutive pairs of g's directions.
         for (int u = 1; u < e; ++u) {
             const int a = t[u - 1], b = t[u];

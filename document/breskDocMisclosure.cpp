@@ -456,9 +456,28 @@ bool CBreskDoc::ConnectingTraverseMisclosure() {
     return StoreTraverseResult(fx, fy, S, m - 1);
 }
 
+int CBreskDoc::LastCountedPoint() const {
+    return std::min(m_PointCount, static_cast<int>(m_Stations.size())) - 1;
+}
+
+bool CBreskDoc::NonOrientedEnd(int i) const {
+    return m_NonOriented != 0 && (i == 0 || i == LastCountedPoint());
+}
+
+bool CBreskDoc::LineEndsPlaneKnown(int cond) const {
+    const std::vector<int> P = ConditionIndexList(cond);
+    auto known = [&](int i) { return m_Stations[i].PlaneKnown() || NonOrientedEnd(i); };
+    return P.size() >= 2 && known(P.front()) && known(P.back());
+}
+
 bool CBreskDoc::NonOrientedTraverseMisclosure() {
     const int cond = g_SelectedLoop - 1;
     if (cond < 0 || cond >= static_cast<int>(m_Conditions.size())) return false;
+    // The traverse is turned onto the chord of its two end points and closes on the last one, so both
+    // must have known coordinates. An end placed by the approximations (a levelling line's end of known
+    // height only) got its coordinates from these very angles and sides: the traverse would close on it
+    // by construction, and differently once the adjustment has moved it.
+    if (!LineEndsPlaneKnown(cond)) return false;
     // Only observed angles make a traverse to check. Along plane-known points every angle and leg comes
     // from the coordinates and the traverse closes by construction, as would a line of a levelling
     // network whose points have coordinates but no direction was observed.
@@ -761,7 +780,7 @@ void CBreskDoc::OnCalcMisclosure() {
     {
         // With the non-oriented flag the first and the last point count as plane- and height-known while
         // the searches run, so that the traverse between them is found as a line between known points.
-        const int last = std::min(m_PointCount, static_cast<int>(m_Stations.size())) - 1;
+        const int last = LastCountedPoint();
         const short firstType = m_Stations[0].m_Type, lastType = m_Stations[last].m_Type;
         struct Restore {
             CBreskDoc& doc;

@@ -2,6 +2,7 @@
 // relaxation, the four searches on small hand-made figures, and the whole search on the example projects
 // and on generated networks against a literal dense implementation written here (all-pairs tables,
 // restart-walk duplicate removal), which shares no code with the engine's adjacency-list search.
+#include "GeneratedNetwork.h"
 #include "NetFixture.h"
 #include "RecordingUi.h"
 #include "ShortestPaths.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <random>
 
 namespace {
@@ -25,7 +27,9 @@ using netfix::Point;
 // remaining corner is not recorded, and its path runs around it clockwise from its first point (found
 // here as the order whose diagonals cross); the spanning tree is a forest (a breadth-first tree from
 // point 1, then from every point not reached). The loop of three plane-known points stays a loop (no
-// traverse without a new point).
+// traverse without a new point). A figure is recorded only where the stations at which its pole
+// condition takes angles hold the directions they are formed with: every corner of a quadrilateral toward
+// the other three, every ring point of a polygon toward its two ring neighbours and the centre.
 class CReferenceSearch {
 public:
     explicit CReferenceSearch(const CBreskDoc& d) : doc(d), n(static_cast<int>(d.m_Stations.size())) {
@@ -56,6 +60,14 @@ private:
     int IY(int p) const { return static_cast<int>(doc.m_Stations[p].m_X); }  // north, truncated
     bool Cross(int p, int a, int b) const {
         return CBreskDoc::EdgeCrossing(IX(p), IY(p), IX(a), IY(a), IX(b), IY(b));
+    }
+    // Whether station s reads a direction to t: on its first line (the zero direction) or on a later
+    // line with a direction other than 0.
+    bool Sees(int s, int t) const {
+        const std::vector<CObservation>& obs = doc.m_Stations[s].m_Obs;
+        for (size_t j = 0; j < obs.size(); ++j)
+            if (Index(obs[j].m_Target) == t && (j == 0 || obs[j].m_RedDirection != 0)) return true;
+        return false;
     }
     bool Plane(int p) const { return doc.m_Stations[p].PlaneKnown(); }
     bool Height(int p) const { return doc.m_Stations[p].HeightKnown(); }
@@ -120,6 +132,9 @@ private:
                 if (Cross(s, t[k], t[k + 1])) parity = !parity;
             if (Cross(s, t[c - 1], t[0])) parity = !parity;
             if (!parity) continue;
+            for (int k = 0; k < c && ok; ++k)
+                ok = Sees(t[k], s) && Sees(t[k], t[(k + 1) % c]) && Sees(t[k], t[(k + c - 1) % c]);
+            if (!ok) continue;
             t.push_back(s);
             Add(3, t);
         }
@@ -127,6 +142,9 @@ private:
 
     void Quadrilaterals() {
         auto complete = [&](int g, int a, int b, int c) {
+            for (int x : {g, a, b, c})
+                for (int y : {g, a, b, c})
+                    if (x != y && !Sees(x, y)) return;
             const std::vector<int> tb = Targets(b);
             int s = 1;
             for (size_t j = 0; j < tb.size(); ++j)
@@ -376,6 +394,15 @@ std::string Describe(const std::vector<CGeoCondition>& list) {
     return s;
 }
 
+// "kind:count" for each kind found, in increasing kind, separated by blanks.
+std::string CountByKind(const std::vector<CGeoCondition>& list) {
+    std::map<int, int> count;
+    for (const CGeoCondition& c : list) ++count[c.m_Type];
+    std::string s;
+    for (const auto& [kind, n] : count) s += (s.empty() ? "" : " ") + std::to_string(kind) + ":" + std::to_string(n);
+    return s;
+}
+
 std::string Search(CBreskDoc& doc) {
     doc.m_Conditions.clear();
     doc.FindCentralPolygons();
@@ -467,8 +494,9 @@ TEST(EdgeCrossing, LargeCoordinatesDoNotOverflow) {
     doc.m_Stations = {Point("A", 10, 38000000, 1000000), Point("B", 10, 41000000, 1000000),
                       Point("C", 10, 39500000, 4000000), Point("Z", 0, 39500000, 2000000)};
     Observe(doc, "Z", {"A", "B", "C"});
-    Observe(doc, "A", {"B", "C"});
-    Observe(doc, "B", {"C"});
+    Observe(doc, "A", {"B", "C", "Z"});
+    Observe(doc, "B", {"C", "A", "Z"});
+    Observe(doc, "C", {"A", "B", "Z"});
     doc.m_Conditions.clear();
     doc.FindCentralPolygons();
     // The ring runs clockwise from Z's first target: A (south-west), C (north), B (south-east).
@@ -484,12 +512,13 @@ TEST(EdgeCrossing, CentreWithASideAlongItsRay) {
                       Point("B", 10, 0.3, 1000),    Point("D", 10, 2000, 2000),   Point("E", 10, 2000, -2000),
                       Point("F", 10, -2000, -2000)};
     Observe(doc, "Z", {"B", "D", "E", "F", "A", "C"});
-    Observe(doc, "A", {"C"});
-    Observe(doc, "C", {"B"});
-    Observe(doc, "B", {"D"});
-    Observe(doc, "D", {"E"});
-    Observe(doc, "E", {"F"});
-    Observe(doc, "F", {"A"});
+    // Each ring point reads its two ring neighbours and the centre.
+    Observe(doc, "A", {"C", "F", "Z"});
+    Observe(doc, "C", {"B", "A", "Z"});
+    Observe(doc, "B", {"D", "C", "Z"});
+    Observe(doc, "D", {"E", "B", "Z"});
+    Observe(doc, "E", {"F", "D", "Z"});
+    Observe(doc, "F", {"A", "E", "Z"});
     doc.m_Conditions.clear();
     doc.FindCentralPolygons();
     EXPECT_EQ(Describe(doc.m_Conditions), "3:B-D-E-F-A-C-Z\n");
@@ -554,22 +583,52 @@ TEST(ConditionSearch, SmallFigures) {
          [](CBreskDoc& d) {
              d.m_Stations = {Point("A", 0, 0, 0), Point("B", 0, 1000, 0), Point("C", 0, 500, 900), Point("Z", 0, 500, 300)};
              Observe(d, "Z", {"A", "B", "C"});
-             Observe(d, "A", {"B", "C"});
-             Observe(d, "B", {"C"});
+             Observe(d, "A", {"B", "C", "Z"});
+             Observe(d, "B", {"C", "A", "Z"});
+             Observe(d, "C", {"A", "B", "Z"});
          },
          // The polygon, its ring clockwise from Z's first target (A south-west, C north, B south-east),
          // and the three independent triangles as loops (no point known).
          "3:A-C-B-Z\n4:B-C-A\n4:B-Z-A\n4:C-Z-A\n"},
+        {"centre inside, measured from the centre by distances alone",
+         [](CBreskDoc& d) {
+             d.m_Stations = {Point("A", 0, 0, 0), Point("B", 0, 1000, 0), Point("C", 0, 500, 900), Point("Z", 0, 500, 300)};
+             d.m_Stations[3].m_Obs = {Obs("A", 0, 583.1), Obs("B", 0, 583.1), Obs("C", 0, 600)};
+             Observe(d, "A", {"B", "C", "Z"});
+             Observe(d, "B", {"C", "A", "Z"});
+             Observe(d, "C", {"A", "B", "Z"});
+         },
+         // No angle of the pole condition stands at the centre: the polygon is found all the same.
+         "3:A-C-B-Z\n4:B-C-A\n4:B-Z-A\n4:C-Z-A\n"},
+        {"centre inside, a ring point without its direction to the centre",
+         [](CBreskDoc& d) {
+             d.m_Stations = {Point("A", 0, 0, 0), Point("B", 0, 1000, 0), Point("C", 0, 500, 900), Point("Z", 0, 500, 300)};
+             Observe(d, "Z", {"A", "B", "C"});
+             Observe(d, "A", {"B", "C", "Z"});
+             Observe(d, "B", {"C", "A", "Z"});
+             Observe(d, "C", {"A", "B"});
+         },
+         "4:B-C-A\n4:B-Z-A\n4:C-Z-A\n"},
         {"centre outside the triangle",
          [](CBreskDoc& d) {
              d.m_Stations = {Point("A", 0, 0, 0), Point("B", 0, 1000, 0), Point("C", 0, 500, 900), Point("Z", 0, 500, -300)};
              Observe(d, "Z", {"A", "B", "C"});
-             Observe(d, "A", {"B", "C"});
-             Observe(d, "B", {"C"});
+             Observe(d, "A", {"B", "C", "Z"});
+             Observe(d, "B", {"C", "A", "Z"});
+             Observe(d, "C", {"A", "B", "Z"});
          },
-         // Outside: no polygon, but the four points form a convex figure, found from Z (its pair B, A,
-         // A observing C), its path clockwise around it from B.
+         // Outside: no polygon, but the four points form a convex figure, its path clockwise around it
+         // from B.
          "2:B-Z-A-C\n4:B-C-A\n4:B-Z-A\n4:C-Z-A\n"},
+        {"convex figure, one corner without its direction to another",
+         [](CBreskDoc& d) {
+             d.m_Stations = {Point("A", 0, 0, 0), Point("B", 0, 1000, 0), Point("C", 0, 500, 900), Point("Z", 0, 500, -300)};
+             Observe(d, "Z", {"A", "B", "C"});
+             Observe(d, "A", {"B", "C", "Z"});
+             Observe(d, "B", {"C", "A", "Z"});
+             Observe(d, "C", {"A", "B"});
+         },
+         "4:B-C-A\n4:B-Z-A\n4:C-Z-A\n"},
         {"ring side never observed",
          [](CBreskDoc& d) {
              d.m_Stations = {Point("A", 0, 0, 0), Point("B", 0, 1000, 0), Point("C", 0, 500, 900), Point("Z", 0, 500, 300)};
@@ -588,6 +647,17 @@ TEST(ConditionSearch, SmallFigures) {
          },
          // Clockwise around the square (A south-west, B south-east, C north-east, D north-west).
          "2:B-A-D-C\n4:B-C-A\n4:B-D-A\n4:C-D-A\n"},
+        {"quadrilateral of levelled lines",
+         [](CBreskDoc& d) {
+             // Every pair levelled once, no direction read: the angles at the plane-known corners would
+             // come from their coordinates and close by construction.
+             d.m_Stations = {Point("A", 11, 0, 0, 10), Point("B", 10, 1000, 0), Point("C", 10, 1000, 1000),
+                             Point("D", 10, 0, 1000)};
+             d.m_Stations[0].m_Obs = {Obs("B", 0, 1000, 1), Obs("C", 0, 1414, 2), Obs("D", 0, 1000, 3)};
+             d.m_Stations[1].m_Obs = {Obs("C", 0, 1000, 1), Obs("D", 0, 1414, 2)};
+             d.m_Stations[2].m_Obs = {Obs("D", 0, 1000, 1)};
+         },
+         "4:B-C-A\n4:B-D-A\n4:C-D-A\n"},
         {"one point inside the triangle of the others",
          [](CBreskDoc& d) {
              d.m_Stations = {Point("A", 0, 0, 0), Point("B", 0, 1000, 0), Point("C", 0, 500, 900), Point("D", 0, 500, 300)};
@@ -719,6 +789,11 @@ TEST(ConditionSearch, LoopOfThreeKnownPointsStaysALoop) {
 }
 
 TEST(ConditionSearch, ExampleProjectsMatchTheReference) {
+    // The conditions of each sample by kind: kind:count.
+    const std::map<std::string, std::string> kinds = {{"combined.txt", "4:7 5:1 6:3"},
+                                                      {"levelling.txt", "4:3 6:3"},
+                                                      {"traverse.txt", "5:1"},
+                                                      {"triangulation.txt", "2:1 3:2 4:13 5:2"}};
     int projects = 0;
     for (const auto& entry : std::filesystem::directory_iterator(testutil::SourcePath("examples"))) {
         if (entry.path().extension() != ".txt") continue;
@@ -728,9 +803,34 @@ TEST(ConditionSearch, ExampleProjectsMatchTheReference) {
         ASSERT_TRUE(doc.OpenDataFile(entry.path().string()));
         const std::string found = Search(doc);
         EXPECT_EQ(found, Describe(CReferenceSearch(doc).Run())) << entry.path();
-        EXPECT_FALSE(found.empty()) << entry.path();
+        EXPECT_EQ(CountByKind(doc.m_Conditions), kinds.at(entry.path().filename().string())) << entry.path();
     }
     EXPECT_EQ(projects, 4);
+}
+
+TEST(ConditionSearch, FiguresOnlyWhereTheirDirectionsWereObserved) {
+    // A levelling grid with diagonals: its lines brace quadrilaterals, but no direction was read. As
+    // typed (no plane coordinates known) the angles would be missing; with every point's coordinates known
+    // they would come from the coordinates and close by construction. Either way the grid has loops and
+    // lines and no figure. The plane grid of the same points, every direction read, has its figures.
+    for (const short plane : {0, 10}) {
+        CBreskDoc doc;
+        doc.m_Stations = gen::Make(100, 2).stations;
+        for (CStation& st : doc.m_Stations) st.m_Type = static_cast<short>(st.m_Type + plane);
+        doc.ResetReducedValues();
+        Search(doc);
+        const std::string kinds = CountByKind(doc.m_Conditions);
+        EXPECT_EQ(kinds.find("2:"), std::string::npos) << plane << " " << kinds;
+        EXPECT_EQ(kinds.find("3:"), std::string::npos) << plane << " " << kinds;
+        EXPECT_NE(kinds.find("4:"), std::string::npos) << plane << " " << kinds;
+    }
+    CBreskDoc doc;
+    doc.m_Stations = gen::Make(100, 1).stations;
+    doc.ResetReducedValues();
+    Search(doc);
+    const std::string kinds = CountByKind(doc.m_Conditions);
+    EXPECT_NE(kinds.find("2:"), std::string::npos) << kinds;
+    EXPECT_NE(kinds.find("3:"), std::string::npos) << kinds;
 }
 
 TEST(ConditionSearch, GeneratedNetworksMatchTheReference) {

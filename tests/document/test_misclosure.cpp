@@ -1100,10 +1100,12 @@ TEST(MisclosureCommand, NonOrientedTraverseRowShowsNoBorrowedValues) {
 // A direction of 423333333330 (far beyond any turn) is refused by the data check, naming its line, and
 // the command stops there. Computed all the same, bypassing the check, every angle is taken within one
 // turn and every misclosure is a finite number or none: no conversion of an absurd value to an integer.
-// A line is checked as a non-oriented traverse only where observed angles enter it: not along the
-// levelling sample's lines, whose points all have coordinates and no direction was observed, nor along
-// plane-known points; a traverse through new points keeps its block. The report and the statistics file
-// agree.
+// A line is checked as a non-oriented traverse only where observed angles enter it and it closes on two
+// points of known coordinates: not along the levelling sample's lines, whose points all have coordinates
+// and no direction was observed, nor along plane-known points, nor from an end of known height whose
+// coordinates only the approximations gave (here where the traverse itself puts it, so that it would
+// close exactly); a traverse through new points between ends typed known, or counted known by the
+// non-oriented traverse command, keeps its block. The report and the statistics file agree.
 TEST(MisclosureCommand, NonOrientedTraverseOnlyWhereAnglesAreObserved) {
     testutil::TempDir dir;
     auto count = [](const std::vector<std::string>& lines, const char* text) {
@@ -1128,22 +1130,134 @@ TEST(MisclosureCommand, NonOrientedTraverseOnlyWhereAnglesAreObserved) {
     }
     struct Case {
         const char* what;
-        short between;  // type of the points between the ends
+        short a, between, b;  // types of the first point, the points between and the last point
+        bool nonOriented;     // the non-oriented traverse command ran
         int blocks;
-    } cases[] = {{"new points between", 0, 1}, {"every point plane-known", 10, 0}};
+    } cases[] = {
+        {"new points between", 10, 0, 10, true, 1},
+        {"every point plane-known", 10, 10, 10, true, 0},
+        {"ends of known coordinates and height", 11, 0, 11, false, 1},
+        {"first end of known height only", 1, 0, 11, false, 0},
+        {"last end of known height only", 11, 0, 1, false, 0},
+        {"ends counted known by the non-oriented command", 1, 0, 1, true, 1},
+    };
     for (const Case& c : cases) {
         CRecordingUi ui;
         CBreskDoc doc;
-        doc.m_Stations = {Point("A", 10, 0, 0), Point("N1", c.between, 300, 100), Point("N2", c.between, 600, 0),
-                          Point("B", 10, 900, 100)};
+        doc.m_Stations = {Point("A", c.a, 0, 0), Point("N1", c.between, 300, 100), Point("N2", c.between, 600, 0),
+                          Point("B", c.b, 900, 100)};
         ObserveTraverse(doc);
-        doc.m_NonOriented = 1;
+        doc.m_NonOriented = c.nonOriented ? 1 : 0;
         doc.OnCalcMisclosure();
         ASSERT_GE(ConditionIndex(doc, 6, "B-N2-N1-A"), 0) << c.what;
         EXPECT_EQ(count(doc.m_ClosureLines, "几何条件:无定向导线"), c.blocks) << c.what;
         const std::string file = statistics(ui, doc);
         EXPECT_EQ(file.find("无定向导线") != std::string::npos, c.blocks == 1) << c.what;
     }
+}
+
+// The lines of condition cond (0-based) in the report, from its serial to its separator, and its block
+// in the statistics file's text, from its serial to its separator.
+std::vector<std::string> ReportBlock(const CBreskDoc& doc, int cond) {
+    const std::vector<std::string>& L = doc.m_ClosureLines;
+    auto at = std::find(L.begin(), L.end(), Format("序号:<%d>", cond + 1));
+    std::vector<std::string> block;
+    for (; at != L.end() && *at != std::string(94, '='); ++at) block.push_back(*at);
+    return block;
+}
+std::string StatisticsBlock(const std::string& file, int cond) {
+    const size_t from = file.find(Format("序号:<%d>", cond + 1));
+    if (from == std::string::npos) return std::string();
+    return file.substr(from, file.find(std::string(50, '='), from) - from);
+}
+
+// The combined sample's three levelling lines. 北塔-新村-南塔 runs between two points of known coordinates
+// through a new one and is a non-oriented traverse as well: it closes by the known chord less the chord
+// that its two sides and the angle at 新村 make (law of cosines), along the chord. 东坝-石桥-南塔 and
+// 东坝-果园-北塔 start at 东坝, of known height only, whose coordinates the approximations carry over
+// these very lines: they are levelling lines and nothing more. The statistics file says the same as the
+// report, and says it again unchanged once the adjustment has moved 东坝.
+TEST(MisclosureCommand, CombinedSampleClosesTraversesOnlyOnKnownCoordinates) {
+    testutil::TempDir dir;
+    CRecordingUi ui;
+    CBreskDoc doc;
+    ASSERT_TRUE(doc.OpenDataFile(testutil::SourcePath("examples/combined.txt")));
+    doc.OnCalcMisclosure();
+    auto statistics = [&](const std::string& name) {
+        ui.files.push_back(dir.File(name));
+        doc.OnResultExportMisclosure();
+        return testutil::ReadBytes(dir.File(name));
+    };
+    const std::string before = statistics("before.txt");
+    const std::string file = bresk::GbkToUtf8(before);
+    const struct {
+        const char* path;
+        bool traverse;
+    } lines[] = {{"北塔-新村-南塔", true}, {"东坝-石桥-南塔", false}, {"东坝-果园-北塔", false}};
+    for (const auto& l : lines) {
+        const int cond = ConditionIndex(doc, 6, l.path);
+        ASSERT_GE(cond, 0) << l.path;
+        const std::vector<std::string> report = ReportBlock(doc, cond);
+        const std::string stat = StatisticsBlock(file, cond);
+        EXPECT_EQ(std::count(report.begin(), report.end(), "几何条件:附合水准"), 1) << l.path;
+        EXPECT_NE(stat.find("\t几何条件:附合水准\r\n"), std::string::npos) << l.path;
+        EXPECT_EQ(std::count(report.begin(), report.end(), "几何条件:无定向导线"), l.traverse ? 1 : 0) << l.path;
+        EXPECT_EQ(stat.find("\t\t几何条件:无定向导线\r\n") != std::string::npos, l.traverse) << l.path;
+        // The coordinate lines are the last two of the block, the same in both.
+        const size_t fx = std::count_if(report.begin(), report.end(), [](const std::string& s) { return s.rfind("fx=", 0) == 0; });
+        ASSERT_EQ(fx, l.traverse ? 1u : 0u) << l.path;
+        if (l.traverse) {
+            EXPECT_NE(stat.find(report[report.size() - 2] + "\r\n" + report.back() + "\r\n"), std::string::npos) << stat;
+        }
+    }
+
+    const CStation &north = *doc.FindPoint("北塔"), &south = *doc.FindPoint("南塔");
+    const double C = std::hypot(south.m_Y - north.m_Y, south.m_X - north.m_X);
+    const double d1 = 781.4856, d2 = 901.4393;  // 北塔 to 新村 and 新村 to 南塔, as observed forward
+    const double beta = (183 + 14 / 60.0 + 14.80 / 3600) * kPi / 180;  // between 南塔 and 北塔 at 新村
+    const double c = std::sqrt(d1 * d1 + d2 * d2 - 2 * d1 * d2 * std::cos(beta));
+    g_SelectedLoop = ConditionIndex(doc, 6, "北塔-新村-南塔") + 1;
+    ASSERT_TRUE(doc.NonOrientedTraverseMisclosure());
+    EXPECT_NEAR(doc.m_Fx, (C - c) * (south.m_X - north.m_X) / C, 1e-8);
+    EXPECT_NEAR(doc.m_Fy, (C - c) * (south.m_Y - north.m_Y) / C, 1e-8);
+    EXPECT_NEAR(doc.m_SumS, d1 + d2, 1e-9);
+
+    const CStation dongba = *doc.FindPoint("东坝");
+    doc.OnCalcLsq();
+    ASSERT_TRUE(doc.HasPlaneResult());
+    EXPECT_GT(std::hypot(doc.FindPoint("东坝")->m_Y - dongba.m_Y, doc.FindPoint("东坝")->m_X - dongba.m_X), 0.001);
+    EXPECT_EQ(statistics("after.txt"), before);
+}
+
+// 无定向导线坐标推算 on a straight traverse A-N1-N2-B along the east axis whose middle side was measured
+// 30 mm long, then the misclosures: the line between the two known ends is found and closes by those
+// 30 mm on the start, in the report and in the statistics file alike.
+TEST(MisclosureCommand, NonOrientedTraverseCommandThenTheMisclosures) {
+    testutil::TempDir dir;
+    CRecordingUi ui;
+    CBreskDoc doc;
+    doc.m_Stations = {Point("A", 10, 0, 0), Point("N1", 0, 300, 0), Point("N2", 0, 600, 0), Point("B", 10, 900, 0)};
+    See(doc, "A", "N1", 0, 300);
+    See(doc, "N1", "A");
+    See(doc, "N1", "N2", 0, 300.030);
+    See(doc, "N2", "N1");
+    See(doc, "N2", "B", 0, 300);
+    for (int i : {1, 2}) doc.m_Stations[i].m_Y = doc.m_Stations[i].m_X = 0;
+    doc.OnCalcNonorientedTraverse();
+    ASSERT_EQ(doc.m_NonOriented, 1);
+    EXPECT_NEAR(doc.m_Stations[2].m_Y, 600.030, 1e-9);
+    doc.OnCalcMisclosure();
+    ASSERT_EQ(doc.m_Conditions.size(), 1u);
+    EXPECT_EQ(doc.m_Conditions[0].PathText(), "B-N2-N1-A");
+    // Carried from B westward, A comes out 30 mm beyond its place: known minus computed is +30 mm east.
+    const std::string fx = "fx=0.000(m),fy=0.030(m),fd=0.030(m)", s = "[s]=900.030(m),k=1/30000,平均边长=300.010(m)";
+    EXPECT_EQ(ReportBlock(doc, 0),
+              (std::vector<std::string>{"序号:<1>", "几何条件:无定向导线", "路径：[B-N2-N1-A]", fx, s}));
+    ui.files.push_back(dir.File("s.txt"));
+    doc.OnResultExportMisclosure();
+    const std::string S = std::string(50, '=') + "\r\n";
+    EXPECT_EQ(bresk::GbkToUtf8(testutil::ReadBytes(dir.File("s.txt"))),
+              "[闭合差统计表]\r\n" + S + "序号:<1>\t\t几何条件:无定向导线\r\n路径:B-N2-N1-A\r\n" + fx + "\r\n" + s + "\r\n" + S);
 }
 
 TEST(MisclosureCommand, AbsurdDirectionIsRefusedAndComputesToNothingUndefined) {

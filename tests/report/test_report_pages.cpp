@@ -592,7 +592,7 @@ TEST_F(PagesTest, OnePassOverThePagesAgreesWithEachPage) {
 // page of the height results opens with a station row, and every page of the closure report with a
 // condition's serial and ends with the rule that closes a condition's lines.
 TEST_F(PagesTest, SampleReportsKeepTheirBlocks) {
-    const std::pair<const char*, int> samples[] = {{"combined", 15}, {"levelling", 6}, {"traverse", 7}, {"triangulation", 11}};
+    const std::pair<const char*, int> samples[] = {{"combined", 14}, {"levelling", 6}, {"traverse", 7}, {"triangulation", 11}};
     for (auto [name, pages] : samples) {
         doc.DeleteContents();
         ASSERT_TRUE(doc.OpenDataFile(testutil::SourcePath(std::string("examples/") + name + ".txt")));
