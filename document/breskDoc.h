@@ -71,6 +71,10 @@ public:
     // The height difference every height computation uses (m): the computed one when there is one, else
     // the observed one.
     double WorkingHeightDiff() const { return m_TrigHeightDiff.value_or(m_HeightDiff); }
+    // Whether the observation holds a height difference. A computed one is a value whatever it is, 0
+    // included (flat ground, or a reciprocal mean that rounds to 0.0000); an observed 0 is none, as the
+    // project file holds no height difference as an empty field.
+    bool HasHeightDiff() const { return m_TrigHeightDiff.has_value() || m_HeightDiff != 0; }
     // Whether the working height difference is the mean of a reciprocal pair the heighting averaged.
     bool IsAveragedLeg() const { return m_TrigHeightDiff && m_TrigPairMean; }
 
@@ -479,7 +483,7 @@ public:
     //   column 2: the distance residual, metres (adjusted minus observed), of every observation with a
     //             raw distance above 0;
     //   column 3: the height-difference residual, metres (adjusted minus observed), of every observation
-    //             with a non-zero working height difference (CObservation::WorkingHeightDiff).
+    //             that holds a height difference (CObservation::HasHeightDiff).
     // m_PlaneM0 and m_HeightM0: >= 0 the unit-weight error; -1 no result; kM0NotAvailable when the solve
     // succeeded but the network has no redundant observation, so the unit-weight error and every figure
     // scaled by it (point and side errors, ellipses, maxima) do not exist.
@@ -494,7 +498,7 @@ public:
         return observation == 0 || station.m_Obs[observation].m_RedDirection != 0;
     }
     static bool HasDistanceRow(const CObservation& o) { return o.m_Distance > 0; }
-    static bool HasHeightDiffRow(const CObservation& o) { return o.WorkingHeightDiff() != 0; }
+    static bool HasHeightDiffRow(const CObservation& o) { return o.HasHeightDiff(); }
 
     // One plane pass: equations linearised at the current coordinates, every station's orientation
     // eliminated, solve, coordinates corrected (and written to the station list), residuals, m_PlaneM0.
@@ -565,8 +569,9 @@ public:
     // Smallest S / mS of the side table as ComputeSidePrecision left it; 0 without a plane-known point or
     // without a side that has one.
     double MaxSideRatioError() const;
-    // Whether any counted point has an observation with a raw direction (kind 1), distance (kind 2) or
-    // working height difference (kind 3) whose absolute value is above 0.
+    // Whether any counted point has an observation with a raw direction (kind 1) or distance (kind 2)
+    // whose absolute value is above 0, or that holds a height difference (kind 3,
+    // CObservation::HasHeightDiff).
     bool HasObservations(int kind) const;
 
     // Error ellipse of a point, or relative ellipse of two points, from the unit-weight error m0 and the

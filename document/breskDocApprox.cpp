@@ -40,7 +40,7 @@ constexpr int kHeightPassLimit = 1000;    // heights: failure when the count bef
 // The first observation of `from` toward `to` that holds a height difference, or null.
 const CObservation* FirstHeightDiff(const CStation& from, const CStation& to) {
     for (const CObservation& o : from.m_Obs)
-        if (o.m_Target == to.m_Name && o.WorkingHeightDiff() != 0) return &o;
+        if (o.m_Target == to.m_Name && o.HasHeightDiff()) return &o;
     return nullptr;
 }
 
@@ -334,7 +334,7 @@ bool CBreskDoc::CheckReciprocalHeights() {
             if (m_LevelorAngle) continue;
             const double hji = reverse->WorkingHeightDiff();
             for (const CObservation& o : I.m_Obs) {
-                if (o.m_Target != J.m_Name || o.WorkingHeightDiff() == 0) continue;
+                if (o.m_Target != J.m_Name || !o.HasHeightDiff()) continue;
                 const double tolerance = c * std::sqrt(o.m_Distance / 1000) / 1000;  // metres
                 if (std::fabs(o.WorkingHeightDiff() + hji) > tolerance &&
                     listed.insert({std::min(i, j), std::max(i, j)}).second)

@@ -176,7 +176,7 @@ bool CBreskDoc::CheckData() {
                                  bresk::QuotedText(o.m_Target).c_str()));
             // A height difference is weighted by its section length or set-up count; without a positive
             // one the height solve would divide by zero.
-            if (o.WorkingHeightDiff() != 0 && o.m_Distance <= 0)
+            if (o.HasHeightDiff() && o.m_Distance <= 0)
                 report(i, Format("第%d个测站点：\"%s\"的第%d个观测值有高差但距离(或测站数)不大于0！", i + 1, name, no));
             // A length below zero is a typing slip: the traverse computations would take it for "no
             // distance" and the adjustment for a side pointing backwards.

@@ -421,8 +421,8 @@ bool CBreskDoc::HasObservations(int kind) const {
     const int n = std::min<int>(m_StationCount, static_cast<int>(m_Stations.size()));
     for (int i = 0; i < n; ++i)
         for (const CObservation& o : m_Stations[i].m_Obs) {
-            const double v = kind == 1 ? o.m_Direction : kind == 2 ? o.m_Distance : o.WorkingHeightDiff();
-            if (std::fabs(v) > 0) return true;
+            const bool held = kind == 3 ? o.HasHeightDiff() : std::fabs(kind == 1 ? o.m_Direction : o.m_Distance) > 0;
+            if (held) return true;
         }
     return false;
 }

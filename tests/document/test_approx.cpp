@@ -816,6 +816,64 @@ TEST(TrigHeighting, AnEmptyLegLeavesThePairToATypedReverse) {
     }
 }
 
+// A sight that computes to exactly 0 (level, its target height the instrument height plus the curvature
+// term) is a height difference of 0, not a missing one. P (105 m, from K both ways) sights Q so; Q has no
+// instrument height and holds nothing toward P, and neither P nor Q has a known height: the pair was
+// observed one way, from P, whichever comes first in the list, and Q lies level with P. Under one-way
+// heighting the same sight reaches Q alone, and under levelling a 0 typed in its place is none.
+TEST(TrigHeighting, ALegComputedAsZeroIsASight) {
+    // The target height that cancels the rest of the formula to the last bit (a level sight's angle, as
+    // the heighting converts it, is 1e-7" above the horizon).
+    const double v = std::tan(CBreskDoc::DmsToRad(0)) * 1000 + 0.42 * 1000.0 * 1000.0 / 6370000 + 1.5;
+    const std::string none = "数据不够，至少有一个点无法推算出高程！\n下列点无法由已知点和观测值推算出高程：\nQ\n";
+    const struct {
+        const char* what;
+        bool trig, twoWay, levelFirst;
+        std::vector<std::string> texts;
+        double HP, m0;  // P's approximate height; the height unit-weight error
+    } cases[] = {
+        // K–P averaged and P→Q: two observations for two unknowns.
+        {"two-way, P first", true, true, true, {}, 105, CBreskDoc::kM0NotAvailable},
+        {"two-way, Q first", true, true, false, {}, 105, CBreskDoc::kM0NotAvailable},
+        // K→P and P→K each, 2 mm either side of 5 m over 1 km, and P→Q: a redundancy of one.
+        {"one-way", true, false, true, {}, 104.998, std::sqrt(2 * 0.002 * 0.002)},
+        {"levelling, 0 typed", false, false, true, {none}, 0, 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        CRecordingUi ui;
+        CBreskDoc doc;
+        doc.DeleteContents();
+        doc.m_LevelorAngle = k.trig;
+        doc.m_MothedLevel = k.twoWay;
+        CStation K = Point("K", 11, 0, 0, 100), P = Point("P", 10, 0, 1000), Q = Point("Q", 10, 1000, 1000);
+        K.m_InstHeight = P.m_InstHeight = 1.5;
+        K.m_Obs = {Sight("P", VertFor(5.002, 1000, 1.5, 1.5), 1000, 1.5)};
+        P.m_Obs = {Sight("K", VertFor(-4.998, 1000, 1.5, 1.5), 1000, 1.5), Sight("Q", 0, 1000, v)};
+        if (!k.trig) P.m_Obs = {Obs("K", 0, 1000, -5), Obs("Q", 0, 1000, 0)};
+        Q.m_Obs = {Obs("P", 0, 1000)};
+        doc.m_Stations = k.levelFirst ? std::vector<CStation>{K, P, Q} : std::vector<CStation>{K, Q, P};
+        Approximate(doc);
+        EXPECT_EQ(ui.Texts(), k.texts);
+        if (!k.texts.empty()) {
+            EXPECT_EQ(doc.m_ApproxReady, 0);
+            continue;
+        }
+        const CObservation& pq = At(doc, "P").m_Obs[1];
+        ASSERT_TRUE(pq.m_TrigHeightDiff.has_value());
+        EXPECT_EQ(*pq.m_TrigHeightDiff, 0.0);
+        EXPECT_FALSE(pq.IsAveragedLeg());
+        ASSERT_EQ(doc.m_ApproxReady, 1);
+        EXPECT_NEAR(At(doc, "P").m_H, k.HP, 1e-9);
+        EXPECT_NEAR(At(doc, "Q").m_H, At(doc, "P").m_H, 1e-12);
+        doc.OnCalcLsq();
+        EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+        EXPECT_NEAR(At(doc, "P").m_H, 105, 1e-9);
+        EXPECT_NEAR(At(doc, "Q").m_H, 105, 1e-9);
+        EXPECT_NEAR(doc.m_HeightM0, k.m0, 1e-8);  // the angles VertFor gives hold 5.002 and -4.998 to 1e-9
+    }
+}
+
 // The two-way tolerance comes from the side's length as measured at the end visited first, and from the
 // other end's when that one has none: legs 38 mm apart pass over 1,000 m (40 mm allowed) and are asked
 // about over 810 m (36 mm).

@@ -260,9 +260,9 @@ inline PlaneCheck IndependentPlane(const CBreskDoc& doc) {
 }
 
 // Height network with the new heights (array order) as unknowns and one row per height difference (the
-// working one, computed by the trigonometric heighting or else observed; non-zero), weight 1/L with L the
-// raw distance in km (LevelMethod 0) or the set-up count, a pair the two-way trigonometric heighting
-// averaged (CObservation::IsAveragedLeg) making one row of both weights;
+// working one: computed by the trigonometric heighting, 0 included, or else observed and non-zero),
+// weight 1/L with L the raw distance in km (LevelMethod 0) or the set-up count, a pair the two-way
+// trigonometric heighting averaged (CObservation::IsAveragedLeg) making one row of both weights;
 // m0 = sqrt([pvv] / (rows - u)).
 struct HeightCheck {
     std::vector<double> H;  // adjusted heights of the new points, array order
@@ -286,6 +286,7 @@ inline HeightCheck IndependentHeights(const CBreskDoc& doc) {
     // Two-way trigonometric heighting leaves a reciprocal pair it averaged as ±(its mean): one
     // observation, one row with the weights of both legs.
     const bool averaged = doc.m_LevelorAngle && doc.m_MothedLevel;
+    auto holds = [](const CObservation& o) { return o.m_TrigHeightDiff.has_value() || o.m_HeightDiff != 0; };
     auto rows = [&](const std::vector<double>& xs) {
         std::vector<Row> eq;
         std::vector<std::vector<bool>> merged(n);
@@ -293,7 +294,7 @@ inline HeightCheck IndependentHeights(const CBreskDoc& doc) {
         for (int s = 0; s < n; ++s)
             for (size_t j = 0; j < doc.m_Stations[s].m_Obs.size(); ++j) {
                 const CObservation& o = doc.m_Stations[s].m_Obs[j];
-                if (o.WorkingHeightDiff() == 0 || merged[s][j]) continue;
+                if (!holds(o) || merged[s][j]) continue;
                 const int t = Find(doc, o.m_Target);
                 Row r;
                 if (col[t] >= 0) r.a.push_back({col[t], 1.0});
