@@ -911,7 +911,10 @@ TEST(TrigHeighting, TwoWayToleranceFromTheDistanceOfTheFirstLeg) {
 // left out (six pairs observed one way), the distance 西岭→南塔 left out, or both legs of 南塔–新村. The
 // pairs with a leg that cannot be computed ask nothing, and the adjustment agrees with an independent
 // solve of the legs that were computed (one row each) and the averaged pairs, within a few millimetres of
-// the heights the whole sample gives. With neither leg of a pair, the message names it.
+// the heights the whole sample gives. With neither leg of a pair, the message names it. With 新村's six
+// legs typed instead (the true height differences to 0.1 mm), each of its pairs is one typed and one
+// computed leg, averaged into one observation: 15 observations, 6 unknowns, m0 11.653 mm/√km (counted as
+// two observations each, the pairs would make it 9.026).
 TEST(TrigHeighting, CombinedSampleWithLegsThatCannotBeComputed) {
     auto edited = [](const std::vector<std::pair<std::string, std::string>>& changes) {
         std::string text = bresk::GbkToUtf8(testutil::ReadBytes(testutil::SourcePath("examples/combined.txt")));
@@ -925,6 +928,15 @@ TEST(TrigHeighting, CombinedSampleWithLegsThatCannotBeComputed) {
     const std::string noInstrument = "\n新村,00,,,,1.483000,,", noInstrumentTo = "\n新村,00,,,,,,";
     const std::string westSouth = "\n西岭,南塔,,895.042500,", westSouthTo = "\n西岭,南塔,,,";
     const std::string southNew = "\n南塔,新村,47.434620,901.444600,", southNewTo = "\n南塔,新村,47.434620,,";
+    std::vector<std::pair<std::string, std::string>> typedLegs = {{noInstrument, noInstrumentTo}};
+    for (const auto& [leg, typed] : std::vector<std::pair<std::string, std::string>>{
+             {"\n新村,南塔,,901.439300,", "-72.2087"},
+             {"\n新村,西岭,65.402800,726.865100,", "-25.7483"},
+             {"\n新村,岔口,110.575310,630.788600,", "12.4728"},
+             {"\n新村,北塔,183.141480,781.483000,", "54.9632"},
+             {"\n新村,果园,233.102330,745.864300,", "28.8405"},
+             {"\n新村,石桥,315.310740,637.703600,", "-54.2686"}})
+        typedLegs.emplace_back(leg, leg + typed);
     testutil::TempDir dir;
     CBreskDoc whole;
     {
@@ -938,12 +950,14 @@ TEST(TrigHeighting, CombinedSampleWithLegsThatCannotBeComputed) {
         const char* what;
         std::vector<std::pair<std::string, std::string>> changes;
         std::string message;  // "" when it adjusts
+        double m0;            // the height unit-weight error (m) when it is stated, else 0
     } cases[] = {
-        {"新村 without instrument height", {{noInstrument, noInstrumentTo}}, ""},
-        {"西岭→南塔 without distance", {{westSouth, westSouthTo}}, ""},
+        {"新村 without instrument height", {{noInstrument, noInstrumentTo}}, "", 0},
+        {"西岭→南塔 without distance", {{westSouth, westSouthTo}}, "", 0},
         {"南塔–新村 without either leg",
          {{noInstrument, noInstrumentTo}, {southNew, southNewTo}},
-         "您选择的是往返观测，在测站:新村到照准点:南塔无高差数据，计算不能继续进行！"},
+         "您选择的是往返观测，在测站:新村到照准点:南塔无高差数据，计算不能继续进行！", 0},
+        {"新村 without instrument height, its six legs typed", typedLegs, "", 0.011653},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -971,6 +985,14 @@ TEST(TrigHeighting, CombinedSampleWithLegsThatCannotBeComputed) {
             EXPECT_NEAR(st.m_H, whole.m_Stations[i].m_H, 0.005) << st.m_Name;
         }
         EXPECT_NEAR(doc.m_HeightM0, ref.m0, 1e-7);
+        if (c.m0 > 0) {
+            EXPECT_NEAR(doc.m_HeightM0, c.m0, 5e-7);
+            for (const CStation& st : doc.m_Stations)
+                for (const CObservation& o : st.m_Obs)
+                    if (st.m_Name == "新村" || o.m_Target == "新村") {
+                        EXPECT_TRUE(o.IsAveragedLeg()) << st.m_Name << "→" << o.m_Target;
+                    }
+        }
     }
 }
 
