@@ -377,9 +377,23 @@ public:
     // also below 0, vertical angles 90° or more from the horizon), and values beyond physical bounds: lengths over 1000 km, heights, instrument and
     // signal heights beyond ±10 km, height differences beyond ±20 km, known coordinates beyond ±1e9 m.
     // Every problem goes into one "数据错误" box and the offending rows of the station list are selected.
+    // Data without a problem may still hold levelling sections that take no part in the adjustment: with
+    // heights by levelling, where the counts call for the height part alone, a section with a length (or
+    // set-up count) but no height difference (none typed, or 0, which the file holds as an empty field).
+    // They are named, as the problems are, in a note that lets the computation go on; the note is shown
+    // when what it says differs from what it said last (so once, not before every command), and again
+    // after new or open.
     bool CheckData();
     // Sets m_PointCount, m_KnownPlane, m_KnownHeight, m_UnknownPlane, m_UnknownHeight, m_StationCount.
     void CountPoints();
+    // The parts of the approximations and the adjustment for n counted points of which up have unknown
+    // plane coordinates and uh unknown heights: the plane part alone when some plane coordinates are known
+    // and the heights are all known or none is; else the height part alone when some heights are known
+    // and the plane coordinates are all known or none is.
+    static bool PlanePartAlone(int n, int up, int uh) { return up < n && (uh == 0 || uh == n); }
+    static bool HeightPartAlone(int n, int up, int uh) {
+        return !PlanePartAlone(n, up, uh) && uh < n && (up == 0 || up == n);
+    }
 
     // ---- preliminary reductions and the Gauss inverse projection ----
     // Command 平差/选择概算...: validation, the reduction dialog (CDocUi::PrelimReductionDialog), then (on
@@ -920,6 +934,7 @@ private:
     std::vector<std::string> m_ReadProblemTexts;  // what became of each line of m_ReadProblems
     std::vector<int> m_ReadLosses;
     std::string m_ReadPath;  // the file of m_ReadLosses
+    std::string m_IdleSectionsNoted;  // the data check's last note of levelling sections without a part
 };
 
 // The one document, valid from its construction to exit.

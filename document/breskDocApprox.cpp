@@ -208,11 +208,11 @@ void PolarPass(CBreskDoc& doc, int n) {
 
 void CBreskDoc::RunApproximationCase() {
     const int n = m_PointCount, up = m_UnknownPlane, uh = m_UnknownHeight;
-    if (up < n && (uh == 0 || uh == n)) {
+    if (PlanePartAlone(n, up, uh)) {
         ComputeApproxCoords();
         return;
     }
-    if (uh < n && (up == 0 || up == n)) {
+    if (HeightPartAlone(n, up, uh)) {
         // The plane coordinates are all known or none is: the plane part has nothing to place, and the
         // heights alone decide whether the adjustment may run.
         m_ApproxReady = 1;

@@ -295,8 +295,8 @@ void CBreskDoc::OnCalcLsq() {
     CProgress work("正在平差计算……", 0, true);
     const int n = m_PointCount, up = m_UnknownPlane, uh = m_UnknownHeight;
     bool plane = false, height = false;
-    if (up < n && (uh == 0 || uh == n)) plane = true;
-    else if (uh < n && (up == 0 || up == n)) height = true;
+    if (PlanePartAlone(n, up, uh)) plane = true;
+    else if (HeightPartAlone(n, up, uh)) height = true;
     else if (m_KnownPlane > 0 && m_KnownHeight > 0) plane = height = true;
     // The old cofactors of the parts that run are set aside, to come back if the command fails.
     CAdjustState before;

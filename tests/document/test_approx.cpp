@@ -739,7 +739,9 @@ TEST(TrigHeighting, ALevelSightIsASightLikeAnyOther) {
         {"levelling: the height difference levelled", LevelSightProject(false, false, "[OBSER]\nT1,T2,,500.000000,0.020000,,0,1.500000,,,\n"),
          {}, {}, 100.02},
         {"levelling: nothing levelled", LevelSightProject(false, false, level), {},
-         {"数据不够，至少有一个点无法推算出高程！\n下列点无法由已知点和观测值推算出高程：\nT2\n"}, 0},
+         {"第1个测站点：\"T1\"的第1个观测值（照准点\"T2\"）有距离(或测站数)但高差为空或为0，不参加平差！\n",
+          "数据不够，至少有一个点无法推算出高程！\n下列点无法由已知点和观测值推算出高程：\nT2\n"},
+         0},
     };
     testutil::TempDir dir;
     for (const Case& c : cases) {

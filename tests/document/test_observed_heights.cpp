@@ -226,7 +226,8 @@ TEST_F(ObservedHeights, InputsTakenAwayTakeTheComputedValueWithThem) {
 
 // The computed height differences belong to the trigonometric heighting: a scheme changed to levelling
 // drops them, so the levelling takes the observed ones (B's height from the recorded A-B, C's from the
-// recorded C-D), and changed back the approximations compute them again.
+// recorded C-D), the data check naming the sections that hold none, and changed back the approximations
+// compute them again.
 TEST_F(ObservedHeights, SchemeChangedToLevellingTakesTheObservedValues) {
     CRecordingUi ui;
     Fixture(0);
@@ -251,7 +252,12 @@ TEST_F(ObservedHeights, SchemeChangedToLevellingTakesTheObservedValues) {
     ExpectNear(Working(doc), kSchemes[1].working, 1e-9);
     EXPECT_NEAR(doc.m_Stations[1].m_H, 100 - hBA, 1e-9);
     EXPECT_EQ(Observed(doc), kObserved);
-    EXPECT_TRUE(ui.Texts().empty()) << ui.Texts()[0];
+    std::string idle;
+    for (const char* line : {"2个测站点：\"B\"的第1个观测值（照准点\"A\"）", "2个测站点：\"B\"的第2个观测值（照准点\"C\"）",
+                             "3个测站点：\"C\"的第1个观测值（照准点\"B\"）", "4个测站点：\"D\"的第1个观测值（照准点\"C\"）",
+                             "4个测站点：\"D\"的第2个观测值（照准点\"A\"）"})
+        idle += std::string("第") + line + "有距离(或测站数)但高差为空或为0，不参加平差！\n";
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{idle});
 }
 
 // Flat ground: A (100 m) and B sight each other over 1 km under the same −13.60", so the pair's mean is
