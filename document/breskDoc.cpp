@@ -102,6 +102,7 @@ void CBreskDoc::DeleteContents() {
     // What the last file held beside the project belongs to that file.
     m_KeptLines = CKeptLines();
     m_ReadLosses.clear();
+    m_IdleSectionsNoted.clear();
     m_Conditions.clear();
     m_MisclosureRows.clear();
     m_ClosureLines.clear();

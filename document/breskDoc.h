@@ -71,6 +71,10 @@ public:
     // The height difference every height computation uses (m): the computed one when there is one, else
     // the observed one.
     double WorkingHeightDiff() const { return m_TrigHeightDiff.value_or(m_HeightDiff); }
+    // Whether the observation holds a height difference. A computed one is a value whatever it is, 0
+    // included (flat ground, or a reciprocal mean that rounds to 0.0000); an observed 0 is none, as the
+    // project file holds no height difference as an empty field.
+    bool HasHeightDiff() const { return m_TrigHeightDiff.has_value() || m_HeightDiff != 0; }
     // Whether the working height difference is the mean of a reciprocal pair the heighting averaged.
     bool IsAveragedLeg() const { return m_TrigHeightDiff && m_TrigPairMean; }
 
@@ -373,9 +377,23 @@ public:
     // also below 0, vertical angles 90° or more from the horizon), and values beyond physical bounds: lengths over 1000 km, heights, instrument and
     // signal heights beyond ±10 km, height differences beyond ±20 km, known coordinates beyond ±1e9 m.
     // Every problem goes into one "数据错误" box and the offending rows of the station list are selected.
+    // Data without a problem may still hold levelling sections that take no part in the adjustment: with
+    // heights by levelling, where the counts call for the height part alone, a section with a length (or
+    // set-up count) but no height difference (none typed, or 0, which the file holds as an empty field).
+    // They are named, as the problems are, in a note that lets the computation go on; the note is shown
+    // when what it says differs from what it said last (so once, not before every command), and again
+    // after new or open.
     bool CheckData();
     // Sets m_PointCount, m_KnownPlane, m_KnownHeight, m_UnknownPlane, m_UnknownHeight, m_StationCount.
     void CountPoints();
+    // The parts of the approximations and the adjustment for n counted points of which up have unknown
+    // plane coordinates and uh unknown heights: the plane part alone when some plane coordinates are known
+    // and the heights are all known or none is; else the height part alone when some heights are known
+    // and the plane coordinates are all known or none is.
+    static bool PlanePartAlone(int n, int up, int uh) { return up < n && (uh == 0 || uh == n); }
+    static bool HeightPartAlone(int n, int up, int uh) {
+        return !PlanePartAlone(n, up, uh) && uh < n && (up == 0 || up == n);
+    }
 
     // ---- preliminary reductions and the Gauss inverse projection ----
     // Command 平差/选择概算...: validation, the reduction dialog (CDocUi::PrelimReductionDialog), then (on
@@ -479,7 +497,7 @@ public:
     //   column 2: the distance residual, metres (adjusted minus observed), of every observation with a
     //             raw distance above 0;
     //   column 3: the height-difference residual, metres (adjusted minus observed), of every observation
-    //             with a non-zero working height difference (CObservation::WorkingHeightDiff).
+    //             that holds a height difference (CObservation::HasHeightDiff).
     // m_PlaneM0 and m_HeightM0: >= 0 the unit-weight error; -1 no result; kM0NotAvailable when the solve
     // succeeded but the network has no redundant observation, so the unit-weight error and every figure
     // scaled by it (point and side errors, ellipses, maxima) do not exist.
@@ -497,7 +515,7 @@ public:
         return observation == 0 || station.m_Obs[observation].m_RedDirection != 0;
     }
     static bool HasDistanceRow(const CObservation& o) { return o.m_Distance > 0; }
-    static bool HasHeightDiffRow(const CObservation& o) { return o.WorkingHeightDiff() != 0; }
+    static bool HasHeightDiffRow(const CObservation& o) { return o.HasHeightDiff(); }
 
     // One plane pass: equations linearised at the current coordinates, every station's orientation
     // eliminated, solve, coordinates corrected (and written to the station list), residuals, m_PlaneM0.
@@ -574,8 +592,9 @@ public:
     // Smallest S / mS of the side table as ComputeSidePrecision left it; 0 without a plane-known point or
     // without a side that has one.
     double MaxSideRatioError() const;
-    // Whether any counted point has an observation with a raw direction (kind 1), distance (kind 2) or
-    // working height difference (kind 3) whose absolute value is above 0.
+    // Whether any counted point has an observation with a raw direction (kind 1) or distance (kind 2)
+    // whose absolute value is above 0, or that holds a height difference (kind 3,
+    // CObservation::HasHeightDiff).
     bool HasObservations(int kind) const;
 
     // Error ellipse of a point, or relative ellipse of two points, from the unit-weight error m0 and the
@@ -942,6 +961,7 @@ private:
     std::vector<std::string> m_ReadProblemTexts;  // what became of each line of m_ReadProblems
     std::vector<int> m_ReadLosses;
     std::string m_ReadPath;  // the file of m_ReadLosses
+    std::string m_IdleSectionsNoted;  // the data check's last note of levelling sections without a part
 };
 
 // The one document, valid from its construction to exit.

@@ -40,7 +40,7 @@ constexpr int kHeightPassLimit = 1000;    // heights: failure when the count bef
 // The first observation of `from` toward `to` that holds a height difference, or null.
 const CObservation* FirstHeightDiff(const CStation& from, const CStation& to) {
     for (const CObservation& o : from.m_Obs)
-        if (o.m_Target == to.m_Name && o.WorkingHeightDiff() != 0) return &o;
+        if (o.m_Target == to.m_Name && o.HasHeightDiff()) return &o;
     return nullptr;
 }
 
@@ -208,11 +208,11 @@ void PolarPass(CBreskDoc& doc, int n) {
 
 void CBreskDoc::RunApproximationCase() {
     const int n = m_PointCount, up = m_UnknownPlane, uh = m_UnknownHeight;
-    if (up < n && (uh == 0 || uh == n)) {
+    if (PlanePartAlone(n, up, uh)) {
         ComputeApproxCoords();
         return;
     }
-    if (uh < n && (up == 0 || up == n)) {
+    if (HeightPartAlone(n, up, uh)) {
         // The plane coordinates are all known or none is: the plane part has nothing to place, and the
         // heights alone decide whether the adjustment may run.
         m_ApproxReady = 1;
@@ -334,7 +334,7 @@ bool CBreskDoc::CheckReciprocalHeights() {
             if (m_LevelorAngle) continue;
             const double hji = reverse->WorkingHeightDiff();
             for (const CObservation& o : I.m_Obs) {
-                if (o.m_Target != J.m_Name || o.WorkingHeightDiff() == 0) continue;
+                if (o.m_Target != J.m_Name || !o.HasHeightDiff()) continue;
                 const double tolerance = c * std::sqrt(o.m_Distance / 1000) / 1000;  // metres
                 if (std::fabs(o.WorkingHeightDiff() + hji) > tolerance &&
                     listed.insert({std::min(i, j), std::max(i, j)}).second)

@@ -114,6 +114,20 @@ const SchemeError kSchemeErrors[] = {
     {&CBreskDoc::m_DisError, "边长中误差", kMaxSideError, "(mm)"},
 };
 
+// The points CountPoints counts: the named ones, and the plane-known and height-known ones among all.
+struct PointCounts {
+    int named = 0, knownPlane = 0, knownHeight = 0;
+};
+PointCounts CountOf(const std::vector<CStation>& points) {
+    PointCounts c;
+    for (const CStation& st : points) {
+        if (st.m_Type == 1 || st.m_Type == 11) ++c.knownHeight;
+        if (st.m_Type == 10 || st.m_Type == 11) ++c.knownPlane;
+        if (!st.m_Name.empty()) ++c.named;
+    }
+    return c;
+}
+
 }  // namespace
 
 bool CBreskDoc::CheckData() {
@@ -131,6 +145,13 @@ bool CBreskDoc::CheckData() {
                             bresk::ShortestText(e.bound).c_str(), e.unit));
     }
     const int n = static_cast<int>(m_Stations.size());
+    // Levelling sections that take no part: with heights by levelling and the height part alone, a
+    // distance serves no plane part, and a section without a height difference gives no equation, so its
+    // loops cannot close and the adjustment leaves it out.
+    const PointCounts counts = CountOf(m_Stations);
+    const bool levellingAlone = m_LevelorAngle == 0 && HeightPartAlone(counts.named, counts.named - counts.knownPlane,
+                                                                        counts.named - counts.knownHeight);
+    CMessageList idle;
     // The positions of each name in array order: duplicates and unknown targets are found by look-up, and
     // a name is reported once with all its positions, so the check costs what the points and observations
     // cost, whatever the size of the network and however many points share a name.
@@ -176,12 +197,16 @@ bool CBreskDoc::CheckData() {
                                  bresk::QuotedText(o.m_Target).c_str()));
             // A height difference is weighted by its section length or set-up count; without a positive
             // one the height solve would divide by zero.
-            if (o.WorkingHeightDiff() != 0 && o.m_Distance <= 0)
+            if (o.HasHeightDiff() && o.m_Distance <= 0)
                 report(i, Format("第%d个测站点：\"%s\"的第%d个观测值有高差但距离(或测站数)不大于0！", i + 1, name, no));
             // A length below zero is a typing slip: the traverse computations would take it for "no
             // distance" and the adjustment for a side pointing backwards.
             else if (o.m_Distance < 0)
                 report(i, Format("第%d个测站点：\"%s\"的第%d个观测值距离为负！", i + 1, name, no));
+            else if (levellingAlone && o.m_Distance > 0 && !o.HasHeightDiff())
+                idle.Add(Format("第%d个测站点：\"%s\"的第%d个观测值（照准点\"%s\"）有距离(或测站数)但高差为空或为0，"
+                                "不参加平差！",
+                                i + 1, name, no, bresk::QuotedText(o.m_Target).c_str()));
             auto value = [&](const char* label, const std::string& why) {
                 if (!why.empty())
                     report(i, Format("第%d个测站点：\"%s\"的第%d个观测值（照准点\"%s\"）的%s", i + 1, name, no,
@@ -196,22 +221,24 @@ bool CBreskDoc::CheckData() {
             for (const AngleField& a : kObservationAngles) value(a.label, AngleProblem(o.*a.field, a.vertical));
         }
     }
-    if (text.Empty()) return true;
+    if (text.Empty()) {
+        // The note is told once; data that change what it says bring it again.
+        const std::string note = idle.Text();
+        if (note != m_IdleSectionsNoted) {
+            m_IdleSectionsNoted = note;
+            if (!note.empty()) DocUi().MessageBox(note, std::string(), MsgButtons::Ok, MsgIcon::Information);
+        }
+        return true;
+    }
     DocUi().MessageBox(text.Text(), "数据错误", MsgButtons::Ok, MsgIcon::Stop);
     return false;
 }
 
 void CBreskDoc::CountPoints() {
-    m_PointCount = m_KnownPlane = m_KnownHeight = m_UnknownPlane = m_UnknownHeight = 0;
-    for (const CStation& st : m_Stations) {
-        if (st.m_Type == 1) ++m_KnownHeight;
-        else if (st.m_Type == 10) ++m_KnownPlane;
-        else if (st.m_Type == 11) {
-            ++m_KnownHeight;
-            ++m_KnownPlane;
-        }
-        if (!st.m_Name.empty()) ++m_PointCount;
-    }
+    const PointCounts c = CountOf(m_Stations);
+    m_PointCount = c.named;
+    m_KnownPlane = c.knownPlane;
+    m_KnownHeight = c.knownHeight;
     m_UnknownPlane = m_PointCount - m_KnownPlane;
     m_UnknownHeight = m_PointCount - m_KnownHeight;
     m_StationCount = m_PointCount;

@@ -104,19 +104,15 @@ double CBreskDoc::ObservedDistance(int a, int b, double CObservation::*field) co
 double CBreskDoc::StationHeightDiff(int a, int b) const {
     const CStation &A = m_Stations[a], &B = m_Stations[b];
     if (A.HeightKnown() && B.HeightKnown()) return B.m_H - A.m_H;
-    double h = 0;
+    // The first observation toward the other point decides, as it holds a height difference or not.
     for (const CObservation& o : A.m_Obs)
         if (o.m_Target == B.m_Name) {
-            h = o.WorkingHeightDiff();
+            if (o.HasHeightDiff()) return o.WorkingHeightDiff();
             break;
         }
-    if (h == 0)
-        for (const CObservation& o : B.m_Obs)
-            if (o.m_Target == A.m_Name) {
-                h = -o.WorkingHeightDiff();
-                break;
-            }
-    return h != 0 ? h : kNoHeightDiff;
+    for (const CObservation& o : B.m_Obs)
+        if (o.m_Target == A.m_Name) return o.HasHeightDiff() ? -o.WorkingHeightDiff() : kNoHeightDiff;
+    return kNoHeightDiff;
 }
 
 // ---- pole conditions ----

@@ -308,8 +308,8 @@ void CBreskDoc::OnCalcLsq() {
     CProgress work("正在平差计算……", 0, true);
     const int n = m_PointCount, up = m_UnknownPlane, uh = m_UnknownHeight;
     bool plane = false, height = false;
-    if (up < n && (uh == 0 || uh == n)) plane = true;
-    else if (uh < n && (up == 0 || up == n)) height = true;
+    if (PlanePartAlone(n, up, uh)) plane = true;
+    else if (HeightPartAlone(n, up, uh)) height = true;
     else if (m_KnownPlane > 0 && m_KnownHeight > 0) plane = height = true;
     // The old cofactors of the parts that run are set aside, to come back if the command fails.
     CAdjustState before;
@@ -439,8 +439,8 @@ bool CBreskDoc::HasObservations(int kind) const {
     const int n = std::min<int>(m_StationCount, static_cast<int>(m_Stations.size()));
     for (int i = 0; i < n; ++i)
         for (const CObservation& o : m_Stations[i].m_Obs) {
-            const double v = kind == 1 ? o.m_Direction : kind == 2 ? o.m_Distance : o.WorkingHeightDiff();
-            if (std::fabs(v) > 0) return true;
+            const bool held = kind == 3 ? o.HasHeightDiff() : std::fabs(kind == 1 ? o.m_Direction : o.m_Distance) > 0;
+            if (held) return true;
         }
     return false;
 }

@@ -79,15 +79,16 @@ bool CBreskDoc::ComputeTrigHeightDiffs() {
             CStation& T = m_Stations[t];
             for (CObservation& r : T.m_Obs) {
                 if (r.m_Target != S.m_Name) continue;
-                // o's value: computed, the mean of an earlier pair, or (o not computable) the observed one;
-                // 0 when o holds none.
+                // o's value: computed (0 is a value like any other), the mean of an earlier pair, or (o
+                // not computable) the observed one, of which 0 is none.
+                const bool oHolds = o.HasHeightDiff();
                 const double ho = o.WorkingHeightDiff();
                 double hr = 0;
                 if (!TrigHeightDiff(T, r, hr)) {
                     // A leg that cannot be computed is no measurement. When o holds a height difference the
                     // pair was observed one way, and o stands for it; when r holds an observed one, the
                     // pair is checked from r's end.
-                    if (ho != 0 || r.WorkingHeightDiff() != 0) continue;
+                    if (oHolds || r.HasHeightDiff()) continue;
                     if (r.m_TargetHeight == 0 && !S.HeightKnown() && !T.HeightKnown()) {
                         DocUi().Message("三角高程往返观测，" + QuotedText(o.m_Target) + "照准" + QuotedText(S.m_Name) +
                                         "无观测数据，计算终止！");
@@ -100,7 +101,7 @@ bool CBreskDoc::ComputeTrigHeightDiffs() {
                 if (r.m_TrigHeightDiff) hr = *r.m_TrigHeightDiff;
                 else r.m_TrigHeightDiff = hr;
                 // o cannot be computed and holds nothing: r stands for the pair, with nothing to compare.
-                if (ho == 0) continue;
+                if (!oHolds) continue;
                 // The tolerance from the side's length as measured at o's end, or at r's when o has none.
                 const double D = o.m_Distance > 0 ? o.m_Distance : r.m_Distance;
                 const double d = std::fabs(ho + hr);                      // m
@@ -109,7 +110,7 @@ bool CBreskDoc::ComputeTrigHeightDiffs() {
                     over.Add("三角高程点" + QuotedText(S.m_Name) + "到" + QuotedText(o.m_Target) + "的往返高差较差为:" +
                              Format("%.3f(mm)", 1000 * d) + Format("超出其容许值%.3f(mm)！", W));
                 // The mean to 0.1 mm, with the signs of the two directions; the two legs are now one
-                // observation.
+                // observation, both noted as such. A mean that rounds to 0 stays a computed value.
                 const double m = bresk::AtoF(Format("%.4f", (ho - hr) / 2));
                 o.m_TrigHeightDiff = m;
                 r.m_TrigHeightDiff = -m;

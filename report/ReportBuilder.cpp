@@ -205,7 +205,7 @@ void CReportBuilder::Levelling() {
     for (int i = 0; i < n; ++i) {
         const CStation& st = d.m_Stations[i];
         for (const CObservation& o : st.m_Obs) {
-            if (o.WorkingHeightDiff() == 0) continue;
+            if (!o.HasHeightDiff()) continue;
             CLevelRow row;
             row.m_From = st.m_Name;
             row.m_To = o.m_Target;
@@ -259,7 +259,7 @@ void CReportBuilder::HeightResults() {
         if (st.HeightKnown()) station.m_Remark = kKnownPoint;
         for (size_t j = 0; j < st.m_Obs.size(); ++j) {
             const CObservation& o = st.m_Obs[j];
-            if (o.WorkingHeightDiff() == 0) continue;
+            if (!o.HasHeightDiff()) continue;
             const CObsInfo& k = info[first[i] + j];
             if (!t.m_HeightResultRows.empty()) t.m_HeightResultRows.emplace_back();
             t.m_HeightResultRows.push_back(station);
@@ -378,10 +378,11 @@ std::string CReportBuilder::TwoPointCell(const std::string& item, int p, size_t 
         return o.m_Distance > 0 && plane && Residual(k.disRow, 2, &v) ? Dist(v) : std::string();
     if (item == "边长平差值m")
         return o.m_Distance > 0 && plane && Residual(k.disRow, 2, &v) ? Dist(v + o.m_Distance) : std::string();
+    const bool hasDh = o.HasHeightDiff();
     const double dh = o.WorkingHeightDiff();
-    if (item == "测段高差m") return dh != 0 ? Height(dh) : std::string();
-    if (item == "高差改正数m") return dh != 0 && height && Residual(k.hRow, 3, &v) ? Height(v) : std::string();
-    if (item == "高差平差值m") return dh != 0 && height && Residual(k.hRow, 3, &v) ? Height(v + dh) : std::string();
+    if (item == "测段高差m") return hasDh ? Height(dh) : std::string();
+    if (item == "高差改正数m") return hasDh && height && Residual(k.hRow, 3, &v) ? Height(v) : std::string();
+    if (item == "高差平差值m") return hasDh && height && Residual(k.hRow, 3, &v) ? Height(v + dh) : std::string();
     if (item == "坐标X") return Coord(st.m_X);
     if (item == "坐标Y") return Coord(st.m_Y);
     if (item == "高程H") return Coord(st.m_H);  // with the coordinate decimals

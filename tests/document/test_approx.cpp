@@ -739,7 +739,9 @@ TEST(TrigHeighting, ALevelSightIsASightLikeAnyOther) {
         {"levelling: the height difference levelled", LevelSightProject(false, false, "[OBSER]\nT1,T2,,500.000000,0.020000,,0,1.500000,,,\n"),
          {}, {}, 100.02},
         {"levelling: nothing levelled", LevelSightProject(false, false, level), {},
-         {"数据不够，至少有一个点无法推算出高程！\n下列点无法由已知点和观测值推算出高程：\nT2\n"}, 0},
+         {"第1个测站点：\"T1\"的第1个观测值（照准点\"T2\"）有距离(或测站数)但高差为空或为0，不参加平差！\n",
+          "数据不够，至少有一个点无法推算出高程！\n下列点无法由已知点和观测值推算出高程：\nT2\n"},
+         0},
     };
     testutil::TempDir dir;
     for (const Case& c : cases) {
@@ -816,6 +818,64 @@ TEST(TrigHeighting, AnEmptyLegLeavesThePairToATypedReverse) {
     }
 }
 
+// A sight that computes to exactly 0 (level, its target height the instrument height plus the curvature
+// term) is a height difference of 0, not a missing one. P (105 m, from K both ways) sights Q so; Q has no
+// instrument height and holds nothing toward P, and neither P nor Q has a known height: the pair was
+// observed one way, from P, whichever comes first in the list, and Q lies level with P. Under one-way
+// heighting the same sight reaches Q alone, and under levelling a 0 typed in its place is none.
+TEST(TrigHeighting, ALegComputedAsZeroIsASight) {
+    // The target height that cancels the rest of the formula to the last bit (a level sight's angle, as
+    // the heighting converts it, is 1e-7" above the horizon).
+    const double v = std::tan(CBreskDoc::DmsToRad(0)) * 1000 + 0.42 * 1000.0 * 1000.0 / 6370000 + 1.5;
+    const std::string none = "数据不够，至少有一个点无法推算出高程！\n下列点无法由已知点和观测值推算出高程：\nQ\n";
+    const struct {
+        const char* what;
+        bool trig, twoWay, levelFirst;
+        std::vector<std::string> texts;
+        double HP, m0;  // P's approximate height; the height unit-weight error
+    } cases[] = {
+        // K–P averaged and P→Q: two observations for two unknowns.
+        {"two-way, P first", true, true, true, {}, 105, CBreskDoc::kM0NotAvailable},
+        {"two-way, Q first", true, true, false, {}, 105, CBreskDoc::kM0NotAvailable},
+        // K→P and P→K each, 2 mm either side of 5 m over 1 km, and P→Q: a redundancy of one.
+        {"one-way", true, false, true, {}, 104.998, std::sqrt(2 * 0.002 * 0.002)},
+        {"levelling, 0 typed", false, false, true, {none}, 0, 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        CRecordingUi ui;
+        CBreskDoc doc;
+        doc.DeleteContents();
+        doc.m_LevelorAngle = k.trig;
+        doc.m_MothedLevel = k.twoWay;
+        CStation K = Point("K", 11, 0, 0, 100), P = Point("P", 10, 0, 1000), Q = Point("Q", 10, 1000, 1000);
+        K.m_InstHeight = P.m_InstHeight = 1.5;
+        K.m_Obs = {Sight("P", VertFor(5.002, 1000, 1.5, 1.5), 1000, 1.5)};
+        P.m_Obs = {Sight("K", VertFor(-4.998, 1000, 1.5, 1.5), 1000, 1.5), Sight("Q", 0, 1000, v)};
+        if (!k.trig) P.m_Obs = {Obs("K", 0, 1000, -5), Obs("Q", 0, 1000, 0)};
+        Q.m_Obs = {Obs("P", 0, 1000)};
+        doc.m_Stations = k.levelFirst ? std::vector<CStation>{K, P, Q} : std::vector<CStation>{K, Q, P};
+        Approximate(doc);
+        EXPECT_EQ(ui.Texts(), k.texts);
+        if (!k.texts.empty()) {
+            EXPECT_EQ(doc.m_ApproxReady, 0);
+            continue;
+        }
+        const CObservation& pq = At(doc, "P").m_Obs[1];
+        ASSERT_TRUE(pq.m_TrigHeightDiff.has_value());
+        EXPECT_EQ(*pq.m_TrigHeightDiff, 0.0);
+        EXPECT_FALSE(pq.IsAveragedLeg());
+        ASSERT_EQ(doc.m_ApproxReady, 1);
+        EXPECT_NEAR(At(doc, "P").m_H, k.HP, 1e-9);
+        EXPECT_NEAR(At(doc, "Q").m_H, At(doc, "P").m_H, 1e-12);
+        doc.OnCalcLsq();
+        EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+        EXPECT_NEAR(At(doc, "P").m_H, 105, 1e-9);
+        EXPECT_NEAR(At(doc, "Q").m_H, 105, 1e-9);
+        EXPECT_NEAR(doc.m_HeightM0, k.m0, 1e-8);  // the angles VertFor gives hold 5.002 and -4.998 to 1e-9
+    }
+}
+
 // The two-way tolerance comes from the side's length as measured at the end visited first, and from the
 // other end's when that one has none: legs 38 mm apart pass over 1,000 m (40 mm allowed) and are asked
 // about over 810 m (36 mm).
@@ -853,7 +913,10 @@ TEST(TrigHeighting, TwoWayToleranceFromTheDistanceOfTheFirstLeg) {
 // left out (six pairs observed one way), the distance 西岭→南塔 left out, or both legs of 南塔–新村. The
 // pairs with a leg that cannot be computed ask nothing, and the adjustment agrees with an independent
 // solve of the legs that were computed (one row each) and the averaged pairs, within a few millimetres of
-// the heights the whole sample gives. With neither leg of a pair, the message names it.
+// the heights the whole sample gives. With neither leg of a pair, the message names it. With 新村's six
+// legs typed instead (the true height differences to 0.1 mm), each of its pairs is one typed and one
+// computed leg, averaged into one observation: 15 observations, 6 unknowns, m0 11.653 mm/√km (counted as
+// two observations each, the pairs would make it 9.026).
 TEST(TrigHeighting, CombinedSampleWithLegsThatCannotBeComputed) {
     auto edited = [](const std::vector<std::pair<std::string, std::string>>& changes) {
         std::string text = bresk::GbkToUtf8(testutil::ReadBytes(testutil::SourcePath("examples/combined.txt")));
@@ -867,6 +930,15 @@ TEST(TrigHeighting, CombinedSampleWithLegsThatCannotBeComputed) {
     const std::string noInstrument = "\n新村,00,,,,1.483000,,", noInstrumentTo = "\n新村,00,,,,,,";
     const std::string westSouth = "\n西岭,南塔,,895.042500,", westSouthTo = "\n西岭,南塔,,,";
     const std::string southNew = "\n南塔,新村,47.434620,901.444600,", southNewTo = "\n南塔,新村,47.434620,,";
+    std::vector<std::pair<std::string, std::string>> typedLegs = {{noInstrument, noInstrumentTo}};
+    for (const auto& [leg, typed] : std::vector<std::pair<std::string, std::string>>{
+             {"\n新村,南塔,,901.439300,", "-72.2087"},
+             {"\n新村,西岭,65.402800,726.865100,", "-25.7483"},
+             {"\n新村,岔口,110.575310,630.788600,", "12.4728"},
+             {"\n新村,北塔,183.141480,781.483000,", "54.9632"},
+             {"\n新村,果园,233.102330,745.864300,", "28.8405"},
+             {"\n新村,石桥,315.310740,637.703600,", "-54.2686"}})
+        typedLegs.emplace_back(leg, leg + typed);
     testutil::TempDir dir;
     CBreskDoc whole;
     {
@@ -880,12 +952,14 @@ TEST(TrigHeighting, CombinedSampleWithLegsThatCannotBeComputed) {
         const char* what;
         std::vector<std::pair<std::string, std::string>> changes;
         std::string message;  // "" when it adjusts
+        double m0;            // the height unit-weight error (m) when it is stated, else 0
     } cases[] = {
-        {"新村 without instrument height", {{noInstrument, noInstrumentTo}}, ""},
-        {"西岭→南塔 without distance", {{westSouth, westSouthTo}}, ""},
+        {"新村 without instrument height", {{noInstrument, noInstrumentTo}}, "", 0},
+        {"西岭→南塔 without distance", {{westSouth, westSouthTo}}, "", 0},
         {"南塔–新村 without either leg",
          {{noInstrument, noInstrumentTo}, {southNew, southNewTo}},
-         "您选择的是往返观测，在测站:新村到照准点:南塔无高差数据，计算不能继续进行！"},
+         "您选择的是往返观测，在测站:新村到照准点:南塔无高差数据，计算不能继续进行！", 0},
+        {"新村 without instrument height, its six legs typed", typedLegs, "", 0.011653},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -913,6 +987,14 @@ TEST(TrigHeighting, CombinedSampleWithLegsThatCannotBeComputed) {
             EXPECT_NEAR(st.m_H, whole.m_Stations[i].m_H, 0.005) << st.m_Name;
         }
         EXPECT_NEAR(doc.m_HeightM0, ref.m0, 1e-7);
+        if (c.m0 > 0) {
+            EXPECT_NEAR(doc.m_HeightM0, c.m0, 5e-7);
+            for (const CStation& st : doc.m_Stations)
+                for (const CObservation& o : st.m_Obs)
+                    if (st.m_Name == "新村" || o.m_Target == "新村") {
+                        EXPECT_TRUE(o.IsAveragedLeg()) << st.m_Name << "→" << o.m_Target;
+                    }
+        }
     }
 }
 

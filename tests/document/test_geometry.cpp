@@ -1,5 +1,6 @@
 #include "AngleText.h"
 #include "Gbk.h"
+#include "IndependentLs.h"
 #include "Numbers.h"
 #include "NetFixture.h"
 #include "RecordingUi.h"
@@ -647,6 +648,104 @@ TEST(Validation, AngleWithSixtyOrMoreMinutesInAFileStopsTheCommands) {
             EXPECT_EQ(doc.m_Stations[i].m_Y, before[i].m_Y);
         }
     }
+}
+
+// A levelling section with a length and no height difference (0.0000, which the file holds as an empty
+// field, or empty) takes no part in the adjustment: the data check names it in a note that lets the
+// commands go on, once, not before every command; a project opened again names it again, and data
+// that change what the note says bring it back. Under trigonometric heighting, or where a plane part
+// runs (a distance is a plane observation there), nothing is named.
+TEST(Validation, LevellingSectionsWithoutHeightDifferenceAreNamed) {
+    testutil::TempDir dir;
+    const std::string sample = bresk::GbkToUtf8(testutil::ReadBytes(testutil::SourcePath("examples/levelling.txt")));
+    const std::string section = "\n李庄,赵屯,,2040.400000,3.831800,";
+    ASSERT_NE(sample.find(section), std::string::npos);
+    auto project = [&](const std::string& heightDiff, const std::vector<std::pair<std::string, std::string>>& more = {}) {
+        std::string text = sample;
+        text.replace(text.find(section), section.size(), "\n李庄,赵屯,,2040.400000," + heightDiff + ",");
+        for (const auto& [from, to] : more) {
+            EXPECT_NE(text.find(from), std::string::npos) << from;
+            text.replace(text.find(from), from.size(), to);
+        }
+        const std::string path = dir.File("levelling.txt");
+        testutil::WriteGbkText(path, text);
+        return path;
+    };
+    const std::string note = "第5个测站点：\"李庄\"的第2个观测值（照准点\"赵屯\"）有距离(或测站数)但高差为空或为0，不参加平差！\n";
+    for (const char* zero : {"0.0000", ""}) {
+        SCOPED_TRACE(std::string("李庄→赵屯 \"") + zero + "\"");
+        CRecordingUi ui;
+        CBreskDoc doc;
+        doc.DeleteContents();
+        ASSERT_TRUE(doc.OpenDataFile(project(zero)));
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].text, note);
+        EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Information);
+        EXPECT_EQ(doc.m_ApproxReady, 1);
+        // The misclosures and the adjustment go on without a word; the two loops through the section
+        // cannot close, and the adjustment takes the twelve other sections (against an independent solve).
+        doc.OnCalcMisclosure();
+        EXPECT_EQ(std::count_if(doc.m_MisclosureRows.begin(), doc.m_MisclosureRows.end(),
+                                [](const CMisclosureRow& r) { return r.m_Text[0] == "error"; }),
+                  2);
+        const indep::HeightCheck ref = indep::IndependentHeights(doc);
+        doc.OnCalcLsq();
+        EXPECT_EQ(ui.boxes.size(), 1u);
+        ASSERT_TRUE(doc.HasHeightResult());
+        EXPECT_EQ(doc.m_DisCount, 12);
+        for (int i = 3, k = 0; i < 11; ++i, ++k) EXPECT_NEAR(doc.m_Stations[i].m_H, ref.H[k], 1e-6) << i;
+        EXPECT_NEAR(doc.m_HeightM0, ref.m0, 1e-9);
+
+        // Opened again, the note comes again.
+        ASSERT_TRUE(doc.OpenDataFile(project(zero)));
+        ASSERT_EQ(ui.boxes.size(), 2u);
+        EXPECT_EQ(ui.boxes[1].text, note);
+        // A second section without its height difference changes the note: it comes again, naming both;
+        // with both mended there is nothing to say.
+        doc.m_Stations[6].m_Obs[1].m_HeightDiff = 0;  // 赵屯→陈湾
+        doc.OnCalcLsq();
+        ASSERT_EQ(ui.boxes.size(), 3u);
+        EXPECT_EQ(ui.boxes[2].text, note + "第7个测站点：\"赵屯\"的第2个观测值（照准点\"陈湾\"）有距离(或测站数)但高差为空或为0，不参加平差！\n");
+        doc.m_Stations[6].m_Obs[1].m_HeightDiff = -14.6141;
+        doc.m_Stations[4].m_Obs[1].m_HeightDiff = 3.8318;
+        doc.OnCalcLsq();
+        EXPECT_EQ(ui.boxes.size(), 3u);
+    }
+
+    // Nothing is named where the section takes a part or the heights do not come from levelling.
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> changes;
+    } silent[] = {
+        {"trigonometric heighting", {{"LevelTrigon:0", "LevelTrigon:1"}}},
+        // 张村's coordinates unknown: the plane part runs, and the section's length is a distance in it.
+        {"a plane part", {{"张村,10,3546104.600000,497318.200000,", "张村,00,,,"}}},
+    };
+    for (const auto& c : silent) {
+        SCOPED_TRACE(c.what);
+        CRecordingUi ui;
+        CBreskDoc doc;
+        doc.DeleteContents();
+        ASSERT_TRUE(doc.OpenDataFile(project("0.0000", c.changes)));
+        for (const std::string& t : ui.Texts()) EXPECT_EQ(t.find("不参加平差"), std::string::npos) << t;
+    }
+
+    // Forty sections without height differences: thirty named, all counted, as the check's lists are.
+    CRecordingUi ui;
+    CBreskDoc doc;
+    doc.m_Stations = {Point("K", 1, 0, 0, 10)};
+    for (int i = 1; i <= 40; ++i) {
+        doc.m_Stations.push_back(Point(Format("P%d", i), 0));
+        doc.m_Stations[0].m_Obs.push_back(Obs(Format("P%d", i), 0, 100));
+    }
+    EXPECT_TRUE(doc.CheckData());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    const std::string& text = ui.boxes[0].text;
+    EXPECT_EQ(text.rfind("第1个测站点：\"K\"的第1个观测值（照准点\"P1\"）有距离(或测站数)但高差为空或为0，不参加平差！\n", 0), 0u);
+    EXPECT_NE(text.find("（照准点\"P30\"）"), std::string::npos);
+    EXPECT_EQ(text.find("（照准点\"P31\"）"), std::string::npos);
+    EXPECT_NE(text.find("\n……共 40 处。\n"), std::string::npos) << text;
+    EXPECT_TRUE(ui.selectedRows.empty());
 }
 
 TEST(Validation, CountPoints) {

@@ -226,7 +226,8 @@ TEST_F(ObservedHeights, InputsTakenAwayTakeTheComputedValueWithThem) {
 
 // The computed height differences belong to the trigonometric heighting: a scheme changed to levelling
 // drops them, so the levelling takes the observed ones (B's height from the recorded A-B, C's from the
-// recorded C-D), and changed back the approximations compute them again.
+// recorded C-D), the data check naming the sections that hold none, and changed back the approximations
+// compute them again.
 TEST_F(ObservedHeights, SchemeChangedToLevellingTakesTheObservedValues) {
     CRecordingUi ui;
     Fixture(0);
@@ -251,5 +252,107 @@ TEST_F(ObservedHeights, SchemeChangedToLevellingTakesTheObservedValues) {
     ExpectNear(Working(doc), kSchemes[1].working, 1e-9);
     EXPECT_NEAR(doc.m_Stations[1].m_H, 100 - hBA, 1e-9);
     EXPECT_EQ(Observed(doc), kObserved);
-    EXPECT_TRUE(ui.Texts().empty()) << ui.Texts()[0];
+    std::string idle;
+    for (const char* line : {"2个测站点：\"B\"的第1个观测值（照准点\"A\"）", "2个测站点：\"B\"的第2个观测值（照准点\"C\"）",
+                             "3个测站点：\"C\"的第1个观测值（照准点\"B\"）", "4个测站点：\"D\"的第1个观测值（照准点\"C\"）",
+                             "4个测站点：\"D\"的第2个观测值（照准点\"A\"）"})
+        idle += std::string("第") + line + "有距离(或测站数)但高差为空或为0，不参加平差！\n";
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{idle});
+}
+
+// Flat ground: A (100 m) and B sight each other over 1 km under the same −13.60", so the pair's mean is
+// the half difference of their target heights. A mean of exactly 0, or of ±0.02 mm, rounds to 0.0000: a
+// computed height difference of 0, which is a value like any other. B's height comes from it, the loop
+// A-B-C closes through it, and the adjustment takes it as an observation (six rows, redundancy 1), as the
+// control pair 0.1 mm apart does; the file keeps what was read, and opens again to the same heights.
+TEST_F(ObservedHeights, AComputedZeroIsAHeightDifference) {
+    // C sights: B–C over 900 m, A–C over 800 m, with their means to 0.1 mm by the formula.
+    const double mBC = Mean(Sight(0.102, 900, 1.5, 1.5), Sight(-0.104379, 900, 1.5, 1.5));
+    const double mAC = Mean(Sight(0.114142, 800, 1.5, 1.5), Sight(-0.12037, 800, 1.5, 1.5));
+    ASSERT_NEAR(mBC, 2.7572, 1e-12);
+    ASSERT_NEAR(mAC, 2.7637, 1e-12);
+    const struct {
+        const char* what;
+        const char *vAB, *vBA;  // target heights of A→B and B→A
+        double mAB;             // the rounded mean, to the last bit
+        double exact;           // the mean before rounding
+    } cases[] = {
+        {"a mean of exactly 0", "1.500000", "1.500000", 0.0, 0.0},
+        {"B 0.02 mm above A", "1.500000", "1.500040", 0.0, 0.00002},
+        {"B 0.02 mm below A", "1.500040", "1.500000", -0.0, -0.00002},
+        {"B 0.1 mm above A", "1.500000", "1.500200", 0.0001, 0.0001},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRecordingUi ui;
+        const std::string bytes = bresk::Format(
+            "\r\n[NET]\r\nName:\r\nOrgan:\r\nObser:\r\nComputer:\r\nRecorder:\r\nRemark:\r\nSoftware:VeyracTolvane2002\r\n\r\n"
+            "[PARA]\r\nMO:2.5\r\nMS:5.0\r\nMR:5.0\r\nDistanceError:0.0000\r\nDistanceMethod:0\r\nLevelMethod:0\r\n"
+            "Mothed:1\r\nLevelTrigon:1\r\nTrigonObser:1\r\nTimes:1\r\nLevel:2\r\nLevel1:2\r\nLimit:2\r\nFormat:5\r\n\r\n"
+            "[STATION]\r\nA,11,1000.000000,1000.000000,100.000000,1.500000,,\r\n"
+            "B,10,1000.000000,2000.000000,,1.500000,,\r\nC,10,1700.000000,1600.000000,,1.500000,,\r\n\r\n"
+            "[OBSER]\r\nA,B,,1000.000000,,,-0.001360,%s,,,\r\nA,C,,800.000000,,,0.114142,1.500000,,,\r\n"
+            "B,A,,1000.000000,,,-0.001360,%s,,,\r\nB,C,,900.000000,,,0.102000,1.500000,,,\r\n"
+            "C,B,,900.000000,,,-0.104379,1.500000,,,\r\nC,A,,800.000000,,,-0.120370,1.500000,,,\r\n",
+            c.vAB, c.vBA);
+        EXPECT_NEAR((Sight(-0.00136, 1000, 1.5, bresk::AtoF(c.vAB)) - Sight(-0.00136, 1000, 1.5, bresk::AtoF(c.vBA))) / 2,
+                    c.exact, 1e-9);
+        testutil::WriteBytes(path, bytes);
+        CBreskDoc doc;
+        doc.DeleteContents();
+        ASSERT_TRUE(doc.OpenDataFile(path));
+        EXPECT_TRUE(ui.Texts().empty()) << ui.Texts()[0];
+        ASSERT_EQ(doc.m_ApproxReady, 1);
+        const CObservation &ab = doc.m_Stations[0].m_Obs[0], &ba = doc.m_Stations[1].m_Obs[0];
+        EXPECT_EQ(ab.WorkingHeightDiff(), c.mAB);
+        EXPECT_EQ(ba.WorkingHeightDiff(), -c.mAB);
+        EXPECT_TRUE(ab.IsAveragedLeg() && ba.IsAveragedLeg());
+        EXPECT_NEAR(doc.m_Stations[1].m_H, 100 + c.mAB, 1e-12);  // B's approximate height
+
+        // One loop, A-B-C: its misclosure (mm) sums the three means round it.
+        doc.OnCalcMisclosure();
+        ASSERT_EQ(doc.m_MisclosureRows.size(), 1u);
+        EXPECT_EQ(doc.m_MisclosureRows[0].m_Image, 0) << doc.m_MisclosureRows[0].m_Text[0];
+        EXPECT_NEAR(std::fabs(bresk::AtoF(doc.m_MisclosureRows[0].m_Text[1])), std::fabs(1000 * (c.mAB + mBC - mAC)), 0.05);
+
+        const indep::HeightCheck ref = indep::IndependentHeights(doc);
+        doc.OnCalcLsq();
+        EXPECT_TRUE(ui.Texts().empty()) << ui.Texts()[0];
+        ASSERT_TRUE(doc.HasHeightResult());
+        EXPECT_EQ(doc.m_DisCount, 6);  // a residual for every leg, A-B's two included
+        // Independent: unknowns H_B, H_C; one row per pair of weight 2 / L: a redundancy of 1.
+        const struct {
+            int from, to;
+            double L, h;
+        } pairs[] = {{0, 1, 1.0, c.mAB}, {1, 2, 0.9, mBC}, {0, 2, 0.8, mAC}};
+        std::vector<double> x = {100, 102};
+        const indep::LsResult ls = indep::SolveLs(x, [&](const std::vector<double>& h) {
+            std::vector<indep::Row> eq;
+            for (const auto& p : pairs) {
+                indep::Row r;
+                if (p.to > 0) r.a.push_back({p.to - 1, 1.0});
+                if (p.from > 0) r.a.push_back({p.from - 1, -1.0});
+                r.l = (p.to > 0 ? h[p.to - 1] : 100.0) - (p.from > 0 ? h[p.from - 1] : 100.0) - p.h;
+                r.p = 2 / p.L;
+                eq.push_back(r);
+            }
+            return eq;
+        });
+        EXPECT_NEAR(doc.m_Stations[1].m_H, x[0], 1e-9);
+        EXPECT_NEAR(doc.m_Stations[2].m_H, x[1], 1e-9);
+        EXPECT_NEAR(doc.m_HeightM0, std::sqrt(ls.vpv / (3 - 2)), 1e-9);
+        EXPECT_NEAR(doc.m_HeightM0, ref.m0, 1e-9);
+
+        // The file keeps the observed fields (none here): saved, it is the file read, and opened again it
+        // gives the same heights.
+        ASSERT_TRUE(doc.OnFileSaveData());
+        EXPECT_EQ(testutil::FirstDifference(bytes, testutil::ReadBytes(path)), "");
+        CBreskDoc again;
+        again.DeleteContents();
+        ASSERT_TRUE(again.OpenDataFile(path));
+        again.OnCalcLsq();
+        EXPECT_NEAR(again.m_Stations[1].m_H, doc.m_Stations[1].m_H, 1e-12);
+        EXPECT_NEAR(again.m_Stations[2].m_H, doc.m_Stations[2].m_H, 1e-12);
+        EXPECT_TRUE(ui.Texts().empty()) << ui.Texts()[0];
+    }
 }

@@ -358,7 +358,7 @@ TEST_F(Reduce, DistanceReductionTakesTheSidesHeight) {
         const char* points;   // the [STATION] lines of S and A
         bool heightDiffs;     // levelled S→A +20 and A→S −20
         double H0, h;         // 归算高程 and the height both legs are reduced from
-        const char* message;  // what opening says, if anything
+        const char* message;  // what opening says after the note on the sections, if anything
     } cases[] = {
         {"both known", "S,11,3500000,0,2000\nA,11,3501000,0,2020\n", true, 0, 2010, nullptr},
         {"both known, H0 given", "S,11,3500000,0,2000\nA,11,3501000,0,2020\n", true, 2000, 2010, nullptr},
@@ -378,7 +378,10 @@ TEST_F(Reduce, DistanceReductionTakesTheSidesHeight) {
                                                                        : "S,A,0,1000\nA,S,0,1000\n"));
         ui.boxes.clear();
         ASSERT_TRUE(doc.OpenDataFile(path));
-        EXPECT_EQ(ui.Texts(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+        // Without height differences the sides of a net of known coordinates serve no adjustment.
+        const std::string idle = "第1个测站点：\"S\"的第1个观测值（照准点\"A\"）有距离(或测站数)但高差为空或为0，不参加平差！\n"
+                                 "第2个测站点：\"A\"的第1个观测值（照准点\"S\"）有距离(或测站数)但高差为空或为0，不参加平差！\n";
+        EXPECT_EQ(ui.Texts(), (c.message ? std::vector<std::string>{idle, c.message} : std::vector<std::string>{}));
 
         CPrelimReductionOptions o = Options(0, 0, 1, 0);
         o.m_IncludeY = 0;
@@ -404,7 +407,8 @@ TEST_F(Reduce, DistanceReductionTakesTheSidesHeight) {
         for (CStation& st : doc.m_Stations) st.m_Obs[0].m_HeightDiff = 0;
         ui.boxes.clear();
         doc.OnCalcApproxCoord();
-        EXPECT_EQ(ui.Texts(), std::vector<std::string>{"数据不够，至少有一个点无法推算出高程！\n下列点无法由已知点和观测值推算出高程：\nA\n"});
+        EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
+                                  idle, "数据不够，至少有一个点无法推算出高程！\n下列点无法由已知点和观测值推算出高程：\nA\n"}));
         Dialog(o);
         ui.answers = {MsgResult::No};
         doc.OnCalcPrelimReduction();

@@ -376,7 +376,11 @@ TEST_F(WizardRun, HeightingOfThePageAndApproximationFailure) {
             EXPECT_FALSE(doc->IsModified());
             EXPECT_NE(testutil::ReadBytes(path), bytes);
         } else {
-            EXPECT_EQ(ui.boxes.size(), 1u);  // the approximation's own message, nothing after it
+            // The section the levelling cannot use named, then the approximation's own message, nothing
+            // after it.
+            EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
+                                      "第1个测站点：\"A\"的第1个观测值（照准点\"P\"）有距离(或测站数)但高差为空或为0，不参加平差！\n",
+                                      "数据不够，至少有一个点无法推算出高程！\n下列点无法由已知点和观测值推算出高程：\nP\n"}));
             EXPECT_EQ(doc->m_ApproxReady, 0);
             EXPECT_FALSE(doc->HasHeightResult());
             EXPECT_TRUE(doc->IsModified());

@@ -187,6 +187,23 @@ TEST_F(ReportTest, LevellingTablesAndHeightResults) {
     EXPECT_TRUE(tables.m_LevelRows.empty());
     EXPECT_TRUE(tables.m_HeightResultRows.empty());
     EXPECT_EQ(tables.m_ControlPointRows[0].m_Remark, "");
+
+    // A height difference the trigonometric heighting computed as 0 (flat ground) is a section with its
+    // row and its residual, as any other; an observed 0 is none, and the section has no row.
+    doc.m_LevelorAngle = 1;
+    doc.m_HeightM0 = 0.002;
+    doc.m_Stations[2].m_H = 12;
+    doc.m_Stations[1].m_Obs[0].m_TrigHeightDiff = 0.0;
+    Build();
+    EXPECT_EQ(Rows(tables.m_LevelRows),
+              (std::vector<Cells>{{"H1", "P2", "12.0000", "1.0000", ""}, {"P2", "P3", "8.0000", "0.0000", ""}}));
+    ASSERT_EQ(tables.m_HeightResultRows.size(), 5u);
+    EXPECT_EQ(Row(tables.m_HeightResultRows[4]), (Cells{"P3", "-0.0020", "-0.0020", "0.0080", "12.0000", ""}));
+    doc.m_Stations[1].m_Obs[0].m_TrigHeightDiff.reset();
+    doc.m_Stations[1].m_Obs[0].m_HeightDiff = 0;
+    Build();
+    EXPECT_EQ(Rows(tables.m_LevelRows), (std::vector<Cells>{{"H1", "P2", "12.0000", "1.0000", ""}}));
+    EXPECT_EQ(tables.m_HeightResultRows.size(), 2u);
 }
 
 // The decimals of the report settings, clamped to 0..10 whatever the profile holds.

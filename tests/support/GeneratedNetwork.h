@@ -84,6 +84,9 @@ inline Network Make(int points, int kind, Known known = Known::CornerPairs, unsi
                     if (!measured) continue;
                     o.m_Distance = std::round(std::hypot(dY, dX));
                     o.m_HeightDiff = std::round((net.h[t] - net.h[k] + g(gen) * 0.001 * std::sqrt(o.m_Distance / 1000)) * 1e4) / 1e4;
+                    // A levelled 0.0000 is no height difference (the project file holds it as an empty
+                    // field): the section would take no part. It is levelled 0.1 mm up instead.
+                    if (o.m_HeightDiff == 0) o.m_HeightDiff = 0.0001;
                 }
                 first = false;
                 st.m_Obs.push_back(o);

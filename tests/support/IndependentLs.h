@@ -260,10 +260,12 @@ inline PlaneCheck IndependentPlane(const CBreskDoc& doc) {
 }
 
 // Height network with the new heights (array order) as unknowns and one row per height difference (the
-// working one, computed by the trigonometric heighting or else observed; non-zero), weight 1/L with L the
-// raw distance in km (LevelMethod 0) or the set-up count, a pair the two-way trigonometric heighting
-// averaged (CObservation::IsAveragedLeg) making one row of both weights;
-// m0 = sqrt([pvv] / (rows - u)).
+// working one: computed by the trigonometric heighting, 0 included, or else observed and non-zero),
+// weight 1/L with L the raw distance in km (LevelMethod 0) or the set-up count; m0 = sqrt([pvv] / (rows - u)).
+// Under two-way trigonometric heighting a reciprocal pair of which both legs hold a height difference and
+// at least one leg can be computed (its station has an instrument height and it has a distance) was
+// averaged, as a heighting that went through leaves it: one row with the weights of both legs. Which
+// pairs those are is read from the data here, not from what the heighting noted.
 struct HeightCheck {
     std::vector<double> H;  // adjusted heights of the new points, array order
     std::vector<double> Q;  // cofactors
@@ -286,6 +288,8 @@ inline HeightCheck IndependentHeights(const CBreskDoc& doc) {
     // Two-way trigonometric heighting leaves a reciprocal pair it averaged as ±(its mean): one
     // observation, one row with the weights of both legs.
     const bool averaged = doc.m_LevelorAngle && doc.m_MothedLevel;
+    auto holds = [](const CObservation& o) { return o.m_TrigHeightDiff.has_value() || o.m_HeightDiff != 0; };
+    auto computable = [&](int s, const CObservation& o) { return doc.m_Stations[s].m_InstHeight != 0 && o.m_Distance != 0; };
     auto rows = [&](const std::vector<double>& xs) {
         std::vector<Row> eq;
         std::vector<std::vector<bool>> merged(n);
@@ -293,16 +297,18 @@ inline HeightCheck IndependentHeights(const CBreskDoc& doc) {
         for (int s = 0; s < n; ++s)
             for (size_t j = 0; j < doc.m_Stations[s].m_Obs.size(); ++j) {
                 const CObservation& o = doc.m_Stations[s].m_Obs[j];
-                if (o.WorkingHeightDiff() == 0 || merged[s][j]) continue;
+                if (!holds(o) || merged[s][j]) continue;
                 const int t = Find(doc, o.m_Target);
                 Row r;
                 if (col[t] >= 0) r.a.push_back({col[t], 1.0});
                 if (col[s] >= 0) r.a.push_back({col[s], -1.0});
                 r.l = height(xs, t) - height(xs, s) - o.WorkingHeightDiff();
                 r.p = weight(o);
-                for (size_t k = 0; averaged && o.IsAveragedLeg() && k < doc.m_Stations[t].m_Obs.size(); ++k) {
+                for (size_t k = 0; averaged && k < doc.m_Stations[t].m_Obs.size(); ++k) {
                     const CObservation& b = doc.m_Stations[t].m_Obs[k];
-                    if (merged[t][k] || b.m_Target != doc.m_Stations[s].m_Name || !b.IsAveragedLeg()) continue;
+                    if (merged[t][k] || b.m_Target != doc.m_Stations[s].m_Name || !holds(b) ||
+                        !(computable(s, o) || computable(t, b)))
+                        continue;
                     merged[t][k] = true;
                     r.p += weight(b);
                     break;
