@@ -235,7 +235,7 @@ CTextReader::Encoding CTextReader::Detect(std::string_view bytes, Error* error, 
 void CTextReader::Rewind() {
     lineNo_ = 0;
     crRunEnd_ = 0;
-    badLine_ = false;
+    badLine_ = badAny_ = false;
     pos_ = dataStart_;
 }
 
@@ -277,6 +277,7 @@ bool CTextReader::ReadLine(std::string& line) {
     pos_ = next;
     if (step == 2) line = Utf16ToUtf8(raw, encoding_ == Encoding::Utf16BE, &badLine_);
     else line = encoding_ == Encoding::Gbk ? GbkToUtf8(raw, &badLine_) : SanitizeUtf8(raw, &badLine_);
+    badAny_ = badAny_ || badLine_;
     ++lineNo_;
     return true;
 }
