@@ -166,7 +166,11 @@ CMessageList UnfileableEntries(const CBreskDoc& doc, bool namesAreGbk = false) {
 // turn a tiny direction into the zero direction) with its exponent; any other value with the shortest text
 // that reads back as it, so that no digit a value holds is lost. A file saved before keeps its bytes.
 std::string FiledNumber(double v) {
-    return bresk::FormatExact(v, v == 0 || bresk::StrToD(Format("%f", v)) != 0 ? "%f" : "%.6e");
+    using bresk::NumberForm;
+    // Six decimals of a value from a millionth up are never all zeros; below, they say.
+    const bool sixZeros = v != 0 && std::fabs(v) < 1e-6 &&
+                          bresk::FormatDecimals(v, 6).find_first_of("123456789") == std::string::npos;
+    return bresk::FormatExact(v, 6, sixZeros ? NumberForm::Scientific : NumberForm::Fixed);
 }
 
 // A value to six decimals, as the file holds its numbers; 0 is left empty.
@@ -605,10 +609,10 @@ bool CBreskDoc::WriteDataFile(const std::string& path) const {
 
     out.WriteString("\n[PARA]\n");
     // The scheme's errors keep the one or four decimals they were always filed with where those hold them.
-    out.WriteString("MO:" + bresk::FormatExact(m_MO, "%.1f") + "\n");
-    out.WriteString("MS:" + bresk::FormatExact(m_MS, "%.1f") + "\n");
-    out.WriteString("MR:" + bresk::FormatExact(m_MR, "%.1f") + "\n");
-    out.WriteString("DistanceError:" + bresk::FormatExact(m_DisError, "%.4f") + "\n");
+    out.WriteString("MO:" + bresk::FormatExact(m_MO, 1) + "\n");
+    out.WriteString("MS:" + bresk::FormatExact(m_MS, 1) + "\n");
+    out.WriteString("MR:" + bresk::FormatExact(m_MR, 1) + "\n");
+    out.WriteString("DistanceError:" + bresk::FormatExact(m_DisError, 4) + "\n");
     out.WriteString(Format("DistanceMethod:%d\n", m_DisMethod));
     out.WriteString(Format("LevelMethod:%d\n", m_LevelMethod));
     out.WriteString(Format("Mothed:%d\n", m_Mothed));

@@ -1218,6 +1218,51 @@ TEST(ProjectFile, AnglesAreFiledAsAnglesAndBadOnesAsTheyStand) {
     EXPECT_NE(ui.boxes[0].text.find("“499986.1”超过了360度"), std::string::npos) << ui.boxes[0].text;
 }
 
+// Numbers whose texts are easily got wrong, filed as a known coordinate (every value, 0 too) and as a
+// distance (0 left empty): six decimals where they read back as the value, the form with an exponent
+// where the six decimals are all zeros, the shortest text otherwise. Each reads back as the very double.
+TEST(ProjectFile, HardNumbersAreFiledWithTheirDigits) {
+    const struct {
+        double value;
+        const char* filed;
+    } cases[] = {
+        {0.1, "0.100000"},
+        {123456.78905, "123456.789050"},
+        {1e21, "1000000000000000000000.000000"},
+        {1e23, "99999999999999991611392.000000"},  // the double's own digits, which read back as it
+        {1e-6, "0.000001"},
+        {5e-7, "5.000000e-07"},  // a hair below 5e-7: six decimals are zeros
+        {1.5e-6, "0.0000015"},   // "0.000002" would read back as another value
+        {-1.2345678e-7, "-0.00000012345678"},
+        {5e-324, "4.940656e-324"},
+        {1.0000005, "1.0000005"},
+        {0.0078125, "0.0078125"},  // 1/128: six decimals would round the tie
+        {8589934592.0078125, "8589934592.007812"},  // where the tie's text reads back, it stands
+        {-0.0, "-0.000000"},
+    };
+    CRecordingUi ui;
+    testutil::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filed);
+        CBreskDoc doc;
+        doc.DeleteContents();
+        doc.m_Stations = {Point("A", 11, c.value, 0, 0), Point("B", 0, 0, 0, 0)};
+        doc.m_Stations[0].m_Obs = {Obs("B", 0, c.value)};
+        ASSERT_TRUE(doc.WriteDataFile(dir.File("p.txt")));
+        const std::string bytes = testutil::ReadBytes(dir.File("p.txt"));
+        EXPECT_NE(bytes.find("\r\nA,11," + std::string(c.filed) + ",0.000000,0.000000,,,\r\n"), std::string::npos)
+            << bytes;
+        const std::string distance = c.value == 0 ? "" : c.filed;
+        EXPECT_NE(bytes.find("\r\nA,B,," + distance + ",,,,,,,\r\n"), std::string::npos) << bytes;
+        CBreskDoc back;
+        ASSERT_TRUE(back.ReadDataFile(dir.File("p.txt")));
+        EXPECT_EQ(back.m_Stations[0].m_X, c.value);
+        EXPECT_EQ(std::signbit(back.m_Stations[0].m_X), std::signbit(c.value));
+        EXPECT_EQ(back.m_Stations[0].m_Obs[0].m_Distance, c.value);
+    }
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
 // Opening names every name a save would refuse, whatever the file: names with bytes that were not GBK
 // (station and target), and a header text an earlier file left that the GBK file opened now does not
 // replace; names of GBK's own characters, its extensions and the euro sign 80 among them, open without a
