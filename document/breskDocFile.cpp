@@ -96,13 +96,21 @@ bool FileSafeText(const std::string& text, std::string* why, CBreskDoc::FileText
         if (why) *why = what + msg;
         return false;
     };
-    if (text.find_first_of("\r\n") != std::string::npos) return fail("中不能含有换行符！");
-    for (char c : text)
-        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) return fail("中不能含有控制字符！");
+    // One pass over the bytes (every name of the project goes through here at each opening and save).
+    bool lineBreak = false, control = false, comma = false;
+    for (const char c : text) {
+        lineBreak = lineBreak || c == '\r' || c == '\n';
+        control = control || (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F;
+        comma = comma || c == ',';
+    }
+    if (lineBreak) return fail("中不能含有换行符！");
+    if (control) return fail("中不能含有控制字符！");
     if (kind == CBreskDoc::FileText::PointName) {
-        // A name is a field of a comma-separated line, and the reader trims every field.
-        if (text.find(',') != std::string::npos) return fail("中不能含有逗号“,”！");
-        if (Trim(text) != text) return fail("的首尾不能有空格！");
+        // A name is a field of a comma-separated line, and the reader trims every field (of blanks and
+        // tabs; its other blanks are control characters).
+        if (comma) return fail("中不能含有逗号“,”！");
+        const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+        if (!text.empty() && (blank(text.front()) || blank(text.back()))) return fail("的首尾不能有空格！");
     }
     if (checkGbk) {
         const std::string bad = bresk::FirstNonGbkChar(text);
