@@ -8,6 +8,12 @@
 //   valgrind --tool=callgrind --toggle-collect='*OpenAndAdjust*' bench/bench_project_file
 //       --benchmark_filter='BM_LevellingOpenAdjust/20000/'
 // (and the same with OpenAndSave).
+//
+// Measured so (instructions, whatever the machine's load), 20,000 points, then 100,000: open + adjust
+// 2.57 G and 15.4 G before the data check bounded every value (6e3c608), 3.16 G and 18.6 G once it did
+// and the opening converted every name to GBK once more, 2.52 G and 15.2 G since names read from a GBK
+// file are taken for GBK text; open + save 2.84 G and 14.5 G, 3.95 G and 20.3 G when every number was
+// printed and read back twice through printf and strtod, 1.88 G and 9.5 G with to_chars and from_chars.
 #include "DocUi.h"
 #include "GeneratedNetwork.h"
 #include "breskDoc.h"
