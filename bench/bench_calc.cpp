@@ -49,7 +49,7 @@ void BM_Transform(benchmark::State& state) {
         benchmark::DoNotOptimize(p);
     }
 }
-BENCHMARK(BM_Transform)->Arg(10)->Arg(1000)->Arg(100000);
+BENCHMARK(BM_Transform)->Arg(10)->Arg(1000)->Arg(10000)->Arg(100000);
 
 }  // namespace
 

@@ -88,15 +88,50 @@ private:
 using bresk::EncodingName;
 using bresk::QuotedText;
 
+// CBreskDoc::IsFileSafeText; checkGbk false leaves out whether GBK holds the text, for text known to be
+// GBK text (decoded from a GBK file without a replaced byte), whose conversion is the check's cost.
+bool FileSafeText(const std::string& text, std::string* why, CBreskDoc::FileText kind, bool checkGbk) {
+    const char* const what = kind == CBreskDoc::FileText::PointName ? "名称" : "文字";
+    auto fail = [&](const std::string& msg) {
+        if (why) *why = what + msg;
+        return false;
+    };
+    // One pass over the bytes (every name of the project goes through here at each opening and save).
+    bool lineBreak = false, control = false, comma = false;
+    for (const char c : text) {
+        lineBreak = lineBreak || c == '\r' || c == '\n';
+        control = control || (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F;
+        comma = comma || c == ',';
+    }
+    if (lineBreak) return fail("中不能含有换行符！");
+    if (control) return fail("中不能含有控制字符！");
+    if (kind == CBreskDoc::FileText::PointName) {
+        // A name is a field of a comma-separated line, and the reader trims every field (of blanks and
+        // tabs; its other blanks are control characters).
+        if (comma) return fail("中不能含有逗号“,”！");
+        const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+        if (!text.empty() && (blank(text.front()) || blank(text.back()))) return fail("的首尾不能有空格！");
+    }
+    if (checkGbk) {
+        const std::string bad = bresk::FirstNonGbkChar(text);
+        if (!bad.empty()) return fail("中含有GBK编码不能表示的字符“" + bad + "”！");
+    }
+    if (why) why->clear();
+    return true;
+}
+
 // Every name and header text of the document that the project file cannot hold, and every value to be
-// written that is not finite, one entry each for the user.
-CMessageList UnfileableEntries(const CBreskDoc& doc) {
+// written that is not finite, one entry each for the user. namesAreGbk: the point and target names were
+// all decoded from a GBK file without a replaced byte, so GBK holds them (the header texts may have
+// come from elsewhere and are checked whole).
+CMessageList UnfileableEntries(const CBreskDoc& doc, bool namesAreGbk = false) {
     CMessageList list;
     std::unordered_set<std::string> listed;  // a name met again (a target of many observations) is listed once
     // label gives what the text is; it is asked only for a text that cannot be filed.
     auto text = [&](auto label, const std::string& t, CBreskDoc::FileText kind) {
         std::string why;
-        if (CBreskDoc::IsFileSafeText(t, &why, kind)) return;
+        const bool name = kind == CBreskDoc::FileText::PointName;
+        if (FileSafeText(t, &why, kind, !(name && namesAreGbk))) return;
         std::string entry = std::string(label()) + "“" + QuotedText(t) + "”：" + why;
         if (listed.insert(entry).second) list.Add(std::move(entry));
     };
@@ -139,7 +174,11 @@ CMessageList UnfileableEntries(const CBreskDoc& doc) {
 // turn a tiny direction into the zero direction) with its exponent; any other value with the shortest text
 // that reads back as it, so that no digit a value holds is lost. A file saved before keeps its bytes.
 std::string FiledNumber(double v) {
-    return bresk::FormatExact(v, v == 0 || bresk::StrToD(Format("%f", v)) != 0 ? "%f" : "%.6e");
+    using bresk::NumberForm;
+    // Six decimals of a value from a millionth up are never all zeros; below, they say.
+    const bool sixZeros = v != 0 && std::fabs(v) < 1e-6 &&
+                          bresk::FormatDecimals(v, 6).find_first_of("123456789") == std::string::npos;
+    return bresk::FormatExact(v, 6, sixZeros ? NumberForm::Scientific : NumberForm::Fixed);
 }
 
 // A value to six decimals, as the file holds its numbers; 0 is left empty.
@@ -209,23 +248,7 @@ std::string KeptRest(const std::shared_ptr<const CKeptFields>& kept) {
 }  // namespace
 
 bool CBreskDoc::IsFileSafeText(const std::string& text, std::string* why, FileText kind) {
-    const char* const what = kind == FileText::PointName ? "名称" : "文字";
-    auto fail = [&](const std::string& msg) {
-        if (why) *why = what + msg;
-        return false;
-    };
-    if (text.find_first_of("\r\n") != std::string::npos) return fail("中不能含有换行符！");
-    for (char c : text)
-        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) return fail("中不能含有控制字符！");
-    if (kind == FileText::PointName) {
-        // A name is a field of a comma-separated line, and the reader trims every field.
-        if (text.find(',') != std::string::npos) return fail("中不能含有逗号“,”！");
-        if (Trim(text) != text) return fail("的首尾不能有空格！");
-    }
-    const std::string bad = bresk::FirstNonGbkChar(text);
-    if (!bad.empty()) return fail("中含有GBK编码不能表示的字符“" + bad + "”！");
-    if (why) why->clear();
-    return true;
+    return FileSafeText(text, why, kind, true);
 }
 
 bool CBreskDoc::ReadDataFile(const std::string& path) {
@@ -526,7 +549,7 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
     std::string text;
     using Encoding = bresk::CTextReader::Encoding;
     const Encoding encoding = in.GetEncoding();
-    const CMessageList unsafe = UnfileableEntries(*this);
+    const CMessageList unsafe = UnfileableEntries(*this, encoding == Encoding::Gbk && !in.HadBadBytes());
     const bool toUtf8 =
         unsafe.Empty() && SavedEncodingOf(*this) == bresk::CTextWriter::SavedEncoding::Utf8WithBom;
     if (toUtf8 ? !(encoding == Encoding::Utf8 && in.HadByteOrderMark()) : encoding != Encoding::Gbk) {
@@ -594,10 +617,10 @@ bool CBreskDoc::WriteDataFile(const std::string& path) const {
 
     out.WriteString("\n[PARA]\n");
     // The scheme's errors keep the one or four decimals they were always filed with where those hold them.
-    out.WriteString("MO:" + bresk::FormatExact(m_MO, "%.1f") + "\n");
-    out.WriteString("MS:" + bresk::FormatExact(m_MS, "%.1f") + "\n");
-    out.WriteString("MR:" + bresk::FormatExact(m_MR, "%.1f") + "\n");
-    out.WriteString("DistanceError:" + bresk::FormatExact(m_DisError, "%.4f") + "\n");
+    out.WriteString("MO:" + bresk::FormatExact(m_MO, 1) + "\n");
+    out.WriteString("MS:" + bresk::FormatExact(m_MS, 1) + "\n");
+    out.WriteString("MR:" + bresk::FormatExact(m_MR, 1) + "\n");
+    out.WriteString("DistanceError:" + bresk::FormatExact(m_DisError, 4) + "\n");
     out.WriteString(Format("DistanceMethod:%d\n", m_DisMethod));
     out.WriteString(Format("LevelMethod:%d\n", m_LevelMethod));
     out.WriteString(Format("Mothed:%d\n", m_Mothed));

@@ -209,7 +209,18 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian, bool* bad) {
 }
 
 std::string FirstNonGbkChar(std::string_view utf8) {
+    // ASCII is GBK as it stands, and text that converts whole holds nothing GBK lacks: only text that
+    // does not is searched character by character.
+    const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    if (std::all_of(utf8.begin(), utf8.end(), ascii)) return {};
+    bool lossy = false;
+    Utf8ToGbk(utf8, &lossy);
+    if (!lossy) return {};
     for (size_t i = 0; i < utf8.size();) {
+        if (ascii(utf8[i])) {
+            ++i;
+            continue;
+        }
         const size_t n = std::max<size_t>(1, WellFormedLength(utf8, i));
         bool lossy = false;
         Utf8ToGbk(utf8.substr(i, n), &lossy);

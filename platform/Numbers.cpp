@@ -1,5 +1,6 @@
 #include "Numbers.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -63,9 +64,15 @@ double StrToD(std::string_view text, size_t* consumed) {
     size_t n = DecimalPrefix(rest);
     if (consumed) *consumed = 0;
     if (n == 0) return 0.0;
-    std::string number(rest.substr(0, n));
+    // from_chars reads a decimal number as strtod does in the C locale, correctly rounded, but takes no
+    // plus sign. A number beyond the range of a double is left to strtod, whose answer (too large: no
+    // number; too small: the tiny value or the zero it gives) stands as it always did.
+    const char* first = rest.data() + (rest[0] == '+' ? 1 : 0);
+    const char* last = rest.data() + n;
     double v = 0.0;
-    {
+    const auto read = std::from_chars(first, last, v);
+    if (read.ec != std::errc() || read.ptr != last) {
+        std::string number(rest.substr(0, n));
         CLocaleGuard guard;
         errno = 0;
         char* end = nullptr;
@@ -136,10 +143,19 @@ std::string Format(const char* fmt, ...) {
     return s;
 }
 
-std::string FormatExact(double value, const char* fmt) {
-    std::string text = Format(fmt, value);
-    double back = 0;
-    if (!std::isfinite(value) || (ParseDouble(text, back) && back == value)) return text;
+std::string FormatDecimals(double value, int decimals, NumberForm form) {
+    // Fixed notation of the largest double: 309 digits, the sign, the point and the decimals.
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value,
+                                 form == NumberForm::Fixed ? std::chars_format::fixed : std::chars_format::scientific,
+                                 std::clamp(decimals, 0, 60));
+    return std::string(buf, r.ptr);
+}
+
+std::string FormatExact(double value, int decimals, NumberForm form) {
+    std::string text = FormatDecimals(value, decimals, form);
+    size_t used = 0;
+    if (!std::isfinite(value) || (StrToD(text, &used) == value && used == text.size())) return text;
     return ShortestText(value);
 }
 

@@ -28,12 +28,18 @@ bool ParseInt(std::string_view text, int& value);
 std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string FormatV(const char* fmt, va_list args);
 
-// A finite value as printf's fmt (one conversion of a double) gives it where that text reads back (StrToD)
-// as this very value; otherwise the shortest decimal text that does (fixed notation, or with an exponent
-// where the fixed one would run past 64 characters). A file keeps the form it always had for values the
-// form holds, and never drops a digit of one it does not: 0.75 with "%.1f" is "0.75", 2.5 stays "2.5".
-// A value that is not finite is given as fmt gives it.
-std::string FormatExact(double value, const char* fmt);
+// How printf's "%.Nf" (Fixed) or "%.Ne" (Scientific) writes a value, N = decimals (0 to 60), in the C
+// locale: the value's exact decimal expansion rounded to N decimals, a tie to the even digit, "inf",
+// "-inf", "nan" or "-nan" when it is not finite. Made by std::to_chars, without the C library's locale
+// machinery and format parsing.
+enum class NumberForm { Fixed, Scientific };
+std::string FormatDecimals(double value, int decimals, NumberForm form = NumberForm::Fixed);
+
+// A finite value as FormatDecimals gives it where that text reads back (StrToD) as this very value;
+// otherwise the shortest decimal text that does (ShortestText). A file keeps the form it always had for
+// values the form holds, and never drops a digit of one it does not: 0.75 with one decimal is "0.75",
+// 2.5 stays "2.5". A value that is not finite is given as FormatDecimals gives it.
+std::string FormatExact(double value, int decimals, NumberForm form = NumberForm::Fixed);
 
 // The shortest decimal text that reads back (StrToD) as this very value: plain digits below 1e15
 // (10000000, not 1e+07), with an exponent from there on (1e+308, not 309 digits) and where the plain

@@ -167,19 +167,28 @@ bool CTextReader::Take(std::string bytes) {
     // GBK or UTF-8 byte of a character is CR or LF.)
     const size_t step = Step();
     long long lf = 0, crAlone = 0;
-    for (size_t i = dataStart_; i + step <= bytes_.size();) {
-        const unsigned u = Unit(i);
-        if (u == '\r') {
-            // CRs that end the file are one line end of that kind.
-            const size_t after = AfterCrs(i);
-            if (after == bytes_.size()) ++crAlone;
-            else if (!(after + step <= bytes_.size() && Unit(after) == '\n'))
-                crAlone += static_cast<long long>((after - i) / step);
-            i = after;
-            continue;
+    // CRs that end the file are one line end of that kind.
+    auto crs = [&](size_t i) {
+        const size_t after = AfterCrs(i);
+        if (after == bytes_.size()) ++crAlone;
+        else if (!(after + step <= bytes_.size() && Unit(after) == '\n'))
+            crAlone += static_cast<long long>((after - i) / step);
+        return after;
+    };
+    if (step == 1) {
+        // Bytes: the LFs counted at once, the runs of CRs found by memchr.
+        lf = std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(dataStart_), bytes_.end(), '\n');
+        for (size_t i = bytes_.find('\r', dataStart_); i != std::string::npos;) i = bytes_.find('\r', crs(i));
+    } else {
+        for (size_t i = dataStart_; i + step <= bytes_.size();) {
+            const unsigned u = Unit(i);
+            if (u == '\r') {
+                i = crs(i);
+                continue;
+            }
+            if (u == '\n') ++lf;
+            i += step;
         }
-        if (u == '\n') ++lf;
-        i += step;
     }
     crEndsLines_ = crAlone > lf || crAlone >= 2;
     open_ = true;
@@ -235,7 +244,7 @@ CTextReader::Encoding CTextReader::Detect(std::string_view bytes, Error* error, 
 void CTextReader::Rewind() {
     lineNo_ = 0;
     crRunEnd_ = 0;
-    badLine_ = false;
+    badLine_ = badAny_ = false;
     pos_ = dataStart_;
 }
 
@@ -250,7 +259,9 @@ bool CTextReader::ReadLine(std::string& line) {
     size_t end = pos_, next = size;
     for (;;) {
         if (step == 1) {
-            end = std::min(bytes_.find_first_of("\r\n", end), size);
+            // A plain loop: find_first_of asks memchr about its two characters for every byte.
+            const char* const data = bytes_.data();
+            while (end < size && data[end] != '\r' && data[end] != '\n') ++end;
         } else {
             while (end + step <= size && Unit(end) != '\n' && Unit(end) != '\r') end += step;
             if (end + step > size) end = size;
@@ -277,6 +288,7 @@ bool CTextReader::ReadLine(std::string& line) {
     pos_ = next;
     if (step == 2) line = Utf16ToUtf8(raw, encoding_ == Encoding::Utf16BE, &badLine_);
     else line = encoding_ == Encoding::Gbk ? GbkToUtf8(raw, &badLine_) : SanitizeUtf8(raw, &badLine_);
+    badAny_ = badAny_ || badLine_;
     ++lineNo_;
     return true;
 }

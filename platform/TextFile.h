@@ -65,6 +65,9 @@ public:
     long long Position() const { return static_cast<long long>(pos_); }
     // Whether that line held bytes that are not text of the file's encoding; each became U+FFFD.
     bool LineHadBadBytes() const { return badLine_; }
+    // Whether any line read since the first (or since Rewind) held such bytes. Without them, every text
+    // read from a GBK file is GBK text: it can be written back to a GBK file as it was.
+    bool HadBadBytes() const { return badAny_; }
 
     // How a file of these bytes is read. A byte-order mark decides. Otherwise GBK, the system's own
     // encoding, unless reading the file as GBK would be wrong or far less likely than as UTF-8: the bytes
@@ -88,6 +91,7 @@ private:
     bool open_ = false;
     int lineNo_ = 0;
     bool badLine_ = false;
+    bool badAny_ = false;
     bool crEndsLines_ = false;  // a CR followed by neither LF nor the end ends a line (see ReadLine)
     size_t crRunEnd_ = 0;       // the end of the last run of CRs met that other text follows
     Encoding encoding_ = Encoding::Gbk;

@@ -3,6 +3,7 @@
 #include "Numbers.h"
 #include "TextFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -42,17 +43,86 @@ double Unsigned0(double v) { return v == 0 ? 0.0 : v; }
 }  // namespace
 
 double FarthestPair(const std::vector<CommonPoint>& points, size_t* i, size_t* j) {
-    double farthest = 0;
     *i = *j = 0;
-    for (size_t a = 0; a < points.size(); ++a)
-        for (size_t b = a + 1; b < points.size(); ++b) {
-            const double d = std::hypot(points[a].oldX - points[b].oldX, points[a].oldY - points[b].oldY);
-            if (d > farthest) {
-                farthest = d;
-                *i = a;
-                *j = b;
-            }
+    const size_t n = points.size();
+    if (n < 2) return 0;
+    // The two points farthest apart are corners of the convex hull of the points, opposite each other
+    // (an antipodal pair): the hull, then its antipodal pairs by rotating calipers, O(n log n) in all.
+    //
+    // The hull is found on the coordinates scaled by a power of two into (-1, 1): the same turns as the
+    // coordinates themselves give (short of coordinates some 300 orders of magnitude below the largest),
+    // and no overflow of the cross products whatever the coordinates.
+    double largest = 0;
+    for (const CommonPoint& c : points) largest = std::max({largest, std::fabs(c.oldX), std::fabs(c.oldY)});
+    const double scale = largest > 0 ? std::ldexp(1.0, -(std::ilogb(largest) + 1)) : 1.0;
+    struct Corner {
+        double x, y;   // scaled
+        size_t index;  // the first point of these coordinates
+    };
+    // The points by X, then Y, then index: each place once, with its first point.
+    std::vector<size_t> order(n);
+    for (size_t k = 0; k < n; ++k) order[k] = k;
+    auto key = [&](size_t k) { return std::pair(points[k].oldX, points[k].oldY); };
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return std::pair(key(a), a) < std::pair(key(b), b); });
+    std::vector<Corner> places;
+    for (size_t k : order)
+        if (places.empty() || key(places.back().index) != key(k))
+            places.push_back({points[k].oldX * scale, points[k].oldY * scale, k});
+    // Andrew's monotone chain, counter-clockwise, without corners on a straight side (on a straight side
+    // a point is nearer to every point than one of the side's ends).
+    auto turn = [](const Corner& o, const Corner& a, const Corner& b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<Corner> hull;
+    hull.reserve(places.size() + 1);
+    for (int pass = 0; pass < 2; ++pass) {
+        const size_t start = hull.size();
+        for (size_t k = 0; k < places.size(); ++k) {
+            const Corner& c = pass == 0 ? places[k] : places[places.size() - 1 - k];
+            while (hull.size() >= start + 2 && !(turn(hull[hull.size() - 2], hull.back(), c) > 0)) hull.pop_back();
+            hull.push_back(c);
         }
+        hull.pop_back();  // the last of each chain is the first of the other
+    }
+    // The pair as a search of every pair would give it: the distance as it computes it (from the point
+    // of the lower index), and of pairs as far apart the one of the lowest first index, then second.
+    double farthest = 0;
+    auto consider = [&](const Corner& p, const Corner& q) {
+        const size_t a = std::min(p.index, q.index), b = std::max(p.index, q.index);
+        if (a == b) return;
+        const double d = std::hypot(points[a].oldX - points[b].oldX, points[a].oldY - points[b].oldY);
+        if (d > farthest || (d == farthest && d > 0 && std::pair(a, b) < std::pair(*i, *j))) {
+            farthest = d;
+            *i = a;
+            *j = b;
+        }
+    };
+    const size_t m = hull.size();
+    if (m < 3) {
+        // One place, or every point on one line: its two ends.
+        if (m == 2) consider(hull[0], hull[1]);
+        return farthest;
+    }
+    // For each side of the hull, the corner farthest from its line is antipodal to both ends of the side,
+    // and so is the next corner where the opposite side is parallel to this one (or rounding takes it
+    // so). The corner only moves forward, once round the hull: the next corner lies farther from side k
+    // while the side after the corner turns less than half a turn from side k. Its steps are counted, so
+    // a turn misjudged by rounding cannot make it circle.
+    auto turnOfSides = [&](size_t k, size_t f) {
+        const Corner &a = hull[k], &b = hull[(k + 1) % m], &c = hull[f], &d = hull[(f + 1) % m];
+        return (b.x - a.x) * (d.y - c.y) - (b.y - a.y) * (d.x - c.x);
+    };
+    size_t far = 1, steps = 0;
+    for (size_t k = 0; k < m; ++k) {
+        while (steps < 2 * m && turnOfSides(k, far) > 0) {
+            far = (far + 1) % m;
+            ++steps;
+        }
+        for (const size_t c : {far, (far + 1) % m}) {
+            consider(hull[k], hull[c]);
+            consider(hull[(k + 1) % m], hull[c]);
+        }
+    }
     return farthest;
 }
 

@@ -1217,3 +1217,111 @@ TEST(ProjectFile, AnglesAreFiledAsAnglesAndBadOnesAsTheyStand) {
         << ui.boxes[0].text;
     EXPECT_NE(ui.boxes[0].text.find("“499986.1”超过了360度"), std::string::npos) << ui.boxes[0].text;
 }
+
+// Numbers whose texts are easily got wrong, filed as a known coordinate (every value, 0 too) and as a
+// distance (0 left empty): six decimals where they read back as the value, the form with an exponent
+// where the six decimals are all zeros, the shortest text otherwise. Each reads back as the very double.
+TEST(ProjectFile, HardNumbersAreFiledWithTheirDigits) {
+    const struct {
+        double value;
+        const char* filed;
+    } cases[] = {
+        {0.1, "0.100000"},
+        {123456.78905, "123456.789050"},
+        {1e21, "1000000000000000000000.000000"},
+        {1e23, "99999999999999991611392.000000"},  // the double's own digits, which read back as it
+        {1e-6, "0.000001"},
+        {5e-7, "5.000000e-07"},  // a hair below 5e-7: six decimals are zeros
+        {1.5e-6, "0.0000015"},   // "0.000002" would read back as another value
+        {-1.2345678e-7, "-0.00000012345678"},
+        {5e-324, "4.940656e-324"},
+        {1.0000005, "1.0000005"},
+        {0.0078125, "0.0078125"},  // 1/128: six decimals would round the tie
+        {8589934592.0078125, "8589934592.007812"},  // where the tie's text reads back, it stands
+        {-0.0, "-0.000000"},
+    };
+    CRecordingUi ui;
+    testutil::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filed);
+        CBreskDoc doc;
+        doc.DeleteContents();
+        doc.m_Stations = {Point("A", 11, c.value, 0, 0), Point("B", 0, 0, 0, 0)};
+        doc.m_Stations[0].m_Obs = {Obs("B", 0, c.value)};
+        ASSERT_TRUE(doc.WriteDataFile(dir.File("p.txt")));
+        const std::string bytes = testutil::ReadBytes(dir.File("p.txt"));
+        EXPECT_NE(bytes.find("\r\nA,11," + std::string(c.filed) + ",0.000000,0.000000,,,\r\n"), std::string::npos)
+            << bytes;
+        const std::string distance = c.value == 0 ? "" : c.filed;
+        EXPECT_NE(bytes.find("\r\nA,B,," + distance + ",,,,,,,\r\n"), std::string::npos) << bytes;
+        CBreskDoc back;
+        ASSERT_TRUE(back.ReadDataFile(dir.File("p.txt")));
+        EXPECT_EQ(back.m_Stations[0].m_X, c.value);
+        EXPECT_EQ(std::signbit(back.m_Stations[0].m_X), std::signbit(c.value));
+        EXPECT_EQ(back.m_Stations[0].m_Obs[0].m_Distance, c.value);
+    }
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+// Opening names every name a save would refuse, whatever the file: names with bytes that were not GBK
+// (station and target), and a header text an earlier file left that the GBK file opened now does not
+// replace; names of GBK's own characters, its extensions and the euro sign 80 among them, open without a
+// word and save back byte for byte.
+TEST(ProjectFile, OpeningNamesWhatGbkCannotHoldWhateverTheFile) {
+    CRecordingUi ui;
+    testutil::TempDir dir;
+    const std::string bad = dir.File("bad.txt");
+    testutil::WriteBytes(bad, "[STATION]\r\nA\xFF,10,1,2\r\nB,10,3,4\r\n[OBSER]\r\nB,C\xFE,0,100\r\n");
+    CBreskDoc doc;
+    ASSERT_TRUE(doc.ReadDataFile(bad));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("中以下名称或文字不能存入数据文件，保存前须修改：\n"
+                                    "点名“A\xEF\xBF\xBD”：名称中含有GBK编码不能表示的字符“\xEF\xBF\xBD”！\n"
+                                    "测站“B”的照准点名“C\xEF\xBF\xBD”：名称中含有GBK编码不能表示的字符“\xEF\xBF\xBD”！\n"),
+              std::string::npos)
+        << ui.boxes[0].text;
+
+    const std::string gbk = "\r\n[NET]\r\nName:\xB2\xE2\xC1\xBF\r\nOrgan:\r\nObser:\r\nComputer:\r\nRecorder:\r\n"
+                            "Remark:\r\nSoftware:" + std::string(kSoftwareName) + "\r\n";
+    const std::string points = "\r\n[STATION]\r\n\x81\x40\xB2\xE2,10,1.000000,2.000000,,,,\r\n"
+                               "\x80" "1,10,3.000000,4.000000,,,,\r\n\r\n[OBSER]\r\n\x81\x40\xB2\xE2,\x80" "1,,100.000000,,,,,,,\r\n";
+    {
+        SCOPED_TRACE("a header text of a UTF-8 file opened before");
+        const std::string utf8 = dir.File("utf8.txt");
+        testutil::WriteBytes(utf8, "[NET]\r\nName:测𡈼网\r\n[STATION]\r\nA,10,1,2\r\n");
+        ui.boxes.clear();
+        ASSERT_TRUE(doc.ReadDataFile(utf8));
+        const std::string noHeader = dir.File("noheader.txt");
+        testutil::WriteBytes(noHeader, "[STATION]\r\n\x81\x40\xB2\xE2,10,1,2\r\n");
+        ui.boxes.clear();
+        ASSERT_TRUE(doc.ReadDataFile(noHeader));
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].text, "文件“" + noHeader + "”中以下名称或文字不能存入数据文件，保存前须修改：\n"
+                                    "网名“测𡈼网”：文字中含有GBK编码不能表示的字符“𡈼”！\n");
+    }
+    {
+        SCOPED_TRACE("GBK's own characters");
+        const std::string good = dir.File("good.txt");
+        // The scheme as a fresh document files it, between the header and the points.
+        CBreskDoc fresh;
+        fresh.DeleteContents();
+        fresh.m_NetProperty.m_Name = "测量";
+        ASSERT_TRUE(fresh.WriteDataFile(good));
+        std::string file = testutil::ReadBytes(good);
+        const size_t para = file.find("\r\n[PARA]");
+        const size_t station = file.find("\r\n[STATION]");
+        ASSERT_NE(para, std::string::npos);
+        ASSERT_NE(station, std::string::npos);
+        file = gbk + file.substr(para, station - para) + points;
+        testutil::WriteBytes(good, file);
+        ui.boxes.clear();
+        CBreskDoc read;
+        ASSERT_TRUE(read.ReadDataFile(good));
+        EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+        ASSERT_EQ(read.m_Stations.size(), 2u);
+        EXPECT_EQ(read.m_Stations[0].m_Name, "丂测");
+        EXPECT_EQ(read.m_Stations[1].m_Name, "€1");
+        ASSERT_TRUE(read.WriteDataFile(dir.File("again.txt")));
+        EXPECT_EQ(testutil::ReadBytes(dir.File("again.txt")), file);
+    }
+}

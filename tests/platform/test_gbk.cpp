@@ -113,4 +113,33 @@ TEST(Gbk, FirstCharacterGbkCannotHold) {
     EXPECT_EQ(FirstNonGbkChar("测站A1"), "");
     EXPECT_EQ(FirstNonGbkChar("P𡈼Q\xF0\x9F\x98\x80"), "𡈼");
     EXPECT_EQ(FirstNonGbkChar("A\xEF\xBF\xBD"), "\xEF\xBF\xBD");  // the replacement character is not GBK
+    // ASCII, control characters and all; the first of several after ASCII and Chinese; a byte that is no
+    // UTF-8 at all, alone.
+    EXPECT_EQ(FirstNonGbkChar(std::string("P12,\t\x01\x7F\0z", 9)), "");
+    EXPECT_EQ(FirstNonGbkChar(""), "");
+    EXPECT_EQ(FirstNonGbkChar("K12测站\xF0\x9F\x98\x80𡈼"), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(FirstNonGbkChar("测A\xFF𡈼"), "\xFF");
+    EXPECT_EQ(FirstNonGbkChar("测站\xE6\xB5"), "\xE6");  // a character cut short at the end
+}
+
+// Every character of GBK (each single byte and lead and trail pair that decodes without a replaced
+// byte) encodes back to its own bytes: text read from a GBK file without a replaced byte can be written
+// back to one as it was, without a check of its own.
+TEST(Gbk, EveryGbkCharacterEncodesBackToItsBytes) {
+    int characters = 0;
+    auto check = [&](const std::string& gbk) {
+        bool bad = false;
+        const std::string utf8 = GbkToUtf8(gbk, &bad);
+        if (bad) return;
+        ++characters;
+        bool lossy = true;
+        EXPECT_EQ(Utf8ToGbk(utf8, &lossy), gbk) << utf8;
+        EXPECT_FALSE(lossy) << utf8;
+        EXPECT_EQ(FirstNonGbkChar(utf8), "") << utf8;
+    };
+    for (int b = 0x80; b <= 0xFF; ++b) check(std::string(1, static_cast<char>(b)));
+    for (int lead = 0x81; lead <= 0xFE; ++lead)
+        for (int trail = 0x40; trail <= 0xFE; ++trail) check({static_cast<char>(lead), static_cast<char>(trail)});
+    // glibc decodes 21791 pairs and the euro sign 80: a decoder that gave up early would fail here.
+    EXPECT_GT(characters, 21000);
 }

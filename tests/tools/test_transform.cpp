@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <complex>
+#include <random>
 #include <vector>
 
 using transform4::CommonPoint;
@@ -315,4 +316,96 @@ TEST(Transform, ResidualLineShowsAMistypedPoint) {
     run = transform4::Compute(Rows(Points(cplx(1000, 2000), std::polar(1.00002, 0.3), cplx(-120.3, 55.1), 0, 2)), {});
     ASSERT_TRUE(run.ok);
     EXPECT_EQ(run.residuals, "残差：仅两个公共点，无检核");
+}
+
+namespace {
+
+// Every pair, as the common points' extent was always found: the first pair of the greatest distance.
+double FarthestByEveryPair(const std::vector<CommonPoint>& pts, size_t* i, size_t* j) {
+    double farthest = 0;
+    *i = *j = 0;
+    for (size_t a = 0; a < pts.size(); ++a)
+        for (size_t b = a + 1; b < pts.size(); ++b) {
+            const double d = std::hypot(pts[a].oldX - pts[b].oldX, pts[a].oldY - pts[b].oldY);
+            if (d > farthest) {
+                farthest = d;
+                *i = a;
+                *j = b;
+            }
+        }
+    return farthest;
+}
+
+std::vector<CommonPoint> Old(std::initializer_list<std::pair<double, double>> xy) {
+    std::vector<CommonPoint> pts;
+    for (const auto& [x, y] : xy) pts.push_back({x, y, 0, 0});
+    return pts;
+}
+
+}  // namespace
+
+// The two common points farthest apart (which the message of points too close together names) are the
+// pair a search of every pair finds, ties included: of pairs as far apart, the one of the lowest first
+// index, then the lowest second; a place held by several points stands for its first.
+TEST(Transform, FarthestPairIsThePairEveryPairGives) {
+    const struct {
+        const char* what;
+        std::vector<CommonPoint> pts;
+        size_t i, j;
+        double distance;
+    } cases[] = {
+        {"none", {}, 0, 0, 0},
+        {"one", Old({{3, 4}}), 0, 0, 0},
+        {"one place twice", Old({{3, 4}, {3, 4}}), 0, 0, 0},
+        {"two", Old({{0, 0}, {3, 4}}), 0, 1, 5},
+        {"a square: both diagonals", Old({{1, 1}, {0, 0}, {0, 1}, {1, 0}}), 0, 1, std::sqrt(2.0)},
+        {"a square the other way round", Old({{0, 1}, {1, 0}, {1, 1}, {0, 0}}), 0, 1, std::sqrt(2.0)},
+        {"a rectangle with points on its sides", Old({{2, 0}, {0, 0}, {4, 0}, {4, 3}, {0, 3}, {2, 3}}), 1, 3, 5},
+        {"an octagon: four diameters", Old({{2, 1}, {1, 2}, {-1, 2}, {-2, 1}, {-2, -1}, {-1, -2}, {1, -2}, {2, -1}}),
+         0, 4, std::sqrt(20.0)},
+        {"on one line, ends inside the list", Old({{5, 5}, {0, 0}, {2, 2}, {9, 9}, {7, 7}}), 1, 3, std::hypot(9.0, 9.0)},
+        {"on one line, an end repeated before its first", Old({{1, 0}, {9, 0}, {0, 0}, {5, 0}, {9, 0}, {0, 0}}), 1, 2, 9},
+        {"the far corner held first by a later point", Old({{0, 0}, {1, 1}, {5, 5}, {0, 0}, {5, 5}}), 0, 2,
+         std::hypot(5.0, 5.0)},
+        {"a thin triangle", Old({{0, 0}, {10, 1e-9}, {20, 0}}), 0, 2, 20},
+        {"within a metre at survey coordinates", Old({{3412000.1, 512000.2}, {3412000.4, 512000.6}, {3412000.2, 512000.3}}),
+         0, 1, std::hypot(3412000.1 - 3412000.4, 512000.2 - 512000.6)},
+        {"-0 and 0 one place", Old({{-0.0, 0}, {0, -0.0}, {0, 2}}), 0, 2, 2},
+        {"coordinates of 1e300", Old({{1e300, 0}, {-1e300, 1}, {0, 1e300}}), 0, 1, std::hypot(2e300, 1.0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        size_t i = 9, j = 9, bi = 0, bj = 0;
+        const double d = transform4::FarthestPair(c.pts, &i, &j);
+        EXPECT_EQ(d, c.distance);
+        EXPECT_EQ(i, c.i);
+        EXPECT_EQ(j, c.j);
+        EXPECT_EQ(d, FarthestByEveryPair(c.pts, &bi, &bj));
+        EXPECT_EQ(std::pair(i, j), std::pair(bi, bj));
+    }
+
+    // Random sets: small whole coordinates (many ties, lines and repeated places), points on a circle
+    // (corners only), a cloud at survey coordinates within a metre; a few of a thousand points or more.
+    std::mt19937 random(20240601);
+    for (int set = 0; set < 3000; ++set) {
+        std::vector<CommonPoint> pts;
+        const int n = static_cast<int>(set < 12 ? 1000 + random() % 1000 : 2 + random() % 40);
+        for (int k = 0; k < n; ++k) {
+            double x = 0, y = 0;
+            switch (set % 3) {
+            case 0: x = static_cast<double>(random() % 7) - 3, y = static_cast<double>(random() % 7) - 3; break;
+            case 1: {
+                const double a = (random() % 64) * kPi / 32;
+                x = 100 * std::cos(a), y = 100 * std::sin(a);
+                break;
+            }
+            default: x = 3412000 + (random() % 1000) * 1e-3, y = 39512000 + (random() % 1000) * 1e-3; break;
+            }
+            pts.push_back({x, y, 0, 0});
+        }
+        size_t i = 9, j = 9, bi = 0, bj = 0;
+        const double d = transform4::FarthestPair(pts, &i, &j);
+        ASSERT_EQ(d, FarthestByEveryPair(pts, &bi, &bj)) << set;
+        ASSERT_EQ(std::pair(i, j), std::pair(bi, bj)) << set;
+    }
 }
