@@ -376,6 +376,22 @@ public:
     bool CheckData();
     // Sets m_PointCount, m_KnownPlane, m_KnownHeight, m_UnknownPlane, m_UnknownHeight, m_StationCount.
     void CountPoints();
+    // The parts the adjustment runs, by the points known: n named points, of which knownPlane have known
+    // plane coordinates (type 10 or 11) and knownHeight known heights (01 or 11). The plane part alone
+    // when some plane coordinates are known and the heights all are or none is; the height part alone
+    // when some heights are known and the plane coordinates all are or none is; else both when points of
+    // either kind are known.
+    static void AdjustedParts(int n, int knownPlane, int knownHeight, bool& plane, bool& height);
+    // Whether the computations use the known plane coordinates and the known heights of the points as
+    // they stand: the part runs (AdjustedParts) and the project holds observations of its kind, a
+    // direction other than a zero direction or a distance for the plane part, a height difference or
+    // (with trigonometric heighting) a sight TrigHeightDiffObserved computes one from for the height part.
+    void KnownValuesUsed(bool& plane, bool& height) const;
+    // Whether trigonometric heighting computes a height difference for observation o of station st: the
+    // station has an instrument height and the observation a distance.
+    static bool TrigHeightDiffObserved(const CStation& st, const CObservation& o) {
+        return st.m_InstHeight != 0 && o.m_Distance != 0;
+    }
 
     // ---- preliminary reductions and the Gauss inverse projection ----
     // Command 平差/选择概算...: validation, the reduction dialog (CDocUi::PrelimReductionDialog), then (on

@@ -201,20 +201,57 @@ bool CBreskDoc::CheckData() {
     return false;
 }
 
-void CBreskDoc::CountPoints() {
-    m_PointCount = m_KnownPlane = m_KnownHeight = m_UnknownPlane = m_UnknownHeight = 0;
-    for (const CStation& st : m_Stations) {
-        if (st.m_Type == 1) ++m_KnownHeight;
-        else if (st.m_Type == 10) ++m_KnownPlane;
+namespace {
+
+struct PointCounts {
+    int named = 0, knownPlane = 0, knownHeight = 0;
+};
+
+PointCounts CountKnown(const std::vector<CStation>& stations) {
+    PointCounts c;
+    for (const CStation& st : stations) {
+        if (st.m_Type == 1) ++c.knownHeight;
+        else if (st.m_Type == 10) ++c.knownPlane;
         else if (st.m_Type == 11) {
-            ++m_KnownHeight;
-            ++m_KnownPlane;
+            ++c.knownHeight;
+            ++c.knownPlane;
         }
-        if (!st.m_Name.empty()) ++m_PointCount;
+        if (!st.m_Name.empty()) ++c.named;
     }
+    return c;
+}
+
+}  // namespace
+
+void CBreskDoc::CountPoints() {
+    const PointCounts c = CountKnown(m_Stations);
+    m_PointCount = c.named;
+    m_KnownPlane = c.knownPlane;
+    m_KnownHeight = c.knownHeight;
     m_UnknownPlane = m_PointCount - m_KnownPlane;
     m_UnknownHeight = m_PointCount - m_KnownHeight;
     m_StationCount = m_PointCount;
+}
+
+void CBreskDoc::AdjustedParts(int n, int knownPlane, int knownHeight, bool& plane, bool& height) {
+    const int up = n - knownPlane, uh = n - knownHeight;
+    plane = height = false;
+    if (up < n && (uh == 0 || uh == n)) plane = true;
+    else if (uh < n && (up == 0 || up == n)) height = true;
+    else if (knownPlane > 0 && knownHeight > 0) plane = height = true;
+}
+
+void CBreskDoc::KnownValuesUsed(bool& plane, bool& height) const {
+    const PointCounts c = CountKnown(m_Stations);
+    bool planePart = false, heightPart = false;
+    AdjustedParts(c.named, c.knownPlane, c.knownHeight, planePart, heightPart);
+    plane = height = false;
+    for (const CStation& st : m_Stations)
+        for (const CObservation& o : st.m_Obs) {
+            plane = plane || (planePart && (o.m_Direction != 0 || HasDistanceRow(o)));
+            height = height || (heightPart && (HasHeightDiffRow(o) || (m_LevelorAngle && TrigHeightDiffObserved(st, o))));
+            if (plane == planePart && height == heightPart) return;
+        }
 }
 
 bool CBreskDoc::CheckedAndCounted() {

@@ -1146,7 +1146,7 @@ TEST(MisclosureCommand, NonOrientedTraverseOnlyWhereAnglesAreObserved) {
 TEST(MisclosureCommand, AbsurdDirectionIsRefusedAndComputesToNothingUndefined) {
     CRecordingUi ui;
     testutil::TempDir dir;
-    testutil::WriteGbkText(dir.File("net.txt"), "[STATION]\nA,10\nB,10\nC\nD\n[OBSER]\nA,B\nA,C,423333333330\nB,A\n"
+    testutil::WriteGbkText(dir.File("net.txt"), "[STATION]\nA,10,0,0\nB,10,0,0\nC\nD\n[OBSER]\nA,B\nA,C,423333333330\nB,A\n"
                                                 "B,D,1\nC,D\nC,A,9\nD,B\nD,C,3\n");
     CBreskDoc doc;
     ASSERT_TRUE(doc.OpenDataFile(dir.File("net.txt")));
