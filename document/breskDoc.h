@@ -213,13 +213,14 @@ public:
     const std::string& GetPathName() const { return m_PathName; }
     void SetPathName(const std::string& path) { m_PathName = path; }
 
-    // Reads the computation scheme from the profile section "obser". Indices outside their lists are
+    // Reads the computation scheme from the profile section "obser". Choices outside their lists are
     // refused with one message and replaced by their defaults (CheckSchemeIndices).
     void ReadScheme();
-    // The scheme's list indices, m_Level 0..6, m_Level1 0..3, m_DisMethod 0..2 and m_LevelMethod 0..1:
-    // each one outside its range is set to its default (2, 2, 0, 0). Returns one sentence per index
-    // replaced, naming the field, the value and the default; empty when all are in range. The one check
-    // for every place a scheme is read from outside (the profile, a project file).
+    // The scheme's choices (kSchemeBounds): the list indices m_Level 0..6, m_Level1 0..3, m_DisMethod 0..2
+    // and m_LevelMethod 0..1, and the radio buttons m_Mothed, m_LevelorAngle and m_MothedLevel 0..1: each
+    // one outside its range is set to its default (2, 2, 0, 0, 1, 0, 0). Returns one sentence per choice
+    // replaced, naming the field, the value and the default; empty when all are in range. The check of
+    // the settings and of the wizard's pages; a project file's line of such a value is not taken at all.
     std::vector<std::string> CheckSchemeIndices();
     // The same check of a scheme held outside the document (the adjustment wizard's pages).
     static std::vector<std::string> CheckSchemeIndices(CCalcScheme& scheme);
@@ -371,7 +372,9 @@ public:
     // codes other than 00, 01, 10, 11, height differences without a positive weight basis, angles that
     // are no ddd.mmss value or lie beyond a full turn (directions, eccentric and zero-direction angles
     // also below 0, vertical angles 90° or more from the horizon), and values beyond physical bounds: lengths over 1000 km, heights, instrument and
-    // signal heights beyond ±10 km, height differences beyond ±20 km, known coordinates beyond ±1e9 m.
+    // signal heights beyond ±10 km, height differences beyond ±20 km, known coordinates beyond ±1e9 m; and
+    // a-priori errors and a tolerance multiple of the scheme beyond what 计算方案 takes (kSchemeBounds; an
+    // a-priori unit-weight error of 0 passes), as the settings may bring them.
     // Every problem goes into one "数据错误" box and the offending rows of the station list are selected.
     bool CheckData();
     // Sets m_PointCount, m_KnownPlane, m_KnownHeight, m_UnknownPlane, m_UnknownHeight, m_StationCount.

@@ -412,30 +412,37 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
             }
             const std::string name = Trim(key);
             key = UpperAscii(name);
-            std::string note, value;
-            auto real = [&](double& to) { value = Format("%.17g", to = SchemeDouble(name, rest, note)); };
-            auto whole = [&](int& to) { value = std::to_string(to = SchemeInt(name, rest, note)); };
-            if (key == "MO") real(m_MO);
-            else if (key == "MS") real(m_MS);
-            else if (key == "MR") real(m_MR);
-            else if (key == "DISTANCEERROR") real(m_DisError);
-            else if (key == "MOTHED") whole(m_Mothed);
-            else if (key == "DISTANCEMETHOD") whole(m_DisMethod);
-            else if (key == "LEVELMETHOD") whole(m_LevelMethod);
-            else if (key == "TRIGONOBSER") whole(m_MothedLevel);
-            else if (key == "LEVELTRIGON") whole(m_LevelorAngle);
-            else if (key == "TIMES") whole(m_Degree);
-            else if (key == "LEVEL") whole(m_Level);
-            else if (key == "LEVEL1") whole(m_Level1);
-            else if (key == "LIMIT") whole(m_Limit);
-            else if (key == "FORMAT") whole(m_Format);
-            else {
+            double* const real = key == "MO"              ? &m_MO
+                                 : key == "MS"            ? &m_MS
+                                 : key == "MR"            ? &m_MR
+                                 : key == "DISTANCEERROR" ? &m_DisError
+                                                          : nullptr;
+            int* const whole = key == "MOTHED"           ? &m_Mothed
+                               : key == "DISTANCEMETHOD" ? &m_DisMethod
+                               : key == "LEVELMETHOD"    ? &m_LevelMethod
+                               : key == "TRIGONOBSER"    ? &m_MothedLevel
+                               : key == "LEVELTRIGON"    ? &m_LevelorAngle
+                               : key == "TIMES"          ? &m_Degree
+                               : key == "LEVEL"          ? &m_Level
+                               : key == "LEVEL1"         ? &m_Level1
+                               : key == "LIMIT"          ? &m_Limit
+                               : key == "FORMAT"         ? &m_Format
+                                                         : nullptr;
+            if (!real && !whole) {
                 keepLine(m_KeptLines.m_Para, "不认识的项目“" + QuotedText(name) + "”");
                 break;
             }
-            give(key, name, std::move(value));
-            if (key == "LEVEL" || key == "LEVEL1" || key == "DISTANCEMETHOD" || key == "LEVELMETHOD")
-                for (const std::string& r : CheckSchemeIndices()) note += (note.empty() ? "" : "；") + r;
+            std::string note;
+            const double v = real ? SchemeDouble(name, rest, note) : SchemeInt(name, rest, note);
+            // A value 计算方案 does not take (a tolerance multiple of 99, a heighting of 5) is not taken
+            // from a file either: the scheme keeps what it had, as where the file has no such line.
+            if (!SchemeValueTaken(name, key, rest, v, note)) {
+                problem(note + "，仍为 " + SchemeValueText(*SchemeBoundOf(key), real ? *real : *whole));
+                break;
+            }
+            if (real) *real = v;
+            else *whole = static_cast<int>(v);
+            give(key, name, real ? Format("%.17g", v) : std::to_string(*whole));
             if (!note.empty()) problem(note);
             break;
         }
