@@ -54,9 +54,10 @@ struct CLsqWizardValues {
 };
 
 // Takes what the pre-reader found in a project file into the header and scheme pages' values; keys the
-// file does not give keep their values. Scheme indices outside their lists are replaced by their
-// defaults (CBreskDoc::CheckSchemeIndices). Returns what the user should be told: the pre-reader's notes
-// on values that were not wholly numbers, then one sentence per index replaced; empty when all was well.
+// file does not give, or gives with a value 计算方案 does not take, keep their values. Choices outside
+// their lists are replaced by their defaults (CBreskDoc::CheckSchemeIndices). Returns what the user should
+// be told: one sentence per choice replaced, then the pre-reader's notes on values that were not wholly
+// numbers or were not taken; empty when all was well.
 CMessageList ApplyWizardPreRead(const CWizardPreRead& found, CLsqWizardValues& values);
 
 // Why the header page's texts cannot be taken into the project (a text the project file cannot carry,

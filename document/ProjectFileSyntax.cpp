@@ -1,5 +1,6 @@
 #include "ProjectFileSyntax.h"
 
+#include "CalcScheme.h"
 #include "Numbers.h"
 
 #include <climits>
@@ -74,6 +75,15 @@ short ReadPointType(const std::string& field, std::string& note, bool* beyond) {
     if (field.size() == sign || field.find_first_not_of("0123456789", sign) != std::string::npos)
         note = NotAWholeNumber("类型", field, v);
     return static_cast<short>(v);
+}
+
+bool SchemeValueTaken(const std::string& name, const std::string& key, const std::string& text, double value,
+                      std::string& note) {
+    const CSchemeBound* bound = SchemeBoundOf(key);
+    if (!bound || bound->Accepts(value)) return true;
+    note = "项目“" + bresk::QuotedText(name) + "”（" + bound->label + "）的值“" + bresk::QuotedText(Trim(text)) + "”" +
+           SchemeBoundText(*bound) + "，没有采用";
+    return false;
 }
 
 std::string CannotReadText(const std::string& path, bresk::CTextReader::Error error) {

@@ -42,6 +42,13 @@ short ReadPointType(const std::string& field, std::string& note, bool* beyond);
 double SchemeDouble(const std::string& key, const std::string& text, std::string& note);
 int SchemeInt(const std::string& key, const std::string& text, std::string& note);
 
+// Whether 计算方案 takes value, read from text, for the "[PARA]" key (upper-cased; name as the file wrote
+// it) by its bound (SchemeBoundOf; a key without one takes any value). When not, note says so in place of
+// what it held, naming the key, its field, the file's text and what the field takes: "项目“Limit”（角度闭合差
+// 限差倍数）的值“99”须是 1 到 5 之间的整数，没有采用". The readers then keep the value a missing line leaves.
+bool SchemeValueTaken(const std::string& name, const std::string& key, const std::string& text, double value,
+                      std::string& note);
+
 // Why the file at path could not be opened for reading, as a sentence that names it (the reader's error).
 std::string CannotReadText(const std::string& path, bresk::CTextReader::Error error);
 

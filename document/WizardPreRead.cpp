@@ -21,22 +21,30 @@ void ReadNetLine(const std::string& key, const std::string& value, CWizardPreRea
     else if (key == "REMARK") v.m_Remark = value;
 }
 
-// name is the key as the file wrote it (trimmed), for the note.
+// name is the key as the file wrote it (trimmed), for the note. A value 计算方案 does not take is left
+// out, as opening leaves it: the page keeps its own, as for a key the file does not give.
 void ReadParaLine(const std::string& name, const std::string& key, const std::string& value, CWizardPreRead& v,
                   std::string& note) {
-    if (key == "MO") v.m_MO = SchemeDouble(name, value, note);
-    else if (key == "MS") v.m_MS = SchemeDouble(name, value, note);
-    else if (key == "MR") v.m_MR = SchemeDouble(name, value, note);
-    else if (key == "DISTANCEERROR") v.m_DisError = SchemeDouble(name, value, note);
-    else if (key == "MOTHED") v.m_Mothed = SchemeInt(name, value, note);
-    else if (key == "DISTANCEMETHOD") v.m_DisMethod = SchemeInt(name, value, note);
-    else if (key == "LEVELMETHOD") v.m_LevelMethod = SchemeInt(name, value, note);
-    else if (key == "TRIGONOBSER") v.m_MothedLevel = SchemeInt(name, value, note);
-    else if (key == "LEVELTRIGON") v.m_LevelorAngle = SchemeInt(name, value, note);
-    else if (key == "TIMES") v.m_Degree = SchemeInt(name, value, note);
-    else if (key == "LEVEL") v.m_Level = SchemeInt(name, value, note);
-    else if (key == "LEVEL1") v.m_Level1 = SchemeInt(name, value, note);
-    else if (key == "LIMIT") v.m_Limit = SchemeInt(name, value, note);
+    std::optional<double>* const real = key == "MO"              ? &v.m_MO
+                                        : key == "MS"            ? &v.m_MS
+                                        : key == "MR"            ? &v.m_MR
+                                        : key == "DISTANCEERROR" ? &v.m_DisError
+                                                                 : nullptr;
+    std::optional<int>* const whole = key == "MOTHED"           ? &v.m_Mothed
+                                      : key == "DISTANCEMETHOD" ? &v.m_DisMethod
+                                      : key == "LEVELMETHOD"    ? &v.m_LevelMethod
+                                      : key == "TRIGONOBSER"    ? &v.m_MothedLevel
+                                      : key == "LEVELTRIGON"    ? &v.m_LevelorAngle
+                                      : key == "TIMES"          ? &v.m_Degree
+                                      : key == "LEVEL"          ? &v.m_Level
+                                      : key == "LEVEL1"         ? &v.m_Level1
+                                      : key == "LIMIT"          ? &v.m_Limit
+                                                                : nullptr;
+    if (!real && !whole) return;
+    const double read = real ? SchemeDouble(name, value, note) : SchemeInt(name, value, note);
+    if (!SchemeValueTaken(name, key, value, read, note)) return;
+    if (real) *real = read;
+    else *whole = static_cast<int>(read);
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ struct CWizardPreRead {
     std::optional<std::string> m_Computer;  // COMPUTER
     std::optional<std::string> m_Recorder;  // RECORDER
     std::optional<std::string> m_Remark;    // REMARK
-    // "[PARA]", read as the project file reader reads them.
+    // "[PARA]", read as the project file reader reads them: a value 计算方案 does not take (kSchemeBounds)
+    // is not found, as the reader does not take it.
     std::optional<double> m_MO;           // MO, a-priori direction error, seconds
     std::optional<double> m_MS;           // MS, distance-meter constant error, mm
     std::optional<double> m_MR;           // MR, distance-meter proportional error, ppm
@@ -31,8 +32,9 @@ struct CWizardPreRead {
     std::optional<int> m_Level;           // LEVEL, plane grade index
     std::optional<int> m_Level1;          // LEVEL1, levelling grade index
     std::optional<int> m_Limit;           // LIMIT, tolerance multiple
-    // Scheme values of the last file read that were not wholly numbers, one sentence "第 n 行：...。"
-    // each, with the value taken; a file of many such lines keeps the list short (CMessageList).
+    // Scheme values of the last file read that were not wholly numbers, with the value taken, or that
+    // 计算方案 does not take, one sentence "第 n 行：...。" each; a file of many such lines keeps the list
+    // short (CMessageList).
     CMessageList m_Notes;
 };
 

@@ -217,13 +217,14 @@ public:
     const std::string& GetPathName() const { return m_PathName; }
     void SetPathName(const std::string& path) { m_PathName = path; }
 
-    // Reads the computation scheme from the profile section "obser". Indices outside their lists are
+    // Reads the computation scheme from the profile section "obser". Choices outside their lists are
     // refused with one message and replaced by their defaults (CheckSchemeIndices).
     void ReadScheme();
-    // The scheme's list indices, m_Level 0..6, m_Level1 0..3, m_DisMethod 0..2 and m_LevelMethod 0..1:
-    // each one outside its range is set to its default (2, 2, 0, 0). Returns one sentence per index
-    // replaced, naming the field, the value and the default; empty when all are in range. The one check
-    // for every place a scheme is read from outside (the profile, a project file).
+    // The scheme's choices (kSchemeBounds): the list indices m_Level 0..6, m_Level1 0..3, m_DisMethod 0..2
+    // and m_LevelMethod 0..1, and the radio buttons m_Mothed, m_LevelorAngle and m_MothedLevel 0..1: each
+    // one outside its range is set to its default (2, 2, 0, 0, 1, 0, 0). Returns one sentence per choice
+    // replaced, naming the field, the value and the default; empty when all are in range. The check of
+    // the settings and of the wizard's pages; a project file's line of such a value is not taken at all.
     std::vector<std::string> CheckSchemeIndices();
     // The same check of a scheme held outside the document (the adjustment wizard's pages).
     static std::vector<std::string> CheckSchemeIndices(CCalcScheme& scheme);
@@ -375,7 +376,9 @@ public:
     // codes other than 00, 01, 10, 11, height differences without a positive weight basis, angles that
     // are no ddd.mmss value or lie beyond a full turn (directions, eccentric and zero-direction angles
     // also below 0, vertical angles 90° or more from the horizon), and values beyond physical bounds: lengths over 1000 km, heights, instrument and
-    // signal heights beyond ±10 km, height differences beyond ±20 km, known coordinates beyond ±1e9 m.
+    // signal heights beyond ±10 km, height differences beyond ±20 km, known coordinates beyond ±1e9 m; and
+    // a-priori errors and a tolerance multiple of the scheme beyond what 计算方案 takes (kSchemeBounds; an
+    // a-priori unit-weight error of 0 passes), as the settings may bring them.
     // Every problem goes into one "数据错误" box and the offending rows of the station list are selected.
     // Data without a problem may still hold levelling sections that take no part in the adjustment: with
     // heights by levelling, where the counts call for the height part alone, a section with a length (or
@@ -393,6 +396,22 @@ public:
     static bool PlanePartAlone(int n, int up, int uh) { return up < n && (uh == 0 || uh == n); }
     static bool HeightPartAlone(int n, int up, int uh) {
         return !PlanePartAlone(n, up, uh) && uh < n && (up == 0 || up == n);
+    }
+    // The parts the adjustment runs, by the points known: n named points, of which knownPlane have known
+    // plane coordinates (type 10 or 11) and knownHeight known heights (01 or 11). The plane part alone
+    // when some plane coordinates are known and the heights all are or none is; the height part alone
+    // when some heights are known and the plane coordinates all are or none is; else both when points of
+    // either kind are known.
+    static void AdjustedParts(int n, int knownPlane, int knownHeight, bool& plane, bool& height);
+    // Whether the computations use the known plane coordinates and the known heights of the points as
+    // they stand: the part runs (AdjustedParts) and the project holds observations of its kind, a
+    // direction other than a zero direction or a distance for the plane part, a height difference or
+    // (with trigonometric heighting) a sight TrigHeightDiffObserved computes one from for the height part.
+    void KnownValuesUsed(bool& plane, bool& height) const;
+    // Whether trigonometric heighting computes a height difference for observation o of station st: the
+    // station has an instrument height and the observation a distance.
+    static bool TrigHeightDiffObserved(const CStation& st, const CObservation& o) {
+        return st.m_InstHeight != 0 && o.m_Distance != 0;
     }
 
     // ---- preliminary reductions and the Gauss inverse projection ----

@@ -97,21 +97,21 @@ const AngleField kObservationAngles[] = {
     {&CObservation::m_ZeroDirAngle, "零方向角", false},
 };
 
-// The a-priori errors of the scheme, as 计算方案 names them, with the bounds it takes them within. A file
-// or the settings may bring any value: a negative error makes every tolerance negative and every
-// misclosure exceed it, and an absurd one weighs the observations it weights to nothing. An a-priori
-// unit-weight error of 0 is let through here: the adjustment says itself where it needs one.
-struct SchemeError {
-    double CBreskDoc::*field;
-    const char* label;
-    double bound;
-    const char* unit;
+// The numbers of the scheme that 计算方案 takes within bounds (kSchemeBounds). The settings may bring any
+// value: a negative error makes every tolerance negative and every misclosure exceed it, an absurd one
+// weighs the observations it weights to nothing, and a tolerance multiple of 99 lets every misclosure
+// pass. An a-priori unit-weight error of 0 is let through here: the adjustment says itself where it needs
+// one.
+struct SchemeNumber {
+    SchemeKey key;
+    double (*value)(const CBreskDoc&);
 };
-const SchemeError kSchemeErrors[] = {
-    {&CBreskDoc::m_MO, "验前单位权中误差", kMaxAprioriUnitWeightError, "(s)"},
-    {&CBreskDoc::m_MS, "测距仪固定误差", kMaxDistanceMeterConstantError, "(mm)"},
-    {&CBreskDoc::m_MR, "测距仪比例误差", kMaxDistanceMeterProportionalError, "(mm/km)"},
-    {&CBreskDoc::m_DisError, "边长中误差", kMaxSideError, "(mm)"},
+const SchemeNumber kSchemeNumbers[] = {
+    {kSchemeMO, [](const CBreskDoc& d) { return d.m_MO; }},
+    {kSchemeMS, [](const CBreskDoc& d) { return d.m_MS; }},
+    {kSchemeMR, [](const CBreskDoc& d) { return d.m_MR; }},
+    {kSchemeDistanceError, [](const CBreskDoc& d) { return d.m_DisError; }},
+    {kSchemeLimit, [](const CBreskDoc& d) { return static_cast<double>(d.m_Limit); }},
 };
 
 // The points CountPoints counts: the named ones, and the plane-known and height-known ones among all.
@@ -138,11 +138,12 @@ bool CBreskDoc::CheckData() {
         text.Add(std::move(line));
         DocUi().SelectStationRow(row);
     };
-    for (const SchemeError& e : kSchemeErrors) {
-        const double v = this->*e.field;
-        if (!(v >= 0 && v <= e.bound))
-            text.Add(Format("计算方案中的%s%s不在0到%s%s之间，请在计算方案中改正！", e.label, Quoted(v).c_str(),
-                            bresk::ShortestText(e.bound).c_str(), e.unit));
+    for (const SchemeNumber& n : kSchemeNumbers) {
+        const CSchemeBound& b = kSchemeBounds[n.key];
+        const double v = n.value(*this);
+        if (!(v >= b.min && v <= b.max))
+            text.Add(Format("计算方案中的%s%s不在%s到%s%s之间，请在计算方案中改正！", b.label, Quoted(v).c_str(),
+                            bresk::ShortestText(b.min).c_str(), bresk::ShortestText(b.max).c_str(), b.unit));
     }
     const int n = static_cast<int>(m_Stations.size());
     // Levelling sections that take no part: with heights by levelling and the height part alone, a
@@ -242,6 +243,26 @@ void CBreskDoc::CountPoints() {
     m_UnknownPlane = m_PointCount - m_KnownPlane;
     m_UnknownHeight = m_PointCount - m_KnownHeight;
     m_StationCount = m_PointCount;
+}
+
+void CBreskDoc::AdjustedParts(int n, int knownPlane, int knownHeight, bool& plane, bool& height) {
+    const int up = n - knownPlane, uh = n - knownHeight;
+    plane = PlanePartAlone(n, up, uh);
+    height = HeightPartAlone(n, up, uh);
+    if (!plane && !height && knownPlane > 0 && knownHeight > 0) plane = height = true;
+}
+
+void CBreskDoc::KnownValuesUsed(bool& plane, bool& height) const {
+    const PointCounts c = CountOf(m_Stations);
+    bool planePart = false, heightPart = false;
+    AdjustedParts(c.named, c.knownPlane, c.knownHeight, planePart, heightPart);
+    plane = height = false;
+    for (const CStation& st : m_Stations)
+        for (const CObservation& o : st.m_Obs) {
+            plane = plane || (planePart && (o.m_Direction != 0 || HasDistanceRow(o)));
+            height = height || (heightPart && (HasHeightDiffRow(o) || (m_LevelorAngle && TrigHeightDiffObserved(st, o))));
+            if (plane == planePart && height == heightPart) return;
+        }
 }
 
 bool CBreskDoc::CheckedAndCounted() {

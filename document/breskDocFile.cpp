@@ -23,27 +23,33 @@ using namespace projectfile;
 
 namespace {
 
-// What became of a line the reader skipped or guessed at; several notes of one line are joined. A line
-// is lost when a save would not write it back as the file has it (left out, or a value read otherwise).
-// Notes come in the order of their lines but for those on a line read before (a value a later line
-// replaced); the lines stay in order.
+// What became of a line the reader skipped or guessed at; several notes of one line are joined, in the
+// order they were added. A line is lost when a save would not write it back as the file has it (left out,
+// or a value read otherwise). Notes may come for a line read before (a value a later line replaced, a
+// field the whole project shows to be wanted); they are put in the order of their lines once, at the end.
 class ProblemList {
 public:
-    void Add(int line, const std::string& note, bool lost) {
-        if (const auto at = std::lower_bound(losses_.begin(), losses_.end(), line);
-            lost && (at == losses_.end() || *at != line))
-            losses_.insert(at, line);
-        const auto at = std::lower_bound(lines_.begin(), lines_.end(), line);
-        const auto i = at - lines_.begin();
-        if (at != lines_.end() && *at == line) {
-            notes_[i] += "；" + note;
-            return;
+    void Add(int line, std::string note, bool lost) { added_.push_back({line, std::move(note), lost}); }
+    // Orders the notes by line into lines_, notes_ and losses_.
+    void Finish() {
+        std::stable_sort(added_.begin(), added_.end(), [](const Added& a, const Added& b) { return a.line < b.line; });
+        for (Added& a : added_) {
+            if (!lines_.empty() && lines_.back() == a.line) notes_.back() += "；" + a.note;
+            else lines_.push_back(a.line), notes_.push_back(std::move(a.note));
+            if (a.lost && (losses_.empty() || losses_.back() != a.line)) losses_.push_back(a.line);
         }
-        lines_.insert(at, line);
-        notes_.insert(notes_.begin() + i, note);
+        added_.clear();
     }
     std::vector<int> lines_, losses_;
     std::vector<std::string> notes_;
+
+private:
+    struct Added {
+        int line;
+        std::string note;
+        bool lost;
+    };
+    std::vector<Added> added_;
 };
 
 // Reads number fields one after another from a comma-separated rest. A field that is missing because the
@@ -343,6 +349,15 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
         return true;
     };
 
+    // Points whose type marks a coordinate or the height known while the file leaves it empty: it is read
+    // as 0, which is named once the whole project shows whether any computation uses it.
+    struct BlankKnown {
+        int line;
+        size_t point;
+        unsigned fields;  // bit 0 X, 1 Y, 2 H
+    };
+    std::vector<BlankKnown> blanks;
+
     while (in.ReadLine(line)) {
         if (!reading.Step(in.Position())) {
             m_NetProperty = header;
@@ -420,30 +435,37 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
             }
             const std::string name = Trim(key);
             key = UpperAscii(name);
-            std::string note, value;
-            auto real = [&](double& to) { value = Format("%.17g", to = SchemeDouble(name, rest, note)); };
-            auto whole = [&](int& to) { value = std::to_string(to = SchemeInt(name, rest, note)); };
-            if (key == "MO") real(m_MO);
-            else if (key == "MS") real(m_MS);
-            else if (key == "MR") real(m_MR);
-            else if (key == "DISTANCEERROR") real(m_DisError);
-            else if (key == "MOTHED") whole(m_Mothed);
-            else if (key == "DISTANCEMETHOD") whole(m_DisMethod);
-            else if (key == "LEVELMETHOD") whole(m_LevelMethod);
-            else if (key == "TRIGONOBSER") whole(m_MothedLevel);
-            else if (key == "LEVELTRIGON") whole(m_LevelorAngle);
-            else if (key == "TIMES") whole(m_Degree);
-            else if (key == "LEVEL") whole(m_Level);
-            else if (key == "LEVEL1") whole(m_Level1);
-            else if (key == "LIMIT") whole(m_Limit);
-            else if (key == "FORMAT") whole(m_Format);
-            else {
+            double* const real = key == "MO"              ? &m_MO
+                                 : key == "MS"            ? &m_MS
+                                 : key == "MR"            ? &m_MR
+                                 : key == "DISTANCEERROR" ? &m_DisError
+                                                          : nullptr;
+            int* const whole = key == "MOTHED"           ? &m_Mothed
+                               : key == "DISTANCEMETHOD" ? &m_DisMethod
+                               : key == "LEVELMETHOD"    ? &m_LevelMethod
+                               : key == "TRIGONOBSER"    ? &m_MothedLevel
+                               : key == "LEVELTRIGON"    ? &m_LevelorAngle
+                               : key == "TIMES"          ? &m_Degree
+                               : key == "LEVEL"          ? &m_Level
+                               : key == "LEVEL1"         ? &m_Level1
+                               : key == "LIMIT"          ? &m_Limit
+                               : key == "FORMAT"         ? &m_Format
+                                                         : nullptr;
+            if (!real && !whole) {
                 keepLine(m_KeptLines.m_Para, "不认识的项目“" + QuotedText(name) + "”");
                 break;
             }
-            give(key, name, std::move(value));
-            if (key == "LEVEL" || key == "LEVEL1" || key == "DISTANCEMETHOD" || key == "LEVELMETHOD")
-                for (const std::string& r : CheckSchemeIndices()) note += (note.empty() ? "" : "；") + r;
+            std::string note;
+            const double v = real ? SchemeDouble(name, rest, note) : SchemeInt(name, rest, note);
+            // A value 计算方案 does not take (a tolerance multiple of 99, a heighting of 5) is not taken
+            // from a file either: the scheme keeps what it had, as where the file has no such line.
+            if (!SchemeValueTaken(name, key, rest, v, note)) {
+                problem(note + "，仍为 " + SchemeValueText(*SchemeBoundOf(key), real ? *real : *whole));
+                break;
+            }
+            if (real) *real = v;
+            else *whole = static_cast<int>(v);
+            give(key, name, real ? Format("%.17g", v) : std::to_string(*whole));
             if (!note.empty()) problem(note);
             break;
         }
@@ -476,13 +498,16 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
             const bool known[3] = {st.PlaneKnown(), st.PlaneKnown(), st.HeightKnown()};
             double* const value[3] = {&st.m_X, &st.m_Y, &st.m_H};
             const char* const label[3] = {"X", "Y", "H"};
+            unsigned blank = 0;  // bit k: known field k is empty (or the line ended before it)
             for (int k = 0; k < 3; ++k) {
                 *value[k] = f.Next(label[k], !known[k]);
+                if (known[k] && f.Field().empty()) blank |= 1u << k;
                 if (!known[k] && !f.Field().empty() && keepable(f.Field(), label[k])) {
                     kept.m_Coords[k] = f.Field();
                     keep = true;
                 }
             }
+            if (blank) blanks.push_back({in.LineNumber(), m_Stations.size(), blank});
             st.m_InstHeight = f.Next("仪器高");
             st.m_EccDistance = f.Next("偏心距");
             st.m_EccAngle = f.Next("偏心角");
@@ -537,6 +562,25 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
         }
         }
     }
+    if (!blanks.empty()) {
+        // An empty field the computations use is a value the file does not hold: the adjustment would take
+        // 0 for it (a benchmark metres off its height, a known point at the origin, thousands of kilometres
+        // from its network) and a save would file "0.000000" in its place. Fields no computation uses (the
+        // coordinates of the benchmarks of a levelling net) pass unnamed.
+        bool plane = false, height = false;
+        KnownValuesUsed(plane, height);
+        const unsigned used = (plane ? 3u : 0u) | (height ? 4u : 0u);
+        const char* const names[3] = {"X坐标", "Y坐标", "高程"};
+        for (const BlankKnown& b : blanks) {
+            if (!(b.fields & used)) continue;
+            std::string fields;
+            for (int k = 0; k < 3; ++k)
+                if (b.fields & used & (1u << k)) (fields += fields.empty() ? "" : "、") += names[k];
+            problems.Add(b.line, "已知点“" + QuotedText(m_Stations[b.point].m_Name) + "”的" + fields + "为空，按 0 读入",
+                         true);
+        }
+    }
+    problems.Finish();
     m_ReadProblems = std::move(problems.lines_);
     m_ReadProblemTexts = std::move(problems.notes_);
     m_ReadLosses = std::move(problems.losses_);

@@ -306,11 +306,8 @@ void CBreskDoc::OnCalcLsq() {
     CWaitCursor wait;
     // The user may stop the command at any time: everything from before it then comes back.
     CProgress work("正在平差计算……", 0, true);
-    const int n = m_PointCount, up = m_UnknownPlane, uh = m_UnknownHeight;
     bool plane = false, height = false;
-    if (PlanePartAlone(n, up, uh)) plane = true;
-    else if (HeightPartAlone(n, up, uh)) height = true;
-    else if (m_KnownPlane > 0 && m_KnownHeight > 0) plane = height = true;
+    AdjustedParts(m_PointCount, m_KnownPlane, m_KnownHeight, plane, height);
     // The old cofactors of the parts that run are set aside, to come back if the command fails.
     CAdjustState before;
     SaveAdjustState(before);

@@ -1,46 +1,72 @@
-// The computation scheme as one value, and the check of its list indices.
+// The computation scheme as one value, the check of its choices, and the texts of its bounds.
 #include "CalcScheme.h"
 #include "breskDoc.h"
 
 #include "Numbers.h"
 #include "Profile.h"
 
-#include <iterator>
-
 namespace {
 
-// The one rule for the four list indices, wherever they are held.
-std::vector<std::string> CheckIndices(int& level, int& level1, int& disMethod, int& levelMethod) {
-    struct Index {
-        int* member;
-        const char* field;
-        const char* const* names;
-        int count;
-        int def;
-    } const indices[] = {
-        {&level, "平面网等级", kPlaneGradeNames, static_cast<int>(std::size(kPlaneGradeNames)), 2},
-        {&level1, "水准网等级", kLevelGradeNames, static_cast<int>(std::size(kLevelGradeNames)), 2},
-        {&disMethod, "边长定权方式", kDisMethodNames, static_cast<int>(std::size(kDisMethodNames)), 0},
-        {&levelMethod, "水准测量定权方式", kLevelMethodNames, static_cast<int>(std::size(kLevelMethodNames)), 0},
-    };
+// The choices a scheme keeps, each with its default (that of a new scheme).
+struct Choice {
+    SchemeKey key;
+    int CCalcScheme::*member;
+    int CBreskDoc::*docMember;
+};
+const Choice kChoices[] = {
+    {kSchemeLevel, &CCalcScheme::m_Level, &CBreskDoc::m_Level},
+    {kSchemeLevel1, &CCalcScheme::m_Level1, &CBreskDoc::m_Level1},
+    {kSchemeDistanceMethod, &CCalcScheme::m_DisMethod, &CBreskDoc::m_DisMethod},
+    {kSchemeLevelMethod, &CCalcScheme::m_LevelMethod, &CBreskDoc::m_LevelMethod},
+    {kSchemeMothed, &CCalcScheme::m_Mothed, &CBreskDoc::m_Mothed},
+    {kSchemeLevelTrigon, &CCalcScheme::m_LevelorAngle, &CBreskDoc::m_LevelorAngle},
+    {kSchemeTrigonObser, &CCalcScheme::m_MothedLevel, &CBreskDoc::m_MothedLevel},
+};
+
+// The one rule for the choices, wherever they are held: value(c) is the choice c's value.
+template <class Value>
+std::vector<std::string> CheckChoices(Value value) {
+    const CCalcScheme defaults;
     std::vector<std::string> replaced;
-    for (const Index& i : indices) {
-        if (*i.member >= 0 && *i.member < i.count) continue;
-        replaced.push_back(bresk::Format("%s为 %d，不在 0～%d 之内，已改用默认值 %d（%s）", i.field, *i.member,
-                                         i.count - 1, i.def, i.names[i.def]));
-        *i.member = i.def;
+    for (const Choice& c : kChoices) {
+        int& v = value(c);
+        const CSchemeBound& b = kSchemeBounds[c.key];
+        if (b.Accepts(v)) continue;
+        const int def = defaults.*c.member;
+        replaced.push_back(bresk::Format("%s为 %d，不在 0～%d 之内，已改用默认值 %d（%s）", b.label, v,
+                                         static_cast<int>(b.max), def, b.names[def]));
+        v = def;
     }
     return replaced;
 }
 
 }  // namespace
 
+const CSchemeBound* SchemeBoundOf(const std::string& upperKey) {
+    for (const CSchemeBound& b : kSchemeBounds)
+        if (bresk::UpperAscii(b.key) == upperKey) return &b;
+    return nullptr;
+}
+
+std::string SchemeValueText(const CSchemeBound& b, double value) {
+    std::string text = bresk::ShortestText(value);
+    if (b.names && b.Accepts(value)) (text += "（") += b.names[static_cast<int>(value)] + std::string("）");
+    return text;
+}
+
+std::string SchemeBoundText(const CSchemeBound& b) {
+    using bresk::ShortestText;
+    if (b.whole) return "须是 " + ShortestText(b.min) + " 到 " + ShortestText(b.max) + " 之间的整数";
+    if (b.minExcluded) return "须大于 " + ShortestText(b.min) + " 且不大于 " + ShortestText(b.max) + b.unit;
+    return "须在 " + ShortestText(b.min) + " 到 " + ShortestText(b.max) + b.unit + " 之间";
+}
+
 std::vector<std::string> CBreskDoc::CheckSchemeIndices() {
-    return CheckIndices(m_Level, m_Level1, m_DisMethod, m_LevelMethod);
+    return CheckChoices([this](const Choice& c) -> int& { return this->*c.docMember; });
 }
 
 std::vector<std::string> CBreskDoc::CheckSchemeIndices(CCalcScheme& s) {
-    return CheckIndices(s.m_Level, s.m_Level1, s.m_DisMethod, s.m_LevelMethod);
+    return CheckChoices([&s](const Choice& c) -> int& { return s.*c.member; });
 }
 
 CCalcScheme CBreskDoc::GetCalcScheme() const {

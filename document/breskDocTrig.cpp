@@ -27,7 +27,7 @@ constexpr double kTwoWayTolerance = 40;        // mm per square root of km
 // no instrument height or the observation no distance: the observation then keeps its observed height
 // difference.
 bool TrigHeightDiff(const CStation& st, const CObservation& o, double& h) {
-    if (st.m_InstHeight == 0 || o.m_Distance == 0) return false;
+    if (!CBreskDoc::TrigHeightDiffObserved(st, o)) return false;
     const double D = o.m_Distance;
     h = std::tan(CBreskDoc::DmsToRad(o.m_VertAngle)) * D + kRefractionCurvature * D * D / kEarthRadius +
         st.m_InstHeight - o.m_TargetHeight;

@@ -256,8 +256,8 @@ CMyPropertyPage3::CMyPropertyPage3(QWidget* parent) : CWizardPage(164, "平差�
     auto* method = new QGroupBox(QStringLiteral("平差方法:"), this);
     auto* mg = new QHBoxLayout(method);
     m_MothedGroup = new QButtonGroup(this);
-    mg->addWidget(radio(m_MothedGroup, 0, kSingle, "单次平差"));
-    mg->addWidget(radio(m_MothedGroup, 1, kIterative, "迭代平差"));
+    mg->addWidget(radio(m_MothedGroup, 0, kSingle, kMothedNames[0]));
+    mg->addWidget(radio(m_MothedGroup, 1, kIterative, kMothedNames[1]));
     // The iteration count is kept, never shown.
     Add(kDegreeLabel, label("迭代次数"))->setVisible(false);
     edit(kDegree)->setVisible(false);
@@ -266,10 +266,10 @@ CMyPropertyPage3::CMyPropertyPage3(QWidget* parent) : CWizardPage(164, "平差�
     auto* hg = new QGridLayout(heights);
     m_LevelorAngleGroup = new QButtonGroup(this);
     m_MothedLevelGroup = new QButtonGroup(this);
-    hg->addWidget(radio(m_LevelorAngleGroup, 0, kOrdinary, "一般水准测量"), 0, 0);
-    hg->addWidget(radio(m_LevelorAngleGroup, 1, kTrig, "三角高程测量"), 0, 1);
-    hg->addWidget(radio(m_MothedLevelGroup, 0, kOneWay, "单向观测"), 1, 0);
-    hg->addWidget(radio(m_MothedLevelGroup, 1, kTwoWay, "对向观测"), 1, 1);
+    hg->addWidget(radio(m_LevelorAngleGroup, 0, kOrdinary, kLevelorAngleNames[0]), 0, 0);
+    hg->addWidget(radio(m_LevelorAngleGroup, 1, kTrig, kLevelorAngleNames[1]), 0, 1);
+    hg->addWidget(radio(m_MothedLevelGroup, 0, kOneWay, kMothedLevelNames[0]), 1, 0);
+    hg->addWidget(radio(m_MothedLevelGroup, 1, kTwoWay, kMothedLevelNames[1]), 1, 1);
 
     auto* defaults = Add(kDefault, new QPushButton(QStringLiteral("默认"), this));
 
@@ -321,7 +321,7 @@ bool CMyPropertyPage3::UpdateData(bool validate) {
         {Edit(kMS), "测距仪固定误差(mm)", &m_MS, nullptr, 1, 0, &schemeranges::kConstantError},
         {Edit(kMO), "验前单位权中误差 (s)", &m_MO, nullptr, 1, 0, &schemeranges::kAprioriUnitWeightError},
         {Edit(kDegree), "迭代次数", nullptr, &m_Degree, 1, 0},
-        {Edit(kLimit), "角度闭合差限差倍数", nullptr, &m_Limit, kLimitMin, kLimitMax},
+        {Edit(kLimit), "角度闭合差限差倍数", nullptr, &m_Limit, schemeranges::kLimitLo, schemeranges::kLimitHi},
         {Edit(kDisError), "边长中误差(mm)", &m_DisError, nullptr, 1, 0, &schemeranges::kSideError},
     };
     // Every field is read before any member changes, so a refusal (with the field focused and the message

@@ -155,9 +155,7 @@ std::vector<int> CObserView::FormatColumns(int format) {
 }
 
 const char* CObserView::FormatName(int format) {
-    static const char* const names[kFormatCount] = {"(0)显示全部", "(1)边角",     "(2)测角",     "(3)测边",
-                                                    "(4)水准",     "(5)三角高程", "(6)导线水准", "(7)三角高程导线"};
-    return format >= 0 && format < kFormatCount ? names[format] : "";
+    return format >= 0 && format < kFormatCount ? kObserFormatNames[format] : "";
 }
 
 void CObserView::ApplyFormatFilter() {

@@ -8,10 +8,12 @@
 // The list is virtual: each cell is formatted from the observation of its row by the column's id, so
 // the same display index shows different quantities in different formats.
 #pragma once
+#include "CalcScheme.h"
 #include "CmdTarget.h"
 #include "Gfxlistowner.h"
 
 #include <QWidget>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -36,7 +38,7 @@ public:
         ColNumber, ColTarget, ColDirection, ColDistance, ColHeightDiff, ColSlopeDist, ColVertAngle, ColTargetHeight,
         ColTargetEccDistance, ColTargetEccAngle, ColZeroDirAngle
     };
-    static constexpr int kFormatCount = 8;
+    static constexpr int kFormatCount = static_cast<int>(std::size(kObserFormatNames));
 
     explicit CObserView(CBreskDoc* doc, QWidget* parent = nullptr);
     ~CObserView() override;

@@ -76,8 +76,8 @@ CCalcSchemeDlg::CCalcSchemeDlg(QWidget* parent) : QDialog(parent) {
     auto* method = new QGroupBox(QStringLiteral("平差方法"), this);
     auto* methodLayout = new QHBoxLayout(method);
     m_MothedGroup = new QButtonGroup(this);
-    methodLayout->addWidget(addRadio(m_MothedGroup, 0, kSinglePass, "单次平差"));
-    methodLayout->addWidget(addRadio(m_MothedGroup, 1, kIterative, "迭代平差"));
+    methodLayout->addWidget(addRadio(m_MothedGroup, 0, kSinglePass, kMothedNames[0]));
+    methodLayout->addWidget(addRadio(m_MothedGroup, 1, kIterative, kMothedNames[1]));
     QLabel* degreeLabel = label("迭代次数");
     m_Controls[kDegreeLabel] = degreeLabel;
     degreeLabel->setVisible(false);
@@ -111,10 +111,10 @@ CCalcSchemeDlg::CCalcSchemeDlg(QWidget* parent) : QDialog(parent) {
     auto* heightsLayout = new QGridLayout(heights);
     m_LevelorAngleGroup = new QButtonGroup(this);
     m_MothedLevelGroup = new QButtonGroup(this);
-    heightsLayout->addWidget(addRadio(m_LevelorAngleGroup, 0, kOrdinaryLevelling, "一般水准测量"), 0, 0);
-    heightsLayout->addWidget(addRadio(m_LevelorAngleGroup, 1, kTrigLevelling, "三角高程测量"), 0, 1);
-    heightsLayout->addWidget(addRadio(m_MothedLevelGroup, 0, kOneWay, "单向观测"), 1, 0);
-    heightsLayout->addWidget(addRadio(m_MothedLevelGroup, 1, kTwoWay, "对向观测"), 1, 1);
+    heightsLayout->addWidget(addRadio(m_LevelorAngleGroup, 0, kOrdinaryLevelling, kLevelorAngleNames[0]), 0, 0);
+    heightsLayout->addWidget(addRadio(m_LevelorAngleGroup, 1, kTrigLevelling, kLevelorAngleNames[1]), 0, 1);
+    heightsLayout->addWidget(addRadio(m_MothedLevelGroup, 0, kOneWay, kMothedLevelNames[0]), 1, 0);
+    heightsLayout->addWidget(addRadio(m_MothedLevelGroup, 1, kTwoWay, kMothedLevelNames[1]), 1, 1);
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
@@ -163,7 +163,7 @@ CCalcSchemeDlg::CCalcSchemeDlg(QWidget* parent) : QDialog(parent) {
         {Edit(kMS), "测距仪固定误差(mm)", &m_MS, nullptr, 1, 0, &schemeranges::kConstantError},
         {Edit(kMO), "验前单位权中误差 (s)", &m_MO, nullptr, 1, 0, &schemeranges::kAprioriUnitWeightError},
         {Edit(kDegree), "迭代次数", nullptr, &m_Degree, 1, 0},
-        {Edit(kLimit), "角度闭合差限差倍数", nullptr, &m_Limit, kLimitMin, kLimitMax},
+        {Edit(kLimit), "角度闭合差限差倍数", nullptr, &m_Limit, schemeranges::kLimitLo, schemeranges::kLimitHi},
         {Edit(kDisError), "边长中误差(mm)", &m_DisError, nullptr, 1, 0, &schemeranges::kSideError},
         {Edit(kHeightLimitCoef), "高差闭合差", nullptr, &m_HeightLimitCoef, 1, 0},
     };

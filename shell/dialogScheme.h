@@ -8,12 +8,17 @@
 #include <map>
 #include <vector>
 
-// The a-priori errors the scheme dialog and the wizard's scheme page accept (CalcScheme.h's bounds).
+// The a-priori errors the scheme dialog and the wizard's scheme page accept (kSchemeBounds).
 namespace schemeranges {
-inline constexpr bresk::DoubleRange kProportionalError{0, kMaxDistanceMeterProportionalError};
-inline constexpr bresk::DoubleRange kConstantError{0, kMaxDistanceMeterConstantError};
-inline constexpr bresk::DoubleRange kAprioriUnitWeightError{0, kMaxAprioriUnitWeightError, true};
-inline constexpr bresk::DoubleRange kSideError{0, kMaxSideError};
+constexpr bresk::DoubleRange Of(SchemeKey key) {
+    return {kSchemeBounds[key].min, kSchemeBounds[key].max, kSchemeBounds[key].minExcluded};
+}
+inline constexpr bresk::DoubleRange kProportionalError = Of(kSchemeMR);
+inline constexpr bresk::DoubleRange kConstantError = Of(kSchemeMS);
+inline constexpr bresk::DoubleRange kAprioriUnitWeightError = Of(kSchemeMO);
+inline constexpr bresk::DoubleRange kSideError = Of(kSchemeDistanceError);
+inline constexpr int kLimitLo = static_cast<int>(kSchemeBounds[kSchemeLimit].min);
+inline constexpr int kLimitHi = static_cast<int>(kSchemeBounds[kSchemeLimit].max);
 }  // namespace schemeranges
 
 class QButtonGroup;

@@ -12,7 +12,7 @@
 #                  be computed ("数据不够，至少有一个点无法推算出高程！")
 #       note       traverse.txt with a section the program does not know appended (the "读取数据文件" note)
 #       smallnote  the same note after a two-point project, whose opening ends sooner
-#       dataerror  traverse.txt with an a-priori unit-weight error of -1 (the data check's "数据错误")
+#       dataerror  traverse.txt with a distance of -286.4172 m (the data check's "数据错误")
 # Exit status 77 (skipped) when the X tools are missing.
 set -u
 program=$(realpath "$1")
@@ -109,7 +109,7 @@ unknown_section() { printf '[MYSECTION]\r\nkey1=value1\r\n'; printf '自定义�
 { cat "$source_dir/examples/traverse.txt"; unknown_section; } >"$work/note.txt"
 { printf '[STATION]\r\nA,10,100,100\r\nB,10,200,100\r\n'; unknown_section; } >"$work/smallnote.txt"
 cp "$source_dir/examples/traverse.txt" "$work/traverse.txt"
-sed 's/^MO:2\.5/MO:-1/' "$source_dir/examples/traverse.txt" >"$work/dataerror.txt"
+sed 's/,188\.112540,286\.417200,/,188.112540,-286.417200,/' "$source_dir/examples/traverse.txt" >"$work/dataerror.txt"
 
 case $case_name in
   question) project=question.txt box='^QX2002$' first="" ;;

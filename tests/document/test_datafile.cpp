@@ -4,6 +4,7 @@
 #include "TestUtil.h"
 #include "breskDoc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -701,7 +702,7 @@ TEST(ProjectFile, ProblemLinesSayWhatWasRead) {
                                 "第 1 行：不在任何节中，没有读入，保存时原样保留\n"
                                 "第 3 行：没有“:”，没有读入，保存时原样保留\n"
                                 "第 4 行：不认识的项目“FOO”，没有读入，保存时原样保留\n"
-                                "第 6 行：MO“abc”不是一个数，按 0 读入\n"
+                                "第 6 行：项目“MO”（验前单位权中误差）的值“abc”须大于 0 且不大于 60(s)，没有采用，仍为 2.5\n"
                                 "第 7 行：Times“2.5”不是一个整数，按 2 读入\n"
                                 "第 9 行：X“33860l2.337”不是一个数，按 33860 读入；H“1..5”不是一个数，按 1 读入\n"
                                 "第 12 行：没有“,”，已忽略\n"
@@ -1324,4 +1325,83 @@ TEST(ProjectFile, OpeningNamesWhatGbkCannotHoldWhateverTheFile) {
         ASSERT_TRUE(read.WriteDataFile(dir.File("again.txt")));
         EXPECT_EQ(testutil::ReadBytes(dir.File("again.txt")), file);
     }
+}
+
+// A known point's coordinate or height left empty (or cut off by the end of its line) is read as 0. Opening
+// names the point and the field where a computation uses it: the coordinates where the adjustment runs its
+// plane part (by the points known) on directions or distances, a height where it runs its height part on
+// height differences or, with trigonometric heighting, on sights with an instrument height and a distance.
+// The save then asks before it files "0.000000" where the file held nothing. A typed 0 is a value, and a
+// field no computation uses passes unnamed.
+TEST(ProjectFile, EmptyKnownFieldsTheComputationsUseAreNamed) {
+    const std::string benchmark = "Ⅲ宁12,11,3545312.460000,496187.930000,14.286300,,,";
+    const std::string start = "凤凰山,10,3386012.337000,511108.553000,,,,";
+    const std::string tower = "南塔,11,3421012.437100,467318.269400,86.412700,1.452000,,";
+    struct Case {
+        const char* file;
+        std::vector<std::pair<std::string, std::string>> edits;  // lines replaced, the first one named
+        const char* note;                                        // its note, or null for none
+    } const cases[] = {
+        {"levelling.txt", {{benchmark, "Ⅲ宁12,11,3545312.460000,496187.930000,,,,"}}, "已知点“Ⅲ宁12”的高程为空，按 0 读入"},
+        {"levelling.txt", {{benchmark, "Ⅲ宁12,11,3545312.460000,496187.930000,0,,,"}}, nullptr},
+        // Every plane coordinate is known: the levelling net has no plane part to run.
+        {"levelling.txt", {{benchmark, "Ⅲ宁12,11,,,14.286300,,,"}}, nullptr},
+        {"traverse.txt", {{start, "凤凰山,10,,,,,,"}}, "已知点“凤凰山”的X坐标、Y坐标为空，按 0 读入"},
+        {"traverse.txt", {{start, "凤凰山,10,3386012.337000"}}, "已知点“凤凰山”的Y坐标为空，按 0 读入"},
+        {"traverse.txt", {{start, "凤凰山,11"}}, "已知点“凤凰山”的X坐标、Y坐标为空，按 0 读入"},
+        {"traverse.txt", {{start, "凤凰山,10,0,0.0,,,,"}}, nullptr},
+        // A known height in a traverse without height differences: the height part has nothing to use.
+        {"traverse.txt", {{start, "凤凰山,11,3386012.337000,511108.553000,,,,"}}, nullptr},
+        {"combined.txt", {{tower, "南塔,11,3421012.437100,467318.269400,,1.452000,,"}}, "已知点“南塔”的高程为空，按 0 读入"},
+        // The same sights without trigonometric heighting carry no height difference.
+        {"combined.txt", {{tower, "南塔,11,3421012.437100,467318.269400,,1.452000,,"}, {"LevelTrigon:1", "LevelTrigon:0"}},
+         nullptr},
+    };
+    testutil::TempDir dir;
+    const std::string path = dir.File("net.txt");
+    for (const Case& c : cases) {
+        std::string text = bresk::GbkToUtf8(testutil::ReadBytes(testutil::SourcePath(std::string("examples/") + c.file)));
+        SCOPED_TRACE(std::string(c.file) + ": " + c.edits[0].second);
+        for (const auto& [from, to] : c.edits) {
+            const size_t at = text.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            text.replace(at, from.size(), to);
+        }
+        const int line = static_cast<int>(std::count(text.begin(), text.begin() + text.find(c.edits[0].second), '\n')) + 1;
+        testutil::WriteBytes(path, bresk::Utf8ToGbk(text));
+        CRecordingUi ui;
+        CBreskDoc doc;
+        ASSERT_TRUE(doc.ReadDataFile(path));
+        if (!c.note) {
+            EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+            EXPECT_TRUE(doc.ReadProblems().empty());
+            continue;
+        }
+        EXPECT_EQ(doc.ReadProblems(), std::vector<int>{line});
+        EXPECT_EQ(doc.ReadLosses(), std::vector<int>{line});
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].text, "文件“" + path + "”中以下各行有问题，请检查数据：\n" +
+                                        bresk::Format("第 %d 行：", line) + c.note +
+                                        "\n除注明“保存时原样保留”的以外，这些行在保存时不能照原样写回文件；"
+                                        "保存到这个文件前会再询问。\n");
+    }
+
+    // The benchmark without its height: the save asks first, and files the 0 only when told to.
+    std::string text = bresk::GbkToUtf8(testutil::ReadBytes(testutil::SourcePath("examples/levelling.txt")));
+    text.replace(text.find(benchmark), benchmark.size(), "Ⅲ宁12,11,3545312.460000,496187.930000,,,,");
+    const std::string bytes = bresk::Utf8ToGbk(text);
+    testutil::WriteBytes(path, bytes);
+    CRecordingUi ui;
+    CBreskDoc doc;
+    ASSERT_TRUE(doc.ReadDataFile(path));
+    ui.boxes.clear();
+    ui.answers = {MsgResult::No, MsgResult::Yes};
+    EXPECT_FALSE(doc.SaveProjectFile(path));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("其中有 1 行没有读入或没有照原样读入（第 28 行，打开时已列出）"), std::string::npos)
+        << ui.boxes[0].text;
+    EXPECT_EQ(testutil::ReadBytes(path), bytes);
+    EXPECT_TRUE(doc.SaveProjectFile(path));
+    EXPECT_NE(bresk::GbkToUtf8(testutil::ReadBytes(path)).find("\r\nⅢ宁12,11,3545312.460000,496187.930000,0.000000,,,\r\n"),
+              std::string::npos);
 }

@@ -3,6 +3,7 @@
 #include "IndependentLs.h"
 #include "Numbers.h"
 #include "NetFixture.h"
+#include "Profile.h"
 #include "RecordingUi.h"
 #include "TestUtil.h"
 #include "breskDoc.h"
@@ -562,40 +563,48 @@ TEST(Validation, NegativeDirectionAndAbsurdValuesInAFileStopTheCommands) {
     EXPECT_EQ(doc.m_PlaneM0, -1);
 }
 
-// The scheme's a-priori errors as a file or the settings bring them: a negative one, or one no
-// instrument has, stops the commands with a line naming the field and its bounds, as 计算方案 refuses it;
-// the bounds themselves and an a-priori unit-weight error of 0 pass (the adjustment asks for one where it
-// weights distances).
+// The scheme's a-priori errors and tolerance multiple as the settings bring them (a project file's line
+// of such a value is not taken): a negative error, one no instrument has, or a multiple 计算方案 refuses
+// stops the commands with a line naming the field and its bounds; the bounds themselves and an a-priori
+// unit-weight error of 0 pass (the adjustment asks for one where it weights distances).
 TEST(Validation, SchemeErrorsBeyondTheirBoundsStopTheCommands) {
     testutil::TempDir dir;
     const std::string text = bresk::GbkToUtf8(testutil::ReadBytes(testutil::SourcePath("examples/traverse.txt")));
     struct Case {
-        const char* line;  // replaces the key's line in [PARA]
+        const char* fileKey;   // the key's line is taken out of [PARA]
+        const char* settingsKey;
+        const char* value;
         const char* refused;  // the data check's line, or null
     } cases[] = {
-        {"MO:-1", "计算方案中的验前单位权中误差“-1”不在0到60(s)之间，请在计算方案中改正！"},
-        {"MO:60.5", "计算方案中的验前单位权中误差“60.5”不在0到60(s)之间，请在计算方案中改正！"},
-        {"MO:60", nullptr},
-        {"MO:0", nullptr},
-        {"MS:-0.5", "计算方案中的测距仪固定误差“-0.5”不在0到100(mm)之间，请在计算方案中改正！"},
-        {"MS:100", nullptr},
-        {"MR:1e308", "计算方案中的测距仪比例误差“1e+308”不在0到100(mm/km)之间，请在计算方案中改正！"},
-        {"MR:100.001", "计算方案中的测距仪比例误差“100.001”不在0到100(mm/km)之间，请在计算方案中改正！"},
-        {"DistanceError:1000.5", "计算方案中的边长中误差“1000.5”不在0到1000(mm)之间，请在计算方案中改正！"},
-        {"DistanceError:1000", nullptr},
+        {"MO", "MO", "-1", "计算方案中的验前单位权中误差“-1”不在0到60(s)之间，请在计算方案中改正！"},
+        {"MO", "MO", "60.5", "计算方案中的验前单位权中误差“60.5”不在0到60(s)之间，请在计算方案中改正！"},
+        {"MO", "MO", "60", nullptr},
+        {"MO", "MO", "0", nullptr},
+        {"MS", "MS", "-0.5", "计算方案中的测距仪固定误差“-0.5”不在0到100(mm)之间，请在计算方案中改正！"},
+        {"MS", "MS", "100", nullptr},
+        {"MR", "MR", "1e308", "计算方案中的测距仪比例误差“1e+308”不在0到100(mm/km)之间，请在计算方案中改正！"},
+        {"MR", "MR", "100.001", "计算方案中的测距仪比例误差“100.001”不在0到100(mm/km)之间，请在计算方案中改正！"},
+        {"DistanceError", "DisError", "1000.5", "计算方案中的边长中误差“1000.5”不在0到1000(mm)之间，请在计算方案中改正！"},
+        {"DistanceError", "DisError", "1000", nullptr},
+        {"Limit", "Limit", "99", "计算方案中的角度闭合差限差倍数“99”不在1到5之间，请在计算方案中改正！"},
+        {"Limit", "Limit", "0", "计算方案中的角度闭合差限差倍数“0”不在1到5之间，请在计算方案中改正！"},
+        {"Limit", "Limit", "5", nullptr},
+        {"Limit", "Limit", "1", nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        const std::string line = c.line;
-        const std::string key = line.substr(0, line.find(':') + 1);
+        SCOPED_TRACE(std::string(c.settingsKey) + "=" + c.value);
         std::string changed = text;
-        const size_t at = changed.find("\n" + key);
+        const size_t at = changed.find(std::string("\n") + c.fileKey + ":");
         ASSERT_NE(at, std::string::npos);
-        changed.replace(at + 1, changed.find('\n', at + 1) - at - 1, line);
+        changed.erase(at + 1, changed.find('\n', at + 1) - at);
         testutil::WriteBytes(dir.File("net.txt"), bresk::Utf8ToGbk(changed));
+        bresk::CMemoryProfile profile;
+        bresk::CProfile* const old = bresk::SetProfile(&profile);
+        bresk::WriteProfileString("obser", c.settingsKey, c.value);
         CRecordingUi ui;
         CBreskDoc doc;
         ASSERT_TRUE(doc.OpenDataFile(dir.File("net.txt")));
+        bresk::SetProfile(old);
         if (!c.refused) {
             EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
             continue;

@@ -875,7 +875,8 @@ TEST(Levelling, GradeOutsideTheTableIsRefusedOnReading) {
         CRecordingUi ui;
         CBreskDoc doc;
         ASSERT_TRUE(doc.OpenDataFile(path));
-        const std::string expected = std::string("水准网等级为 ") + value + "，不在 0～3 之内，已改用默认值 2";
+        const std::string expected =
+            std::string("项目“Level1”（水准网等级）的值“") + value + "”须是 0 到 3 之间的整数，没有采用，仍为 2（国家四等）";
         int mentions = 0;
         for (const std::string& t : ui.Texts()) mentions += t.find(expected) != std::string::npos;
         EXPECT_EQ(mentions, expectBox ? 1 : 0) << value;
@@ -1263,7 +1264,7 @@ TEST(MisclosureCommand, NonOrientedTraverseCommandThenTheMisclosures) {
 TEST(MisclosureCommand, AbsurdDirectionIsRefusedAndComputesToNothingUndefined) {
     CRecordingUi ui;
     testutil::TempDir dir;
-    testutil::WriteGbkText(dir.File("net.txt"), "[STATION]\nA,10\nB,10\nC\nD\n[OBSER]\nA,B\nA,C,423333333330\nB,A\n"
+    testutil::WriteGbkText(dir.File("net.txt"), "[STATION]\nA,10,0,0\nB,10,0,0\nC\nD\n[OBSER]\nA,B\nA,C,423333333330\nB,A\n"
                                                 "B,D,1\nC,D\nC,A,9\nD,B\nD,C,3\n");
     CBreskDoc doc;
     ASSERT_TRUE(doc.OpenDataFile(dir.File("net.txt")));

@@ -40,6 +40,9 @@ TEST(SchemeIndices, EachIndexIsCheckedAtBothEndsOfItsRange) {
         {&CBreskDoc::m_Level1, 0, 3, 2, "水准网等级"},
         {&CBreskDoc::m_DisMethod, 0, 2, 0, "边长定权方式"},
         {&CBreskDoc::m_LevelMethod, 0, 1, 0, "水准测量定权方式"},
+        {&CBreskDoc::m_Mothed, 0, 1, 1, "平差方法"},
+        {&CBreskDoc::m_LevelorAngle, 0, 1, 0, "高程测量方式"},
+        {&CBreskDoc::m_MothedLevel, 0, 1, 0, "单向或对向观测"},
     };
     CRecordingUi ui;
     CBreskDoc doc;
@@ -67,6 +70,7 @@ TEST(SchemeIndices, TheProfileIsCheckedWithOneMessage) {
     p.profile.WriteInt("obser", "Level1", 4);
     p.profile.WriteInt("obser", "DisMethod", -1);
     p.profile.WriteInt("obser", "LevelMethod", 1);
+    p.profile.WriteInt("obser", "LevelorAngle", 5);  // as the wizard once stored a file's value
     CRecordingUi ui;
     CBreskDoc doc;
     EXPECT_EQ(doc.m_Level, 6);
@@ -76,42 +80,92 @@ TEST(SchemeIndices, TheProfileIsCheckedWithOneMessage) {
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_TRUE(Contains(ui.boxes[0].text, "水准网等级为 4，不在 0～3 之内，已改用默认值 2（国家四等）")) << ui.boxes[0].text;
     EXPECT_TRUE(Contains(ui.boxes[0].text, "边长定权方式为 -1，不在 0～2 之内，已改用默认值 0（测距仪）"));
+    EXPECT_TRUE(Contains(ui.boxes[0].text, "高程测量方式为 5，不在 0～1 之内，已改用默认值 0（一般水准测量）"));
+    EXPECT_EQ(doc.m_LevelorAngle, 0);
     // The coefficient of the grade can be read again.
     EXPECT_EQ(doc.GetCalcScheme().m_HeightLimitCoef, 20);
 
     // A profile in range says nothing.
     p.profile.WriteInt("obser", "Level1", 3);
     p.profile.WriteInt("obser", "DisMethod", 2);
+    p.profile.WriteInt("obser", "LevelorAngle", 1);
     ui.boxes.clear();
     doc.ReadScheme();
     EXPECT_TRUE(ui.boxes.empty());
     EXPECT_EQ(doc.m_Level1, 3);
     EXPECT_EQ(doc.m_DisMethod, 2);
+    EXPECT_EQ(doc.m_LevelorAngle, 1);
 }
 
-TEST(SchemeIndices, AProjectFileIndexOutsideIsListedWithItsLine) {
+// A "[PARA]" value 计算方案 would refuse is named with its line and not taken: the scheme keeps what it
+// had, as where the file has no such line, and the save asks first. The choices take their list's or
+// radio buttons' values, the tolerance multiple 1 to 5, the errors their bounds (the a-priori unit-weight
+// error more than 0); the iteration count any whole number.
+TEST(SchemeIndices, AProjectFileValueCalcSchemeRefusesIsNamedWithItsLineAndNotTaken) {
+    struct Case {
+        const char* line;
+        const char* note;   // the reading's note of line 2, or null when the value is taken
+        const char* saved;  // the key's line in the file saved afterwards
+    } const cases[] = {
+        {"Limit:99", "项目“Limit”（角度闭合差限差倍数）的值“99”须是 1 到 5 之间的整数，没有采用，仍为 3", "Limit:3"},
+        {"Limit:0", "项目“Limit”（角度闭合差限差倍数）的值“0”须是 1 到 5 之间的整数，没有采用，仍为 3", "Limit:3"},
+        {"limit : -2", "项目“limit”（角度闭合差限差倍数）的值“-2”须是 1 到 5 之间的整数，没有采用，仍为 3", "Limit:3"},
+        {"Limit:9x", "项目“Limit”（角度闭合差限差倍数）的值“9x”须是 1 到 5 之间的整数，没有采用，仍为 3", "Limit:3"},
+        {"Limit:1", nullptr, "Limit:1"},
+        {"Limit:5", nullptr, "Limit:5"},
+        {"LevelTrigon:5", "项目“LevelTrigon”（高程测量方式）的值“5”须是 0 到 1 之间的整数，没有采用，仍为 1（三角高程测量）",
+         "LevelTrigon:1"},
+        {"LevelTrigon:0", nullptr, "LevelTrigon:0"},
+        {"TrigonObser:-1", "项目“TrigonObser”（单向或对向观测）的值“-1”须是 0 到 1 之间的整数，没有采用，仍为 1（对向观测）",
+         "TrigonObser:1"},
+        {"TrigonObser:0", nullptr, "TrigonObser:0"},
+        {"Mothed:2", "项目“Mothed”（平差方法）的值“2”须是 0 到 1 之间的整数，没有采用，仍为 0（单次平差）", "Mothed:0"},
+        {"Mothed:1", nullptr, "Mothed:1"},
+        {"Format:8", "项目“Format”（观测值格式）的值“8”须是 0 到 7 之间的整数，没有采用，仍为 5（(5)三角高程）", "Format:5"},
+        {"Format:7", nullptr, "Format:7"},
+        {"Level:7", "项目“Level”（平面网等级）的值“7”须是 0 到 6 之间的整数，没有采用，仍为 4（城市二级）", "Level:4"},
+        {"Level:6", nullptr, "Level:6"},
+        {"Level1:-1", "项目“Level1”（水准网等级）的值“-1”须是 0 到 3 之间的整数，没有采用，仍为 1（国家三等）", "Level1:1"},
+        {"DistanceMethod:3", "项目“DistanceMethod”（边长定权方式）的值“3”须是 0 到 2 之间的整数，没有采用，仍为 1（等精度观测）",
+         "DistanceMethod:1"},
+        {"LevelMethod:2", "项目“LevelMethod”（水准测量定权方式）的值“2”须是 0 到 1 之间的整数，没有采用，仍为 1（按测站定权）",
+         "LevelMethod:1"},
+        {"MO:0", "项目“MO”（验前单位权中误差）的值“0”须大于 0 且不大于 60(s)，没有采用，仍为 1.5", "MO:1.5"},
+        {"MO:60.5", "项目“MO”（验前单位权中误差）的值“60.5”须大于 0 且不大于 60(s)，没有采用，仍为 1.5", "MO:1.5"},
+        {"MO:abc", "项目“MO”（验前单位权中误差）的值“abc”须大于 0 且不大于 60(s)，没有采用，仍为 1.5", "MO:1.5"},
+        {"MO:60", nullptr, "MO:60.0"},
+        {"MS:-0.5", "项目“MS”（测距仪固定误差）的值“-0.5”须在 0 到 100(mm) 之间，没有采用，仍为 3", "MS:3.0"},
+        {"MS:0", nullptr, "MS:0.0"},
+        {"MR:1e308", "项目“MR”（测距仪比例误差）的值“1e308”须在 0 到 100(mm/km) 之间，没有采用，仍为 2", "MR:2.0"},
+        {"MR:100", nullptr, "MR:100.0"},
+        {"DistanceError:1000.5", "项目“DistanceError”（边长中误差）的值“1000.5”须在 0 到 1000(mm) 之间，没有采用，仍为 10",
+         "DistanceError:10.0000"},
+        {"DistanceError:1000", nullptr, "DistanceError:1000.0000"},
+        {"Times:-3", nullptr, "Times:-3"},
+    };
     testutil::TempDir dir;
     const std::string path = dir.File("p.txt");
-    testutil::WriteGbkText(path,
-                           "[PARA]\n"
-                           "Level:7\n"
-                           "Level1:3\n"
-                           "DistanceMethod:2\n"
-                           "LevelMethod:2\n"
-                           "[STATION]\n"
-                           "A,10,0,0\n");
-    CRecordingUi ui;
-    CBreskDoc doc;
-    ASSERT_TRUE(doc.ReadDataFile(path));
-    EXPECT_EQ(doc.m_Level, 2);
-    EXPECT_EQ(doc.m_Level1, 3);
-    EXPECT_EQ(doc.m_DisMethod, 2);
-    EXPECT_EQ(doc.m_LevelMethod, 0);
-    EXPECT_EQ(doc.ReadProblems(), (std::vector<int>{2, 5}));
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_TRUE(Contains(ui.boxes[0].text, "第 2 行：平面网等级为 7，不在 0～6 之内，已改用默认值 2（国家四等）"))
-        << ui.boxes[0].text;
-    EXPECT_TRUE(Contains(ui.boxes[0].text, "第 5 行：水准测量定权方式为 2"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        testutil::WriteGbkText(path, std::string("[PARA]\n") + c.line + "\n[STATION]\nA,10,0,0\n");
+        CRecordingUi ui;
+        CBreskDoc doc;
+        // The scheme before the file: other values than a new scheme's, so that keeping them shows.
+        doc.m_MO = 1.5, doc.m_MS = 3, doc.m_MR = 2, doc.m_DisError = 10, doc.m_DisMethod = 1, doc.m_LevelMethod = 1;
+        doc.m_Mothed = 0, doc.m_LevelorAngle = 1, doc.m_MothedLevel = 1, doc.m_Level = 4, doc.m_Level1 = 1;
+        doc.m_Limit = 3, doc.m_Format = 5;
+        ASSERT_TRUE(doc.ReadDataFile(path));
+        if (c.note) {
+            EXPECT_EQ(doc.ReadProblems(), std::vector<int>{2});
+            EXPECT_EQ(doc.ReadLosses(), std::vector<int>{2});
+            ASSERT_EQ(ui.boxes.size(), 1u);
+            EXPECT_TRUE(Contains(ui.boxes[0].text, std::string("\n第 2 行：") + c.note + "\n")) << ui.boxes[0].text;
+        } else {
+            EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+        }
+        ASSERT_TRUE(doc.WriteDataFile(dir.File("saved.txt")));
+        EXPECT_TRUE(Contains(testutil::ReadBytes(dir.File("saved.txt")), std::string("\r\n") + c.saved + "\r\n"));
+    }
 }
 
 TEST(SchemeIndices, TheLevellingCoefficientTravelsWithItsGrade) {

@@ -108,7 +108,7 @@ TEST(WizardPreRead, ASecondFileOverwritesOnlyItsKeys) {
     EXPECT_EQ(v.m_Notes.Count(), 1u);
     ASSERT_TRUE(PreReadProjectFile(dir.File("b.txt"), v));
     EXPECT_EQ(Found(v), (std::map<std::string, std::string>{
-                            {"NAME", "乙"}, {"OBSER", "王"}, {"MO", "1.5"}, {"LEVEL", "4"}, {"LIMIT", "0"}}));
+                            {"NAME", "乙"}, {"OBSER", "王"}, {"MO", "1.5"}, {"LEVEL", "4"}}));
     EXPECT_TRUE(v.m_Notes.Empty());  // the notes are the last file's
 }
 
@@ -146,6 +146,8 @@ TEST(WizardPreRead, AKeyGivenAgainTakesTheValueOpeningTakes) {
         {"the last value not a number", "[PARA]\nMR:4\nMR:abc\n", {{"MR", "0"}}},
         {"the last value empty", "[NET]\nObser:王\nObser:\n", {{"OBSER", ""}}},
         {"a section of another name holds no key", "[NET]\nRemark:a\n[INFO]\nRemark:b\n", {{"REMARK", "a"}}},
+        {"a value 计算方案 does not take counts as no line", "[PARA]\nLimit:3\nLimit:99\nMothed:0\nMothed:5\nMO:0\n",
+         {{"LIMIT", "3"}, {"MOTHED", "0"}}},
     };
     testutil::TempDir dir;
     const std::string path = dir.File("p.txt");
@@ -162,7 +164,8 @@ TEST(WizardPreRead, AKeyGivenAgainTakesTheValueOpeningTakes) {
         const std::map<std::string, std::string> opened = {
             {"NAME", p.m_Name},   {"OBSER", p.m_Obser}, {"REMARK", p.m_Remark},
             {"MO", bresk::Format("%g", doc.m_MO)}, {"MS", bresk::Format("%g", doc.m_MS)},
-            {"MR", bresk::Format("%g", doc.m_MR)}, {"LIMIT", std::to_string(doc.m_Limit)}};
+            {"MR", bresk::Format("%g", doc.m_MR)}, {"LIMIT", std::to_string(doc.m_Limit)},
+            {"MOTHED", std::to_string(doc.m_Mothed)}};
         for (const auto& [key, value] : c.found) EXPECT_EQ(opened.at(key), value) << key;
     }
 }

@@ -140,34 +140,48 @@ TEST_F(WizardRun, PresetFromTheDocumentAndTheSettings) {
     EXPECT_TRUE(v.m_NetName.empty());
 }
 
-// Indices the file gives outside their lists reach the pages as their defaults, and the user is told.
-TEST_F(WizardRun, PreReadIndicesAreChecked) {
-    testutil::WriteGbkText(dir.File("p.txt"), "[PARA]\nLevel:9\nLevel1:3\nDistanceMethod:-1\nLevelMethod:2\nMO:x\n");
+// Values the file gives that 计算方案 does not take leave the pages' own, as opening leaves the scheme's,
+// and the user is told; choices the pages hold outside their lists (from old settings) are put back to
+// their defaults, told first.
+TEST_F(WizardRun, PreReadValuesOutsideTheirBoundsKeepThePages) {
+    testutil::WriteGbkText(dir.File("p.txt"),
+                           "[PARA]\nLevel:9\nLevel1:3\nDistanceMethod:-1\nLevelMethod:2\nMO:x\nLimit:0\nTimes:-3\n");
     CWizardPreRead found;
     ASSERT_TRUE(PreReadProjectFile(dir.File("p.txt"), found));
     CLsqWizardValues v;
     v.m_Scheme.m_MO = 7;
+    v.m_Scheme.m_Level = 5;
+    v.m_Scheme.m_DisMethod = 2;
+    v.m_Scheme.m_Limit = 3;
+    v.m_Scheme.m_Mothed = 5;
     const CMessageList notes = ApplyWizardPreRead(found, v);
-    EXPECT_EQ(v.m_Scheme.m_Level, 2);
+    EXPECT_EQ(v.m_Scheme.m_Level, 5);
     EXPECT_EQ(v.m_Scheme.m_Level1, 3);
-    EXPECT_EQ(v.m_Scheme.m_DisMethod, 0);
+    EXPECT_EQ(v.m_Scheme.m_DisMethod, 2);
     EXPECT_EQ(v.m_Scheme.m_LevelMethod, 0);
-    EXPECT_EQ(v.m_Scheme.m_MO, 0);
-    EXPECT_EQ(notes.Text(), "平面网等级为 9，不在 0～6 之内，已改用默认值 2（国家四等）。\n"
-                            "边长定权方式为 -1，不在 0～2 之内，已改用默认值 0（测距仪）。\n"
-                            "水准测量定权方式为 2，不在 0～1 之内，已改用默认值 0（按距离定权）。\n"
-                            "第 6 行：MO“x”不是一个数，按 0 读入。\n");
+    EXPECT_EQ(v.m_Scheme.m_MO, 7);
+    EXPECT_EQ(v.m_Scheme.m_Limit, 3);
+    EXPECT_EQ(v.m_Scheme.m_Degree, -3);  // the iteration count is kept and filed only
+    EXPECT_EQ(v.m_Scheme.m_Mothed, 1);
+    EXPECT_EQ(notes.Text(), "平差方法为 5，不在 0～1 之内，已改用默认值 1（迭代平差）。\n"
+                            "第 2 行：项目“Level”（平面网等级）的值“9”须是 0 到 6 之间的整数，没有采用。\n"
+                            "第 4 行：项目“DistanceMethod”（边长定权方式）的值“-1”须是 0 到 2 之间的整数，没有采用。\n"
+                            "第 5 行：项目“LevelMethod”（水准测量定权方式）的值“2”须是 0 到 1 之间的整数，没有采用。\n"
+                            "第 6 行：项目“MO”（验前单位权中误差）的值“x”须大于 0 且不大于 60(s)，没有采用。\n"
+                            "第 7 行：项目“Limit”（角度闭合差限差倍数）的值“0”须是 1 到 5 之间的整数，没有采用。\n");
 
     // Behind more unreadable lines than the message shows, the settings put back are still shown, and
     // the count counts every line.
     std::string many = "[PARA]\nLevel:9\n";
-    for (int i = 0; i < 40; ++i) many += "MO:x\n";
+    for (int i = 0; i < 40; ++i) many += "MS:x\n";
     testutil::WriteGbkText(dir.File("many.txt"), many);
     found = CWizardPreRead();
     ASSERT_TRUE(PreReadProjectFile(dir.File("many.txt"), found));
+    v.m_Scheme.m_LevelorAngle = -1;
     const std::string text = ApplyWizardPreRead(found, v).Text();
-    EXPECT_EQ(text.rfind("平面网等级为 9，不在 0～6 之内，已改用默认值 2（国家四等）。\n第 3 行：MO", 0), 0u) << text;
-    EXPECT_NE(text.find("\n……共 41 处。\n"), std::string::npos) << text;
+    EXPECT_EQ(text.rfind("高程测量方式为 -1，不在 0～1 之内，已改用默认值 0（一般水准测量）。\n第 2 行：项目“Level”", 0), 0u)
+        << text;
+    EXPECT_NE(text.find("\n……共 42 处。\n"), std::string::npos) << text;
 }
 
 // The whole run: the file becomes the project with the pages' header and scheme, is adjusted and written

@@ -64,6 +64,10 @@ TEST(TextFile, LineEndsOfEveryKind) {
          {"[NET]", "Name:x", "[PARA]", "MO:3", "MS:5", "MR:2"}},
         {"two lines ending in CR among many ending in LF", "a\nb\rc\nd\ne\rf\ng\n",
          {"a", "b", "c", "d", "e", "f", "g"}},
+        // A run of CRs is a line end for each of its CRs, as an editor shows it: both points stay, with
+        // blank lines between them, and no CR joins a point to the line before it.
+        {"a run of CRs between two lines of an LF file", "[STATION]\nA,10,1,2\r\r\rB,00\nC,00\n",
+         {"[STATION]", "A,10,1,2", "", "", "B,00", "C,00"}},
         {"UTF-16 with CR alone", utf16("A\rB\r\rC"), {"A", "B", "", "C"}},
         {"UTF-16 with CR CR LF", utf16("A\r\r\nB\r\r\n"), {"A", "B"}},
         {"UTF-16 with a stray CR", utf16("A\rB\r\nC"), {"A\rB", "C"}},

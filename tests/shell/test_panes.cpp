@@ -893,11 +893,11 @@ TEST_F(PaneTest, ProjectFormatSelectsTheColumns) {
     EXPECT_EQ(Headings(obsList), (std::vector<QString>{"序号", "照准名", "观测边长"}));
     Select(stations, 0);
     EXPECT_EQ(obsList->GetItemText(0, 2), "150.5000");
-    // A number that is no format: no selection, the columns stay, the number is kept for the file.
+    // A number that is no format is not taken (opening names its line): the format and its columns stay.
     open("9");
-    EXPECT_EQ(g_ObserView->m_FormatCombo->currentIndex(), -1);
+    EXPECT_EQ(g_ObserView->m_FormatCombo->currentIndex(), 3);
     EXPECT_EQ(Headings(obsList), (std::vector<QString>{"序号", "照准名", "观测边长"}));
-    EXPECT_EQ(doc->m_Format, 9);
+    EXPECT_EQ(doc->m_Format, 3);
     g_ObserView->m_FormatCombo->setCurrentIndex(2);
     EXPECT_EQ(doc->m_Format, 2);
     EXPECT_EQ(Headings(obsList), (std::vector<QString>{"序号", "照准名", "方向值"}));

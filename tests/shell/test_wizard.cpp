@@ -192,18 +192,24 @@ TEST_F(WizardSheet, AHeaderTextLongerThanAnEditsDefaultStaysWhole) {
     EXPECT_TRUE(messages.empty());
 }
 
-// A file whose scheme cannot be shown as it stands: the pages show what will be used, and the user is
-// told; an unreadable file is named and keeps the pages as they were.
+// A file whose scheme cannot be shown as it stands: the pages show what will be used (their own values
+// where the file gives one 计算方案 does not take, as opening keeps the scheme's), and the user is told;
+// an unreadable file is named and keeps the pages as they were.
 TEST_F(WizardSheet, PreReadProblemsAreTold) {
-    testutil::WriteGbkText(dir.File("bad.txt"), "[NET]\nName:乙\n[PARA]\nLevel:9\nMO:x\n");
+    testutil::WriteGbkText(dir.File("bad.txt"), "[NET]\nName:乙\n[PARA]\nLevel:9\nMS:x\nLevelTrigon:5\n");
     sheet.next();
+    sheet.m_Page3->m_Level = 4;
     ui.files = {dir.File("bad.txt")};
     sheet.m_Page2->m_BrowseButton->click();
-    EXPECT_EQ(sheet.m_Page3->m_Level, 2);
-    EXPECT_EQ(sheet.m_Page3->m_MO, 0);
+    EXPECT_EQ(sheet.m_Page3->m_Level, 4);
+    EXPECT_EQ(sheet.m_Page3->m_MS, 0);
+    EXPECT_EQ(sheet.m_Page3->m_LevelorAngle, 0);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("平面网等级为 9，不在 0～6 之内，已改用默认值 2（国家四等）"), std::string::npos);
-    EXPECT_NE(messages[0].find("MO“x”不是一个数"), std::string::npos);
+    EXPECT_NE(messages[0].find("第 4 行：项目“Level”（平面网等级）的值“9”须是 0 到 6 之间的整数，没有采用。\n"
+                               "第 5 行：MS“x”不是一个数，按 0 读入。\n"
+                               "第 6 行：项目“LevelTrigon”（高程测量方式）的值“5”须是 0 到 1 之间的整数，没有采用。\n"),
+              std::string::npos)
+        << messages[0];
 
     // A scheme of many bad lines: thirty are listed, then the count of all when there are more.
     for (const int bad : {30, 31, 5000}) {
@@ -215,9 +221,9 @@ TEST_F(WizardSheet, PreReadProblemsAreTold) {
         sheet.m_Page2->m_BrowseButton->click();
         ASSERT_EQ(messages.size(), 1u);
         const std::string count = bad > 30 ? "……共 " + std::to_string(bad) + " 处。\n" : "";
-        EXPECT_NE(messages[0].find("：\n第 2 行：MO“x”不是一个数，按 0 读入。\n第 3 行："), std::string::npos);
-        EXPECT_TRUE(messages[0].ends_with("\n第 31 行：MO“x”不是一个数，按 0 读入。\n" + count + "向导中显示的是实际采用的值。"))
-            << messages[0];
+        const std::string refused = "：项目“MO”（验前单位权中误差）的值“x”须大于 0 且不大于 60(s)，没有采用。\n";
+        EXPECT_NE(messages[0].find("：\n第 2 行" + refused + "第 3 行："), std::string::npos);
+        EXPECT_TRUE(messages[0].ends_with("\n第 31 行" + refused + count + "向导中显示的是实际采用的值。")) << messages[0];
     }
 
     ui.files = {dir.File("missing.txt")};
