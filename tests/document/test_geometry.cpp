@@ -92,6 +92,52 @@ TEST(Geometry, ShownAnglesCarryAtSixtySeconds) {
     for (const Shown& c : shown) EXPECT_EQ(FormatDms(c.dms, c.decimals), c.text) << c.dms << " " << c.decimals;
 }
 
+// Angles as the program computes them, at every carry: RadToDms leaves 93° computed as 93·π/180 at
+// 92.596000000000004 (92°59'60" read as digits), and an angle 0.00004″ short of 46° at 45.59599999600.
+// Shown to 4, 6, 8 and 10 decimals and with signs (to 0.01″), each is the angle rounded to the digits shown, and
+// DmsToRad of the stored number gives the angle back to within a micro-second (the push of 1e-7″).
+TEST(Geometry, ComputedAnglesShowCarriedAndReadBackAsThemselves) {
+    const double sec = kDeg / 3600;
+    struct Case {
+        const char* what;
+        double rad;
+        const char *four, *six, *eight, *ten, *signs;  // nullptr: a tie at that digit, not asserted
+    } cases[] = {
+        {"93°", 93 * kPi / 180, "93.0000", "93.000000", "93.00000000", "93.0000000000", "93°00′00.00″"},
+        {"0 (RadToDms gives 360)", 0, "360.0000", "360.000000", "360.00000000", "360.0000000000", "360°00′00.00″"},
+        {"359°59′59.99995″", 2 * kPi - 0.00005 * sec, "360.0000", "360.000000", nullptr, "359.5959999950",
+         "360°00′00.00″"},
+        {"360° − ε", std::nextafter(2 * kPi, 0.0), "360.0000", "360.000000", "360.00000000", "360.0000000000",
+         "360°00′00.00″"},
+        {"45°59′59.99996″", 46 * kDeg - 0.00004 * sec, "46.0000", "46.000000", "46.00000000", "45.5959999960",
+         "46°00′00.00″"},
+        {"1e-12 rad", 1e-12, "0.0000", "0.000000", "0.00000000", "0.0000000000", "0°00′00.00″"},
+        {"−1e-12 rad (a full turn less it)", -1e-12, "360.0000", "360.000000", "360.00000000", "360.0000000000",
+         "360°00′00.00″"},
+        // Just below a carry: 92°59′59.9999″ carries at whole seconds and at hundredths, not at 0.0001″.
+        {"92°59′59.9999″", 93 * kDeg - 0.0001 * sec, "93.0000", "93.000000", "92.59599999", "92.5959999900",
+         "93°00′00.00″"},
+        {"92°59′59.994″", 93 * kDeg - 0.006 * sec, "93.0000", "92.595999", "92.59599940", "92.5959994000",
+         "92°59′59.99″"},
+    };
+    ASSERT_LT(CBreskDoc::RadToDms(93 * kPi / 180), 93);
+    EXPECT_EQ(Format("%.6f", CBreskDoc::RadToDms(93 * kPi / 180)), "92.596000");  // what printf would show
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double dms = CBreskDoc::RadToDms(c.rad);
+        EXPECT_EQ(FormatDms(dms, 4), c.four);
+        EXPECT_EQ(FormatDms(dms, 6), c.six);
+        if (c.eight) {
+            EXPECT_EQ(FormatDms(dms, 8), c.eight);
+        }
+        EXPECT_EQ(FormatDms(dms, 10), c.ten);
+        EXPECT_EQ(DmsWithSigns(dms, 2), c.signs);
+        // Used again in a computation: the same angle, a full turn apart at most.
+        const double back = std::remainder(CBreskDoc::DmsToRad(dms) - c.rad, 2 * kPi) / sec;
+        EXPECT_NEAR(back, 0, 1e-6);
+    }
+}
+
 // The messages' angles with their signs, carried the same way.
 TEST(Geometry, AnglesWithDegreeMinuteAndSecondSigns) {
     struct Case {

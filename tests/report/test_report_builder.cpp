@@ -347,6 +347,51 @@ TEST_F(ReportTest, SideAndAngleStatistics) {
     EXPECT_EQ(doc.m_TotalSide + doc.m_MeanSide + doc.m_MinSide + doc.m_MaxSide, 0);
 }
 
+// Angles the builder computes a hair short of a whole minute or a full turn (printed as stored, each
+// would read 59'60") stand carried: the adjusted directions, the sides' azimuths, the major axis of a
+// point's error ellipse and the relative ellipse's azimuth. One 0.006″ short of the carry keeps its
+// seconds.
+TEST_F(ReportTest, ComputedAnglesCarryAtSixtySeconds) {
+    const double sec = kPi / 648000;
+    auto at = [](const char* name, short type, double azimuth) {
+        return Point(name, type, 1000 * std::sin(azimuth), 1000 * std::cos(azimuth));
+    };
+    SetPoints({Point("A", 10, 0, 0), at("B", 10, 2 * kPi - 0.00005 * sec), at("P", 0, 46 * kPi / 180 - 0.00004 * sec),
+               at("D", 10, 93 * kPi / 180 - 0.006 * sec)});
+    doc.m_Stations[0].m_Obs = {Obs("B", 0, 1000), Obs("P", 92.5959, 1000), Obs("D", 12.3459, 1000)};
+    doc.m_Stations[2].m_Obs = {Obs("A", 0), Obs("B", 359.5959)};
+    doc.CountPoints();
+    SetResiduals(1, {0, 0.99996, 0.994, 0, 0.99995});
+    SetResiduals(2, {0, 0, 0});
+    // Cofactors whose major axis points 0.00001″ short of 93°: tan 2φ = 2Qxy/(Qxx − Qyy).
+    const double twoPhi = 2 * (93 * kPi / 180 - 0.00001 * sec);
+    doc.m_QPlane.SetDense(2, {2, std::sin(twoPhi) / 2, std::sin(twoPhi) / 2, 2 + std::cos(twoPhi)});
+    doc.m_SidePrecision = CResultTable(3, 5);
+    doc.m_SidePrecision.SetAt(1, 4, CBreskDoc::RadToDms(93 * kPi / 180));
+    doc.m_PlaneM0 = 1;
+    Build();
+    EXPECT_EQ(Rows(tables.m_DirectionRows), (std::vector<Cells>{{"A", "B", "0.000000", "0.00", "0.000000", ""},
+                                                                 {"A", "P", "92.595900", "1.00", "93.000000", ""},
+                                                                 {"A", "D", "12.345900", "0.99", "12.345999", ""},
+                                                                 kSep6,
+                                                                 {"P", "A", "0.000000", "0.00", "0.000000", ""},
+                                                                 {"P", "B", "359.595900", "1.00", "360.000000", ""},
+                                                                 kSep6}));
+    EXPECT_EQ(Rows(tables.m_DistanceRows),
+              (std::vector<Cells>{{"A", "B", "1000.0000", "0.0000", "1000.0000", "360.000000", ""},
+                                  {"A", "P", "1000.0000", "0.0000", "1000.0000", "46.000000", ""},
+                                  {"A", "D", "1000.0000", "0.0000", "1000.0000", "92.595999", ""}}));
+    ASSERT_EQ(tables.m_PointErrorRows.size(), 1u);
+    EXPECT_EQ(tables.m_PointErrorRows[0].m_MajorAzimuth, "93.000000");
+    ASSERT_FALSE(tables.m_RelativeErrorRows.empty());
+    EXPECT_EQ(tables.m_RelativeErrorRows[0].m_Azimuth, "93.000000");
+    // With whole seconds the mirror carries too.
+    g_AngleFormat = 4;
+    Build();
+    EXPECT_EQ(tables.m_DistanceRows[2].m_Azimuth, "93.0000");
+    EXPECT_EQ(tables.m_DirectionRows[2].m_Result, "12.3500");
+}
+
 // ddd.mmss numbers are shown with their minutes and seconds carried at 60, so that an angle a hair
 // below a whole second never shows 60 seconds.
 TEST(ReportFormat, AnglesCarryAtSixty) {
