@@ -36,7 +36,7 @@ double RoundDms(double dms, int decimals) {
 
 std::string FormatDms(double dms, int decimals) {
     const int n = ClampDecimals(decimals);
-    return bresk::Format("%.*f", n, RoundDms(dms, n));
+    return bresk::WithoutSignOfZero(bresk::Format("%.*f", n, RoundDms(dms, n)));
 }
 
 bool IsDmsText(std::string_view text) {

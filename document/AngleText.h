@@ -19,7 +19,8 @@
 double RoundDms(double dms, int decimals);
 
 // RoundDms printed with that many decimals in the C locale ("%.*f"): 39.5959999999 with 6 decimals is
-// "40.000000", never "39.596000".
+// "40.000000", never "39.596000". A negative angle that rounds to zero shows as zero ("0.000000", not
+// "-0.000000"), as a vertical angle a hair below the horizon does.
 std::string FormatDms(double dms, int decimals);
 
 // Whether a ddd.mmss angle typed as text has minutes and whole seconds below 60. They are read from the

@@ -138,6 +138,20 @@ TEST(Geometry, ComputedAnglesShowCarriedAndReadBackAsThemselves) {
     }
 }
 
+// A negative ddd.mmss angle (a vertical angle below the horizon, a western longitude) carries the same
+// way, and one that rounds to zero shows no sign.
+TEST(Geometry, NegativeAnglesCarryAndRoundToAnUnsignedZero) {
+    struct Case {
+        double dms;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {-92.5959999, 6, "-93.000000"}, {-1.5959996, 4, "-2.0000"}, {-1.5959994, 6, "-1.595999"},
+        {-0.0000001, 6, "0.000000"},    {-0.0000004, 4, "0.0000"},  {-0.000001, 6, "-0.000001"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatDms(c.dms, c.decimals), c.text) << c.dms;
+}
+
 // The messages' angles with their signs, carried the same way.
 TEST(Geometry, AnglesWithDegreeMinuteAndSecondSigns) {
     struct Case {

@@ -392,6 +392,37 @@ TEST_F(ReportTest, ComputedAnglesCarryAtSixtySeconds) {
     EXPECT_EQ(tables.m_DirectionRows[2].m_Result, "12.3500");
 }
 
+// The trigonometric heighting table shows the observed vertical angles with the height decimals, their
+// seconds carried at 60 like every angle's: 2°05'59.59" to four decimals is 2.0600, never 2.0560.
+TEST_F(ReportTest, VerticalAnglesCarryAtSixtySeconds) {
+    struct Case {
+        double vertical;
+        const char *four, *six;
+    } cases[] = {
+        {2.055959, "2.0600", "2.055959"},     {-1.5959996, "-2.0000", "-2.000000"},
+        {358.595959, "359.0000", "358.595959"},  // 1°00'00.41" below the horizon, as a full turn less it
+        {-0.0000001, "0.0000", "0.000000"},   {2.055949, "2.0559", "2.055949"},  // short of the carry
+        {12.3456, "12.3456", "12.345600"},
+    };
+    SetPoints({Point("A", 1, 0, 0, 100), Point("B", 0, 0, 1000, 0)});
+    for (const Case& c : cases) {
+        CObservation o = Obs("B", 0, 1000);
+        o.m_VertAngle = c.vertical;
+        doc.m_Stations[0].m_Obs.push_back(o);
+    }
+    doc.m_LevelorAngle = 1;
+    doc.CountPoints();
+    doc.m_HeightM0 = 1;
+    for (int decimals : {4, 6}) {
+        g_HeightFormat = decimals;
+        Build();
+        ASSERT_EQ(tables.m_TrigHeightRows.size(), std::size(cases));
+        for (size_t i = 0; i < std::size(cases); ++i)
+            EXPECT_EQ(tables.m_TrigHeightRows[i].m_VerticalAngle, decimals == 4 ? cases[i].four : cases[i].six)
+                << cases[i].vertical << " " << decimals;
+    }
+}
+
 // ddd.mmss numbers are shown with their minutes and seconds carried at 60, so that an angle a hair
 // below a whole second never shows 60 seconds.
 TEST(ReportFormat, AnglesCarryAtSixty) {
