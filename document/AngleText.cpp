@@ -39,6 +39,10 @@ std::string FormatDms(double dms, int decimals) {
     return bresk::WithoutSignOfZero(bresk::Format("%.*f", n, RoundDms(dms, n)));
 }
 
+std::string FormatStoredDms(double dms, int decimals) {
+    return IsDmsValue(dms) ? FormatDms(dms, decimals) : bresk::Format("%.*f", ClampDecimals(decimals), dms);
+}
+
 bool IsDmsText(std::string_view text) {
     const std::string t = bresk::Trim(text);
     if (t.empty()) return true;

@@ -152,6 +152,22 @@ TEST(Geometry, NegativeAnglesCarryAndRoundToAnUnsignedZero) {
     for (const Case& c : cases) EXPECT_EQ(FormatDms(c.dms, c.decimals), c.text) << c.dms;
 }
 
+// A stored angle as a list cell shows it: carried where its digits are an angle, as it stands where the
+// data check refuses it, so that the user sees what is named.
+TEST(Geometry, StoredAnglesShownInCells) {
+    struct Case {
+        double dms;
+        const char* text;
+    } cases[] = {
+        {92.5959999, "93.000000"},   {92.5959994, "92.595999"}, {-1.5959996, "-2.000000"},
+        {359.59599999, "360.000000"}, {30.152, "30.152000"},    {-0.0000001, "0.000000"},
+        {92.596, "92.596000"},       // 92°59'60": refused by the check, not shown as 93°
+        {123.7, "123.700000"},       // 70 minutes: not 124.100000
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatStoredDms(c.dms, 6), c.text) << c.dms;
+    EXPECT_EQ(FormatStoredDms(std::nan(""), 6), "nan");
+}
+
 // The messages' angles with their signs, carried the same way.
 TEST(Geometry, AnglesWithDegreeMinuteAndSecondSigns) {
     struct Case {
