@@ -36,7 +36,12 @@ double RoundDms(double dms, int decimals) {
 
 std::string FormatDms(double dms, int decimals) {
     const int n = ClampDecimals(decimals);
-    return bresk::FormatDecimals(RoundDms(dms, n), n);
+    return bresk::WithoutSignOfZero(bresk::FormatDecimals(RoundDms(dms, n), n));
+}
+
+std::string FormatStoredDms(double dms, int decimals) {
+    const int n = ClampDecimals(decimals);
+    return IsDmsValue(dms) ? FormatDms(dms, n) : bresk::FormatDecimals(dms, n);
 }
 
 bool IsDmsText(std::string_view text) {

@@ -19,8 +19,15 @@
 double RoundDms(double dms, int decimals);
 
 // RoundDms printed with that many decimals in the C locale ("%.*f"): 39.5959999999 with 6 decimals is
-// "40.000000", never "39.596000".
+// "40.000000", never "39.596000". A negative angle that rounds to zero shows as zero ("0.000000", not
+// "-0.000000"), as a vertical angle a hair below the horizon does.
 std::string FormatDms(double dms, int decimals);
+
+// A stored ddd.mmss value (typed, or read from a file) as a list cell shows it with that many decimals:
+// an angle (IsDmsValue) through FormatDms, so that 92.5959999 typed with more decimals than the cell shows
+// reads 93.000000, never 92.596000 (92°59'60"); any other value printed as it stands ("%.*f"), so that a
+// value the data check refuses (92.596, 123.7) is shown for the user to correct, not as another angle.
+std::string FormatStoredDms(double dms, int decimals);
 
 // Whether a ddd.mmss angle typed as text has minutes and whole seconds below 60. They are read from the
 // digits as typed, not from the value (whose rounding would take 59.9999 for 60): after the point the

@@ -191,7 +191,9 @@ void CReportBuilder::Distances() {
                 row.m_Station = st.m_Name;
                 row.m_Target = o.m_Target;
                 row.m_Distance = Dist(o.m_Distance);
-                row.m_VerticalAngle = Height(o.m_VertAngle);  // shown with the height decimals
+                // A ddd.mmss angle shown with the height decimals, its seconds carried at 60 as every
+                // angle is: 2°05'59.59" to four decimals is 2.0600, never 2.0560.
+                row.m_VerticalAngle = FormatDms(o.m_VertAngle, g_HeightFormat);
                 row.m_InstrumentHeight = Dist(st.m_InstHeight);
                 row.m_TargetHeight = Dist(o.m_TargetHeight);
                 t.m_TrigHeightRows.push_back(std::move(row));

@@ -32,8 +32,8 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 using panecells::kSelectFocus;
 
 // The value a column shows and takes, by column id: the raw field, the reduced copy that an edit sets
-// to the same value (none for the values the reductions never change), the cell's format, and whether it
-// holds a ddd.mmss angle.
+// to the same value (none for the values the reductions never change), the cell's format (none for a
+// ddd.mmss angle, shown with six decimals by panecells::NumberCellText), and whether it holds an angle.
 struct ObsField {
     double CObservation::*raw;
     double CObservation::*reduced;
@@ -43,15 +43,15 @@ struct ObsField {
 const ObsField* FieldOf(int columnId) {
     using O = CObservation;
     static const ObsField fields[] = {
-        {&O::m_Direction, &O::m_RedDirection, "%5.6f", true},     // 方向值
+        {&O::m_Direction, &O::m_RedDirection, nullptr, true},     // 方向值
         {&O::m_Distance, &O::m_RedDistance, "%5.4f", false},      // 观测边长
         {&O::m_HeightDiff, &O::m_RedHeightDiff, "%5.4f", false},  // 高差
         {nullptr, nullptr, nullptr, false},                       // 斜距: never shown
-        {&O::m_VertAngle, &O::m_RedVertAngle, "%5.6f", true},     // 垂直角
+        {&O::m_VertAngle, &O::m_RedVertAngle, nullptr, true},     // 垂直角
         {&O::m_TargetHeight, nullptr, "%5.6f", false},            // 觇标高
         {&O::m_TargetEccDistance, nullptr, "%5.4f", false},       // 偏心距
-        {&O::m_TargetEccAngle, nullptr, "%5.6f", true},           // 偏心角
-        {&O::m_ZeroDirAngle, nullptr, "%5.6f", true},             // 零方向角
+        {&O::m_TargetEccAngle, nullptr, nullptr, true},           // 偏心角
+        {&O::m_ZeroDirAngle, nullptr, nullptr, true},             // 零方向角
     };
     if (columnId < CObserView::ColDirection || columnId > CObserView::ColZeroDirAngle) return nullptr;
     const ObsField* f = &fields[columnId - CObserView::ColDirection];
@@ -248,7 +248,7 @@ QString CObserView::GetCellText(int row, int displayIndex, int columnId) const {
     if (!obs || row < 0 || row >= static_cast<int>(obs->size())) return QString();
     const CObservation& o = (*obs)[row];
     if (columnId == ColTarget) return Q(o.m_Target);
-    if (const ObsField* f = FieldOf(columnId)) return Q(Format(f->format, o.*(f->raw)));
+    if (const ObsField* f = FieldOf(columnId)) return Q(panecells::NumberCellText(o.*(f->raw), f->format, f->angle));
     return QString();
 }
 

@@ -13,6 +13,10 @@ void FocusRow(CGfxListCtrl* list, int row) {
     if (row >= 0 && row < list->GetItemCount()) list->SetItemState(row, kSelectFocus, kSelectFocus);
 }
 
+std::string NumberCellText(double value, const char* format, bool angle) {
+    return angle ? FormatStoredDms(value, 6) : bresk::Format(format, value);
+}
+
 bool ReadNumberCell(const std::string& text, double& value) {
     if (bresk::Trim(text).empty()) {
         value = 0;

@@ -32,8 +32,8 @@ void RepaintDrawing() {
     if (g_BreskView && g_BreskView->m_DrawingMode) g_BreskView->viewport()->update();
 }
 
-// The numeric fields of a point by column id (3 to 8), with the format its cell shows and whether it holds
-// a ddd.mmss angle.
+// The numeric fields of a point by column id (3 to 8), with the format its cell shows (none for the
+// ddd.mmss angle, shown with six decimals by panecells::NumberCellText) and whether it holds an angle.
 struct PointField {
     double CStation::*field;
     const char* format;
@@ -43,7 +43,7 @@ const PointField* NumericField(int columnId) {
     static const PointField fields[] = {
         {&CStation::m_X, "%.4f", false},          {&CStation::m_Y, "%.4f", false},
         {&CStation::m_H, "%.4f", false},          {&CStation::m_InstHeight, "%.4f", false},
-        {&CStation::m_EccDistance, "%.4f", false}, {&CStation::m_EccAngle, "%.6f", true},
+        {&CStation::m_EccDistance, "%.4f", false}, {&CStation::m_EccAngle, nullptr, true},
     };
     if (columnId < CStationView::ColX || columnId > CStationView::ColEccAngle) return nullptr;
     return &fields[columnId - CStationView::ColX];
@@ -259,7 +259,8 @@ QString CStationView::GetCellText(int row, int displayIndex, int columnId) const
     const CStation& st = m_Doc->m_Stations[row];
     if (columnId == ColName) return Q(st.m_Name);
     if (columnId == ColType) return Q(st.TypeText());
-    if (const PointField* f = NumericField(columnId)) return Q(Format(f->format, st.*(f->field)));
+    if (const PointField* f = NumericField(columnId))
+        return Q(panecells::NumberCellText(st.*(f->field), f->format, f->angle));
     return QString();
 }
 

@@ -206,8 +206,8 @@ Run Compute(const Settings& settings, const std::vector<calc::Row>& knownRows) {
         case Mode::Inverse: {
             double B = 0, L = 0;
             s = Inverse(P, Q - offset, from, e, &B, &L);
-            first = bresk::WithoutSignOfZero(FormatDms(SignedDms(B), 8));
-            second = bresk::WithoutSignOfZero(FormatDms(SignedDms(L), 8));
+            first = FormatDms(SignedDms(B), 8);
+            second = FormatDms(SignedDms(L), 8);
             break;
         }
         case Mode::ZoneChange: {

@@ -94,6 +94,82 @@ TEST(Geometry, ShownAnglesCarryAtSixtySeconds) {
     for (const Shown& c : shown) EXPECT_EQ(FormatDms(c.dms, c.decimals), c.text) << c.dms << " " << c.decimals;
 }
 
+// Angles as the program computes them, at every carry: RadToDms leaves 93° computed as 93·π/180 at
+// 92.596000000000004 (92°59'60" read as digits), and an angle 0.00004″ short of 46° at 45.59599999600.
+// Shown to 4, 6, 8 and 10 decimals and with signs (to 0.01″), each is the angle rounded to the digits shown, and
+// DmsToRad of the stored number gives the angle back to within a micro-second (the push of 1e-7″).
+TEST(Geometry, ComputedAnglesShowCarriedAndReadBackAsThemselves) {
+    const double sec = kDeg / 3600;
+    struct Case {
+        const char* what;
+        double rad;
+        const char *four, *six, *eight, *ten, *signs;  // nullptr: a tie at that digit, not asserted
+    } cases[] = {
+        {"93°", 93 * kPi / 180, "93.0000", "93.000000", "93.00000000", "93.0000000000", "93°00′00.00″"},
+        {"0 (RadToDms gives 360)", 0, "360.0000", "360.000000", "360.00000000", "360.0000000000", "360°00′00.00″"},
+        {"359°59′59.99995″", 2 * kPi - 0.00005 * sec, "360.0000", "360.000000", nullptr, "359.5959999950",
+         "360°00′00.00″"},
+        {"360° − ε", std::nextafter(2 * kPi, 0.0), "360.0000", "360.000000", "360.00000000", "360.0000000000",
+         "360°00′00.00″"},
+        {"45°59′59.99996″", 46 * kDeg - 0.00004 * sec, "46.0000", "46.000000", "46.00000000", "45.5959999960",
+         "46°00′00.00″"},
+        {"1e-12 rad", 1e-12, "0.0000", "0.000000", "0.00000000", "0.0000000000", "0°00′00.00″"},
+        {"−1e-12 rad (a full turn less it)", -1e-12, "360.0000", "360.000000", "360.00000000", "360.0000000000",
+         "360°00′00.00″"},
+        // Just below a carry: 92°59′59.9999″ carries at whole seconds and at hundredths, not at 0.0001″.
+        {"92°59′59.9999″", 93 * kDeg - 0.0001 * sec, "93.0000", "93.000000", "92.59599999", "92.5959999900",
+         "93°00′00.00″"},
+        {"92°59′59.994″", 93 * kDeg - 0.006 * sec, "93.0000", "92.595999", "92.59599940", "92.5959994000",
+         "92°59′59.99″"},
+    };
+    ASSERT_LT(CBreskDoc::RadToDms(93 * kPi / 180), 93);
+    EXPECT_EQ(Format("%.6f", CBreskDoc::RadToDms(93 * kPi / 180)), "92.596000");  // what printf would show
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double dms = CBreskDoc::RadToDms(c.rad);
+        EXPECT_EQ(FormatDms(dms, 4), c.four);
+        EXPECT_EQ(FormatDms(dms, 6), c.six);
+        if (c.eight) {
+            EXPECT_EQ(FormatDms(dms, 8), c.eight);
+        }
+        EXPECT_EQ(FormatDms(dms, 10), c.ten);
+        EXPECT_EQ(DmsWithSigns(dms, 2), c.signs);
+        // Used again in a computation: the same angle, a full turn apart at most.
+        const double back = std::remainder(CBreskDoc::DmsToRad(dms) - c.rad, 2 * kPi) / sec;
+        EXPECT_NEAR(back, 0, 1e-6);
+    }
+}
+
+// A negative ddd.mmss angle (a vertical angle below the horizon, a western longitude) carries the same
+// way, and one that rounds to zero shows no sign.
+TEST(Geometry, NegativeAnglesCarryAndRoundToAnUnsignedZero) {
+    struct Case {
+        double dms;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {-92.5959999, 6, "-93.000000"}, {-1.5959996, 4, "-2.0000"}, {-1.5959994, 6, "-1.595999"},
+        {-0.0000001, 6, "0.000000"},    {-0.0000004, 4, "0.0000"},  {-0.000001, 6, "-0.000001"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatDms(c.dms, c.decimals), c.text) << c.dms;
+}
+
+// A stored angle as a list cell shows it: carried where its digits are an angle, as it stands where the
+// data check refuses it, so that the user sees what is named.
+TEST(Geometry, StoredAnglesShownInCells) {
+    struct Case {
+        double dms;
+        const char* text;
+    } cases[] = {
+        {92.5959999, "93.000000"},   {92.5959994, "92.595999"}, {-1.5959996, "-2.000000"},
+        {359.59599999, "360.000000"}, {30.152, "30.152000"},    {-0.0000001, "0.000000"},
+        {92.596, "92.596000"},       // 92°59'60": refused by the check, not shown as 93°
+        {123.7, "123.700000"},       // 70 minutes: not 124.100000
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatStoredDms(c.dms, 6), c.text) << c.dms;
+    EXPECT_EQ(FormatStoredDms(std::nan(""), 6), "nan");
+}
+
 // The messages' angles with their signs, carried the same way.
 TEST(Geometry, AnglesWithDegreeMinuteAndSecondSigns) {
     struct Case {

@@ -292,6 +292,27 @@ TEST_F(Reduce, CentringCorrection) {
     EXPECT_NEAR(s.m_Obs[3].m_RedDirection, 270, 1e-9);
 }
 
+// A direction the centring correction brings a hair short of 93° (92°59'59.99999", which printed as it
+// is stored reads 92.596000, 59'60") stands in the Gauss reduction's table as 93.000000, before and after,
+// and is read back as that angle.
+TEST_F(Reduce, ADirectionReducedToAWholeDegreeShowsCarried) {
+    // S and both targets on one northing: the arc-to-chord corrections are 0.
+    doc.m_Stations = {Point("S", 10, 3500000, 600000), Point("Z", 10, 3500000, 601000),
+                      Point("T", 10, 3500000, 599000)};
+    CStation& s = doc.m_Stations[0];
+    s.m_Obs = {Obs("Z", 0), Obs("T", 92.5959)};
+    // c = e·sin(M + θ)/S with θ = 0: 0 for the zero direction, 0.99999″ for T (M = 92°59′59″, S = 1 km).
+    s.m_EccDistance = 0.99999 / kRho * 1000 / std::sin(CBreskDoc::DmsToRadUnpushed(92.5959));
+    doc.ResetReducedValues();
+    doc.ApplyCentringCorrection();
+    ASSERT_EQ(Format("%.6f", s.m_Obs[1].m_RedDirection), "92.596000");
+    ASSERT_TRUE(doc.ComputeGeodeticCoords(0, 0));
+    EXPECT_EQ(doc.ReduceDirections(1), kDirHeader + Row("S", "Z", "0.000000", "0.00", "0.000000") +
+                                           Row("S", "T", "93.000000", "0.00", "93.000000"));
+    // 93° less 0.00001″, to the push of the two readings (1e-7″ each).
+    EXPECT_NEAR((CBreskDoc::DmsToRadUnpushed(s.m_Obs[1].m_RedDirection) - 93 * kDeg) * kRho, -0.00001, 3e-7);
+}
+
 // δ″ = ρ″/(2R²)·(Xs − Xt)·(2ys + yt)/3 for each direction, applied as δ_j − δ_0.
 TEST_F(Reduce, GaussDirectionReduction) {
     Network();

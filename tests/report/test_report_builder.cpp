@@ -364,6 +364,82 @@ TEST_F(ReportTest, SideAndAngleStatistics) {
     EXPECT_EQ(doc.m_TotalSide + doc.m_MeanSide + doc.m_MinSide + doc.m_MaxSide, 0);
 }
 
+// Angles the builder computes a hair short of a whole minute or a full turn (printed as stored, each
+// would read 59'60") stand carried: the adjusted directions, the sides' azimuths, the major axis of a
+// point's error ellipse and the relative ellipse's azimuth. One 0.006″ short of the carry keeps its
+// seconds.
+TEST_F(ReportTest, ComputedAnglesCarryAtSixtySeconds) {
+    const double sec = kPi / 648000;
+    auto at = [](const char* name, short type, double azimuth) {
+        return Point(name, type, 1000 * std::sin(azimuth), 1000 * std::cos(azimuth));
+    };
+    SetPoints({Point("A", 10, 0, 0), at("B", 10, 2 * kPi - 0.00005 * sec), at("P", 0, 46 * kPi / 180 - 0.00004 * sec),
+               at("D", 10, 93 * kPi / 180 - 0.006 * sec)});
+    doc.m_Stations[0].m_Obs = {Obs("B", 0, 1000), Obs("P", 92.5959, 1000), Obs("D", 12.3459, 1000)};
+    doc.m_Stations[2].m_Obs = {Obs("A", 0), Obs("B", 359.5959)};
+    doc.CountPoints();
+    SetResiduals(1, {0, 0.99996, 0.994, 0, 0.99995});
+    SetResiduals(2, {0, 0, 0});
+    // Cofactors whose major axis points 0.00001″ short of 93°: tan 2φ = 2Qxy/(Qxx − Qyy).
+    const double twoPhi = 2 * (93 * kPi / 180 - 0.00001 * sec);
+    doc.m_QPlane.SetDense(2, {2, std::sin(twoPhi) / 2, std::sin(twoPhi) / 2, 2 + std::cos(twoPhi)});
+    doc.m_SidePrecision = CResultTable(3, 5);
+    doc.m_SidePrecision.SetAt(1, 4, CBreskDoc::RadToDms(93 * kPi / 180));
+    doc.m_PlaneM0 = 1;
+    Build();
+    EXPECT_EQ(Rows(tables.m_DirectionRows), (std::vector<Cells>{{"A", "B", "0.000000", "0.00", "0.000000", ""},
+                                                                 {"A", "P", "92.595900", "1.00", "93.000000", ""},
+                                                                 {"A", "D", "12.345900", "0.99", "12.345999", ""},
+                                                                 kSep6,
+                                                                 {"P", "A", "0.000000", "0.00", "0.000000", ""},
+                                                                 {"P", "B", "359.595900", "1.00", "360.000000", ""},
+                                                                 kSep6}));
+    EXPECT_EQ(Rows(tables.m_DistanceRows),
+              (std::vector<Cells>{{"A", "B", "1000.0000", "0.0000", "1000.0000", "360.000000", ""},
+                                  {"A", "P", "1000.0000", "0.0000", "1000.0000", "46.000000", ""},
+                                  {"A", "D", "1000.0000", "0.0000", "1000.0000", "92.595999", ""}}));
+    ASSERT_EQ(tables.m_PointErrorRows.size(), 1u);
+    EXPECT_EQ(tables.m_PointErrorRows[0].m_MajorAzimuth, "93.000000");
+    ASSERT_FALSE(tables.m_RelativeErrorRows.empty());
+    EXPECT_EQ(tables.m_RelativeErrorRows[0].m_Azimuth, "93.000000");
+    // With whole seconds the mirror carries too.
+    g_AngleFormat = 4;
+    Build();
+    EXPECT_EQ(tables.m_DistanceRows[2].m_Azimuth, "93.0000");
+    EXPECT_EQ(tables.m_DirectionRows[2].m_Result, "12.3500");
+}
+
+// The trigonometric heighting table shows the observed vertical angles with the height decimals, their
+// seconds carried at 60 like every angle's: 2°05'59.59" to four decimals is 2.0600, never 2.0560.
+TEST_F(ReportTest, VerticalAnglesCarryAtSixtySeconds) {
+    struct Case {
+        double vertical;
+        const char *four, *six;
+    } cases[] = {
+        {2.055959, "2.0600", "2.055959"},     {-1.5959996, "-2.0000", "-2.000000"},
+        {358.595959, "359.0000", "358.595959"},  // 1°00'00.41" below the horizon, as a full turn less it
+        {-0.0000001, "0.0000", "0.000000"},   {2.055949, "2.0559", "2.055949"},  // short of the carry
+        {12.3456, "12.3456", "12.345600"},
+    };
+    SetPoints({Point("A", 1, 0, 0, 100), Point("B", 0, 0, 1000, 0)});
+    for (const Case& c : cases) {
+        CObservation o = Obs("B", 0, 1000);
+        o.m_VertAngle = c.vertical;
+        doc.m_Stations[0].m_Obs.push_back(o);
+    }
+    doc.m_LevelorAngle = 1;
+    doc.CountPoints();
+    doc.m_HeightM0 = 1;
+    for (int decimals : {4, 6}) {
+        g_HeightFormat = decimals;
+        Build();
+        ASSERT_EQ(tables.m_TrigHeightRows.size(), std::size(cases));
+        for (size_t i = 0; i < std::size(cases); ++i)
+            EXPECT_EQ(tables.m_TrigHeightRows[i].m_VerticalAngle, decimals == 4 ? cases[i].four : cases[i].six)
+                << cases[i].vertical << " " << decimals;
+    }
+}
+
 // ddd.mmss numbers are shown with their minutes and seconds carried at 60, so that an angle a hair
 // below a whole second never shows 60 seconds.
 TEST(ReportFormat, AnglesCarryAtSixty) {

@@ -641,6 +641,41 @@ TEST_F(PaneTest, CellsLeftUnchangedKeepTheirFullValue) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// The angle cells show a value typed with more decimals than they show rounded with the carry
+// (92°59'59.9999" as 93.000000, never 92.596000), a value the data check refuses as it stands, and
+// keep the stored value when left unchanged.
+TEST_F(PaneTest, AngleCellsCarryAtSixtySeconds) {
+    struct Case {
+        double value;
+        const char* shown;
+    } cases[] = {
+        {92.5959999, "93.000000"}, {359.59599999, "360.000000"}, {-1.5959996, "-2.000000"},
+        {-0.0000001, "0.000000"},  {92.5959994, "92.595999"},    {92.596, "92.596000"},
+    };
+    Points({"A", "B"});
+    Select(stations, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        CStation& st = doc->m_Stations[0];
+        st.m_EccAngle = c.value;
+        CObservation& o = st.m_Obs[0];
+        o.m_Direction = o.m_RedDirection = o.m_VertAngle = o.m_RedVertAngle = c.value;
+        o.m_TargetEccAngle = o.m_ZeroDirAngle = c.value;
+        EXPECT_EQ(stations->GetItemText(0, CStationView::ColEccAngle), c.shown);
+        for (int column : {2, 5, 8, 9}) EXPECT_EQ(obsList->GetItemText(0, column), c.shown) << column;
+    }
+    doc->m_Stations[0].m_Obs[0].m_Direction = 92.5959999;
+    obsList->setFocus();
+    Select(obsList, 0);
+    CGfxInEdit* editor = obsList->EditCell(0, 2, false);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "93.000000");
+    QTest::keyClick(editor, Qt::Key_Return);
+    Flush();
+    EXPECT_EQ(doc->m_Stations[0].m_Obs[0].m_Direction, 92.5959999);
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(PaneTest, DuplicateNamesGetAFreeAutomaticName) {
     // A project saved after an earlier run already holds the first automatic name.
     Points({"A", "Bresk1"});
