@@ -5,6 +5,21 @@
 // the problems in the station pane and showing one message), counts, and computes the approximations.
 //
 // Run one case at a time (--benchmark_filter=.../100000$) to read the peak memory of that case alone.
+//
+// Instructions of the measured loop (the opening and the repaint that follows it: OpenDataFile and
+// processEvents under BM_OpenInWindow, inclusive), counted with
+//   valgrind --tool=callgrind bench/bench_open --benchmark_filter='kind:3/n:100000/'
+// at 100,000 points, before the data check bounded every value (6e3c608), before the lists kept their
+// least row height and the data check quoted names only at fault, and since: one name 18.3 G, 18.6 G,
+// 5.7 G; no name 15.8 G, 15.8 G, 3.0 G (each selected row asked for the line of the list's font, writing
+// out the font's whole description to look it up); points of no station 0.62 G, 0.55 G, 0.54 G; the
+// levelling network 11.06 G, 11.76 G, 11.59 G. The levelling network opens in less than it did (5.7 G
+// against 6.3 G) and its drawing costs 1.06 G more (5.9 G against 4.8 G), all of it the blending of the
+// same 590,000 glyphs of the names (2.5 G against 1.5 G, and some 0.7 s of the wall time): the drawing's
+// Hei face, Noto Sans CJK SC where it is installed, which fontconfig hints slightly, has the edges of its
+// glyphs blended gamma-corrected by Qt, where WenQuanYi Micro Hei, the windows' face that drew the names
+// before and that fontconfig leaves unhinted, was blended plainly. With WenQuanYi as the only Chinese face
+// the case takes the time it took before. The picture is the face's: the drawing keeps it.
 #include "GeneratedNetwork.h"
 #include "ModalRunner.h"
 #include "TestUtil.h"

@@ -62,6 +62,7 @@ CGfxListCtrl::CGfxListCtrl(QWidget* parent, int ctrlId) : QAbstractScrollArea(pa
     m_CategoryBkColor = pal.color(QPalette::Button);
 
     m_Font = font();
+    m_MinRowHeight = bresk::ChineseTextLine(m_Font).height + 1;
     m_UnderlineFont = m_Font;
     m_UnderlineFont.setUnderline(true);
     m_BoldFont = m_Font;
@@ -128,8 +129,6 @@ void CGfxListCtrl::ModifyGfxStyle(unsigned remove, unsigned add, unsigned) {
     }
     viewport()->update();
 }
-
-int CGfxListCtrl::MinRowHeight() const { return bresk::ChineseTextLine(m_Font).height + 1; }
 
 void CGfxListCtrl::SetRowHeight(int height, bool categoryRow) {
     if (height < 1) return;

@@ -400,7 +400,7 @@ protected:
 
 private:
     // The least row height: a line of Chinese text in the list's font and the grid line.
-    int MinRowHeight() const;
+    int MinRowHeight() const { return m_MinRowHeight; }
     // Whether the cell editor or the combo editor is open.
     bool IsEditorOpen() const;
     // A request to the owner about a cell: the control id, the row, the column id and the row's item
@@ -480,6 +480,9 @@ private:
     int m_RowNumberDigits = 0;  // the digits of the last row's number the row-number columns were fitted to
     int m_ClientWidth = 0;
     QFont m_Font;
+    // MinRowHeight, measured once for m_Font: every row's place, the rows a page holds and every change
+    // of a row's state ask for it (a data check selects a row for each of 100,000 problems).
+    int m_MinRowHeight = 1;
     QFont m_UnderlineFont;
     QFont m_BoldFont;
     QFont m_ItalicFont;

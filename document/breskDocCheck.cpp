@@ -52,19 +52,23 @@ std::string Quoted(double v) { return "“" + bresk::ShortestText(v) + "”"; }
 
 // What is wrong with a length, height or coordinate, or "" when it lies within ±bound. The negated
 // comparison refuses a value that is not a number as well. The check looks at every field of every
-// point and observation, at each opening and before each computation: the text is put together (beyond()
-// says what the bound is) only for a value out of bounds.
+// point and observation, at each opening and before each computation: the comparison stands inline, and
+// the text is put together (beyond() says what the bound is) only for a value out of bounds.
 template <class Beyond>
-std::string MagnitudeProblem(double v, double bound, Beyond beyond) {
-    return std::fabs(v) <= bound ? std::string() : Quoted(v) + beyond();
+[[gnu::noinline, gnu::cold]] std::string BeyondBound(double v, Beyond beyond) {
+    return Quoted(v) + beyond();
 }
-std::string LengthProblem(double v) {
+template <class Beyond>
+inline std::string MagnitudeProblem(double v, double bound, Beyond beyond) {
+    return std::fabs(v) <= bound ? std::string() : BeyondBound(v, beyond);
+}
+inline std::string LengthProblem(double v) {
     return MagnitudeProblem(v, kMaxDistance, [] { return Format("超过了%.0f公里", kMaxDistance / 1000); });
 }
-std::string HeightProblem(double v, double bound = kMaxHeight) {
+inline std::string HeightProblem(double v, double bound = kMaxHeight) {
     return MagnitudeProblem(v, bound, [bound] { return Format("超出了±%.0f米", bound); });
 }
-std::string CoordinateProblem(double v) {
+inline std::string CoordinateProblem(double v) {
     return MagnitudeProblem(v, kMaxCoordinate, [] { return Format("超出了±%.0f公里", kMaxCoordinate / 1000); });
 }
 
@@ -75,7 +79,8 @@ std::string CoordinateProblem(double v) {
 // angle. A vertical angle lies less than 90° from the horizon, below it as a negative angle or as a full
 // turn less the angle (358° for −2°); one at 90° or more (a zenith distance typed in its place, a
 // slipped digit) has a tangent that makes a height difference of any size.
-std::string AngleProblem(double dms, bool vertical) {
+inline std::string AngleProblem(double dms, bool vertical) {
+    if (dms == 0) return std::string();  // the empty field, most of them: checked inline
     if (!IsDmsValue(dms)) return NotDmsText(bresk::ShortestText(dms));
     if (!vertical && dms < 0) return Quoted(dms) + "小于0度";
     if (std::fabs(dms) > 360) return Quoted(dms) + "超过了360度";
@@ -161,14 +166,19 @@ bool CBreskDoc::CheckData() {
     for (int i = 0; i < n; ++i) byName[m_Stations[i].m_Name].push_back(i);
     for (int i = 0; i < n; ++i) {
         const CStation& st = m_Stations[i];
-        // Names as messages quote what a file brought: short, and control characters visible.
-        const std::string shown = bresk::QuotedText(st.m_Name);
-        const char* name = shown.c_str();
+        // Names as messages quote what a file brought: short, and control characters visible. The quoted
+        // name is put together only for a point at fault: the check looks at every point at each opening
+        // and before each computation.
+        std::string shown;
+        auto name = [&] {
+            if (shown.empty() && !st.m_Name.empty()) shown = bresk::QuotedText(st.m_Name);
+            return shown.c_str();
+        };
         // An unnamed point is not counted, so every loop over the counted points would leave out a point
         // at the end of the list and hand its unknowns to the wrong point.
         if (st.m_Name.empty()) report(i, Format("第%d个测站点的点名为空！", i + 1));
         if (st.m_Type != 0 && st.m_Type != 1 && st.m_Type != 10 && st.m_Type != 11)
-            report(i, Format("第%d个测站点：\"%s\"的点类型%s有误，只能为00、01、10或11！", i + 1, name,
+            report(i, Format("第%d个测站点：\"%s\"的点类型%s有误，只能为00、01、10或11！", i + 1, name(),
                              bresk::QuotedText(st.TypeText()).c_str()));
         // A shared name is reported at its first point; like each pair of them, every point of the name
         // but the last is selected. (Unnamed points are reported one by one above.)
@@ -176,8 +186,12 @@ bool CBreskDoc::CheckData() {
             report(i, DuplicateLine(st.m_Name, same));
             for (size_t k = 1; k + 1 < same.size(); ++k) DocUi().SelectStationRow(same[k]);
         }
+        // The line of a value at fault stands out of line: nearly every value passes.
+        auto reportPointValue = [&](const char* label, const std::string& why) __attribute__((noinline, cold)) {
+            report(i, Format("第%d个测站点：\"%s\"的%s", i + 1, name(), label) + why + "！");
+        };
         auto pointValue = [&](const char* label, const std::string& why) {
-            if (!why.empty()) report(i, Format("第%d个测站点：\"%s\"的%s", i + 1, name, label) + why + "！");
+            if (!why.empty()) reportPointValue(label, why);
         };
         // Coordinates and heights of new points are computed, not given: only known ones are checked.
         if (st.PlaneKnown()) {
@@ -192,27 +206,29 @@ bool CBreskDoc::CheckData() {
             const CObservation& o = st.m_Obs[k];
             const int no = static_cast<int>(k) + 1;
             if (o.m_Target == st.m_Name)
-                report(i, Format("第%d个测站点：\"%s\"的第%d个观测值照准点是自己！", i + 1, name, no));
+                report(i, Format("第%d个测站点：\"%s\"的第%d个观测值照准点是自己！", i + 1, name(), no));
             else if (byName.find(o.m_Target) == byName.end())
-                report(i, Format("第%d个测站点：\"%s\"的第%d个观测值照准点:\"%s\"不存在！", i + 1, name, no,
+                report(i, Format("第%d个测站点：\"%s\"的第%d个观测值照准点:\"%s\"不存在！", i + 1, name(), no,
                                  bresk::QuotedText(o.m_Target).c_str()));
             // A height difference is weighted by its section length or set-up count; without a positive
             // one the height solve would divide by zero.
             if (o.HasHeightDiff() && o.m_Distance <= 0)
-                report(i, Format("第%d个测站点：\"%s\"的第%d个观测值有高差但距离(或测站数)不大于0！", i + 1, name, no));
+                report(i, Format("第%d个测站点：\"%s\"的第%d个观测值有高差但距离(或测站数)不大于0！", i + 1, name(), no));
             // A length below zero is a typing slip: the traverse computations would take it for "no
             // distance" and the adjustment for a side pointing backwards.
             else if (o.m_Distance < 0)
-                report(i, Format("第%d个测站点：\"%s\"的第%d个观测值距离为负！", i + 1, name, no));
+                report(i, Format("第%d个测站点：\"%s\"的第%d个观测值距离为负！", i + 1, name(), no));
             else if (levellingAlone && o.m_Distance > 0 && !o.HasHeightDiff())
                 idle.Add(Format("第%d个测站点：\"%s\"的第%d个观测值（照准点\"%s\"）有距离(或测站数)但高差为空或为0，"
                                 "不参加平差！",
-                                i + 1, name, no, bresk::QuotedText(o.m_Target).c_str()));
+                                i + 1, name(), no, bresk::QuotedText(o.m_Target).c_str()));
+            auto reportValue = [&](const char* label, const std::string& why) __attribute__((noinline, cold)) {
+                report(i, Format("第%d个测站点：\"%s\"的第%d个观测值（照准点\"%s\"）的%s", i + 1, name(), no,
+                                 bresk::QuotedText(o.m_Target).c_str(), label) +
+                              why + "！");
+            };
             auto value = [&](const char* label, const std::string& why) {
-                if (!why.empty())
-                    report(i, Format("第%d个测站点：\"%s\"的第%d个观测值（照准点\"%s\"）的%s", i + 1, name, no,
-                                     bresk::QuotedText(o.m_Target).c_str(), label) +
-                                  why + "！");
+                if (!why.empty()) reportValue(label, why);
             };
             if (!(o.m_Distance < 0)) value("距离", LengthProblem(o.m_Distance));
             value("高差", HeightProblem(o.m_HeightDiff, kMaxHeightDifference));

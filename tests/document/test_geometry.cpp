@@ -428,6 +428,44 @@ TEST(Validation, SharedNamesAndLongListsStayShort) {
 
 // The computations' messages that name a point quote its name short, as the data check does: a name of a
 // megabyte gives a message of a line, and a list of many points names thirty and counts the rest.
+// Every line of the data check names its own point, quoted short with its control characters visible,
+// whichever problem it reports: points at fault between points without one, each with several problems.
+// The note on levelling sections that take no part quotes its point so too.
+TEST(Validation, EachLineQuotesItsOwnPoint) {
+    const std::string first = "甲\t" + std::string(50, 'x'), second = "乙\r" + std::string(45, 'y');
+    const std::string firstShown = "甲□" + std::string(38, 'x') + "…（共 52 个字符）";
+    const std::string secondShown = "乙\\r" + std::string(38, 'y') + "…（共 47 个字符）";
+    CRecordingUi ui;
+    CBreskDoc doc;
+    doc.m_Stations = {Point("A", 0), Point(first, 5), Point("B", 0), Point(second, 10, 0, 1e308)};
+    doc.m_Stations[1].m_InstHeight = 1e308;
+    doc.m_Stations[1].m_Obs = {Obs(first, 0), Obs("无此点", 0), Obs("A", 0, 0, 1.5), Obs("A", 118.751829)};
+    doc.m_Stations[2].m_Obs = {Obs("A", 0, 100)};
+    doc.m_Stations[3].m_Obs = {Obs("B", 0, -0.5)};
+    EXPECT_FALSE(doc.CheckData());
+    const std::string p1 = "第2个测站点：\"" + firstShown + "\"的", p3 = "第4个测站点：\"" + secondShown + "\"的";
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{
+                              p1 + "点类型05有误，只能为00、01、10或11！\n" +
+                              p1 + "仪器高“1e+308”超出了±10000米！\n" +
+                              p1 + "第1个观测值照准点是自己！\n" +
+                              p1 + "第2个观测值照准点:\"无此点\"不存在！\n" +
+                              p1 + "第3个观测值有高差但距离(或测站数)不大于0！\n" +
+                              p1 + "第4个观测值（照准点\"A\"）的方向值“118.751829”不是有效的角度（度.分秒，分和秒都须小于60）！\n" +
+                              p3 + "X坐标“1e+308”超出了±1000000公里！\n" +
+                              p3 + "第1个观测值距离为负！\n"});
+    EXPECT_EQ(ui.selectedRows, (std::vector<int>{1, 1, 1, 1, 1, 1, 3, 3}));
+
+    // A levelling section without a height difference, heights by levelling and the height part alone.
+    ui.boxes.clear();
+    doc.m_LevelorAngle = 0;
+    doc.m_Stations = {Point("H1", 1, 0, 0, 50), Point("B", 0), Point(first, 0)};
+    doc.m_Stations[1].m_Obs = {Obs("H1", 0, 100, 1.25)};
+    doc.m_Stations[2].m_Obs = {Obs("H1", 0, 100, 0.5), Obs("B", 0, 100)};
+    EXPECT_TRUE(doc.CheckData());
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"第3个测站点：\"" + firstShown +
+                                                   "\"的第2个观测值（照准点\"B\"）有距离(或测站数)但高差为空或为0，不参加平差！\n"});
+}
+
 TEST(Messages, NamesOfMegabytesAreQuotedShort) {
     const std::string huge = "H" + std::string(1 << 20, 'x'), other = "G" + std::string(1 << 20, 'y');
     const std::string shown = "H" + std::string(39, 'x') + "…（共 1048577 个字符）";
