@@ -316,13 +316,7 @@ TEST(AdjustCorrections, SampleWithAKnownPointFarOffLeavesNoResult) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string text =
-            bresk::GbkToUtf8(testutil::ReadBytes(testutil::SourcePath(std::string("examples/") + c.file + ".txt")));
-        const std::string line = c.line;
-        ASSERT_NE(text.find(line), std::string::npos);
-        std::string changed = text;
-        changed.replace(changed.find(line), line.size(), c.changed);
-        testutil::WriteBytes(dir.File("net.txt"), bresk::Utf8ToGbk(changed));
+        ASSERT_TRUE(testutil::WriteExampleChanged(c.file, c.line, c.changed, dir.File("net.txt")));
         CRecordingUi ui;
         CBreskDoc doc;
         ASSERT_TRUE(doc.OpenDataFile(dir.File("net.txt")));

@@ -649,12 +649,7 @@ TEST(Validation, ValuesBeyondPhysicalBoundsAreRefused) {
 // thousands of seconds or messages full of "inf".
 TEST(Validation, NegativeDirectionAndAbsurdValuesInAFileStopTheCommands) {
     testutil::TempDir dir;
-    const std::string text = bresk::GbkToUtf8(testutil::ReadBytes(testutil::SourcePath("examples/traverse.txt")));
-    const std::string direction = "导1,导2,196.475940,";
-    ASSERT_NE(text.find(direction), std::string::npos);
-    std::string changed = text;
-    changed.replace(changed.find(direction), direction.size(), "导1,导2,-196.475940,");
-    testutil::WriteBytes(dir.File("net.txt"), bresk::Utf8ToGbk(changed));
+    ASSERT_TRUE(testutil::WriteExampleChanged("traverse", "导1,导2,196.475940,", "导1,导2,-196.475940,", dir.File("net.txt")));
     CRecordingUi ui;
     CBreskDoc doc;
     ASSERT_TRUE(doc.OpenDataFile(dir.File("net.txt")));

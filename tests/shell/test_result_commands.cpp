@@ -172,14 +172,8 @@ TEST_F(ShellTest, ADivergingAdjustmentLeavesTheProjectAsItWas) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.changed);
-        const std::string text =
-            bresk::GbkToUtf8(testutil::ReadBytes(testutil::SourcePath(std::string("examples/") + c.file + ".txt")));
-        const std::string line = c.line;
-        ASSERT_NE(text.find(line), std::string::npos);
-        std::string changed = text;
-        changed.replace(changed.find(line), line.size(), c.changed);
         const std::string path = dir.File("net.txt");
-        testutil::WriteBytes(path, bresk::Utf8ToGbk(changed));
+        ASSERT_TRUE(testutil::WriteExampleChanged(c.file, c.line, c.changed, path));
         CMainFrame* frame = Start({QString::fromStdString(path)});
         frame->resize(1280, 800);
         QCoreApplication::processEvents();

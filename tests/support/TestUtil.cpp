@@ -44,6 +44,16 @@ void WriteGbkText(const std::string& path, const std::string& utf8) {
 
 std::string SourcePath(const std::string& relative) { return std::string(BRESK_SOURCE_DIR) + "/" + relative; }
 
+bool WriteExampleChanged(const std::string& name, const std::string& from, const std::string& to,
+                         const std::string& path) {
+    std::string text = bresk::GbkToUtf8(ReadBytes(SourcePath("examples/" + name + ".txt")));
+    const size_t at = text.find(from);
+    if (at == std::string::npos) return false;
+    text.replace(at, from.size(), to);
+    WriteBytes(path, bresk::Utf8ToGbk(text));
+    return true;
+}
+
 std::string FirstDifference(const std::string& expected, const std::string& actual) {
     if (expected == actual) return std::string();
     size_t at = 0, line = 1;

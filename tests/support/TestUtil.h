@@ -26,6 +26,10 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 void WriteGbkText(const std::string& path, const std::string& utf8);
 // A path below the source tree (examples/..., tests/data/...).
 std::string SourcePath(const std::string& relative);
+// examples/<name>.txt written as GBK to path with the first "from" of its text replaced by "to"; false
+// (nothing written) when the example holds no "from".
+bool WriteExampleChanged(const std::string& name, const std::string& from, const std::string& to,
+                         const std::string& path);
 // Where two files part: empty when their bytes are equal, else the number of the first line that
 // differs with that line of each (GBK shown as text, line ends as \r and \n).
 std::string FirstDifference(const std::string& expected, const std::string& actual);
