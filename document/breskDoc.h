@@ -539,7 +539,8 @@ public:
     // One plane pass: equations linearised at the current coordinates, every station's orientation
     // eliminated, solve, coordinates corrected (and written to the station list), residuals, m_PlaneM0.
     // False when the pass has no equation, its normal equations are singular or its corrections are not
-    // finite: then the message kBadData is shown, no coordinate changes and m_PlaneM0 is -1.
+    // finite: then no coordinate changes and m_PlaneM0 is -1. The pass says nothing; its caller says why
+    // (RepeatPasses: kBadData for a first pass, a later one has not converged).
     bool RunPlanePass();
     void AddDirectionEquations();
     void AddDistanceEquations();
@@ -556,7 +557,7 @@ public:
     // for an empty or singular system or corrections that are not finite.
     bool SolveNormals(int unknowns, int kind);
     // One height pass: one equation per observed height difference, then the shared solve. Refused as
-    // the plane pass is, with the message kBadData.
+    // the plane pass is, without a word.
     bool RunHeightPass();
     // Fills the equation buffer and m_Weight for the height difference (metres) of a station's
     // observation over distance (metres, or set-ups when m_LevelMethod is 1).
@@ -751,9 +752,6 @@ private:
     void ComputeResiduals(int kind);
     int RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double threshold, const char* part, int kind,
                      CCofactors& cofactors);
-    // One plane or height pass without a word when it is refused (see RunPlanePass, RunHeightPass).
-    bool PlanePass();
-    bool HeightPass();
     bool DistanceWeightsUsable();
     int CountAveragedPairs(int n) const;
     // What an adjustment command may change: coordinates, heights and every result. A command that fails

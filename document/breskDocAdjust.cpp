@@ -265,12 +265,6 @@ void CBreskDoc::AddDistanceEquations() {
 }
 
 bool CBreskDoc::RunPlanePass() {
-    if (PlanePass()) return true;
-    DocUi().Message(kBadData);
-    return false;
-}
-
-bool CBreskDoc::PlanePass() {
     IndexNetwork(1);  // the equations index again; the count of new points is needed here first
     const int u = m_UnknownPlane;
     if (u != m_IndexNew || u < 0) {
@@ -308,12 +302,6 @@ void CBreskDoc::AddLevellingEquation(int station, int observation, double height
 }
 
 bool CBreskDoc::RunHeightPass() {
-    if (HeightPass()) return true;
-    DocUi().Message(kBadData);
-    return false;
-}
-
-bool CBreskDoc::HeightPass() {
     IndexNetwork(2);
     const int u = m_UnknownHeight;
     const int n = std::min<int>(m_PointCount, static_cast<int>(m_Stations.size()));

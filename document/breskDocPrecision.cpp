@@ -286,7 +286,7 @@ int CBreskDoc::AdjustPlanePart() {
         m_PartFailed = true;
         return 0;
     }
-    const int passes = RepeatPasses(&CBreskDoc::PlanePass, m_PlaneM0, 0.001, "平面", 1, m_QPlane);
+    const int passes = RepeatPasses(&CBreskDoc::RunPlanePass, m_PlaneM0, 0.001, "平面", 1, m_QPlane);
     if (m_PartFailed) return passes;
     ComputeSidePrecision();
     m_MaxPointError = MaxPointError();
@@ -297,7 +297,7 @@ int CBreskDoc::AdjustPlanePart() {
 
 int CBreskDoc::AdjustHeightPart() {
     BuildUnknownOrder(2);
-    return RepeatPasses(&CBreskDoc::HeightPass, m_HeightM0, 0.0001, "高程", 2, m_QHeight);
+    return RepeatPasses(&CBreskDoc::RunHeightPass, m_HeightM0, 0.0001, "高程", 2, m_QHeight);
 }
 
 void CBreskDoc::OnCalcLsq() {
