@@ -426,8 +426,6 @@ TEST(Validation, SharedNamesAndLongListsStayShort) {
                   std::string(40, 'x') + "…（共 1048577 个字符）\"不存在！\n");
 }
 
-// The computations' messages that name a point quote its name short, as the data check does: a name of a
-// megabyte gives a message of a line, and a list of many points names thirty and counts the rest.
 // Every line of the data check names its own point, quoted short with its control characters visible,
 // whichever problem it reports: points at fault between points without one, each with several problems.
 // The note on levelling sections that take no part quotes its point so too.
@@ -466,6 +464,8 @@ TEST(Validation, EachLineQuotesItsOwnPoint) {
                                                    "\"的第2个观测值（照准点\"B\"）有距离(或测站数)但高差为空或为0，不参加平差！\n"});
 }
 
+// The computations' messages that name a point quote its name short, as the data check does: a name of a
+// megabyte gives a message of a line, and a list of many points names thirty and counts the rest.
 TEST(Messages, NamesOfMegabytesAreQuotedShort) {
     const std::string huge = "H" + std::string(1 << 20, 'x'), other = "G" + std::string(1 << 20, 'y');
     const std::string shown = "H" + std::string(39, 'x') + "…（共 1048577 个字符）";
