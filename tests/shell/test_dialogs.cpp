@@ -573,6 +573,10 @@ TEST(PrecisionStatDlg, ClassesTicksAndBothChartsInTheFrame) {
     PrecisionDoc(doc, 25, {0.005, 0.015, 0.12});
     CPrecisionStatDlg d(doc);
     EXPECT_EQ(d.windowTitle(), "精度统计");
+    // Before the dialog is set up the frame holds no chart and is white.
+    EXPECT_EQ(d.Graph(), nullptr);
+    const QImage empty = d.m_GraphFrame->grab().toImage();
+    EXPECT_EQ(CountColour(empty, 0xFFFFFF), empty.width() * empty.height());
     // Opened, the dialog shows the bar chart at once; 直方图 draws it again.
     d.OnInitDialog();
     ASSERT_NE(d.Graph(), nullptr);
