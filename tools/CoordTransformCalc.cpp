@@ -52,22 +52,31 @@ double FarthestPair(const std::vector<CommonPoint>& points, size_t* i, size_t* j
     // The hull is found on the coordinates scaled by a power of two into (-1, 1): the same turns as the
     // coordinates themselves give (short of coordinates some 300 orders of magnitude below the largest),
     // and no overflow of the cross products whatever the coordinates.
+    //
+    // A point whose coordinates are not finite is no place: it is left out, as a search of every pair
+    // never takes a distance to it that is not a number (and an infinite one would leave the scale and
+    // the order of the points without meaning).
+    auto placed = [&](size_t k) { return std::isfinite(points[k].oldX) && std::isfinite(points[k].oldY); };
     double largest = 0;
-    for (const CommonPoint& c : points) largest = std::max({largest, std::fabs(c.oldX), std::fabs(c.oldY)});
+    for (size_t k = 0; k < n; ++k)
+        if (placed(k)) largest = std::max({largest, std::fabs(points[k].oldX), std::fabs(points[k].oldY)});
     const double scale = largest > 0 ? std::ldexp(1.0, -(std::ilogb(largest) + 1)) : 1.0;
     struct Corner {
         double x, y;   // scaled
         size_t index;  // the first point of these coordinates
     };
     // The points by X, then Y, then index: each place once, with its first point.
-    std::vector<size_t> order(n);
-    for (size_t k = 0; k < n; ++k) order[k] = k;
+    std::vector<size_t> order;
+    order.reserve(n);
+    for (size_t k = 0; k < n; ++k)
+        if (placed(k)) order.push_back(k);
     auto key = [&](size_t k) { return std::pair(points[k].oldX, points[k].oldY); };
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return std::pair(key(a), a) < std::pair(key(b), b); });
     std::vector<Corner> places;
     for (size_t k : order)
         if (places.empty() || key(places.back().index) != key(k))
             places.push_back({points[k].oldX * scale, points[k].oldY * scale, k});
+    if (places.size() < 2) return 0;
     // Andrew's monotone chain, counter-clockwise, without corners on a straight side (on a straight side
     // a point is nearer to every point than one of the side's ends).
     auto turn = [](const Corner& o, const Corner& a, const Corner& b) {

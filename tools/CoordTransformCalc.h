@@ -55,7 +55,8 @@ Status SolveTransform(const std::vector<CommonPoint>& points, Params* params);
 // The distance (metres) between the two common points farthest apart in the old system, and which they
 // are (indices into points, *i < *j; 0 and 0 for fewer than two points or one place): of pairs as far
 // apart, the one of the lowest first index, then the lowest second, as a search of every pair finds it
-// (but for distances closer than their rounding). O(n log n): the convex hull and its antipodal corners.
+// (but for distances closer than their rounding). A point whose coordinates are not finite is left out.
+// O(n log n): the convex hull and its antipodal corners.
 double FarthestPair(const std::vector<CommonPoint>& points, size_t* i, size_t* j);
 
 // The residuals of the common points under the parameters, metres: the root mean square of the points'

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -336,6 +337,9 @@ double FarthestByEveryPair(const std::vector<CommonPoint>& pts, size_t* i, size_
     return farthest;
 }
 
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
 std::vector<CommonPoint> Old(std::initializer_list<std::pair<double, double>> xy) {
     std::vector<CommonPoint> pts;
     for (const auto& [x, y] : xy) pts.push_back({x, y, 0, 0});
@@ -372,6 +376,8 @@ TEST(Transform, FarthestPairIsThePairEveryPairGives) {
          0, 1, std::hypot(3412000.1 - 3412000.4, 512000.2 - 512000.6)},
         {"-0 and 0 one place", Old({{-0.0, 0}, {0, -0.0}, {0, 2}}), 0, 2, 2},
         {"coordinates of 1e300", Old({{1e300, 0}, {-1e300, 1}, {0, 1e300}}), 0, 1, std::hypot(2e300, 1.0)},
+        {"a point not a number among others", Old({{0, 0}, {kNaN, 5}, {3, 4}, {1, 1}}), 0, 2, 5},
+        {"every point but one not a number", Old({{kNaN, 0}, {3, 4}, {0, kNaN}}), 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -382,6 +388,16 @@ TEST(Transform, FarthestPairIsThePairEveryPairGives) {
         EXPECT_EQ(j, c.j);
         EXPECT_EQ(d, FarthestByEveryPair(c.pts, &bi, &bj));
         EXPECT_EQ(std::pair(i, j), std::pair(bi, bj));
+    }
+
+    // An infinite coordinate is no place either: the pair is that of the finite points (a search of every
+    // pair would take the infinite distance).
+    {
+        size_t i = 9, j = 9;
+        EXPECT_EQ(transform4::FarthestPair(Old({{kInf, 0}, {0, 0}, {-kInf, kInf}, {3, 4}, {0, -kInf}}), &i, &j), 5);
+        EXPECT_EQ(std::pair(i, j), std::pair(size_t{1}, size_t{3}));
+        EXPECT_EQ(transform4::FarthestPair(Old({{kInf, 0}, {-kInf, 0}}), &i, &j), 0);
+        EXPECT_EQ(std::pair(i, j), std::pair(size_t{0}, size_t{0}));
     }
 
     // Random sets: small whole coordinates (many ties, lines and repeated places), points on a circle
