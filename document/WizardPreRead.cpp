@@ -59,6 +59,9 @@ bool PreReadProjectFile(const std::string& path, CWizardPreRead& values) {
     Section section = kNone;
     std::string line;
     while (in.ReadLine(line)) {
+        // A CR that cuts a line of the header or the scheme cuts its value.
+        if (in.LineCutAtCr() && (section == kNet || section == kPara))
+            values.m_Notes.Add(Format("第 %d 行：", in.LineNumber()) + bresk::CrCutNote(in) + "。");
         const std::string trimmed = Trim(line);
         if (trimmed.empty()) continue;
         if (IsMarker(trimmed)) {

@@ -369,6 +369,8 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
         }
         if (in.LineHadBadBytes())
             problem(std::string("含有不是") + EncodingName(in.GetEncoding()) + "编码的字节，已换成“\xEF\xBF\xBD”");
+        // A CR that slipped into a field cuts it where CRs end lines; the save writes the two lines.
+        if (in.LineCutAtCr()) problem(bresk::CrCutNote(in));
         const std::string trimmed = Trim(line);
         if (trimmed.empty()) continue;  // blank lines, and lines of blanks only, are skipped anywhere
         if (IsMarker(trimmed)) {

@@ -97,10 +97,15 @@ std::string Difference(const CBreskDoc& a, const CBreskDoc& b) {
     return std::string();
 }
 
-std::vector<std::string> Lines(const std::string& path) {
+// The lines of a file as the reader gives them; *numbers receives the number the reader gives each (the
+// pieces of a line a CR cut share its number).
+std::vector<std::string> Lines(const std::string& path, std::vector<int>* numbers = nullptr) {
     bresk::CTextReader in(path);
     std::vector<std::string> lines;
-    for (std::string line; in.ReadLine(line);) lines.push_back(line);
+    for (std::string line; in.ReadLine(line);) {
+        lines.push_back(line);
+        if (numbers) numbers->push_back(in.LineNumber());
+    }
     return lines;
 }
 
@@ -172,7 +177,8 @@ bool KeyValues(const std::string& line, projectfile::Section s, const CBreskDoc&
 // key given on a line, which a later line of the key may have replaced. Empty when nothing is missing.
 std::string Unreported(const std::string& input, const CBreskDoc& read, const std::string& saved) {
     using namespace projectfile;
-    const std::vector<std::string> in = Lines(input), out = Lines(saved);
+    std::vector<int> numbers;
+    const std::vector<std::string> in = Lines(input, &numbers), out = Lines(saved);
     const std::set<std::string> outLines(out.begin(), out.end());
     std::vector<std::vector<std::string>> outPoints;
     Section s = kNone;
@@ -182,7 +188,7 @@ std::string Unreported(const std::string& input, const CBreskDoc& read, const st
         else if (s == kStation && !t.empty()) outPoints.push_back(Fields(line));
     }
     const std::vector<int>& problems = read.ReadProblems();
-    auto reported = [&](size_t i) { return std::binary_search(problems.begin(), problems.end(), static_cast<int>(i + 1)); };
+    auto reported = [&](size_t i) { return std::binary_search(problems.begin(), problems.end(), numbers[i]); };
     auto endsOneOf = [&](const std::string& tail) {
         return std::any_of(out.begin(), out.end(), [&](const std::string& l) {
             return l.size() > tail.size() && l.compare(l.size() - tail.size(), tail.size(), tail) == 0;
@@ -194,7 +200,7 @@ std::string Unreported(const std::string& input, const CBreskDoc& read, const st
     for (size_t i = 0; i < in.size(); ++i) {
         const std::string t = Trim(in[i]);
         if (t.empty()) continue;
-        const std::string where = Format("input line %zu", i + 1);
+        const std::string where = Format("input line %d", numbers[i]);
         if (IsMarker(t)) {
             s = SectionOf(t);
             other = s == kNone;

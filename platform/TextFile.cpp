@@ -166,13 +166,17 @@ bool CTextReader::Take(std::string bytes) {
     // only line ends; not where one stands alone among LF line ends, a stray character of its line. (No
     // GBK or UTF-8 byte of a character is CR or LF.)
     const size_t step = Step();
-    long long lf = 0, crAlone = 0;
+    long long lf = 0, crAlone = 0, crRuns = 0;
     // CRs that end the file are one line end of that kind.
     auto crs = [&](size_t i) {
         const size_t after = AfterCrs(i);
-        if (after == bytes_.size()) ++crAlone;
-        else if (!(after + step <= bytes_.size() && Unit(after) == '\n'))
+        if (after == bytes_.size()) {
+            ++crAlone;
+            ++crRuns;
+        } else if (!(after + step <= bytes_.size() && Unit(after) == '\n')) {
             crAlone += static_cast<long long>((after - i) / step);
+            ++crRuns;
+        }
         return after;
     };
     if (step == 1) {
@@ -191,6 +195,10 @@ bool CTextReader::Take(std::string bytes) {
         }
     }
     crEndsLines_ = crAlone > lf || crAlone >= 2;
+    // Where the file's lines end in LF at least as often as at CRs alone (a run of them counting once, as
+    // one place where the text was broken), such a CR cut the line it stands in; an old Macintosh file,
+    // or one whose lines end mostly so, is read line by line as it was written.
+    crCuts_ = crEndsLines_ && lf > 0 && lf >= crRuns;
     open_ = true;
     Rewind();
     return true;
@@ -244,6 +252,8 @@ CTextReader::Encoding CTextReader::Detect(std::string_view bytes, Error* error, 
 void CTextReader::Rewind() {
     lineNo_ = 0;
     crRunEnd_ = 0;
+    continued_ = false;
+    crCut_.clear();
     badLine_ = badAny_ = false;
     pos_ = dataStart_;
 }
@@ -257,6 +267,7 @@ bool CTextReader::ReadLine(std::string& line) {
     // lone last byte of UTF-16 counts as the end of the file; it stays in the line, and decoding marks it.
     const size_t step = Step(), size = bytes_.size();
     size_t end = pos_, next = size;
+    bool atCr = false, firstCr = false;  // the line ends at a CR followed by neither; the first of its run
     for (;;) {
         if (step == 1) {
             // A plain loop: find_first_of asks memchr about its two characters for every byte.
@@ -272,7 +283,8 @@ bool CTextReader::ReadLine(std::string& line) {
             break;
         }
         // A run of CRs followed by other text is measured once, not again at each of its CRs.
-        const size_t after = end < crRunEnd_ ? crRunEnd_ : AfterCrs(end);
+        const bool inRun = end < crRunEnd_;
+        const size_t after = inRun ? crRunEnd_ : AfterCrs(end);
         if (after == size || (after + step <= size && Unit(after) == '\n')) {
             next = std::min(size, after + step);
             break;
@@ -280,17 +292,60 @@ bool CTextReader::ReadLine(std::string& line) {
         crRunEnd_ = after;
         if (crEndsLines_) {
             next = end + step;
+            atCr = true;
+            firstCr = !inRun;
             break;
         }
         end = after;  // stray CRs
     }
     const std::string_view raw = std::string_view(bytes_).substr(pos_, end - pos_);
     pos_ = next;
-    if (step == 2) line = Utf16ToUtf8(raw, encoding_ == Encoding::Utf16BE, &badLine_);
-    else line = encoding_ == Encoding::Gbk ? GbkToUtf8(raw, &badLine_) : SanitizeUtf8(raw, &badLine_);
+    line = Decode(raw, &badLine_);
     badAny_ = badAny_ || badLine_;
-    ++lineNo_;
+    if (!continued_) ++lineNo_;
+    continued_ = crCuts_ && atCr;
+    crCut_.clear();
+    if (continued_ && firstCr) crCut_ = CutContext(line, end);
     return true;
+}
+
+std::string CTextReader::Decode(std::string_view raw, bool* bad) const {
+    if (Step() == 2) return Utf16ToUtf8(raw, encoding_ == Encoding::Utf16BE, bad);
+    return encoding_ == Encoding::Gbk ? GbkToUtf8(raw, bad) : SanitizeUtf8(raw, bad);
+}
+
+std::string CTextReader::CutContext(const std::string& line, size_t cr) const {
+    // Characters shown before the CRs (the start of a line of points or observations, with its names,
+    // mostly) and after them.
+    constexpr size_t kBefore = 32, kAround = 20;
+    // The end of the line: its last kBefore characters (UTF-8 lead bytes counted from the back).
+    size_t from = line.size(), chars = 0;
+    while (from > 0 && chars < kBefore)
+        if ((static_cast<unsigned char>(line[--from]) & 0xC0) != 0x80) ++chars;
+    std::string shown = (from > 0 ? "…" : "") + QuotedText(std::string_view(line).substr(from));
+    // The run of CRs, shown as QuotedText shows a CR, at most three of them.
+    const size_t runEnd = AfterCrs(cr), step = Step(), run = (runEnd - cr) / step;
+    for (size_t i = 0; i < std::min<size_t>(run, 3); ++i) shown += "\\r";
+    if (run > 3) shown += "…";
+    // The start of what follows, to the next line end: at most four bytes a character are decoded.
+    size_t stop = runEnd;
+    const size_t window = std::min(bytes_.size(), runEnd + (kAround + 1) * 4);
+    while (stop + step <= window && Unit(stop) != '\r' && Unit(stop) != '\n') stop += step;
+    bool bad = false;
+    const std::string after = Decode(std::string_view(bytes_).substr(runEnd, stop - runEnd), &bad);
+    size_t to = 0;
+    chars = 0;
+    while (to < after.size() && (chars < kAround || (static_cast<unsigned char>(after[to]) & 0xC0) == 0x80))
+        if ((static_cast<unsigned char>(after[to++]) & 0xC0) != 0x80) ++chars;
+    shown += QuotedText(std::string_view(after).substr(0, to));
+    const bool more = to < after.size() || (stop == window && stop + step <= bytes_.size() &&
+                                            Unit(stop) != '\r' && Unit(stop) != '\n');
+    if (more) shown += "…";
+    return shown;
+}
+
+std::string CrCutNote(const CTextReader& in) {
+    return "“" + in.CrCutContext() + "”中的回车符（CR）被当作行尾，其后的文字作为下一行读入";
 }
 
 std::string QuotedText(std::string_view utf8) {

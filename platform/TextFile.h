@@ -58,8 +58,20 @@ public:
     // different line ends), such a CR ends a line too. A single one in the file is part of its line, a
     // stray character that messages show (QuotedText) where it stands.
     bool ReadLine(std::string& line);
-    // 1-based number of the line ReadLine returned last.
+    // 1-based number of the line ReadLine returned last, as an editor that ends lines at LF numbers it
+    // in a file whose lines end in LF (CR LF): the pieces a CR cuts a line into (LineCutAtCr) share its
+    // number. In a file whose lines end mostly in CR alone, every line read counts.
     int LineNumber() const { return lineNo_; }
+    // Whether the line ReadLine returned last ended at a CR that cut it: a CR followed by neither LF nor
+    // the end, in a file whose lines end in LF (CR LF) at least as often as at such CRs, where these CRs
+    // recur and so end lines. Such a CR most likely slipped into the text (a field, a name): the text
+    // after it is read as the next line, under the same LineNumber(), and the reader of the file must say
+    // so. Only the first CR of a run cuts; the blank lines the rest of the run gives do not.
+    bool LineCutAtCr() const { return !crCut_.empty(); }
+    // The text around that CR, quoted as messages quote text (QuotedText, the CRs shown as "\r"): up
+    // to 32 characters of the line before it and 20 of the text after it, "…" where more stands. "" when
+    // the line was not cut.
+    const std::string& CrCutContext() const { return crCut_; }
     // The file's size in bytes, and how far reading has come (for a progress bar).
     long long Size() const { return static_cast<long long>(bytes_.size()); }
     long long Position() const { return static_cast<long long>(pos_); }
@@ -86,6 +98,10 @@ private:
     unsigned Unit(size_t i) const;
     // The offset after the CRs that start at offset i.
     size_t AfterCrs(size_t i) const;
+    // Bytes of the file's encoding as UTF-8; *bad tells whether any was no text of it.
+    std::string Decode(std::string_view raw, bool* bad) const;
+    // CrCutContext for a line (decoded) that ended at the CR at byte offset cr.
+    std::string CutContext(const std::string& line, size_t cr) const;
     std::string bytes_;
     size_t pos_ = 0, dataStart_ = 0;
     bool open_ = false;
@@ -93,7 +109,10 @@ private:
     bool badLine_ = false;
     bool badAny_ = false;
     bool crEndsLines_ = false;  // a CR followed by neither LF nor the end ends a line (see ReadLine)
+    bool crCuts_ = false;       // ... and cuts the line it stands in (LineCutAtCr)
+    bool continued_ = false;    // the line read last ended at a CR that cut it: the next one goes on it
     size_t crRunEnd_ = 0;       // the end of the last run of CRs met that other text follows
+    std::string crCut_;         // CrCutContext()
     Encoding encoding_ = Encoding::Gbk;
     Error error_ = Error::None;
 };
@@ -104,6 +123,11 @@ private:
 // visible (LF "↵", CR "\r", any other "□"), so a stray CR inside a field is seen where it stands.
 inline constexpr size_t kQuotedChars = 40;
 std::string QuotedText(std::string_view utf8);
+
+// What a reader says of a line that a CR cut (CTextReader::LineCutAtCr), with the text around the CR:
+// "“…286.4\r17200,…”中的回车符（CR）被当作行尾，其后的文字作为下一行读入". Every reader of the system's files
+// names such a line with it, under the line's number.
+std::string CrCutNote(const CTextReader& in);
 
 // The name of an encoding as messages give it ("GBK", "UTF-8", "UTF-16").
 const char* EncodingName(CTextReader::Encoding encoding);

@@ -40,21 +40,35 @@ bool ReadReportTemplate(const std::string& path, CReportTemplateFile& file, std:
     }
     CReportTemplate& t = file.m_Template;
     std::string line;
-    // The reader drops the line end, a CR before it included.
-    if (in.ReadLine(line) && HasPrefix(line, kNamePrefix)) {
+    // A CR that cut one of the three lines would move the lines after it out of their places: the file
+    // is not taken, and the message shows where the CR stands.
+    auto cut = [&] {
+        if (!in.LineCutAtCr()) return false;
+        error = bresk::Format("模板文件“%s”第 %d 行“", path.c_str(), in.LineNumber()) + in.CrCutContext() +
+                "”中的回车符（CR）把这一行分成了两行，没有读入。请用文本编辑器删去这个回车符后再读入。";
+        return true;
+    };
+    // The reader drops the line end, a CR before it included, and gives "" past the end of the file.
+    in.ReadLine(line);
+    if (cut()) return false;
+    if (HasPrefix(line, kNamePrefix)) {
         t.m_Name = line.substr(kNamePrefix.size());
         file.m_HasName = true;
     }
     // A kind that is no number is refused below rather than taken for kind 0.
     std::string typeText;
     bool typeIsNumber = true;
-    if (in.ReadLine(line) && HasPrefix(line, kTypePrefix)) {
+    in.ReadLine(line);
+    if (cut()) return false;
+    if (HasPrefix(line, kTypePrefix)) {
         typeText = line.substr(kTypePrefix.size());
         typeIsNumber = StartsWithInteger(typeText);
         if (typeIsNumber) t.m_Type = bresk::AtoI(typeText);
         file.m_HasType = true;
     }
-    if (in.ReadLine(line) && HasPrefix(line, kHeaderPrefix)) {
+    in.ReadLine(line);
+    if (cut()) return false;
+    if (HasPrefix(line, kHeaderPrefix)) {
         file.m_HasHeader = true;
         const std::string value = line.substr(kHeaderPrefix.size());
         // Every text followed by a comma is one item; what follows the last comma is no item.

@@ -102,6 +102,7 @@ ReadStatus ReadExchangeFile(const std::string& path, const Format& format, Table
     bool second = false;  // the second header was met
     std::string rest;
     while (in.ReadLine(line)) {
+        if (in.LineCutAtCr()) note(bresk::CrCutNote(in));
         line = bresk::Trim(line);
         if (line.empty()) continue;
         const bool first = IsHeader(line, format.firstHeader);

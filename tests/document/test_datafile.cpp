@@ -592,7 +592,9 @@ TEST(ProjectFile, LineEndsOfEveryKind) {
 }
 
 // A file whose lines end in CR CR LF (a second conversion of CR LF), or in CR LF, LF, CR and CR CR LF by
-// turns, reads as its CR LF twin: the same lines, the same notes, and a save of the same bytes.
+// turns, reads as its CR LF twin: the same lines, and a save of the same bytes. The CR CR LF file gives
+// the same notes; where CRs alone end some lines among LF line ends, each such CR is named besides, as a
+// CR that slipped into a line would be.
 TEST(ProjectFile, DoubledAndMixedLineEndsReadAsTheCrLfFile) {
     const std::string text =
         "测量数据 2003年\n[NET]\nName:检验网\nOrgan:测绘院\nDate:2003-05-01\n[PARA]\nMO:0.75\nMO:1.5\n"
@@ -624,19 +626,83 @@ TEST(ProjectFile, DoubledAndMixedLineEndsReadAsTheCrLfFile) {
     };
     for (const auto& [what, ends] : cases) {
         SCOPED_TRACE(what);
-        testutil::WriteBytes(path, withEnds(ends));
+        const std::string bytes = withEnds(ends);
+        testutil::WriteBytes(path, bytes);
         CBreskDoc doc;
         ui.boxes.clear();
         ASSERT_TRUE(doc.ReadDataFile(path));
         ExpectSameProject(twin, doc);
-        EXPECT_EQ(doc.ReadLosses(), twin.ReadLosses());
         ASSERT_EQ(ui.boxes.size(), 1u);
-        EXPECT_EQ(ui.boxes[0].text, note);
+        size_t crEnds = 0, named = 0;  // CRs followed by other text; the notes of them
+        for (size_t i = 0; i + 1 < bytes.size(); ++i) crEnds += bytes[i] == '\r' && bytes[i + 1] != '\r' && bytes[i + 1] != '\n';
+        for (size_t at = 0; (at = ui.boxes[0].text.find("中的回车符（CR）被当作行尾", at)) != std::string::npos; ++at) ++named;
+        EXPECT_EQ(named, crEnds);
+        if (crEnds == 0) {
+            EXPECT_EQ(doc.ReadLosses(), twin.ReadLosses());
+            EXPECT_EQ(ui.boxes[0].text, note);
+        }
         ui.boxes.clear();
         ASSERT_TRUE(doc.SaveProjectFile(path));
         EXPECT_EQ(ui.boxes.size(), 1u);  // the question for the line whose value was replaced
         EXPECT_EQ(testutil::ReadBytes(path), saved);
     }
+}
+
+// CRs that slipped into two distances of the traverse example (a CR LF file, and its LF twin) cut each
+// distance where it stands: opening names both lines under the numbers an editor shows, with the text
+// around each CR, the notes on the cut-off tails under the same numbers; the save asks first. The same
+// CRs where the file's lines end in CR alone are line ends like every other, and nothing is said.
+TEST(ProjectFile, CrsThatCutFieldsAreNamedWhereTheyStand) {
+    CRecordingUi ui;
+    testutil::TempDir dir;
+    const std::string path = dir.File("t.txt");
+    std::string text = bresk::GbkToUtf8(testutil::ReadBytes(testutil::SourcePath("examples/traverse.txt")));
+    auto insertCr = [&](const std::string& at) {
+        const size_t p = text.find(at);
+        ASSERT_NE(p, std::string::npos) << at;
+        text.insert(p + at.size(), "\r");
+    };
+    insertCr("白云寺,导1,188.112540,286.4");
+    insertCr("青龙岗,导7,,229.15");
+    const std::string box =
+        "文件“" + path + "”中以下各行有问题，请检查数据：\n"
+        "第 42 行：“白云寺,导1,188.112540,286.4\\r17200,,,,,,,”中的回车符（CR）被当作行尾，其后的文字作为下一行读入；"
+        "照准点名为空，已忽略\n"
+        "第 43 行：“青龙岗,导7,,229.15\\r7500,,,,,,,”中的回车符（CR）被当作行尾，其后的文字作为下一行读入；"
+        "照准点名为空，已忽略\n"
+        "除注明“保存时原样保留”的以外，这些行在保存时不能照原样写回文件；保存到这个文件前会再询问。\n";
+    std::string lf = text;
+    for (size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.replace(at, 2, "\n");
+    for (const std::string& file : {text, lf}) {
+        SCOPED_TRACE(file.size());
+        testutil::WriteBytes(path, bresk::Utf8ToGbk(file));
+        CBreskDoc doc;
+        ui.boxes.clear();
+        ASSERT_TRUE(doc.ReadDataFile(path));
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].text, box);
+        EXPECT_EQ(doc.ReadLosses(), (std::vector<int>{42, 43}));
+        // The save asks before it writes the cut distances.
+        ui.boxes.clear();
+        ui.answers = {MsgResult::No};
+        const std::string before = testutil::ReadBytes(path);
+        EXPECT_FALSE(doc.SaveProjectFile(path));
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_NE(ui.boxes[0].text.find("42、43"), std::string::npos) << ui.boxes[0].text;
+        EXPECT_EQ(testutil::ReadBytes(path), before);
+    }
+
+    // The same CRs where every line ends in CR alone: two lines more, each as it stands.
+    std::string mac = lf;
+    std::replace(mac.begin(), mac.end(), '\n', '\r');
+    testutil::WriteBytes(path, bresk::Utf8ToGbk(mac));
+    CBreskDoc doc;
+    ui.boxes.clear();
+    ASSERT_TRUE(doc.ReadDataFile(path));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text.find("回车符"), std::string::npos) << ui.boxes[0].text;
+    EXPECT_NE(ui.boxes[0].text.find("第 43 行：照准点名为空，已忽略\n第 45 行：照准点名为空，已忽略\n"), std::string::npos)
+        << ui.boxes[0].text;
 }
 
 // A message quotes at most forty characters of what the file holds, whatever its length.

@@ -61,6 +61,11 @@ TEST(WizardPreRead, ReadsHeaderAndSchemeAsTheFileGivesThem) {
         {"a section of another name is passed over, and the reading goes on",
          "[NET]\nName:a\n[INFO]\nObser:b\n[ Para ]\nMO:3\n", {{"NAME", "a"}, {"MO", "3"}}},
         {"CR alone as line end", "[NET]\rName:a\r[PARA]\rMO:3\r", {{"NAME", "a"}, {"MO", "3"}}, {}, true},
+        // CRs that cut lines among LF line ends cut the values too, and are named where they cut one.
+        {"CRs that cut a header text and a scheme value", "[NET]\nName:城\r西\n[PARA]\nMO:2.\r5\n[STATION]\nA,1\r0\n",
+         {{"NAME", "城"}, {"MO", "2"}},
+         "第 2 行：“Name:城\\r西”中的回车符（CR）被当作行尾，其后的文字作为下一行读入。\n"
+         "第 4 行：“MO:2.\\r5”中的回车符（CR）被当作行尾，其后的文字作为下一行读入。\n"},
         {"a long value is quoted short", "[PARA]\nMO:2.5" + std::string(60, 'x') + "\n", {{"MO", "2.5"}},
          "第 2 行：MO“2.5" + std::string(37, 'x') + "…（共 63 个字符）”不是一个数，按 2.5 读入。\n"},
         {"a bracket inside a value is data", "[NET]\nRemark:见[附表1]\nComputer:李\n",

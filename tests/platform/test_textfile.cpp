@@ -82,6 +82,84 @@ TEST(TextFile, LineEndsOfEveryKind) {
     }
 }
 
+namespace {
+// A line read: its text, LineNumber() and CrCutContext().
+struct ReadLineOf {
+    std::string text;
+    int number;
+    std::string cut;  // "" for none
+    bool operator==(const ReadLineOf&) const = default;
+};
+void PrintTo(const ReadLineOf& l, std::ostream* os) { *os << "{\"" << l.text << "\", " << l.number << ", \"" << l.cut << "\"}"; }
+}  // namespace
+
+// Where the file's lines end in LF (CR LF), CRs that end lines cut the lines they stand in: each cut is
+// told with the text around its CRs, and the pieces keep the number an editor ending lines at LF gives
+// their line. Files whose lines end in CR alone, or mostly so, and CRs before an LF or at the end, cut
+// nothing and number every line.
+TEST(TextFile, CrsThatCutLinesAreToldWithTheLineNumberOfTheirLine) {
+    auto utf16 = [](const std::string& ascii) {
+        std::string le("\xFF\xFE");
+        for (char c : ascii) (le += c) += '\0';
+        return le;
+    };
+    const std::string tail = "1234567890abcdefghijKLMN", head = "ABCDEFGHIJ1234567890abcdefghijklmno";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<ReadLineOf> lines;
+    } cases[] = {
+        {"two CRs in fields of an LF file", "a\nb,286.4\r17200,0\nc\nd,229.15\r75\ne\n",
+         {{"a", 1, ""}, {"b,286.4", 2, "b,286.4\\r17200,0"}, {"17200,0", 2, ""}, {"c", 3, ""},
+          {"d,229.15", 4, "d,229.15\\r75"}, {"75", 4, ""}, {"e", 5, ""}}},
+        {"the same in a CR LF file", "a\r\nb,286.4\r17200,0\r\nc\r\nd,229.15\r75\r\ne\r\n",
+         {{"a", 1, ""}, {"b,286.4", 2, "b,286.4\\r17200,0"}, {"17200,0", 2, ""}, {"c", 3, ""},
+          {"d,229.15", 4, "d,229.15\\r75"}, {"75", 4, ""}, {"e", 5, ""}}},
+        {"two CRs in one line", "a\r\nb\rc\rd\r\ne\r\n",
+         {{"a", 1, ""}, {"b", 2, "b\\rc"}, {"c", 2, "c\\rd"}, {"d", 2, ""}, {"e", 3, ""}}},
+        {"a run of CRs is one cut", "[STATION]\nA,10,1,2\r\r\rB,00\nC,00\n",
+         {{"[STATION]", 1, ""}, {"A,10,1,2", 2, "A,10,1,2\\r\\r\\rB,00"}, {"", 2, ""}, {"", 2, ""},
+          {"B,00", 2, ""}, {"C,00", 3, ""}}},
+        {"a long run of CRs", "x\n\r\r\r\r\ry\n",
+         {{"x", 1, ""}, {"", 2, "\\r\\r\\r…y"}, {"", 2, ""}, {"", 2, ""}, {"", 2, ""}, {"", 2, ""}, {"y", 2, ""}}},
+        {"long text on either side", "x\n" + head + "\r" + tail + "\ny\rz\n",
+         {{"x", 1, ""}, {head, 2, "…" + head.substr(3) + "\\r" + tail.substr(0, 20) + "…"}, {tail, 2, ""},
+          {"y", 3, "y\\rz"}, {"z", 3, ""}}},
+        {"Chinese in GBK", Utf8ToGbk("点\n白云寺,导1,286.4\r17200\n青龙岗,导7,229.15\r75\n"),
+         {{"点", 1, ""}, {"白云寺,导1,286.4", 2, "白云寺,导1,286.4\\r17200"}, {"17200", 2, ""},
+          {"青龙岗,导7,229.15", 3, "青龙岗,导7,229.15\\r75"}, {"75", 3, ""}}},
+        {"UTF-16", utf16("a\r\nb\rc\r\nd\re\r\n"),
+         {{"a", 1, ""}, {"b", 2, "b\\rc"}, {"c", 2, ""}, {"d", 3, "d\\re"}, {"e", 3, ""}}},
+        // As many places where CRs end lines as LF line ends: the CRs still cut.
+        {"LF and CR by turns", "a\nb\rc\nd\r", {{"a", 1, ""}, {"b", 2, "b\\rc"}, {"c", 2, ""}, {"d", 3, ""}}},
+        // What reads as it always did.
+        {"CR alone (old Macintosh)", "a\rb\rc\r", {{"a", 1, ""}, {"b", 2, ""}, {"c", 3, ""}}},
+        {"mostly CR alone", "a\rb\rc\nd\r\ne\rf", {{"a", 1, ""}, {"b", 2, ""}, {"c", 3, ""}, {"d", 4, ""}, {"e", 5, ""}, {"f", 6, ""}}},
+        {"CR CR LF", "a\r\r\nb\r\r\n", {{"a", 1, ""}, {"b", 2, ""}}},
+        {"one stray CR stays in its line", "a\nb\rc\nd\n", {{"a", 1, ""}, {"b\rc", 2, ""}, {"d", 3, ""}}},
+        {"CRs that end the file", "a\nb\nc\r\r", {{"a", 1, ""}, {"b", 2, ""}, {"c", 3, ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTextReader r;
+        ASSERT_TRUE(r.OpenBytes(c.bytes));
+        for (int pass = 0; pass < 2; ++pass) {  // and again after Rewind
+            std::vector<ReadLineOf> lines;
+            for (std::string line; r.ReadLine(line);) {
+                EXPECT_EQ(r.LineCutAtCr(), !r.CrCutContext().empty());
+                lines.push_back({line, r.LineNumber(), r.CrCutContext()});
+            }
+            EXPECT_EQ(lines, c.lines);
+            r.Rewind();
+        }
+    }
+    CTextReader r;
+    ASSERT_TRUE(r.OpenBytes("a\nb,1\r2\nc\rd\n"));
+    std::string line;
+    ASSERT_TRUE(r.ReadLine(line) && r.ReadLine(line));
+    EXPECT_EQ(CrCutNote(r), "“b,1\\r2”中的回车符（CR）被当作行尾，其后的文字作为下一行读入");
+}
+
 // A message quotes file content short and visible, whatever its size.
 TEST(TextFile, QuotedTextIsShortAndVisible) {
     EXPECT_EQ(QuotedText("1\r2"), "1\\r2");

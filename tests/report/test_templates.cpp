@@ -145,10 +145,14 @@ TEST(ReportTemplateFile, FilesThatAreNoTemplateAreRefusedWithTheirName) {
     for (int i = 0; i < 40; ++i) forty += "一";
     const std::string longWords = "表格类型“" + forty + "…（共 100 个字符）”不是数字";
     WriteBytes(binary, std::string("[Name]:a\0\0\0", 11));
+    // CRs among CR LF line ends that cut the lines, which would move the kind and the items out of place.
+    const std::string cut = dir.File("cut.tem");
+    WriteBytes(cut, bresk::Utf8ToGbk("[Name]:坐标\r表\r\n[Type]:1\r\n[Header]:坐标X,\r坐标Y,"));
     const std::pair<std::string, const char*> cases[] = {
         {dir.Path(), "文件夹"},     {missing, "无法读入文件"},     {empty, "不是报表模板文件"},
         {other, "不是报表模板文件"}, {kind, "表格类型3不对"},             {binary, "二进制"},
         {letters, "表格类型“一”不是数字"}, {blank, "不是数字"}, {longLetters, longWords.c_str()},
+        {cut, "第 1 行“[Name]:坐标\\r表”中的回车符（CR）把这一行分成了两行，没有读入"},
     };
     for (const auto& [path, words] : cases) {
         CReportTemplateFile f;

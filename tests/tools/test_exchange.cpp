@@ -219,6 +219,20 @@ TEST(ExchangeFiles, LinesAWriteWouldNotGiveBackAreNoted) {
          "[COMMONALITY]\nK1,1,2,3,4,\n[TRANSFORM]\nT1,5\r6,7,\n",
          {{"K1", "1", "2", "3", "4"}}, {{"T1", "5\r6", "7"}},
          {{4, "“5\\r6”中有换行符，文件中存不下，保存前须改正"}}, ""},
+        // CRs that recur among CR LF line ends end lines, and so cut the cells they stand in: each cut
+        // is named under the line's number, with the text around it.
+        {"CRs that cut cells", exchange::kTransformFile,
+         bresk::Utf8ToGbk("[COMMONALITY]\r\n南塔,3421012.4\r371,467318.2694,3421000,467300,\r\n北塔,1,2\r3,4,\r\n"
+                          "[TRANSFORM]\r\nT1,5,6,\r\n"),
+         {{"南塔", "3421012.4"}, {"371", "467318.2694", "3421000", "467300"}, {"北塔", "1", "2"}, {"3", "4"}},
+         {{"T1", "5", "6"}},
+         {{2, "“南塔,3421012.4\\r371,467318.2694,3421…”中的回车符（CR）被当作行尾，其后的文字作为下一行读入"},
+          {3, "“北塔,1,2\\r3,4,”中的回车符（CR）被当作行尾，其后的文字作为下一行读入"}},
+         ""},
+        {"the same CRs where CRs end every line", exchange::kTransformFile,
+         bresk::Utf8ToGbk("[COMMONALITY]\r南塔,3421012.4\r371,467318.2694,3421000,467300,\r北塔,1,2\r3,4,\r"),
+         {{"南塔", "3421012.4"}, {"371", "467318.2694", "3421000", "467300"}, {"北塔", "1", "2"}, {"3", "4"}}, {},
+         {}, ""},
         // UTF-8 with its byte-order mark: a character GBK lacks, and a byte that is no UTF-8.
         {"characters GBK lacks", exchange::kGaussFile,
          "\xEF\xBB\xBF[EARTHKNOWNDATA]\n点\xF0\x9F\x98\x80,30,117,\n[EARTHUNKNOWNDATA]\nQ\xC3,1,2,\n",
