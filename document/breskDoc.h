@@ -30,6 +30,11 @@ struct CKeptFields {
     // read in its place (32767); "" for none. It stands while the point's type is still that value.
     std::string m_Type;
     short m_TypeAs = 0;
+    // Bit k (0 X, 1 Y, 2 H): a field the point's type marks known that the file left empty where no
+    // computation of the project used it (read as 0 without a note). It is filed empty again while its
+    // value is still that 0 and nothing was typed into it, so that the file keeps the blank, and opening
+    // it again names it once a computation comes to use it.
+    unsigned char m_BlankKnown = 0;
 };
 
 // One observation made at a station toward a target.
@@ -263,7 +268,8 @@ public:
     bool WriteDataFile(const std::string& path) const;
     // A value typed for X (k = 0), Y (1) or H (2) of point i whose type marks that field unknown: the next
     // save files it in place of the text the file gave there (nothing for 0), as a file holding it is read
-    // and written back. The approximations' working values are never filed.
+    // and written back. The approximations' working values are never filed. A value typed for a known
+    // field the file left empty (CKeptFields::m_BlankKnown) is filed from then on, 0 included.
     void KeepTypedCoordinate(int i, int k);
     // Line numbers of the last ReadDataFile that were skipped or guessed at.
     const std::vector<int>& ReadProblems() const { return m_ReadProblems; }

@@ -574,6 +574,13 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
         const unsigned used = (plane ? 3u : 0u) | (height ? 4u : 0u);
         const char* const names[3] = {"X坐标", "Y坐标", "高程"};
         for (const BlankKnown& b : blanks) {
+            // The fields no computation uses are filed empty again (CKeptFields::m_BlankKnown).
+            if (const unsigned unused = b.fields & ~used) {
+                CStation& st = m_Stations[b.point];
+                CKeptFields kept = st.m_Kept ? *st.m_Kept : CKeptFields();
+                kept.m_BlankKnown = static_cast<unsigned char>(unused);
+                st.m_Kept = std::make_shared<const CKeptFields>(std::move(kept));
+            }
             if (!(b.fields & used)) continue;
             std::string fields;
             for (int k = 0; k < 3; ++k)
@@ -623,10 +630,15 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
 void CBreskDoc::KeepTypedCoordinate(int i, int k) {
     if (i < 0 || i >= static_cast<int>(m_Stations.size()) || k < 0 || k > 2) return;
     CStation& st = m_Stations[i];
-    if (k < 2 ? st.PlaneKnown() : st.HeightKnown()) return;  // filed from the value itself
+    const unsigned blank = st.m_Kept ? st.m_Kept->m_BlankKnown & (1u << k) : 0u;
+    const bool known = k < 2 ? st.PlaneKnown() : st.HeightKnown();
+    if (known && !blank) return;  // filed from the value itself
     CKeptFields kept = st.m_Kept ? *st.m_Kept : CKeptFields();
-    const double value = k == 0 ? st.m_X : k == 1 ? st.m_Y : st.m_H;
-    kept.m_Coords[k] = value == 0 ? std::string() : FiledNumber(value);
+    kept.m_BlankKnown = static_cast<unsigned char>(kept.m_BlankKnown & ~blank);
+    if (!known) {
+        const double value = k == 0 ? st.m_X : k == 1 ? st.m_Y : st.m_H;
+        kept.m_Coords[k] = value == 0 ? std::string() : FiledNumber(value);
+    }
     st.m_Kept = std::make_shared<const CKeptFields>(std::move(kept));
 }
 
@@ -685,10 +697,15 @@ bool CBreskDoc::WriteDataFile(const std::string& path) const {
         // Coordinates and heights of points not marked known are working values and are not filed.
         const bool known[3] = {st.PlaneKnown(), st.PlaneKnown(), st.HeightKnown()};
         const double value[3] = {st.m_X, st.m_Y, st.m_H};
+        const unsigned blank = st.m_Kept ? st.m_Kept->m_BlankKnown : 0u;
         for (int k = 0; k < 3; ++k) {
             s += ",";
-            if (known[k]) s += FiledNumber(value[k]);
-            else if (st.m_Kept) s += st.m_Kept->m_Coords[k];  // the file's text, as it was read
+            if (known[k]) {
+                // A known field the file left empty, which nothing has filled, stays empty.
+                if (!(blank >> k & 1u) || value[k] != 0) s += FiledNumber(value[k]);
+            } else if (st.m_Kept) {
+                s += st.m_Kept->m_Coords[k];  // the file's text, as it was read
+            }
         }
         s += NumberField(st.m_InstHeight) + NumberField(st.m_EccDistance) + AngleField(st.m_EccAngle);
         out.WriteString(s + KeptRest(st.m_Kept) + "\n");

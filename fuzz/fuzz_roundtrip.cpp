@@ -45,7 +45,8 @@ bool SameKept(const std::shared_ptr<const CKeptFields>& a, const std::shared_ptr
     const CKeptFields none;
     const CKeptFields &ka = a ? *a : none, &kb = b ? *b : none;
     return std::equal(std::begin(ka.m_Coords), std::end(ka.m_Coords), std::begin(kb.m_Coords)) &&
-           ka.m_Rest == kb.m_Rest && ka.m_Type == kb.m_Type && ka.m_TypeAs == kb.m_TypeAs;
+           ka.m_Rest == kb.m_Rest && ka.m_Type == kb.m_Type && ka.m_TypeAs == kb.m_TypeAs &&
+           ka.m_BlankKnown == kb.m_BlankKnown;
 }
 
 bool SameLines(const CKeptLines& a, const CKeptLines& b) {

@@ -1471,3 +1471,61 @@ TEST(ProjectFile, EmptyKnownFieldsTheComputationsUseAreNamed) {
     EXPECT_NE(bresk::GbkToUtf8(testutil::ReadBytes(path)).find("\r\nⅢ宁12,11,3545312.460000,496187.930000,0.000000,,,\r\n"),
               std::string::npos);
 }
+
+// An empty known field that no computation uses passes without a note and is saved empty, so the file
+// is written back byte for byte and opening it names the blank once a computation comes to use it; a
+// value typed into the field, 0 included, is saved as typed.
+TEST(ProjectFile, EmptyKnownFieldsNoComputationUsesAreSavedEmpty) {
+    struct Case {
+        const char* file;
+        std::string from, to;
+    } const cases[] = {
+        {"levelling", "Ⅲ宁12,11,3545312.460000,496187.930000,", "Ⅲ宁12,11,,,"},
+        {"levelling", "Ⅲ宁12,11,3545312.460000,496187.930000,", "Ⅲ宁12,11,3545312.460000,,"},
+        {"traverse", "凤凰山,10,3386012.337000,511108.553000,,", "凤凰山,11,3386012.337000,511108.553000,,"},
+    };
+    testutil::TempDir dir;
+    const std::string path = dir.File("net.txt"), saved = dir.File("saved.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        ASSERT_TRUE(testutil::WriteExampleChanged(c.file, c.from, c.to, path));
+        CRecordingUi ui;
+        CBreskDoc doc;
+        ASSERT_TRUE(doc.ReadDataFile(path));
+        EXPECT_TRUE(ui.boxes.empty());
+        ASSERT_TRUE(doc.SaveProjectFile(path));
+        EXPECT_TRUE(ui.boxes.empty());
+        std::string expected =
+            bresk::GbkToUtf8(testutil::ReadBytes(testutil::SourcePath(std::string("examples/") + c.file + ".txt")));
+        expected.replace(expected.find(c.from), c.from.size(), c.to);
+        EXPECT_EQ(testutil::FirstDifference(bresk::Utf8ToGbk(expected), testutil::ReadBytes(path)), "");
+    }
+
+    // Typed into, the field is saved as typed; a field left alone stays empty.
+    ASSERT_TRUE(testutil::WriteExampleChanged("levelling", cases[0].from, cases[0].to, path));
+    CRecordingUi ui;
+    CBreskDoc doc;
+    ASSERT_TRUE(doc.ReadDataFile(path));
+    doc.m_Stations[0].m_X = 0;
+    doc.KeepTypedCoordinate(0, 0);
+    ASSERT_TRUE(doc.WriteDataFile(saved));
+    EXPECT_NE(bresk::GbkToUtf8(testutil::ReadBytes(saved)).find("\r\nⅢ宁12,11,0.000000,,14.286300,,,\r\n"), std::string::npos);
+    doc.m_Stations[0].m_Y = 496187.93;
+    ASSERT_TRUE(doc.WriteDataFile(saved));
+    EXPECT_NE(bresk::GbkToUtf8(testutil::ReadBytes(saved)).find("\r\nⅢ宁12,11,0.000000,496187.930000,14.286300,,,\r\n"),
+              std::string::npos);
+
+    // The blanks saved empty are named once the plane part comes to use them (张村 made a new point).
+    ASSERT_TRUE(testutil::WriteExampleChanged("levelling", cases[0].from, cases[0].to, path));
+    CBreskDoc first;
+    ASSERT_TRUE(first.ReadDataFile(path));
+    ASSERT_TRUE(first.SaveProjectFile(path));
+    std::string text = bresk::GbkToUtf8(testutil::ReadBytes(path));
+    text.replace(text.find("张村,10,"), 9, "张村,00,");
+    testutil::WriteBytes(path, bresk::Utf8ToGbk(text));
+    ui.boxes.clear();
+    CBreskDoc again;
+    ASSERT_TRUE(again.ReadDataFile(path));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("第 28 行：已知点“Ⅲ宁12”的X坐标、Y坐标为空，按 0 读入"), std::string::npos) << ui.boxes[0].text;
+}
