@@ -529,8 +529,9 @@ public:
     static constexpr double kM0NotAvailable = -2;
     // The repeated passes of one adjustment part end after this many passes at the latest.
     static constexpr int kMaxAdjustPasses = 50;
-    // The largest correction of a point (m) in the last of kMaxAdjustPasses passes for the part to keep
-    // that pass: a millimetre, below what a control survey measures.
+    // The largest correction of a point (m) that the last plane pass may make for the passes to have
+    // settled, and that the last of kMaxAdjustPasses passes may make for the part to keep that pass: a
+    // millimetre, below what a control survey measures.
     static constexpr double kSettledCorrection = 0.001;
 
     // Which observations own a row in each column of m_Residual: a station's first observation (its zero
@@ -576,7 +577,9 @@ public:
     // station list shows them again).
     void OnCalcLsq();
     // The plane part: order of unknowns, one pass or passes until m_PlaneM0 changes by no more than 0.001
-    // (at most kMaxAdjustPasses), side precision and the three maximum errors. Returns the passes run.
+    // and the last pass moves no point by more than kSettledCorrection (without redundancy, where there
+    // is no m_PlaneM0, until the last pass moves no point by more than that), at most kMaxAdjustPasses;
+    // then side precision and the three maximum errors. Returns the passes run.
     // Refused before any pass, with a message naming the setting, when the distance weights cannot be
     // formed (weighting 0 with constant and proportional error both 0, weighting 2 with side error 0).
     // Passes that do not converge end the part with a message of NotConvergedText: passes that run away
@@ -590,7 +593,10 @@ public:
     // last pass, with a message saying so.
     int AdjustPlanePart();
     // The height part: order of unknowns, one pass or passes until m_HeightM0 changes by no more than
-    // 0.0001 (at most kMaxAdjustPasses). Returns the passes run; fails as the plane part does.
+    // 0.0001 (without redundancy one pass), at most kMaxAdjustPasses. Its equations are linear, so one
+    // pass lands on the solution however far it moves the heights: unlike the plane part, the size of
+    // the last correction does not keep the passes going. Returns the passes run; fails as the plane
+    // part does.
     int AdjustHeightPart();
     // Whether the last adjustment part failed (and put back what it had changed).
     bool AdjustFailed() const { return m_PartFailed; }
@@ -935,7 +941,7 @@ public:
     std::string m_WeakestSide;        // "station-target"
     int m_Limit = 2;                  // tolerance multiple
     int m_Degree = 1;                 // iteration count of the scheme (stored, filed and shown only)
-    int m_Mothed = 1;                 // 1: repeat each adjustment part until its unit-weight error settles
+    int m_Mothed = 1;                 // 1: repeat each adjustment part until it settles (see AdjustPlanePart)
     int m_Level = 2;                  // plane control grade index
     int m_Level1 = 2;                 // levelling grade index 0..3
     int m_PetLimitErr = 0;            // nonzero: fixed height-misclosure tolerance

@@ -225,8 +225,15 @@ int CBreskDoc::RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double thresh
         }
         return 1;
     }
-    // The change is measured against the unit-weight error the document holds, which before the first
-    // pass is the last adjustment's (or 0 when there is none). The first pass always runs.
+    // The passes have settled when the unit-weight error changes by no more than threshold, measured
+    // against the one the document holds, which before the first pass is the last adjustment's (or 0
+    // when there is none; the first pass always runs), and, for plane passes, the last pass moved no
+    // point by more than kSettledCorrection: where a known point is hundreds of metres off, the
+    // unit-weight error is tens of thousands of seconds and stops changing while each pass still moves
+    // the points by centimetres. Without redundancy there is no unit-weight error: plane passes go on
+    // while the last moved a point by more than kSettledCorrection, height passes stop after the first.
+    // Height passes are linear (coefficients ±1, constants linear in the heights): one pass lands on
+    // the solution however far it moves the heights, and the next only adds rounding.
     //
     // A run of passes has run away when its corrections stop being finite, when the unit-weight error
     // grows by more than 1 % on three passes in a row, or when it reaches its limit with corrections
@@ -235,6 +242,9 @@ int CBreskDoc::RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double thresh
     // solution. It has not converged either when it reaches its limit with its last pass still moving a
     // point by more than kSettledCorrection, or when a pass after the first cannot be solved: the first
     // pass's system is the data's, a later one is where the passes before it led.
+    // Plane passes are linearised at the coordinates each starts from; height passes are linear.
+    const bool linearised = kind == 1;
+    auto settled = [&] { return !linearised || !(m_LastMaxCorrection > kSettledCorrection); };
     double prev = 0, last = 0;
     int passes = 0, growing = 0;
     std::vector<double> largest;  // the largest correction of each pass
@@ -253,15 +263,17 @@ int CBreskDoc::RepeatPasses(bool (CBreskDoc::*pass)(), double& m0, double thresh
             break;
         }
         largest.push_back(m_LastMaxCorrection);
-        // A network without redundancy has no unit-weight error to settle.
-        if (!(m0 >= 0)) break;
-        growing = passes > 1 && m0 > last * 1.01 ? growing + 1 : 0;
-        last = m0;
-        if (growing >= 3) {
-            diverged();
-            break;
+        if (m0 >= 0) {
+            growing = passes > 1 && m0 > last * 1.01 ? growing + 1 : 0;
+            last = m0;
+            if (growing >= 3) {
+                diverged();
+                break;
+            }
+            if (!(std::fabs(prev - m0) > threshold) && settled()) break;
+        } else if (settled()) {
+            break;  // no redundancy: no unit-weight error to settle
         }
-        if (!(std::fabs(prev - m0) > threshold)) break;
         if (passes >= kMaxAdjustPasses) {
             if (CorrectionsNotShrinking(largest)) {
                 diverged();

@@ -690,10 +690,12 @@ TEST(AdjustFailures, NetworkWithoutRedundancyHasNoUnitWeightError) {
         doc.m_Stations[0].m_Obs = {Obs("B", 0), Obs("P", CBreskDoc::RadToDms(std::atan2(600.0, 800.0)), 1000)};
         doc.ResetReducedValues();
         doc.CountPoints();
-        EXPECT_EQ(doc.AdjustPlanePart(), 1);  // nothing to settle: one pass
-        // One pass from 0.3 m off leaves only the second-order part, (0.3 m)² / 1000 m.
-        EXPECT_NEAR(doc.m_Stations[2].m_Y, 600, 1e-4);
-        EXPECT_NEAR(doc.m_Stations[2].m_X, 800, 1e-4);
+        // No unit-weight error to settle, but the first pass from 0.3 m off moves P by 0.36 m and leaves
+        // the second-order part, (0.3 m)² / 1000 m: a second pass takes that away and moves P by less
+        // than a millimetre.
+        EXPECT_EQ(doc.AdjustPlanePart(), 2);
+        EXPECT_NEAR(doc.m_Stations[2].m_Y, 600, 1e-9);
+        EXPECT_NEAR(doc.m_Stations[2].m_X, 800, 1e-9);
         EXPECT_EQ(doc.m_PlaneM0, CBreskDoc::kM0NotAvailable);
         EXPECT_FALSE(doc.m_QPlane.HasNonFinite());
         EXPECT_EQ(doc.PlaneCofactorSize(), 2);
@@ -719,6 +721,10 @@ TEST(AdjustFailures, NetworkWithoutRedundancyHasNoUnitWeightError) {
         doc.OnCalcLsq();
         EXPECT_NEAR(doc.m_Stations[1].m_H, 102.5, 1e-9);
         EXPECT_EQ(doc.m_HeightM0, CBreskDoc::kM0NotAvailable);
+        // Heights are linear: the pass that moves P by 102.5 m lands on its height and is the only one.
+        EXPECT_EQ(std::count_if(ui.works.begin(), ui.works.end(),
+                                [](const CRecordingUi::Work& w) { return w.text.rfind("正在进行高程网平差", 0) == 0; }),
+                  1);
     }
     EXPECT_TRUE(ui.boxes.empty());
 }

@@ -9,6 +9,7 @@
 #include "NetFixture.h"
 #include "breskDoc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
@@ -372,6 +373,56 @@ TEST(AdjustCorrections, SampleWithAKnownPointFarOffLeavesNoResult) {
         EXPECT_EQ(doc.m_HeightM0, -1);
         EXPECT_EQ(doc.PlaneCofactorSize(), 0);
         EXPECT_EQ(doc.m_MaxPointError, 0);
+    }
+}
+
+// The samples with a known point hundreds of metres off: the unit-weight error is tens of thousands of
+// seconds and settles while each pass still moves the points by centimetres, by half as much as the pass
+// before. The passes go on until the last moves no point by more than a millimetre: the points end
+// within a millimetre of the least-squares solution of the same data, and pressing 平差 again moves
+// none of them by more than that.
+TEST(AdjustCorrections, SampleWithAKnownPointHundredsOfMetresOffSettles) {
+    testutil::TempDir dir;
+    const char* const lq = "龙泉寺,10,3516295.445400,442081.991500,";
+    const char* const bt = "北塔,11,3422668.925300,467611.583200,";
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* line;     // the start of the point's line in the sample
+        const char* changed;  // as changed
+    } cases[] = {
+        {"龙泉寺's X 1 km larger", "triangulation", lq, "龙泉寺,10,3517295.445400,442081.991500,"},
+        {"龙泉寺's X 1 km smaller", "triangulation", lq, "龙泉寺,10,3515295.445400,442081.991500,"},
+        {"龙泉寺's Y 1 km larger", "triangulation", lq, "龙泉寺,10,3516295.445400,443081.991500,"},
+        {"北塔's X 200 m larger", "combined", bt, "北塔,11,3422868.925300,467611.583200,"},
+        {"北塔's X 200 m smaller", "combined", bt, "北塔,11,3422468.925300,467611.583200,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(testutil::WriteExampleChanged(c.file, c.line, c.changed, dir.File("net.txt")));
+        CRecordingUi ui;
+        CBreskDoc doc;
+        ASSERT_TRUE(doc.OpenDataFile(dir.File("net.txt")));
+        ASSERT_EQ(doc.m_ApproxReady, 1);
+        ui.boxes.clear();
+        const PlaneCheck check = IndependentPlane(doc);
+        doc.OnCalcLsq();
+        ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+        EXPECT_GT(doc.m_PlaneM0, 10000);
+        double off = 0;
+        int k = 0;
+        for (const CStation& st : doc.m_Stations)
+            if (!st.PlaneKnown()) off = std::max(off, std::hypot(st.m_Y - check.Y[k], st.m_X - check.X[k])), ++k;
+        EXPECT_EQ(k, check.u);
+        EXPECT_LE(off, 0.001);
+
+        const std::vector<CStation> first = doc.m_Stations;
+        doc.OnCalcLsq();
+        ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+        double moved = 0;
+        for (size_t i = 0; i < first.size(); ++i)
+            moved = std::max(moved, std::hypot(doc.m_Stations[i].m_Y - first[i].m_Y, doc.m_Stations[i].m_X - first[i].m_X));
+        EXPECT_LE(moved, 0.001);
     }
 }
 
