@@ -7,7 +7,7 @@
 // open, whatever the machine's load:
 //   valgrind --tool=callgrind --toggle-collect='*OpenAndAdjust*' bench/bench_project_file
 //       --benchmark_filter='BM_LevellingOpenAdjust/20000/'
-// (and the same with OpenAndSave).
+// (and the same with OpenAndSave, and with ReadOnly for the reading alone).
 //
 // Measured so (instructions, whatever the machine's load), 20,000 points, then 100,000: open + adjust
 // 2.57 G and 15.4 G before the data check bounded every value (6e3c608), 3.16 G and 18.6 G once it did
@@ -53,6 +53,9 @@ __attribute__((noinline)) void OpenAndAdjust(CBreskDoc& doc, const std::string& 
     doc.OnCalcLsq();
 }
 
+// The reading alone: the file's lines, fields and notes, without the data check and the approximations.
+__attribute__((noinline)) void ReadOnly(CBreskDoc& doc, const std::string& path) { doc.ReadDataFile(path); }
+
 __attribute__((noinline)) void OpenAndSave(CBreskDoc& doc, const std::string& path, const std::string& saved) {
     doc.OpenDataFile(path);
     doc.WriteDataFile(saved);
@@ -70,6 +73,21 @@ void BM_LevellingOpenAdjust(benchmark::State& state) {
     }
     std::remove(path.c_str());
     state.counters["m0"] = doc.m_HeightM0;
+    state.counters["messages"] = ui.messages;
+    SetDocUi(previous);
+}
+
+void BM_LevellingRead(benchmark::State& state) {
+    CCountingUi ui;
+    CDocUi* previous = SetDocUi(&ui);
+    const std::string path = WriteLevellingProject(static_cast<int>(state.range(0)));
+    CBreskDoc doc;
+    for (auto _ : state) {
+        doc.DeleteContents();
+        ReadOnly(doc, path);
+        benchmark::ClobberMemory();
+    }
+    std::remove(path.c_str());
     state.counters["messages"] = ui.messages;
     SetDocUi(previous);
 }
@@ -94,6 +112,7 @@ void BM_LevellingOpenSave(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_LevellingOpenAdjust)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LevellingRead)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LevellingOpenSave)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -378,9 +378,10 @@ TEST(AdjustCorrections, SampleWithAKnownPointFarOffLeavesNoResult) {
 
 // The samples with a known point hundreds of metres off: the unit-weight error is tens of thousands of
 // seconds and settles while each pass still moves the points by centimetres, by half as much as the pass
-// before. The passes go on until the last moves no point by more than a millimetre: the points end
-// within a millimetre of the least-squares solution of the same data, and pressing 平差 again moves
-// none of them by more than that.
+// before. The passes go on until the last moves no point by more than a millimetre: what remains after
+// a pass that halves it is about that pass's correction, so the points end within two millimetres of the
+// least-squares solution of the same data (where they stood up to 10 cm from it), and pressing 平差
+// again moves none of them by more than a millimetre.
 TEST(AdjustCorrections, SampleWithAKnownPointHundredsOfMetresOffSettles) {
     testutil::TempDir dir;
     const char* const lq = "龙泉寺,10,3516295.445400,442081.991500,";
@@ -414,7 +415,7 @@ TEST(AdjustCorrections, SampleWithAKnownPointHundredsOfMetresOffSettles) {
         for (const CStation& st : doc.m_Stations)
             if (!st.PlaneKnown()) off = std::max(off, std::hypot(st.m_Y - check.Y[k], st.m_X - check.X[k])), ++k;
         EXPECT_EQ(k, check.u);
-        EXPECT_LE(off, 0.001);
+        EXPECT_LE(off, 2 * CBreskDoc::kSettledCorrection);
 
         const std::vector<CStation> first = doc.m_Stations;
         doc.OnCalcLsq();
@@ -422,7 +423,7 @@ TEST(AdjustCorrections, SampleWithAKnownPointHundredsOfMetresOffSettles) {
         double moved = 0;
         for (size_t i = 0; i < first.size(); ++i)
             moved = std::max(moved, std::hypot(doc.m_Stations[i].m_Y - first[i].m_Y, doc.m_Stations[i].m_X - first[i].m_X));
-        EXPECT_LE(moved, 0.001);
+        EXPECT_LE(moved, CBreskDoc::kSettledCorrection);
     }
 }
 
