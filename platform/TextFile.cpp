@@ -267,7 +267,6 @@ bool CTextReader::ReadLine(std::string& line) {
     // lone last byte of UTF-16 counts as the end of the file; it stays in the line, and decoding marks it.
     const size_t step = Step(), size = bytes_.size();
     size_t end = pos_, next = size;
-    bool atCr = false, firstCr = false;  // the line ends at a CR followed by neither; the first of its run
     for (;;) {
         if (step == 1) {
             // A plain loop: find_first_of asks memchr about its two characters for every byte.
@@ -283,8 +282,7 @@ bool CTextReader::ReadLine(std::string& line) {
             break;
         }
         // A run of CRs followed by other text is measured once, not again at each of its CRs.
-        const bool inRun = end < crRunEnd_;
-        const size_t after = inRun ? crRunEnd_ : AfterCrs(end);
+        const size_t after = end < crRunEnd_ ? crRunEnd_ : AfterCrs(end);
         if (after == size || (after + step <= size && Unit(after) == '\n')) {
             next = std::min(size, after + step);
             break;
@@ -292,21 +290,28 @@ bool CTextReader::ReadLine(std::string& line) {
         crRunEnd_ = after;
         if (crEndsLines_) {
             next = end + step;
-            atCr = true;
-            firstCr = !inRun;
             break;
         }
         end = after;  // stray CRs
     }
     const std::string_view raw = std::string_view(bytes_).substr(pos_, end - pos_);
     pos_ = next;
-    line = Decode(raw, &badLine_);
+    if (step == 2) line = Utf16ToUtf8(raw, encoding_ == Encoding::Utf16BE, &badLine_);
+    else line = encoding_ == Encoding::Gbk ? GbkToUtf8(raw, &badLine_) : SanitizeUtf8(raw, &badLine_);
     badAny_ = badAny_ || badLine_;
-    if (!continued_) ++lineNo_;
-    continued_ = crCuts_ && atCr;
-    crCut_.clear();
-    if (continued_ && firstCr) crCut_ = CutContext(line, end);
+    ++lineNo_;
+    if (crCuts_) NoteCut(line, end, next);
     return true;
+}
+
+void CTextReader::NoteCut(const std::string& line, size_t end, size_t next) {
+    // The line ended at a CR followed by other text (not at CRs before an LF, nor at the end of the file):
+    // the next line goes on under this one's number; the first CR of a run is the cut.
+    const size_t step = Step();
+    if (continued_) --lineNo_;
+    continued_ = next == end + step && next < bytes_.size() && Unit(end) == '\r';
+    crCut_.clear();
+    if (continued_ && (end == dataStart_ || Unit(end - step) != '\r')) crCut_ = CutContext(line, end);
 }
 
 std::string CTextReader::Decode(std::string_view raw, bool* bad) const {

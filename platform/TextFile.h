@@ -100,6 +100,10 @@ private:
     size_t AfterCrs(size_t i) const;
     // Bytes of the file's encoding as UTF-8; *bad tells whether any was no text of it.
     std::string Decode(std::string_view raw, bool* bad) const;
+    // In a file where CRs cut lines: whether the line read (decoded), whose text ended at byte offset end
+    // and whose line end ended at next, was cut, and its number. Out of line: ReadLine, which runs for
+    // every line of every file, stays as lean as it was without it.
+    [[gnu::noinline]] void NoteCut(const std::string& line, size_t end, size_t next);
     // CrCutContext for a line (decoded) that ended at the CR at byte offset cr.
     std::string CutContext(const std::string& line, size_t cr) const;
     std::string bytes_;
