@@ -61,52 +61,38 @@ __attribute__((noinline)) void OpenAndSave(CBreskDoc& doc, const std::string& pa
     doc.WriteDataFile(saved);
 }
 
-void BM_LevellingOpenAdjust(benchmark::State& state) {
+// Runs work(doc, path) on the levelling network of state.range(0) points once per iteration.
+template <class Work>
+void RunOnLevellingProject(benchmark::State& state, Work work) {
     CCountingUi ui;
     CDocUi* previous = SetDocUi(&ui);
     const std::string path = WriteLevellingProject(static_cast<int>(state.range(0)));
     CBreskDoc doc;
     for (auto _ : state) {
         doc.DeleteContents();
-        OpenAndAdjust(doc, path);
+        work(doc, path);
         benchmark::ClobberMemory();
     }
     std::remove(path.c_str());
-    state.counters["m0"] = doc.m_HeightM0;
     state.counters["messages"] = ui.messages;
     SetDocUi(previous);
 }
 
-void BM_LevellingRead(benchmark::State& state) {
-    CCountingUi ui;
-    CDocUi* previous = SetDocUi(&ui);
-    const std::string path = WriteLevellingProject(static_cast<int>(state.range(0)));
-    CBreskDoc doc;
-    for (auto _ : state) {
-        doc.DeleteContents();
-        ReadOnly(doc, path);
-        benchmark::ClobberMemory();
-    }
-    std::remove(path.c_str());
-    state.counters["messages"] = ui.messages;
-    SetDocUi(previous);
+void BM_LevellingOpenAdjust(benchmark::State& state) {
+    double m0 = 0;
+    RunOnLevellingProject(state, [&](CBreskDoc& doc, const std::string& path) {
+        OpenAndAdjust(doc, path);
+        m0 = doc.m_HeightM0;
+    });
+    state.counters["m0"] = m0;
 }
+
+void BM_LevellingRead(benchmark::State& state) { RunOnLevellingProject(state, ReadOnly); }
 
 void BM_LevellingOpenSave(benchmark::State& state) {
-    CCountingUi ui;
-    CDocUi* previous = SetDocUi(&ui);
-    const std::string path = WriteLevellingProject(static_cast<int>(state.range(0)));
     const std::string saved = TempPath("saved");
-    CBreskDoc doc;
-    for (auto _ : state) {
-        doc.DeleteContents();
-        OpenAndSave(doc, path, saved);
-        benchmark::ClobberMemory();
-    }
-    std::remove(path.c_str());
+    RunOnLevellingProject(state, [&](CBreskDoc& doc, const std::string& path) { OpenAndSave(doc, path, saved); });
     std::remove(saved.c_str());
-    state.counters["messages"] = ui.messages;
-    SetDocUi(previous);
 }
 
 }  // namespace

@@ -55,6 +55,17 @@ void HalfTurnNet(CBreskDoc& doc, double first) {
     doc.ResetReducedValues();
 }
 
+// Opens the sample (examples/<file>.txt) with the first "line" changed to "changed", written to path:
+// read, checked, with its approximations computed.
+testing::AssertionResult OpenChangedSample(CBreskDoc& doc, const char* file, const char* line, const char* changed,
+                                           const std::string& path) {
+    if (!testutil::WriteExampleChanged(file, line, changed, path))
+        return testing::AssertionFailure() << file << " has no " << line;
+    if (!doc.OpenDataFile(path)) return testing::AssertionFailure() << "the changed " << file << " does not open";
+    if (doc.m_ApproxReady != 1) return testing::AssertionFailure() << "the changed " << file << " has no approximations";
+    return testing::AssertionSuccess();
+}
+
 }  // namespace
 
 TEST(AdjustCorrections, FirstReadingAnywhereGivesTheSameAdjustment) {
@@ -317,11 +328,9 @@ TEST(AdjustCorrections, SampleWithAKnownPointFarOffLeavesNoResult) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(testutil::WriteExampleChanged(c.file, c.line, c.changed, dir.File("net.txt")));
         CRecordingUi ui;
         CBreskDoc doc;
-        ASSERT_TRUE(doc.OpenDataFile(dir.File("net.txt")));
-        ASSERT_EQ(doc.m_ApproxReady, 1);
+        ASSERT_TRUE(OpenChangedSample(doc, c.file, c.line, c.changed, dir.File("net.txt")));
         ui.boxes.clear();
         ui.cells.clear();
         const std::vector<CStation> before = doc.m_Stations;
@@ -400,11 +409,9 @@ TEST(AdjustCorrections, SampleWithAKnownPointHundredsOfMetresOffSettles) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(testutil::WriteExampleChanged(c.file, c.line, c.changed, dir.File("net.txt")));
         CRecordingUi ui;
         CBreskDoc doc;
-        ASSERT_TRUE(doc.OpenDataFile(dir.File("net.txt")));
-        ASSERT_EQ(doc.m_ApproxReady, 1);
+        ASSERT_TRUE(OpenChangedSample(doc, c.file, c.line, c.changed, dir.File("net.txt")));
         ui.boxes.clear();
         const PlaneCheck check = IndependentPlane(doc);
         doc.OnCalcLsq();
