@@ -1337,10 +1337,12 @@ TEST(ProjectFile, EmptyKnownFieldsTheComputationsUseAreNamed) {
     const std::string benchmark = "Ⅲ宁12,11,3545312.460000,496187.930000,14.286300,,,";
     const std::string start = "凤凰山,10,3386012.337000,511108.553000,,,,";
     const std::string tower = "南塔,11,3421012.437100,467318.269400,86.412700,1.452000,,";
+    const std::string lion = "狮子山,10,3512134.581800,436412.504600,,,,";
     struct Case {
         const char* file;
         std::vector<std::pair<std::string, std::string>> edits;  // lines replaced, the first one named
         const char* note;                                        // its note, or null for none
+        int emptied = -1;  // the value left empty on every observation line: 0 the direction, 1 the distance
     } const cases[] = {
         {"levelling.txt", {{benchmark, "Ⅲ宁12,11,3545312.460000,496187.930000,,,,"}}, "已知点“Ⅲ宁12”的高程为空，按 0 读入"},
         {"levelling.txt", {{benchmark, "Ⅲ宁12,11,3545312.460000,496187.930000,0,,,"}}, nullptr},
@@ -1350,6 +1352,10 @@ TEST(ProjectFile, EmptyKnownFieldsTheComputationsUseAreNamed) {
         {"traverse.txt", {{start, "凤凰山,10,3386012.337000"}}, "已知点“凤凰山”的Y坐标为空，按 0 读入"},
         {"traverse.txt", {{start, "凤凰山,11"}}, "已知点“凤凰山”的X坐标、Y坐标为空，按 0 读入"},
         {"traverse.txt", {{start, "凤凰山,10,0,0.0,,,,"}}, nullptr},
+        // A network of directions only, and one of distances only: each places the known points by their
+        // coordinates.
+        {"triangulation.txt", {{lion, "狮子山,10,3512134.581800,,,,,"}}, "已知点“狮子山”的Y坐标为空，按 0 读入", 1},
+        {"triangulation.txt", {{lion, "狮子山,10,,436412.504600,,,,"}}, "已知点“狮子山”的X坐标为空，按 0 读入", 0},
         // A known height in a traverse without height differences: the height part has nothing to use.
         {"traverse.txt", {{start, "凤凰山,11,3386012.337000,511108.553000,,,,"}}, nullptr},
         {"combined.txt", {{tower, "南塔,11,3421012.437100,467318.269400,,1.452000,,"}}, "已知点“南塔”的高程为空，按 0 读入"},
@@ -1367,11 +1373,35 @@ TEST(ProjectFile, EmptyKnownFieldsTheComputationsUseAreNamed) {
             ASSERT_NE(at, std::string::npos) << from;
             text.replace(at, from.size(), to);
         }
+        if (c.emptied >= 0) {
+            std::string emptied;
+            bool observations = false;
+            for (size_t at = 0, end; at < text.size(); at = end) {
+                end = std::min(text.find('\n', at), text.size() - 1) + 1;
+                std::string line = text.substr(at, end - at);
+                // The value's first byte: past the station, the target and the values before it.
+                size_t field = 0;
+                for (int k = 0; k < 2 + c.emptied && field != std::string::npos; ++k) {
+                    const size_t comma = line.find(',', field);
+                    field = comma == std::string::npos ? comma : comma + 1;
+                }
+                if (observations && field != std::string::npos) line.erase(field, line.find(',', field) - field);
+                observations = observations || line.rfind("[OBSER]", 0) == 0;
+                emptied += line;
+            }
+            text = emptied;
+        }
         const int line = static_cast<int>(std::count(text.begin(), text.begin() + text.find(c.edits[0].second), '\n')) + 1;
         testutil::WriteBytes(path, bresk::Utf8ToGbk(text));
         CRecordingUi ui;
         CBreskDoc doc;
         ASSERT_TRUE(doc.ReadDataFile(path));
+        for (const CStation& st : doc.m_Stations)
+            for (const CObservation& o : st.m_Obs) {
+                if (c.emptied >= 0) {
+                    ASSERT_EQ(c.emptied == 0 ? o.m_Direction : o.m_Distance, 0);
+                }
+            }
         if (!c.note) {
             EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
             EXPECT_TRUE(doc.ReadProblems().empty());
