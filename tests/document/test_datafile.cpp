@@ -848,6 +848,43 @@ TEST(ProjectFile, BytesThatAreNotGbk) {
     EXPECT_EQ(testutil::ReadBytes(path), "[STATION]\r\nA\xFF,10,1,2\r\nB,10,3,4\r\n");
 }
 
+// Each line with a byte that is not GBK is named on its own, whichever line of the file it is, the last
+// one too (with its line end or without): the lines before and after it are not.
+TEST(ProjectFile, BytesThatAreNotGbkNameTheirOwnLines) {
+    const std::string bad = "\xFF", shown = "\xEF\xBF\xBD";
+    struct Case {
+        const char* what;
+        std::vector<int> lines;  // the lines of the points A, B, C (2, 3, 4) that hold the bad byte
+        const char* end;         // the file's last line end
+    } const cases[] = {
+        {"the first point", {2}, "\r\n"},
+        {"the middle point", {3}, "\r\n"},
+        {"the last point", {4}, "\r\n"},
+        {"the last line without its end", {4}, ""},
+        {"every point", {2, 3, 4}, "\r\n"},
+        {"the first and the last", {2, 4}, ""},
+    };
+    testutil::TempDir dir;
+    const std::string path = dir.File("p.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto has = [&](int line) { return std::count(c.lines.begin(), c.lines.end(), line) > 0; };
+        testutil::WriteBytes(path, "[STATION]\r\nA" + std::string(has(2) ? bad : "") + ",10,1,2\r\nB" +
+                                       (has(3) ? bad : "") + ",10,3,4\r\nC" + (has(4) ? bad : "") + ",10,5,6" + c.end);
+        CRecordingUi ui;
+        CBreskDoc doc;
+        ASSERT_TRUE(doc.ReadDataFile(path));
+        ASSERT_EQ(doc.m_Stations.size(), 3u);
+        for (int line = 2; line <= 4; ++line)
+            EXPECT_EQ(doc.m_Stations[line - 2].m_Name, std::string(1, "ABC"[line - 2]) + (has(line) ? shown : ""));
+        EXPECT_EQ(doc.ReadProblems(), c.lines);
+        std::string named;
+        for (int line : c.lines) named += bresk::Format("第 %d 行：含有不是GBK编码的字节，已换成“", line) + shown + "”\n";
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_NE(ui.boxes[0].text.find("请检查数据：\n" + named + "除注明"), std::string::npos) << ui.boxes[0].text;
+    }
+}
+
 // Files that are no project are refused and the document is left as it was; an empty file, or one of
 // blank lines only, is an empty project.
 TEST(ProjectFile, FilesThatAreNoProject) {
