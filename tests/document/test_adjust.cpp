@@ -631,6 +631,8 @@ TEST(AdjustModel, ErrorEllipseOrientationInEveryCase) {
     EXPECT_NEAR(CBreskDoc::RadToDms(CBreskDoc::ErrorEllipse(1, 1, 2, 0).Phi), 90.0, 1e-9);
 }
 
+// Data the adjustment cannot solve is refused with 数据输入有误或数据不完整！ and changes nothing, in the
+// plane part and in the height part, whether the scheme repeats the passes or runs one.
 TEST(AdjustFailures, SingularOrEmptyNetworkChangesNothing) {
     struct Case {
         const char* what;
@@ -654,30 +656,32 @@ TEST(AdjustFailures, SingularOrEmptyNetworkChangesNothing) {
              d.m_Stations[1].m_Obs = {Obs("Q", 0, 1000, 10.001)};
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        CRecordingUi ui;
-        CBreskDoc doc;
-        doc.DeleteContents();
-        c.build(doc);
-        doc.ResetReducedValues();
-        const std::vector<CStation> before = doc.m_Stations;
-        doc.OnCalcLsq();
-        ASSERT_EQ(ui.Texts(), std::vector<std::string>{kBadData});
-        EXPECT_TRUE(ui.cells.empty());
-        for (size_t i = 0; i < before.size(); ++i) {
-            EXPECT_EQ(doc.m_Stations[i].m_Y, before[i].m_Y);
-            EXPECT_EQ(doc.m_Stations[i].m_X, before[i].m_X);
-            EXPECT_EQ(doc.m_Stations[i].m_H, before[i].m_H);
+    for (const Case& c : cases)
+        for (const int mothed : {1, 0}) {
+            SCOPED_TRACE(testing::Message() << c.what << (mothed == 1 ? ", repeated passes" : ", one pass"));
+            CRecordingUi ui;
+            CBreskDoc doc;
+            doc.DeleteContents();
+            doc.m_Mothed = mothed;
+            c.build(doc);
+            doc.ResetReducedValues();
+            const std::vector<CStation> before = doc.m_Stations;
+            doc.OnCalcLsq();
+            EXPECT_EQ(ui.Texts(), std::vector<std::string>{kBadData});
+            EXPECT_TRUE(ui.cells.empty());
+            for (size_t i = 0; i < before.size(); ++i) {
+                EXPECT_EQ(doc.m_Stations[i].m_Y, before[i].m_Y);
+                EXPECT_EQ(doc.m_Stations[i].m_X, before[i].m_X);
+                EXPECT_EQ(doc.m_Stations[i].m_H, before[i].m_H);
+            }
+            EXPECT_EQ(doc.m_PlaneM0, -1);
+            EXPECT_EQ(doc.m_HeightM0, -1);
+            EXPECT_FALSE(doc.m_SidePrecision.HasNonFinite());
+            EXPECT_EQ(doc.m_MaxPointError, 0);
+            EXPECT_EQ(doc.m_MaxInterPointError, 0);
+            EXPECT_EQ(doc.m_MaxSideRatioError, 0);
+            EXPECT_EQ(ui.events.back(), DocEvent::ReportChanged);
         }
-        EXPECT_EQ(doc.m_PlaneM0, -1);
-        EXPECT_EQ(doc.m_HeightM0, -1);
-        EXPECT_FALSE(doc.m_SidePrecision.HasNonFinite());
-        EXPECT_EQ(doc.m_MaxPointError, 0);
-        EXPECT_EQ(doc.m_MaxInterPointError, 0);
-        EXPECT_EQ(doc.m_MaxSideRatioError, 0);
-        EXPECT_EQ(ui.events.back(), DocEvent::ReportChanged);
-    }
 }
 
 TEST(AdjustFailures, NetworkWithoutRedundancyHasNoUnitWeightError) {

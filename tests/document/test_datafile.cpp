@@ -914,6 +914,43 @@ TEST(ProjectFile, BytesThatAreNotGbk) {
     EXPECT_EQ(testutil::ReadBytes(path), "[STATION]\r\nA\xFF,10,1,2\r\nB,10,3,4\r\n");
 }
 
+// Each line with a byte that is not GBK is named on its own, whichever line of the file it is, the last
+// one too (with its line end or without): the lines before and after it are not.
+TEST(ProjectFile, BytesThatAreNotGbkNameTheirOwnLines) {
+    const std::string bad = "\xFF", shown = "\xEF\xBF\xBD";
+    struct Case {
+        const char* what;
+        std::vector<int> lines;  // the lines of the points A, B, C (2, 3, 4) that hold the bad byte
+        const char* end;         // the file's last line end
+    } const cases[] = {
+        {"the first point", {2}, "\r\n"},
+        {"the middle point", {3}, "\r\n"},
+        {"the last point", {4}, "\r\n"},
+        {"the last line without its end", {4}, ""},
+        {"every point", {2, 3, 4}, "\r\n"},
+        {"the first and the last", {2, 4}, ""},
+    };
+    testutil::TempDir dir;
+    const std::string path = dir.File("p.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto has = [&](int line) { return std::count(c.lines.begin(), c.lines.end(), line) > 0; };
+        testutil::WriteBytes(path, "[STATION]\r\nA" + std::string(has(2) ? bad : "") + ",10,1,2\r\nB" +
+                                       (has(3) ? bad : "") + ",10,3,4\r\nC" + (has(4) ? bad : "") + ",10,5,6" + c.end);
+        CRecordingUi ui;
+        CBreskDoc doc;
+        ASSERT_TRUE(doc.ReadDataFile(path));
+        ASSERT_EQ(doc.m_Stations.size(), 3u);
+        for (int line = 2; line <= 4; ++line)
+            EXPECT_EQ(doc.m_Stations[line - 2].m_Name, std::string(1, "ABC"[line - 2]) + (has(line) ? shown : ""));
+        EXPECT_EQ(doc.ReadProblems(), c.lines);
+        std::string named;
+        for (int line : c.lines) named += bresk::Format("第 %d 行：含有不是GBK编码的字节，已换成“", line) + shown + "”\n";
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_NE(ui.boxes[0].text.find("请检查数据：\n" + named + "除注明"), std::string::npos) << ui.boxes[0].text;
+    }
+}
+
 // Files that are no project are refused and the document is left as it was; an empty file, or one of
 // blank lines only, is an empty project.
 TEST(ProjectFile, FilesThatAreNoProject) {
@@ -1403,10 +1440,12 @@ TEST(ProjectFile, EmptyKnownFieldsTheComputationsUseAreNamed) {
     const std::string benchmark = "Ⅲ宁12,11,3545312.460000,496187.930000,14.286300,,,";
     const std::string start = "凤凰山,10,3386012.337000,511108.553000,,,,";
     const std::string tower = "南塔,11,3421012.437100,467318.269400,86.412700,1.452000,,";
+    const std::string lion = "狮子山,10,3512134.581800,436412.504600,,,,";
     struct Case {
         const char* file;
         std::vector<std::pair<std::string, std::string>> edits;  // lines replaced, the first one named
         const char* note;                                        // its note, or null for none
+        int emptied = -1;  // the value left empty on every observation line: 0 the direction, 1 the distance
     } const cases[] = {
         {"levelling.txt", {{benchmark, "Ⅲ宁12,11,3545312.460000,496187.930000,,,,"}}, "已知点“Ⅲ宁12”的高程为空，按 0 读入"},
         {"levelling.txt", {{benchmark, "Ⅲ宁12,11,3545312.460000,496187.930000,0,,,"}}, nullptr},
@@ -1416,6 +1455,10 @@ TEST(ProjectFile, EmptyKnownFieldsTheComputationsUseAreNamed) {
         {"traverse.txt", {{start, "凤凰山,10,3386012.337000"}}, "已知点“凤凰山”的Y坐标为空，按 0 读入"},
         {"traverse.txt", {{start, "凤凰山,11"}}, "已知点“凤凰山”的X坐标、Y坐标为空，按 0 读入"},
         {"traverse.txt", {{start, "凤凰山,10,0,0.0,,,,"}}, nullptr},
+        // A network of directions only, and one of distances only: each places the known points by their
+        // coordinates.
+        {"triangulation.txt", {{lion, "狮子山,10,3512134.581800,,,,,"}}, "已知点“狮子山”的Y坐标为空，按 0 读入", 1},
+        {"triangulation.txt", {{lion, "狮子山,10,,436412.504600,,,,"}}, "已知点“狮子山”的X坐标为空，按 0 读入", 0},
         // A known height in a traverse without height differences: the height part has nothing to use.
         {"traverse.txt", {{start, "凤凰山,11,3386012.337000,511108.553000,,,,"}}, nullptr},
         {"combined.txt", {{tower, "南塔,11,3421012.437100,467318.269400,,1.452000,,"}}, "已知点“南塔”的高程为空，按 0 读入"},
@@ -1433,11 +1476,35 @@ TEST(ProjectFile, EmptyKnownFieldsTheComputationsUseAreNamed) {
             ASSERT_NE(at, std::string::npos) << from;
             text.replace(at, from.size(), to);
         }
+        if (c.emptied >= 0) {
+            std::string emptied;
+            bool observations = false;
+            for (size_t at = 0, end; at < text.size(); at = end) {
+                end = std::min(text.find('\n', at), text.size() - 1) + 1;
+                std::string line = text.substr(at, end - at);
+                // The value's first byte: past the station, the target and the values before it.
+                size_t field = 0;
+                for (int k = 0; k < 2 + c.emptied && field != std::string::npos; ++k) {
+                    const size_t comma = line.find(',', field);
+                    field = comma == std::string::npos ? comma : comma + 1;
+                }
+                if (observations && field != std::string::npos) line.erase(field, line.find(',', field) - field);
+                observations = observations || line.rfind("[OBSER]", 0) == 0;
+                emptied += line;
+            }
+            text = emptied;
+        }
         const int line = static_cast<int>(std::count(text.begin(), text.begin() + text.find(c.edits[0].second), '\n')) + 1;
         testutil::WriteBytes(path, bresk::Utf8ToGbk(text));
         CRecordingUi ui;
         CBreskDoc doc;
         ASSERT_TRUE(doc.ReadDataFile(path));
+        for (const CStation& st : doc.m_Stations)
+            for (const CObservation& o : st.m_Obs) {
+                if (c.emptied >= 0) {
+                    ASSERT_EQ(c.emptied == 0 ? o.m_Direction : o.m_Distance, 0);
+                }
+            }
         if (!c.note) {
             EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
             EXPECT_TRUE(doc.ReadProblems().empty());

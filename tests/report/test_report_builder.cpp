@@ -327,6 +327,53 @@ TEST_F(ChainTest, NarrowTablesTouchOnlyTheirCells) {
     EXPECT_EQ(RowsOf(kLevellingTable, {"测段高差m"}), (std::vector<Cells>{{"A", ""}, {"B", "1.5000"}, {"C", "-0.5000"}, {"D", ""}}));
 }
 
+// A flat two-way pair of trigonometric heighting: A and B sight each other and the pair's mean rounds to
+// 0.0000 (B's leg holds its negative, -0), the fields of observed height differences left empty as the
+// file leaves them. The pair is two sections like any other: its rows in the 高差观测成果表 and the
+// height results, and its cells 测段高差, 高差改正数 and 高差平差值 in a user table, each leg with its own
+// residual; C's sight to B, after it, keeps its own residual row.
+TEST_F(ReportTest, FlatTwoWayPairShowsItsRowsAndCells) {
+    SetPoints({Point("A", 1, 0, 0, 100), Point("B", 0, 0, 0, 100.0006), Point("C", 1, 0, 0, 102)});
+    doc.m_Stations[0].m_Obs = {Obs("B", 0, 1000)};
+    doc.m_Stations[1].m_Obs = {Obs("A", 0, 1000)};
+    doc.m_Stations[2].m_Obs = {Obs("B", 0, 900)};
+    const double computed[] = {0.0, -0.0, -1.9988};
+    for (int i = 0; i < 3; ++i) {
+        CObservation& o = doc.m_Stations[i].m_Obs[0];
+        o.m_TrigHeightDiff = computed[i];
+        o.m_TrigPairMean = i < 2;
+    }
+    doc.CountPoints();
+    doc.m_LevelorAngle = 1;
+    doc.m_HeightM0 = 0.002;
+    doc.m_QHeight.SetDense(1, {0.25});
+    SetResiduals(3, {0.0006, 0.0005, -0.0003});
+    tables.m_ShowCustomTables = true;
+    tables.m_CustomTables.push_back(Table(kTwoPointTable, {"测段高差m", "高差改正数m", "高差平差值m"}));
+    Build();
+    EXPECT_EQ(Rows(tables.m_LevelRows), (std::vector<Cells>{{"A", "B", "1000.0000", "0.0000", ""},
+                                                           {"B", "A", "1000.0000", "0.0000", ""},
+                                                           {"C", "B", "900.0000", "-1.9988", ""}}));
+    EXPECT_EQ(Rows(tables.m_HeightResultRows), (std::vector<Cells>{
+                                                   {"A", "", "", "0.0000", "100.0000", "已知点"},
+                                                   {"B", "0.0006", "0.0006", "0.0010", "100.0006", ""},
+                                                   kSep6,
+                                                   {"B", "", "", "0.0010", "100.0006", ""},
+                                                   {"A", "0.0005", "0.0005", "0.0000", "100.0000", "已知点"},
+                                                   kSep6,
+                                                   {"C", "", "", "0.0000", "102.0000", "已知点"},
+                                                   {"B", "-0.0003", "-1.9991", "0.0010", "100.0006", ""},
+                                               }));
+    EXPECT_EQ(tables.m_CustomTables[0]->m_Rows, (std::vector<Cells>{
+                                                    {"A", "", "", "", "0.0006"},
+                                                    {"", "B", "0.0000", "0.0006", ""},
+                                                    {"B", "", "", "", "0.0005"},
+                                                    {"", "A", "0.0000", "0.0005", ""},
+                                                    {"C", "", "", "", "-1.9991"},
+                                                    {"", "B", "-1.9988", "-0.0003", ""},
+                                                }));
+}
+
 // ---- side and angle statistics ----
 
 TEST_F(ReportTest, SideAndAngleStatistics) {

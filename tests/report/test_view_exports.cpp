@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -420,6 +421,110 @@ TEST_F(ExportTest, SketchShowsEveryNameWhole) {
     view.viewport()->update();
     EXPECT_EQ(view.NetworkSketch(), sketch);
     EXPECT_EQ(g_ViewScale, 0.5f);
+}
+
+// The sketch shows the highlight the pane shows: in data entry the current point's flag, the same red
+// pixels round the point as in the pane; in misclosure display the red outline along every side of the
+// selected loop and nowhere else. Without a highlight neither has red.
+TEST_F(ExportTest, HighlightInTheSketchIsThePanes) {
+    const int w = 400, h = 300;
+    Size(w, h);
+    struct Colours {
+        COLORREF back = g_BackColor, station = g_StationColor, observe = g_AbserveColor;
+        ~Colours() { g_BackColor = back, g_StationColor = station, g_AbserveColor = observe; }
+    } kept;
+    g_BackColor = bresk::MakeColorRef(255, 255, 255);
+    g_StationColor = g_AbserveColor = 0;
+    SetPoints({Point("K1", 10, 500000, 3000000), Point("K2", 10, 500600, 3000000), Point("N1", 0, 500300, 3000400)});
+    doc.m_Stations[0].m_Obs = {netfix::Obs("K2", 0), netfix::Obs("N1", 40)};
+    doc.m_Stations[2].m_Obs = {netfix::Obs("K1", 0), netfix::Obs("K2", 100)};
+    CGeoCondition loop;
+    loop.m_Type = 4;
+    loop.m_Path = {"K1", "N1", "K2"};
+    doc.m_Conditions = {loop};
+    CDrawingOverlay overlay;
+    view.m_HighlightSource = [&](CDrawingOverlay& o) { o = overlay; };
+    ASSERT_TRUE(ZoomToAllPoints(doc, w, h));
+
+    const QRgb red = qRgb(255, 0, 0);
+    auto reds = [&](const QImage& image) {
+        std::vector<QPoint> at;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) == red) at.push_back({x, y});
+        return at;
+    };
+    // The pane and the saved sketch, with each point's pixel in them.
+    struct Picture {
+        QImage image;
+        std::vector<QPoint> points;
+    };
+    auto pane = [&] {
+        Picture p{view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32), {}};
+        for (const CStation& st : doc.m_Stations) {
+            int x = 0, y = 0;
+            WorldToPixel(st.m_Y, st.m_X, &x, &y);
+            p.points.push_back({x, y});
+        }
+        return p;
+    };
+    auto sketch = [&] {
+        const std::string path = dir.File("略图.bmp");
+        ui.files = {path};
+        view.SaveNetworkBitmap();
+        Picture p;
+        EXPECT_TRUE(p.image.load(QString::fromStdString(path)));
+        p.image = p.image.convertToFormat(QImage::Format_RGB32);
+        const CKeptViewTransform paneView;  // the sketch's fit, inside the frame from 12 pixels in
+        EXPECT_TRUE(FitDrawingToPage(doc, CDrawSurface::Sketch(w - 24, h - 24), kDrawingPageMargin));
+        for (const CStation& st : doc.m_Stations) {
+            int x = 0, y = 0;
+            WorldToPixel(st.m_Y, st.m_X, &x, &y);
+            p.points.push_back({12 + x, 12 + y});
+        }
+        return p;
+    };
+
+    // No highlight: no red.
+    EXPECT_TRUE(reds(pane().image).empty());
+    EXPECT_TRUE(reds(sketch().image).empty());
+
+    // N1 current: the flag's red pixels, taken from the point, are the pane's.
+    overlay.curStation = 2;
+    auto flag = [&](const Picture& p) {
+        std::vector<QPoint> at;
+        for (const QPoint& r : reds(p.image)) at.push_back(r - p.points[2]);
+        return at;
+    };
+    const std::vector<QPoint> shown = flag(pane());
+    EXPECT_GT(shown.size(), 40u);
+    EXPECT_EQ(flag(sketch()), shown);
+
+    // The loop K1-N1-K2 selected in misclosure display: red at the middle of each of its three sides, and
+    // within the outline's width of one of them wherever there is red.
+    overlay = {};
+    overlay.misclosureMode = 1;
+    overlay.lastLoop = 1;
+    const std::pair<int, int> sides[] = {{0, 2}, {2, 1}, {1, 0}};
+    const Picture pictures[] = {pane(), sketch()};
+    for (const Picture& p : pictures) {
+        SCOPED_TRACE(&p == &pictures[0] ? "pane" : "sketch");
+        const std::vector<QPoint> outline = reds(p.image);
+        auto offSide = [&](QPointF r, int side) {
+            const QPointF a = p.points[sides[side].first], b = p.points[sides[side].second], ab = b - a;
+            const double t = std::clamp(QPointF::dotProduct(r - a, ab) / QPointF::dotProduct(ab, ab), 0.0, 1.0);
+            const QPointF off = r - (a + t * ab);
+            return std::hypot(off.x(), off.y());
+        };
+        for (int side = 0; side < 3; ++side) {
+            const QPointF middle = (QPointF(p.points[sides[side].first]) + QPointF(p.points[sides[side].second])) / 2;
+            EXPECT_TRUE(std::any_of(outline.begin(), outline.end(),
+                                    [&](const QPoint& r) { return std::hypot(r.x() - middle.x(), r.y() - middle.y()) <= 2; }))
+                << "side " << side;
+        }
+        for (const QPoint& r : outline)
+            ASSERT_LE(std::min({offSide(r, 0), offSide(r, 1), offSide(r, 2)}), 2.5) << r.x() << "," << r.y();
+    }
 }
 
 // With the report shown the page is saved as shown (grey surround, white paper), framed.
