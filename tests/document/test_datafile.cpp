@@ -948,6 +948,11 @@ TEST(ProjectFile, BytesThatAreNotGbkNameTheirOwnLines) {
         for (int line : c.lines) named += bresk::Format("第 %d 行：含有不是GBK编码的字节，已换成“", line) + shown + "”\n";
         ASSERT_EQ(ui.boxes.size(), 1u);
         EXPECT_NE(ui.boxes[0].text.find("请检查数据：\n" + named + "除注明"), std::string::npos) << ui.boxes[0].text;
+        // Each name that holds the replaced byte is named among what the save cannot file, whichever line
+        // it stands on (the save checks every name where any line held such a byte).
+        for (int line : c.lines)
+            EXPECT_NE(ui.boxes[0].text.find("点名“" + std::string(1, "ABC"[line - 2]) + shown + "”："), std::string::npos)
+                << ui.boxes[0].text;
     }
 }
 
