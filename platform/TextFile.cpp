@@ -296,8 +296,7 @@ bool CTextReader::ReadLine(std::string& line) {
     }
     const std::string_view raw = std::string_view(bytes_).substr(pos_, end - pos_);
     pos_ = next;
-    if (step == 2) line = Utf16ToUtf8(raw, encoding_ == Encoding::Utf16BE, &badLine_);
-    else line = encoding_ == Encoding::Gbk ? GbkToUtf8(raw, &badLine_) : SanitizeUtf8(raw, &badLine_);
+    line = Decode(raw, &badLine_);
     badAny_ = badAny_ || badLine_;
     ++lineNo_;
     if (crCuts_) NoteCut(line, end, next);
