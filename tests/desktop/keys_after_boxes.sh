@@ -13,6 +13,8 @@
 #       note       traverse.txt with a section the program does not know appended (the "读取数据文件" note)
 #       smallnote  the same note after a two-point project, whose opening ends sooner
 #       dataerror  traverse.txt with a distance of -286.4172 m (the data check's "数据错误")
+#       crcut      traverse.txt with a CR slipped into two distances, which cuts their lines (the
+#                  "读取数据文件" note naming both)
 # Exit status 77 (skipped) when the X tools are missing.
 set -u
 program=$(realpath "$1")
@@ -110,6 +112,8 @@ unknown_section() { printf '[MYSECTION]\r\nkey1=value1\r\n'; printf '自定义�
 { printf '[STATION]\r\nA,10,100,100\r\nB,10,200,100\r\n'; unknown_section; } >"$work/smallnote.txt"
 cp "$source_dir/examples/traverse.txt" "$work/traverse.txt"
 sed 's/,188\.112540,286\.417200,/,188.112540,-286.417200,/' "$source_dir/examples/traverse.txt" >"$work/dataerror.txt"
+LC_ALL=C sed 's/,286\.417200,/,286.4\r17200,/; s/,229\.157500,/,229.15\r7500,/' "$source_dir/examples/traverse.txt" \
+  >"$work/crcut.txt"
 
 case $case_name in
   question) project=question.txt box='^QX2002$' first="" ;;
@@ -117,6 +121,7 @@ case $case_name in
   note) project=note.txt box='^读取数据文件$' first="" ;;
   smallnote) project=smallnote.txt box='^读取数据文件$' first="" ;;
   dataerror) project=dataerror.txt box='^数据错误$' first="" ;;
+  crcut) project=crcut.txt box='^读取数据文件$' first="" ;;
   *) echo "unknown case $case_name"; exit 2 ;;
 esac
 
