@@ -58,10 +58,15 @@ bool PreReadProjectFile(const std::string& path, CWizardPreRead& values) {
     values.m_Notes = CMessageList();
     Section section = kNone;
     std::string line;
+    bool crEndsNamed = false;  // where CRs end the lines mostly: they were named
     while (in.ReadLine(line)) {
-        // A CR that cuts a line of the header or the scheme cuts its value.
-        if (in.LineCutAtCr() && (section == kNet || section == kPara))
+        // A CR that cuts a line of the header or the scheme cuts its value. Where CRs end the file's lines
+        // mostly, the first line of the header or the scheme so ended is named, with their number.
+        const bool cut = in.CrLineEnds() > 0 ? in.LineEndedAtCr() && !crEndsNamed : in.LineCutAtCr();
+        if (cut && (section == kNet || section == kPara)) {
             values.m_Notes.Add(Format("第 %d 行：", in.LineNumber()) + bresk::CrCutNote(in) + "。");
+            crEndsNamed = true;
+        }
         const std::string trimmed = Trim(line);
         if (trimmed.empty()) continue;
         if (IsMarker(trimmed)) {

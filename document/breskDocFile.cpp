@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -22,35 +23,6 @@ using bresk::UpperAscii;
 using namespace projectfile;
 
 namespace {
-
-// What became of a line the reader skipped or guessed at; several notes of one line are joined, in the
-// order they were added. A line is lost when a save would not write it back as the file has it (left out,
-// or a value read otherwise). Notes may come for a line read before (a value a later line replaced, a
-// field the whole project shows to be wanted); they are put in the order of their lines once, at the end.
-class ProblemList {
-public:
-    void Add(int line, std::string note, bool lost) { added_.push_back({line, std::move(note), lost}); }
-    // Orders the notes by line into lines_, notes_ and losses_.
-    void Finish() {
-        std::stable_sort(added_.begin(), added_.end(), [](const Added& a, const Added& b) { return a.line < b.line; });
-        for (Added& a : added_) {
-            if (!lines_.empty() && lines_.back() == a.line) notes_.back() += "；" + a.note;
-            else lines_.push_back(a.line), notes_.push_back(std::move(a.note));
-            if (a.lost && (losses_.empty() || losses_.back() != a.line)) losses_.push_back(a.line);
-        }
-        added_.clear();
-    }
-    std::vector<int> lines_, losses_;
-    std::vector<std::string> notes_;
-
-private:
-    struct Added {
-        int line;
-        std::string note;
-        bool lost;
-    };
-    std::vector<Added> added_;
-};
 
 // Reads number fields one after another from a comma-separated rest. A field that is missing because the
 // line ended gives 0, as does an empty one. A field that is not wholly a number gives the number it
@@ -266,19 +238,59 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
     }
 
     // Text with no section marker at all is some other file: nothing of it would be read, and saving
-    // would replace it by an empty project. A file without any text is an empty project.
+    // would replace it by an empty project. A file without any text is an empty project. Where CRs that
+    // ended lines cut the markers ("[NE\rT]" read as "[NE" and "T]"), the refusal names them.
     {
         std::string line;
         bool text = false, marker = false;
+        // The last pieces of text that ended at a CR, with their line numbers: a marker CRs cut ends in
+        // the line read and begins at one of them. A marker is short, and so is the window.
+        struct Piece {
+            std::string text;
+            int line;
+        };
+        std::deque<Piece> pieces;
+        size_t piecesSize = 0;
+        constexpr size_t kLongestMarker = 64, kMostPieces = 16;  // "[ STATION ]" with blanks to spare
+        CMessageList cutMarkers;
         while (!marker && in.ReadLine(line)) {
             const std::string t = Trim(line);
-            if (t.empty()) continue;
-            text = true;
-            marker = SectionOf(t) != kNone;
+            if (!t.empty()) {
+                text = true;
+                marker = SectionOf(t) != kNone;
+            }
+            for (size_t i = pieces.size(); i-- > 0;) {
+                std::string joined, shown;
+                for (size_t k = i; k < pieces.size(); ++k) {
+                    joined += pieces[k].text;
+                    (shown += pieces[k].text) += '\r';
+                }
+                const std::string j = Trim(joined + line);
+                if (IsMarker(j) && SectionOf(j) != kNone) {
+                    cutMarkers.Add(Format("第 %d 行：“", pieces[i].line) + QuotedText(shown + line) + "”");
+                    pieces.clear();
+                    piecesSize = 0;
+                    break;
+                }
+            }
+            if (!in.LineEndedAtCr() || line.size() > kLongestMarker) {
+                pieces.clear();
+                piecesSize = 0;
+                continue;
+            }
+            pieces.push_back({line, in.LineNumber()});
+            piecesSize += line.size();
+            while (piecesSize > kLongestMarker || pieces.size() > kMostPieces) {
+                piecesSize -= pieces.front().text.size();
+                pieces.pop_front();
+            }
         }
         if (text && !marker) {
-            DocUi().MessageBox("文件“" + path + "”中没有[NET]、[PARA]、[STATION]或[OBSER]节，不是数据文件，没有打开。",
-                               std::string(), MsgButtons::Ok, MsgIcon::Stop);
+            std::string message = "文件“" + path + "”中没有[NET]、[PARA]、[STATION]或[OBSER]节，不是数据文件，没有打开。";
+            if (!cutMarkers.Empty())
+                message += "\n其中以下节名被回车符（CR）分成了几行（回车符被当作行尾）：\n" + cutMarkers.Text("个") +
+                           "用文本编辑器删去这些回车符后就可以打开。";
+            DocUi().MessageBox(message, std::string(), MsgButtons::Ok, MsgIcon::Stop);
             return false;
         }
         in.Rewind();
@@ -297,7 +309,8 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
     std::vector<std::string>* otherSection = nullptr;  // the lines of a section of another name
     std::vector<std::string> lostSection;  // stands for one whose name the file cannot carry back
     std::string line;
-    ProblemList problems;
+    // What became of the lines the reader skipped or guessed at.
+    CLineNotes problems;
     auto problem = [&](const std::string& note, bool lost = true) { problems.Add(in.LineNumber(), note, lost); };
     // Keeps text the reader has no use for where the file can carry it back as it stands; otherwise it is
     // lost, and the note says so with why.
@@ -590,9 +603,9 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
         }
     }
     problems.Finish();
-    m_ReadProblems = std::move(problems.lines_);
-    m_ReadProblemTexts = std::move(problems.notes_);
-    m_ReadLosses = std::move(problems.losses_);
+    m_ReadProblems = problems.Lines();
+    m_ReadProblemTexts = problems.Notes();
+    m_ReadLosses = problems.Losses();
     m_ReadPath = path;
 
     // One message: the encoding when the next save will not keep it, the names and texts the save would

@@ -167,6 +167,7 @@ bool CTextReader::Take(std::string bytes) {
     // GBK or UTF-8 byte of a character is CR or LF.)
     const size_t step = Step();
     long long lf = 0, crAlone = 0, crRuns = 0;
+    crBreaks_ = 0;
     // CRs that end the file are one line end of that kind.
     auto crs = [&](size_t i) {
         const size_t after = AfterCrs(i);
@@ -174,7 +175,7 @@ bool CTextReader::Take(std::string bytes) {
             ++crAlone;
             ++crRuns;
         } else if (!(after + step <= bytes_.size() && Unit(after) == '\n')) {
-            crAlone += static_cast<long long>((after - i) / step);
+            crBreaks_ += static_cast<long long>((after - i) / step);
             ++crRuns;
         }
         return after;
@@ -194,11 +195,14 @@ bool CTextReader::Take(std::string bytes) {
             i += step;
         }
     }
+    crAlone += crBreaks_;
     crEndsLines_ = crAlone > lf || crAlone >= 2;
     // Where the file's lines end in LF at least as often as at CRs alone (a run of them counting once, as
-    // one place where the text was broken), such a CR cut the line it stands in; an old Macintosh file,
-    // or one whose lines end mostly so, is read line by line as it was written.
+    // one place where the text was broken), such a CR cut the line it stands in. Where they end mostly
+    // so, and in LF too, each such CR is taken as a line end, as in a file of CR line ends, and said once.
+    // A file whose lines all end in CR alone is read line by line as it was written, without a word.
     crCuts_ = crEndsLines_ && lf > 0 && lf >= crRuns;
+    crMixed_ = crEndsLines_ && lf > 0 && !crCuts_ && crBreaks_ > 0;
     open_ = true;
     Rewind();
     return true;
@@ -252,8 +256,8 @@ CTextReader::Encoding CTextReader::Detect(std::string_view bytes, Error* error, 
 void CTextReader::Rewind() {
     lineNo_ = 0;
     crRunEnd_ = 0;
-    continued_ = false;
-    crCut_.clear();
+    continued_ = endedAtCr_ = named_ = mixedNamed_ = false;
+    cutsInLine_ = 0;
     badLine_ = badAny_ = false;
     pos_ = dataStart_;
 }
@@ -294,23 +298,50 @@ bool CTextReader::ReadLine(std::string& line) {
         }
         end = after;  // stray CRs
     }
-    const std::string_view raw = std::string_view(bytes_).substr(pos_, end - pos_);
+    const size_t start = pos_;
+    const std::string_view raw = std::string_view(bytes_).substr(start, end - start);
     pos_ = next;
     line = Decode(raw, &badLine_);
     badAny_ = badAny_ || badLine_;
     ++lineNo_;
-    if (crCuts_) NoteCut(line, end, next);
+    if (crCuts_ || crMixed_) NoteCrLineEnd(start, end, next);
     return true;
 }
 
-void CTextReader::NoteCut(const std::string& line, size_t end, size_t next) {
-    // The line ended at a CR followed by other text (not at CRs before an LF, nor at the end of the file):
-    // the next line goes on under this one's number; the first CR of a run is the cut.
+void CTextReader::NoteCrLineEnd(size_t start, size_t end, size_t next) {
+    // The line ended at a CR followed by other text (not at CRs before an LF, nor at the end of the file).
     const size_t step = Step();
+    endedAtCr_ = next == end + step && next < bytes_.size() && Unit(end) == '\r';
+    crLineStart_ = start;
+    crAt_ = end;
+    if (crMixed_) {
+        named_ = endedAtCr_ && !mixedNamed_;
+        mixedNamed_ = mixedNamed_ || named_;
+        return;
+    }
+    // Where CRs cut lines, the next piece goes on under this one's number; the first piece of a line is
+    // named, with the places that cut the line, however many pieces follow.
     if (continued_) --lineNo_;
-    continued_ = next == end + step && next < bytes_.size() && Unit(end) == '\r';
-    crCut_.clear();
-    if (continued_ && (end == dataStart_ || Unit(end - step) != '\r')) crCut_ = CutContext(line, end);
+    named_ = endedAtCr_ && !continued_;
+    cutsInLine_ = named_ ? CrRunsToLf(end) : 0;
+    continued_ = endedAtCr_;
+}
+
+int CTextReader::CrRunsToLf(size_t from) const {
+    const size_t step = Step(), size = bytes_.size();
+    int runs = 0;
+    for (size_t i = from; i + step <= size;) {
+        const unsigned u = Unit(i);
+        if (u == '\n') break;
+        if (u != '\r') {
+            i += step;
+            continue;
+        }
+        i = AfterCrs(i);
+        if (i + step > size || Unit(i) == '\n') break;  // CRs of the line end
+        if (runs < INT_MAX) ++runs;
+    }
+    return runs;
 }
 
 std::string CTextReader::Decode(std::string_view raw, bool* bad) const {
@@ -318,24 +349,27 @@ std::string CTextReader::Decode(std::string_view raw, bool* bad) const {
     return encoding_ == Encoding::Gbk ? GbkToUtf8(raw, bad) : SanitizeUtf8(raw, bad);
 }
 
-std::string CTextReader::CutContext(const std::string& line, size_t cr) const {
+std::string CTextReader::CrContext() const {
+    if (!endedAtCr_) return {};
     // Characters shown before the CRs (the start of a line of points or observations, with its names,
     // mostly) and after them.
     constexpr size_t kBefore = 32, kAround = 20;
+    const size_t step = Step(), cr = crAt_;
+    bool bad = false;
+    const std::string line = Decode(std::string_view(bytes_).substr(crLineStart_, cr - crLineStart_), &bad);
     // The end of the line: its last kBefore characters (UTF-8 lead bytes counted from the back).
     size_t from = line.size(), chars = 0;
     while (from > 0 && chars < kBefore)
         if ((static_cast<unsigned char>(line[--from]) & 0xC0) != 0x80) ++chars;
     std::string shown = (from > 0 ? "…" : "") + QuotedText(std::string_view(line).substr(from));
     // The run of CRs, shown as QuotedText shows a CR, at most three of them.
-    const size_t runEnd = AfterCrs(cr), step = Step(), run = (runEnd - cr) / step;
+    const size_t runEnd = AfterCrs(cr), run = (runEnd - cr) / step;
     for (size_t i = 0; i < std::min<size_t>(run, 3); ++i) shown += "\\r";
     if (run > 3) shown += "…";
     // The start of what follows, to the next line end: at most four bytes a character are decoded.
     size_t stop = runEnd;
     const size_t window = std::min(bytes_.size(), runEnd + (kAround + 1) * 4);
     while (stop + step <= window && Unit(stop) != '\r' && Unit(stop) != '\n') stop += step;
-    bool bad = false;
     const std::string after = Decode(std::string_view(bytes_).substr(runEnd, stop - runEnd), &bad);
     size_t to = 0;
     chars = 0;
@@ -349,7 +383,14 @@ std::string CTextReader::CutContext(const std::string& line, size_t cr) const {
 }
 
 std::string CrCutNote(const CTextReader& in) {
-    return "“" + in.CrCutContext() + "”中的回车符（CR）被当作行尾，其后的文字作为下一行读入";
+    std::string note = "“" + in.CrContext() + "”中的回车符（CR）被当作行尾，其后的文字作为下一行读入";
+    if (const long long ends = in.CrLineEnds(); ends > 0)
+        note += Format("；文件的行尾既有换行符（LF），又有更多单独的回车符（CR），这样的回车符共有 %lld 个，都被当作行尾，"
+                       "行号也按它们计算",
+                       ends);
+    else if (const int cuts = in.CrCutsInLine(); cuts > 1)
+        note += Format("；这一行中共有 %d 处这样的回车符", cuts);
+    return note;
 }
 
 std::string QuotedText(std::string_view utf8) {

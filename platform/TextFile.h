@@ -62,16 +62,32 @@ public:
     // in a file whose lines end in LF (CR LF): the pieces a CR cuts a line into (LineCutAtCr) share its
     // number. In a file whose lines end mostly in CR alone, every line read counts.
     int LineNumber() const { return lineNo_; }
-    // Whether the line ReadLine returned last ended at a CR that cut it: a CR followed by neither LF nor
-    // the end, in a file whose lines end in LF (CR LF) at least as often as at such CRs, where these CRs
-    // recur and so end lines. Such a CR most likely slipped into the text (a field, a name): the text
-    // after it is read as the next line, under the same LineNumber(), and the reader of the file must say
-    // so. Only the first CR of a run cuts; the blank lines the rest of the run gives do not.
-    bool LineCutAtCr() const { return !crCut_.empty(); }
-    // The text around that CR, quoted as messages quote text (QuotedText, the CRs shown as "\r"): up
-    // to 32 characters of the line before it and 20 of the text after it, "…" where more stands. "" when
-    // the line was not cut.
-    const std::string& CrCutContext() const { return crCut_; }
+    // Whether the line ReadLine returned last ended at CRs followed by other text in a file that has LF
+    // line ends too: CRs that recur in such a file end lines (see ReadLine), though they may have slipped
+    // into the text (a field, a name). False in a file whose lines all end in CR alone, where they are
+    // simply its line ends.
+    bool LineEndedAtCr() const { return endedAtCr_; }
+    // Whether the line ReadLine returned last is one the reader of the file must name, with CrCutNote:
+    // - where the file's lines end in LF (CR LF) at least as often as at such CRs, each CR most likely
+    //   slipped into the text, and cut the line it stands in: the text after it is read as the next line,
+    //   under the same LineNumber(). The first piece of a line so cut is named, once for the whole line
+    //   (CrCutsInLine tells how many places CRs cut it; a run of CRs is one place);
+    // - where such CRs outnumber the LF line ends (CrLineEnds), the file's lines end mostly in CR and each
+    //   of them ends a line, numbered as a line of its own; the first line that ended so is named, once
+    //   for the file.
+    bool LineCutAtCr() const { return named_; }
+    // The text around the CRs at which the line read last ended (LineEndedAtCr), quoted as messages quote
+    // text (QuotedText, the CRs shown as "\r"): up to 32 characters of the line before them and 20 of
+    // the text after them, "…" where more stands. "" when the line did not end so.
+    std::string CrContext() const;
+    // CrContext() of a line to name (LineCutAtCr), "" for any other line.
+    std::string CrCutContext() const { return named_ ? CrContext() : std::string(); }
+    // For a line named where CRs cut lines: how many places CRs cut that line (LF to LF) in all; 0 for
+    // any other line.
+    int CrCutsInLine() const { return named_ ? cutsInLine_ : 0; }
+    // In a file whose lines end mostly in CR alone but in LF too: how many CRs followed by other text
+    // were taken as line ends (each CR of a run one); 0 in any other file.
+    long long CrLineEnds() const { return crMixed_ ? crBreaks_ : 0; }
     // The file's size in bytes, and how far reading has come (for a progress bar).
     long long Size() const { return static_cast<long long>(bytes_.size()); }
     long long Position() const { return static_cast<long long>(pos_); }
@@ -100,12 +116,14 @@ private:
     size_t AfterCrs(size_t i) const;
     // Bytes of the file's encoding as UTF-8; *bad tells whether any was no text of it.
     std::string Decode(std::string_view raw, bool* bad) const;
-    // In a file where CRs cut lines: whether the line read (decoded), whose text ended at byte offset end
-    // and whose line end ended at next, was cut, and its number. Out of line: ReadLine, which runs for
+    // In a file with LF line ends where CRs end lines too: whether the line read, which began at byte
+    // offset start, whose text ended at byte offset end and whose line end ended at next, ended at a CR
+    // followed by other text, whether to name it, and its number. Out of line: ReadLine, which runs for
     // every line of every file, stays as lean as it was without it.
-    [[gnu::noinline]] void NoteCut(const std::string& line, size_t end, size_t next);
-    // CrCutContext for a line (decoded) that ended at the CR at byte offset cr.
-    std::string CutContext(const std::string& line, size_t cr) const;
+    [[gnu::noinline]] void NoteCrLineEnd(size_t start, size_t end, size_t next);
+    // How many runs of CRs followed by other text stand between byte offset from and the next LF (or the
+    // end of the file).
+    int CrRunsToLf(size_t from) const;
     std::string bytes_;
     size_t pos_ = 0, dataStart_ = 0;
     bool open_ = false;
@@ -114,9 +132,15 @@ private:
     bool badAny_ = false;
     bool crEndsLines_ = false;  // a CR followed by neither LF nor the end ends a line (see ReadLine)
     bool crCuts_ = false;       // ... and cuts the line it stands in (LineCutAtCr)
-    bool continued_ = false;    // the line read last ended at a CR that cut it: the next one goes on it
+    bool crMixed_ = false;      // ... in a file whose lines end mostly so, and in LF too (CrLineEnds)
+    long long crBreaks_ = 0;    // CRs followed by neither LF nor the end
+    bool continued_ = false;    // where CRs cut: the line read last ended at such a CR, the next goes on it
+    bool endedAtCr_ = false;    // LineEndedAtCr()
+    bool named_ = false;        // LineCutAtCr()
+    bool mixedNamed_ = false;   // where CRs end lines mostly: the first so ended was named
+    int cutsInLine_ = 0;        // CrCutsInLine()
+    size_t crLineStart_ = 0, crAt_ = 0;  // where the line read last began, and its CR (CrContext)
     size_t crRunEnd_ = 0;       // the end of the last run of CRs met that other text follows
-    std::string crCut_;         // CrCutContext()
     Encoding encoding_ = Encoding::Gbk;
     Error error_ = Error::None;
 };
@@ -128,9 +152,11 @@ private:
 inline constexpr size_t kQuotedChars = 40;
 std::string QuotedText(std::string_view utf8);
 
-// What a reader says of a line that a CR cut (CTextReader::LineCutAtCr), with the text around the CR:
-// "“…286.4\r17200,…”中的回车符（CR）被当作行尾，其后的文字作为下一行读入". Every reader of the system's files
-// names such a line with it, under the line's number.
+// What a reader says of a line that ended at a CR it names (CTextReader::LineCutAtCr), with the text
+// around the CR: "“…286.4\r17200,…”中的回车符（CR）被当作行尾，其后的文字作为下一行读入", followed by how many
+// places CRs cut the line where more than one did, or, in a file whose lines end mostly in CR, by how
+// many CRs ended lines in the whole file. Every reader of the system's files names such a line with it,
+// under the line's number.
 std::string CrCutNote(const CTextReader& in);
 
 // The name of an encoding as messages give it ("GBK", "UTF-8", "UTF-16").

@@ -54,6 +54,13 @@ bool ReadReportTemplate(const std::string& path, CReportTemplateFile& file, std:
     if (HasPrefix(line, kNamePrefix)) {
         t.m_Name = line.substr(kNamePrefix.size());
         file.m_HasName = true;
+        // A lone CR stays in its line: the name would hold it unseen, and no template could be saved so.
+        if (t.m_Name.find('\r') != std::string::npos) {
+            error = "模板文件“" + path + "”中的表格名称“" + bresk::QuotedText(t.m_Name) +
+                    "”中有回车符（CR），没有读入。请用文本编辑器删去这个回车符后再读入。";
+            file = CReportTemplateFile();
+            return false;
+        }
     }
     // A kind that is no number is refused below rather than taken for kind 0.
     std::string typeText;

@@ -1,6 +1,7 @@
 #include "ExchangeFiles.h"
 
 #include "Gbk.h"
+#include "MessageList.h"
 #include "Numbers.h"
 #include "TextFile.h"
 
@@ -88,16 +89,9 @@ ReadStatus ReadExchangeFile(const std::string& path, const Format& format, Table
     if (!any || !IsHeader(line, format.firstHeader)) return ReadStatus::NotThisKind;
 
     Tables read;
-    ReadNotes noted;
     // A line's notes are joined, so that each line is named once and counted once.
-    auto note = [&](const std::string& text) {
-        if (!noted.lines.empty() && noted.lines.back() == in.LineNumber()) {
-            noted.notes.back() += "；" + text;
-            return;
-        }
-        noted.lines.push_back(in.LineNumber());
-        noted.notes.push_back(text);
-    };
+    CLineNotes noted;
+    auto note = [&](const std::string& text) { noted.Add(in.LineNumber(), text); };
     std::vector<calc::Row>* list = &read.first;
     bool second = false;  // the second header was met
     std::string rest;
@@ -117,7 +111,8 @@ ReadStatus ReadExchangeFile(const std::string& path, const Format& format, Table
         for (const std::string& text : RowNotes(list->back(), rest, in)) note(text);
     }
     *tables = std::move(read);
-    if (notes) *notes = std::move(noted);
+    noted.Finish();
+    if (notes) *notes = {noted.Lines(), noted.Notes()};
     return ReadStatus::Ok;
 }
 

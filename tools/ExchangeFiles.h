@@ -46,8 +46,9 @@ enum class ReadStatus {
 };
 
 // The lines of a file whose text the lists do not hold as it stands, so that writing the lists would not
-// give them back: each line's number (1-based) and a note saying what became of it (Chinese, quoting
-// the file short), in pairs and in the file's order; the notes of one line are joined by "；".
+// give them back: each line's number (1-based), in the file's order, and for the first of them (those a
+// message shows, CLineNotes) a note saying what became of it (Chinese, quoting the file short); the
+// notes of one line are joined by "；".
 struct ReadNotes {
     std::vector<int> lines;
     std::vector<std::string> notes;

@@ -2,14 +2,17 @@
 #include "Numbers.h"
 #include "RecordingUi.h"
 #include "TestUtil.h"
+#include "MessageList.h"
 #include "breskDoc.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -703,6 +706,223 @@ TEST(ProjectFile, CrsThatCutFieldsAreNamedWhereTheyStand) {
     EXPECT_EQ(ui.boxes[0].text.find("回车符"), std::string::npos) << ui.boxes[0].text;
     EXPECT_NE(ui.boxes[0].text.find("第 43 行：照准点名为空，已忽略\n第 45 行：照准点名为空，已忽略\n"), std::string::npos)
         << ui.boxes[0].text;
+}
+
+namespace {
+// An example project as text (UTF-8), its lines ending in LF.
+std::string ExampleText(const char* name) {
+    std::string text = bresk::GbkToUtf8(testutil::ReadBytes(testutil::SourcePath(std::string("examples/") + name)));
+    for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n");
+    return text;
+}
+// Puts a CR after the first occurrence of at (from the place from on).
+void InsertCr(std::string& text, const std::string& at, size_t from = 0) {
+    const size_t p = text.find(at, from);
+    ASSERT_NE(p, std::string::npos) << at;
+    text.insert(p + at.size(), "\r");
+}
+// The first line of a box that begins with "第 N 行：".
+std::string NoteOfLine(const std::string& box, int line) {
+    const std::string head = bresk::Format("第 %d 行：", line);
+    const size_t at = box.find(head);
+    return at == std::string::npos ? std::string() : box.substr(at, box.find('\n', at) - at);
+}
+}  // namespace
+
+// CRs that end lines where the file ends most of its lines in CR, and some in LF, are told once, at the
+// first of them, with how many there are; every line so ended is read as a line of its own number, as in
+// a file of CR line ends, and the save asks before it files what was read. Fewer such CRs than LF line
+// ends cut their lines, each told where it stands; a save asks then too, even where the only cut lines
+// are the header's (whose pieces are kept as they stand).
+TEST(ProjectFile, CrsAmongLfLineEndsAreToldAndTheSaveAsks) {
+    CRecordingUi ui;
+    testutil::TempDir dir;
+    const std::string path = dir.File("p.txt");
+
+    // Three stray CRs in each of the 30 observation lines of the combined example (69 lines): the first
+    // cuts the distance of 南塔 to 西山 (line 40), 895.040800, after "89".
+    std::string combined = ExampleText("combined.txt");
+    {
+        const size_t obser = combined.find("[OBSER]\n") + 8;
+        std::string head = combined.substr(0, obser), body;
+        int lines = 0;
+        for (size_t at = obser; at < combined.size();) {
+            const size_t end = combined.find('\n', at);
+            std::string line = combined.substr(at, end - at);
+            at = end + 1;
+            // After two characters of the distance, and one of the vertical angle and of the target height.
+            size_t comma = 0;
+            std::vector<size_t> commas;
+            while ((comma = line.find(',', comma)) != std::string::npos) commas.push_back(comma++);
+            if (commas.size() < 7) {
+                body += line + "\n";
+                continue;
+            }
+            line.insert(commas[6] + 2, "\r");
+            line.insert(commas[5] + 2, "\r");
+            line.insert(commas[2] + 3, "\r");
+            body += line + "\n";
+            ++lines;
+        }
+        ASSERT_EQ(lines, 30);
+        combined = head + body;
+    }
+    // The levelling example with CRs in two of its header fields and in the markers of its points and
+    // observations, cut there: the points and observations are then not read.
+    std::string levelling = ExampleText("levelling.txt");
+    InsertCr(levelling, "Name:");
+    InsertCr(levelling, "Remark:");
+    InsertCr(levelling, "[STA");
+    InsertCr(levelling, "[OB");
+    // The same, its lines from the first point on ending in CR alone.
+    std::string levellingMac = levelling;
+    for (size_t at = levellingMac.find("[STA"); (at = levellingMac.find('\n', at)) != std::string::npos;)
+        levellingMac[at] = '\r';
+    // CRs in the header fields of the traverse example alone.
+    std::string traverse = ExampleText("traverse.txt");
+    InsertCr(traverse, "Name:白云寺至");
+    InsertCr(traverse, "Remark:全站仪观测");
+
+    struct Case {
+        const char* what;
+        std::string text;
+        int points;
+        std::vector<int> losses;
+        std::string firstNote;  // of the first line lost
+    } cases[] = {
+        {"three stray CRs in each observation line", combined, 9, {39, 40, 41, 42, 44},
+         "第 39 行：“南塔,西岭,,89\\r5.040800,,,3”中的回车符（CR）被当作行尾，其后的文字作为下一行读入；"
+         "文件的行尾既有换行符（LF），又有更多单独的回车符（CR），这样的回车符共有 90 个，都被当作行尾，行号也按它们计算"},
+        {"CRs that cut the markers of an LF file", levelling, 0, {3, 8, 27, 40},
+         "第 3 行：“Name:\\r"},
+        {"the same, most lines ending in CR", levellingMac, 0, {3},
+         "第 3 行：“Name:\\r"},
+        {"CRs that cut header fields only", traverse, 11, {3, 8},
+         "第 3 行：“Name:白云寺至\\r青龙岗四等附合导线”中的回车符（CR）被当作行尾，其后的文字作为下一行读入；没有“:”，没有读入，"
+         "保存时原样保留"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testutil::WriteBytes(path, bresk::Utf8ToGbk(c.text));
+        CBreskDoc doc;
+        ui.boxes.clear();
+        ASSERT_TRUE(doc.ReadDataFile(path));
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(doc.m_Stations.size(), static_cast<size_t>(c.points));
+        const std::vector<int>& losses = doc.ReadLosses();
+        EXPECT_EQ(std::vector<int>(losses.begin(), losses.begin() + std::min(losses.size(), c.losses.size())), c.losses);
+        EXPECT_EQ(NoteOfLine(ui.boxes[0].text, c.losses[0]).substr(0, c.firstNote.size()), c.firstNote)
+            << ui.boxes[0].text;
+        // The save asks before it writes what was read, and writes nothing when told not to.
+        ui.boxes.clear();
+        ui.answers = {MsgResult::No};
+        const std::string before = testutil::ReadBytes(path);
+        EXPECT_FALSE(doc.SaveProjectFile(path));
+        EXPECT_EQ(ui.boxes.size(), 1u);
+        if (!ui.boxes.empty()) EXPECT_EQ(ui.boxes[0].caption, "保存数据文件");
+        EXPECT_EQ(testutil::ReadBytes(path), before);
+    }
+}
+
+// A file whose every section marker CRs cut is refused, as any file without a marker is, and the
+// message names each marker cut, with its CRs, so the user sees why.
+TEST(ProjectFile, AFileWhoseMarkersCrsCutIsRefusedWithTheMarkersNamed) {
+    CRecordingUi ui;
+    testutil::TempDir dir;
+    const std::string path = dir.File("p.txt");
+    std::string lf = ExampleText("traverse.txt");
+    InsertCr(lf, "[NE");
+    InsertCr(lf, "[PA");
+    InsertCr(lf, "[STATI");
+    InsertCr(lf, "[OB");
+    lf.insert(lf.find("SER]"), "\r\r");  // a run of CRs: "[OB\r\r\rSER]"
+    std::string mac = lf;  // most lines ending in CR alone
+    for (size_t at = mac.find("[STATI"); (at = mac.find('\n', at)) != std::string::npos;) mac[at] = '\r';
+    for (const auto& [text, crEnds] : {std::pair{lf, false}, std::pair{Crlf(lf), false}, std::pair{mac, true}}) {
+        testutil::WriteBytes(path, bresk::Utf8ToGbk(text));
+        CBreskDoc doc;
+        ui.boxes.clear();
+        EXPECT_FALSE(doc.ReadDataFile(path));
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        const std::string box = ui.boxes[0].text;
+        // Where CRs end the lines mostly, every line they end counts.
+        EXPECT_EQ(box, "文件“" + path + "”中没有[NET]、[PARA]、[STATION]或[OBSER]节，不是数据文件，没有打开。\n"
+                       "其中以下节名被回车符（CR）分成了几行（回车符被当作行尾）：\n"
+                       "第 2 行：“[NE\\rT]”\n第 " + std::string(crEnds ? "12" : "11") + " 行：“[PA\\rRA]”\n" +
+                       (crEnds ? "第 29 行：“[STATI\\rON]”\n第 43 行：“[OB\\r\\r\\rSER]”\n"
+                               : "第 27 行：“[STATI\\rON]”\n第 40 行：“[OB\\r\\r\\rSER]”\n") +
+                       "用文本编辑器删去这些回车符后就可以打开。")
+            << box;
+        EXPECT_TRUE(doc.m_Stations.empty());
+    }
+}
+
+// However many lines CRs cut, and however many times, the opening's box names the first lines and counts
+// the others, each line once with at most a few of its notes.
+TEST(ProjectFile, ManyCutLinesGiveAShortBox) {
+    CRecordingUi ui;
+    testutil::TempDir dir;
+    const std::string path = dir.File("p.txt");
+    std::string text = "[STATION]\nA,10,100,100\nB,10,200,100\n[OBSER]\n";
+    // One line cut at 1,500 places, then 8,000 lines cut once (each leaving a piece whose station is no
+    // point), and blank lines: more LF line ends than places cut.
+    text += "A,B,0";
+    for (int i = 0; i < 1500; ++i) text += "\rX,Y";
+    text += "\n";
+    for (int i = 0; i < 8000; ++i) text += "A,B,0\rY,Z\n";
+    text += std::string(3000, '\n');
+    testutil::WriteBytes(path, text);
+    CBreskDoc doc;
+    ASSERT_TRUE(doc.ReadDataFile(path));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    const std::string& box = ui.boxes[0].text;
+    EXPECT_LT(box.size(), 16000u);
+    EXPECT_EQ(NoteOfLine(box, 5),
+              "第 5 行：“A,B,0\\rX,Y”中的回车符（CR）被当作行尾，其后的文字作为下一行读入；这一行中共有 1500 处这样的回车符；"
+              "测站“X”不是此前列出的点，这条观测已忽略；测站“X”不是此前列出的点，这条观测已忽略；测站“X”不是此前列出的点，"
+              "这条观测已忽略；测站“X”不是此前列出的点，这条观测已忽略；……（这一行共有 1501 处问题，以上只列出前 5 处）");
+    EXPECT_EQ(NoteOfLine(box, 6),
+              "第 6 行：“A,B,0\\rY,Z”中的回车符（CR）被当作行尾，其后的文字作为下一行读入；测站“Y”不是此前列出的点，这条观测已忽略");
+    EXPECT_NE(box.find("……以上只列出前 30 行，共有 8001 行有问题。"), std::string::npos) << box;
+    EXPECT_EQ(doc.ReadLosses().size(), 8001u);
+}
+
+// The notes of a file's lines, given in any order and any number, come out as one list in the order of
+// the lines, each line's notes joined in the order they came: against a plain sort of every note.
+TEST(LineNotes, KeepTheTextsOfTheLinesShownWhateverTheOrderAndNumber) {
+    std::mt19937 random(7);
+    for (const int notes : {10, 40, 3000, 20000}) {
+        SCOPED_TRACE(notes);
+        CLineNotes kept;
+        std::map<int, std::vector<std::string>> all;
+        std::set<int> lost;
+        for (int i = 0; i < notes; ++i) {
+            // Mostly in the file's order, now and then a line read before, and now and then many notes on one.
+            int line = i / 2 + 1;
+            if (random() % 8 == 0) line = static_cast<int>(random() % static_cast<unsigned>(line)) + 1;
+            if (i % 100 > 90) line = 17;
+            const bool isLost = random() % 3 != 0;
+            const std::string note = "n" + std::to_string(i);
+            kept.Add(line, note, isLost);
+            all[line].push_back(note);
+            if (isLost) lost.insert(line);
+        }
+        kept.Finish();
+        std::vector<int> lines;
+        std::vector<std::string> texts;
+        for (const auto& [line, list] : all) {
+            lines.push_back(line);
+            if (texts.size() == CMessageList::kShownAtMost) continue;
+            std::string text;
+            for (size_t k = 0; k < std::min(list.size(), CLineNotes::kNotesPerLine); ++k) text += (k ? "；" : "") + list[k];
+            if (list.size() > CLineNotes::kNotesPerLine)
+                text += bresk::Format("；……（这一行共有 %zu 处问题，以上只列出前 5 处）", list.size());
+            texts.push_back(text);
+        }
+        EXPECT_EQ(kept.Lines(), lines);
+        EXPECT_EQ(kept.Losses(), std::vector<int>(lost.begin(), lost.end()));
+        EXPECT_EQ(kept.Notes(), texts);
+    }
 }
 
 // A message quotes at most forty characters of what the file holds, whatever its length.

@@ -66,6 +66,16 @@ TEST(WizardPreRead, ReadsHeaderAndSchemeAsTheFileGivesThem) {
          {{"NAME", "城"}, {"MO", "2"}},
          "第 2 行：“Name:城\\r西”中的回车符（CR）被当作行尾，其后的文字作为下一行读入。\n"
          "第 4 行：“MO:2.\\r5”中的回车符（CR）被当作行尾，其后的文字作为下一行读入。\n"},
+        // Where such CRs outnumber the LF line ends, each ends a line, and the first that ends a line of the
+        // header or the scheme is named, with how many there are.
+        {"CRs outnumbering the LF line ends", "[NET]\nName:城\r西\r[PARA]\rMO:2.\r5\n[STATION]\nA,1\r0\r",
+         {{"NAME", "城"}, {"MO", "2"}},
+         "第 2 行：“Name:城\\r西”中的回车符（CR）被当作行尾，其后的文字作为下一行读入；文件的行尾既有换行符（LF），"
+         "又有更多单独的回车符（CR），这样的回车符共有 5 个，都被当作行尾，行号也按它们计算。\n"},
+        {"the same, the first of them before the header", "[STATION]\rA,1\r[NET]\nName:城\r西\r[PARA]\nMO:2\n",
+         {{"NAME", "城"}, {"MO", "2"}},
+         "第 4 行：“Name:城\\r西”中的回车符（CR）被当作行尾，其后的文字作为下一行读入；文件的行尾既有换行符（LF），"
+         "又有更多单独的回车符（CR），这样的回车符共有 4 个，都被当作行尾，行号也按它们计算。\n"},
         {"a long value is quoted short", "[PARA]\nMO:2.5" + std::string(60, 'x') + "\n", {{"MO", "2.5"}},
          "第 2 行：MO“2.5" + std::string(37, 'x') + "…（共 63 个字符）”不是一个数，按 2.5 读入。\n"},
         {"a bracket inside a value is data", "[NET]\nRemark:见[附表1]\nComputer:李\n",

@@ -83,20 +83,34 @@ TEST(TextFile, LineEndsOfEveryKind) {
 }
 
 namespace {
-// A line read: its text, LineNumber() and CrCutContext().
+// A line read: its text, LineNumber(), CrCutContext(), and with it how many places CRs cut the line
+// (CrCutsInLine) or how many CRs ended lines in the file (CrLineEnds).
 struct ReadLineOf {
     std::string text;
     int number;
-    std::string cut;  // "" for none
+    std::string cut = "";  // "" for none
+    int cuts = 0;
+    long long crEnds = 0;
     bool operator==(const ReadLineOf&) const = default;
 };
-void PrintTo(const ReadLineOf& l, std::ostream* os) { *os << "{\"" << l.text << "\", " << l.number << ", \"" << l.cut << "\"}"; }
+void PrintTo(const ReadLineOf& l, std::ostream* os) {
+    *os << "{\"" << l.text << "\", " << l.number << ", \"" << l.cut << "\", " << l.cuts << ", " << l.crEnds << "}";
+}
+std::vector<ReadLineOf> ReadAll(CTextReader& r) {
+    std::vector<ReadLineOf> lines;
+    for (std::string line; r.ReadLine(line);) {
+        EXPECT_EQ(r.LineCutAtCr(), !r.CrCutContext().empty());
+        lines.push_back({line, r.LineNumber(), r.CrCutContext(), r.CrCutsInLine(), r.LineCutAtCr() ? r.CrLineEnds() : 0});
+    }
+    return lines;
+}
 }  // namespace
 
-// Where the file's lines end in LF (CR LF), CRs that end lines cut the lines they stand in: each cut is
-// told with the text around its CRs, and the pieces keep the number an editor ending lines at LF gives
-// their line. Files whose lines end in CR alone, or mostly so, and CRs before an LF or at the end, cut
-// nothing and number every line.
+// Where the file's lines end in LF (CR LF), CRs that end lines cut the lines they stand in: each line
+// cut is told once, with the text around its first CRs and how many places cut it, and its pieces keep
+// the number an editor ending lines at LF gives the line. Where such CRs outnumber the LF line ends, each
+// ends a line of its own number, and the first is told with how many there are. Files whose lines end in
+// CR alone, and CRs before an LF or at the end, cut nothing and number every line.
 TEST(TextFile, CrsThatCutLinesAreToldWithTheLineNumberOfTheirLine) {
     auto utf16 = [](const std::string& ascii) {
         std::string le("\xFF\xFE");
@@ -104,63 +118,97 @@ TEST(TextFile, CrsThatCutLinesAreToldWithTheLineNumberOfTheirLine) {
         return le;
     };
     const std::string tail = "1234567890abcdefghijKLMN", head = "ABCDEFGHIJ1234567890abcdefghijklmno";
+    std::string longLine = "P,00";
+    for (int i = 0; i < 1500; ++i) longLine += ",1\r";
     struct Case {
         const char* what;
         std::string bytes;
         std::vector<ReadLineOf> lines;
     } cases[] = {
         {"two CRs in fields of an LF file", "a\nb,286.4\r17200,0\nc\nd,229.15\r75\ne\n",
-         {{"a", 1, ""}, {"b,286.4", 2, "b,286.4\\r17200,0"}, {"17200,0", 2, ""}, {"c", 3, ""},
-          {"d,229.15", 4, "d,229.15\\r75"}, {"75", 4, ""}, {"e", 5, ""}}},
+         {{"a", 1}, {"b,286.4", 2, "b,286.4\\r17200,0", 1}, {"17200,0", 2}, {"c", 3},
+          {"d,229.15", 4, "d,229.15\\r75", 1}, {"75", 4}, {"e", 5}}},
         {"the same in a CR LF file", "a\r\nb,286.4\r17200,0\r\nc\r\nd,229.15\r75\r\ne\r\n",
-         {{"a", 1, ""}, {"b,286.4", 2, "b,286.4\\r17200,0"}, {"17200,0", 2, ""}, {"c", 3, ""},
-          {"d,229.15", 4, "d,229.15\\r75"}, {"75", 4, ""}, {"e", 5, ""}}},
+         {{"a", 1}, {"b,286.4", 2, "b,286.4\\r17200,0", 1}, {"17200,0", 2}, {"c", 3},
+          {"d,229.15", 4, "d,229.15\\r75", 1}, {"75", 4}, {"e", 5}}},
         {"the same in a CR CR LF file", "a\r\r\nb,286.4\r17200,0\r\r\nc\r\r\nd,229.15\r75\r\r\ne\r\r\n",
-         {{"a", 1, ""}, {"b,286.4", 2, "b,286.4\\r17200,0"}, {"17200,0", 2, ""}, {"c", 3, ""},
-          {"d,229.15", 4, "d,229.15\\r75"}, {"75", 4, ""}, {"e", 5, ""}}},
-        {"two CRs in one line", "a\r\nb\rc\rd\r\ne\r\n",
-         {{"a", 1, ""}, {"b", 2, "b\\rc"}, {"c", 2, "c\\rd"}, {"d", 2, ""}, {"e", 3, ""}}},
+         {{"a", 1}, {"b,286.4", 2, "b,286.4\\r17200,0", 1}, {"17200,0", 2}, {"c", 3},
+          {"d,229.15", 4, "d,229.15\\r75", 1}, {"75", 4}, {"e", 5}}},
+        // A line cut many times is told once, at its first cut.
+        {"two CRs in one line", "a\r\nb\rc\rd\r\ne\r\n", {{"a", 1}, {"b", 2, "b\\rc", 2}, {"c", 2}, {"d", 2}, {"e", 3}}},
         {"a run of CRs is one cut", "[STATION]\nA,10,1,2\r\r\rB,00\nC,00\n",
-         {{"[STATION]", 1, ""}, {"A,10,1,2", 2, "A,10,1,2\\r\\r\\rB,00"}, {"", 2, ""}, {"", 2, ""},
-          {"B,00", 2, ""}, {"C,00", 3, ""}}},
+         {{"[STATION]", 1}, {"A,10,1,2", 2, "A,10,1,2\\r\\r\\rB,00", 1}, {"", 2}, {"", 2}, {"B,00", 2}, {"C,00", 3}}},
         {"a long run of CRs", "x\n\r\r\r\r\ry\n",
-         {{"x", 1, ""}, {"", 2, "\\r\\r\\r…y"}, {"", 2, ""}, {"", 2, ""}, {"", 2, ""}, {"", 2, ""}, {"y", 2, ""}}},
+         {{"x", 1}, {"", 2, "\\r\\r\\r…y", 1}, {"", 2}, {"", 2}, {"", 2}, {"", 2}, {"y", 2}}},
         {"long text on either side", "x\n" + head + "\r" + tail + "\ny\rz\n",
-         {{"x", 1, ""}, {head, 2, "…" + head.substr(3) + "\\r" + tail.substr(0, 20) + "…"}, {tail, 2, ""},
-          {"y", 3, "y\\rz"}, {"z", 3, ""}}},
+         {{"x", 1}, {head, 2, "…" + head.substr(3) + "\\r" + tail.substr(0, 20) + "…", 1}, {tail, 2},
+          {"y", 3, "y\\rz", 1}, {"z", 3}}},
         {"Chinese in GBK", Utf8ToGbk("点\n白云寺,导1,286.4\r17200\n青龙岗,导7,229.15\r75\n"),
-         {{"点", 1, ""}, {"白云寺,导1,286.4", 2, "白云寺,导1,286.4\\r17200"}, {"17200", 2, ""},
-          {"青龙岗,导7,229.15", 3, "青龙岗,导7,229.15\\r75"}, {"75", 3, ""}}},
-        {"UTF-16", utf16("a\r\nb\rc\r\nd\re\r\n"),
-         {{"a", 1, ""}, {"b", 2, "b\\rc"}, {"c", 2, ""}, {"d", 3, "d\\re"}, {"e", 3, ""}}},
+         {{"点", 1}, {"白云寺,导1,286.4", 2, "白云寺,导1,286.4\\r17200", 1}, {"17200", 2},
+          {"青龙岗,导7,229.15", 3, "青龙岗,导7,229.15\\r75", 1}, {"75", 3}}},
+        {"UTF-16", utf16("a\r\nb\rc\r\nd\re\r\n"), {{"a", 1}, {"b", 2, "b\\rc", 1}, {"c", 2}, {"d", 3, "d\\re", 1}, {"e", 3}}},
         // As many places where CRs end lines as LF line ends: the CRs still cut.
-        {"LF and CR by turns", "a\nb\rc\nd\r", {{"a", 1, ""}, {"b", 2, "b\\rc"}, {"c", 2, ""}, {"d", 3, ""}}},
-        // What reads as it always did.
-        {"CR alone (old Macintosh)", "a\rb\rc\r", {{"a", 1, ""}, {"b", 2, ""}, {"c", 3, ""}}},
-        {"mostly CR alone", "a\rb\rc\nd\r\ne\rf", {{"a", 1, ""}, {"b", 2, ""}, {"c", 3, ""}, {"d", 4, ""}, {"e", 5, ""}, {"f", 6, ""}}},
-        {"CR CR LF", "a\r\r\nb\r\r\n", {{"a", 1, ""}, {"b", 2, ""}}},
-        {"one stray CR stays in its line", "a\nb\rc\nd\n", {{"a", 1, ""}, {"b\rc", 2, ""}, {"d", 3, ""}}},
-        {"CRs that end the file", "a\nb\nc\r\r", {{"a", 1, ""}, {"b", 2, ""}, {"c", 3, ""}}},
+        {"LF and CR by turns", "a\nb\rc\nd\r", {{"a", 1}, {"b", 2, "b\\rc", 1}, {"c", 2}, {"d", 3}}},
+        // Where CRs followed by other text outnumber the LF line ends, each of them ends a line, as in a
+        // file of CR line ends; the first is told, with their number (CRs that end the file end its last
+        // line, and count as one place of CRs against the LFs, but not among those told).
+        {"mostly CR alone", "a\rb\rc\nd\r\ne\rf", {{"a", 1, "a\\rb", 0, 3}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}, {"f", 6}}},
+        {"CRs that end the file among CR line ends", "a\rb\nc\r", {{"a", 1, "a\\rb", 0, 1}, {"b", 2}, {"c", 3}}},
+        {"three stray CRs in each of two LF lines", "[OBSER]\nA,B,1\r2\r3\r4\nA,C,5\r6\r7\r8\n",
+         {{"[OBSER]", 1}, {"A,B,1", 2, "A,B,1\\r2", 0, 6}, {"2", 3}, {"3", 4}, {"4", 5}, {"A,C,5", 6}, {"6", 7},
+          {"7", 8}, {"8", 9}}},
+        {"a line cut at 1499 places among as many LF lines", std::string(1500, '\n') + longLine + "\n",
+         [&] {
+             std::vector<ReadLineOf> l;
+             for (int i = 1; i <= 1500; ++i) l.push_back({"", i});
+             l.push_back({"P,00,1", 1501, "P,00,1\\r,1", 1499});  // the last CR is the line's CR LF
+             for (int i = 1; i < 1500; ++i) l.push_back({",1", 1501});
+             return l;
+         }()},
+        // What reads as it always did, without a word.
+        {"CR alone (old Macintosh)", "a\rb\rc\r", {{"a", 1}, {"b", 2}, {"c", 3}}},
+        {"CR CR LF", "a\r\r\nb\r\r\n", {{"a", 1}, {"b", 2}}},
+        {"one stray CR stays in its line", "a\nb\rc\nd\n", {{"a", 1}, {"b\rc", 2}, {"d", 3}}},
+        {"CRs that end the file", "a\nb\nc\r\r", {{"a", 1}, {"b", 2}, {"c", 3}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CTextReader r;
         ASSERT_TRUE(r.OpenBytes(c.bytes));
-        for (int pass = 0; pass < 2; ++pass) {  // and again after Rewind
-            std::vector<ReadLineOf> lines;
-            for (std::string line; r.ReadLine(line);) {
-                EXPECT_EQ(r.LineCutAtCr(), !r.CrCutContext().empty());
-                lines.push_back({line, r.LineNumber(), r.CrCutContext()});
-            }
-            EXPECT_EQ(lines, c.lines);
-            r.Rewind();
-        }
+        EXPECT_EQ(ReadAll(r), c.lines);
+        r.Rewind();
+        EXPECT_EQ(ReadAll(r), c.lines) << "after Rewind";
     }
-    CTextReader r;
-    ASSERT_TRUE(r.OpenBytes("a\nb,1\r2\nc\rd\n"));
-    std::string line;
-    ASSERT_TRUE(r.ReadLine(line) && r.ReadLine(line));
-    EXPECT_EQ(CrCutNote(r), "“b,1\\r2”中的回车符（CR）被当作行尾，其后的文字作为下一行读入");
+    // Rewound in the middle of a line that a CR cut (a reader that stopped at the first section marker),
+    // the reader numbers the file from its start again.
+    for (const char* bytes : {"[NET]\rName:x\n[PARA]\nMO:2\r.5\n", "[NET]\rName:x\r[PARA]\rMO:2.5\n"}) {
+        CTextReader r;
+        ASSERT_TRUE(r.OpenBytes(bytes));
+        const std::vector<ReadLineOf> whole = ReadAll(r);
+        r.Rewind();
+        std::string line;
+        ASSERT_TRUE(r.ReadLine(line));
+        EXPECT_EQ(line, "[NET]");
+        r.Rewind();
+        EXPECT_EQ(ReadAll(r), whole) << bytes;
+    }
+
+    const std::pair<const char*, const char*> notes[] = {
+        {"a\nb,1\r2\nc\rd\n", "“b,1\\r2”中的回车符（CR）被当作行尾，其后的文字作为下一行读入"},
+        {"a\nb,1\r2\r3\r\r4\nc\n\n\n",
+         "“b,1\\r2”中的回车符（CR）被当作行尾，其后的文字作为下一行读入；这一行中共有 3 处这样的回车符"},
+        {"a\nb,1\r2\r3\r\r4\n",
+         "“b,1\\r2”中的回车符（CR）被当作行尾，其后的文字作为下一行读入；文件的行尾既有换行符（LF），又有更多单独的"
+         "回车符（CR），这样的回车符共有 4 个，都被当作行尾，行号也按它们计算"},
+    };
+    for (const auto& [bytes, note] : notes) {
+        CTextReader r;
+        ASSERT_TRUE(r.OpenBytes(bytes));
+        std::string line;
+        ASSERT_TRUE(r.ReadLine(line) && r.ReadLine(line));
+        EXPECT_TRUE(r.LineCutAtCr());
+        EXPECT_EQ(CrCutNote(r), note);
+    }
 }
 
 // A message quotes file content short and visible, whatever its size.

@@ -146,13 +146,24 @@ TEST(ReportTemplateFile, FilesThatAreNoTemplateAreRefusedWithTheirName) {
     const std::string longWords = "表格类型“" + forty + "…（共 100 个字符）”不是数字";
     WriteBytes(binary, std::string("[Name]:a\0\0\0", 11));
     // CRs among CR LF line ends that cut the lines, which would move the kind and the items out of place.
-    const std::string cut = dir.File("cut.tem");
+    // The second or the third line cut so; CRs that end the lines mostly, among LF line ends (the first
+    // named); a name holding a lone CR, which stays in its line and would be taken unseen.
+    const std::string cut = dir.File("cut.tem"), cut2 = dir.File("cut2.tem"), cut3 = dir.File("cut3.tem"),
+                      mixed = dir.File("mixed.tem"), crName = dir.File("crname.tem");
     WriteBytes(cut, bresk::Utf8ToGbk("[Name]:坐标\r表\r\n[Type]:1\r\n[Header]:坐标X,\r坐标Y,"));
+    WriteBytes(cut2, bresk::Utf8ToGbk("[Name]:坐标表\r\n[Type]:\r1\r\n[Header]:坐标X,\r坐标Y,\r\n"));
+    WriteBytes(cut3, bresk::Utf8ToGbk("[Name]:坐标表\n[Type]:1\n[Header]:坐标X,\r坐标Y,\r坐标H,\n\n"));
+    WriteBytes(mixed, bresk::Utf8ToGbk("[Name]:坐标表\n[Type]:1\r[Header]:坐标X,\r坐标Y,\r高程H,"));
+    WriteBytes(crName, bresk::Utf8ToGbk("[Name]:坐标\r表\r\n[Type]:1\r\n[Header]:坐标X,坐标Y,\r\n"));
     const std::pair<std::string, const char*> cases[] = {
         {dir.Path(), "文件夹"},     {missing, "无法读入文件"},     {empty, "不是报表模板文件"},
         {other, "不是报表模板文件"}, {kind, "表格类型3不对"},             {binary, "二进制"},
         {letters, "表格类型“一”不是数字"}, {blank, "不是数字"}, {longLetters, longWords.c_str()},
         {cut, "第 1 行“[Name]:坐标\\r表”中的回车符（CR）把这一行分成了两行，没有读入"},
+        {cut2, "第 2 行“[Type]:\\r1”中的回车符（CR）把这一行分成了两行，没有读入"},
+        {cut3, "第 3 行“[Header]:坐标X,\\r坐标Y,”中的回车符（CR）把这一行分成了两行，没有读入"},
+        {mixed, "第 2 行“[Type]:1\\r[Header]:坐标X,”中的回车符（CR）把这一行分成了两行，没有读入"},
+        {crName, "中的表格名称“坐标\\r表”中有回车符（CR），没有读入"},
     };
     for (const auto& [path, words] : cases) {
         CReportTemplateFile f;

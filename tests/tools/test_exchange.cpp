@@ -229,6 +229,17 @@ TEST(ExchangeFiles, LinesAWriteWouldNotGiveBackAreNoted) {
          {{2, "“南塔,3421012.4\\r371,467318.2694,3421…”中的回车符（CR）被当作行尾，其后的文字作为下一行读入"},
           {3, "“北塔,1,2\\r3,4,”中的回车符（CR）被当作行尾，其后的文字作为下一行读入"}},
          ""},
+        // Where such CRs outnumber the LF line ends, each of them ends a line, and the first is named with
+        // how many there are: 9 in 8 lines.
+        {"stray CRs outnumbering the LF line ends", exchange::kTransformFile,
+         bresk::Utf8ToGbk("[COMMONALITY]\n南塔,3421012.4\r371,467318.2694,3421000,467300,\n北塔,1,2\r3,4,\r\n"
+                          "西山,5\r6,7,8,\n东山,1\r2\r3\r4\r5,\n[TRANSFORM]\nT1,5\r6,\nT2,7,8\r9,\n"),
+         {{"南塔", "3421012.4"}, {"371", "467318.2694", "3421000", "467300"}, {"北塔", "1", "2"}, {"3", "4"},
+          {"西山", "5"}, {"6", "7", "8"}, {"东山", "1"}, {"2"}, {"3"}, {"4"}, {"5"}},
+         {{"T1", "5"}, {"6"}, {"T2", "7", "8"}, {"9"}},
+         {{2, "“南塔,3421012.4\\r371,467318.2694,3421…”中的回车符（CR）被当作行尾，其后的文字作为下一行读入；"
+              "文件的行尾既有换行符（LF），又有更多单独的回车符（CR），这样的回车符共有 9 个，都被当作行尾，行号也按它们计算"}},
+         ""},
         {"the same CRs where CRs end every line", exchange::kTransformFile,
          bresk::Utf8ToGbk("[COMMONALITY]\r南塔,3421012.4\r371,467318.2694,3421000,467300,\r北塔,1,2\r3,4,\r"),
          {{"南塔", "3421012.4"}, {"371", "467318.2694", "3421000", "467300"}, {"北塔", "1", "2"}, {"3", "4"}}, {},
