@@ -1,6 +1,7 @@
 // The grid list's other facilities: copying rows to the clipboard, the row selection commands, the
-// background bitmap, printing the list, columns inserted directly, image numbers, the column set read
-// back from the header, and texts shortened with "...".
+// selection kept on its rows as rows come and go, the background bitmap, printing the list, columns
+// inserted directly, image numbers, the column set read back from the header, and texts shortened
+// with "...".
 #include "GfxTestSupport.h"
 
 #include <QClipboard>
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <set>
 
 namespace {
 
@@ -88,6 +90,64 @@ TEST_F(GfxFacilities, SelectionCommands) {
             EXPECT_LE(list->GetTopIndex(), c.selected);
             EXPECT_GT(list->GetTopIndex() + list->GetCountPerPage(), c.selected);
         }
+    }
+}
+
+// A row deleted or inserted leaves the selection, the focus and the selection mark on the rows they were
+// on (the panes read the current record back from the selection after a deletion): rows above the
+// change move with it, a deleted row takes its states along. Rows are told by what they were before,
+// as their texts ("r.1") show it; -1 is none.
+TEST_F(GfxFacilities, SelectionFocusAndMarkStayOnTheirRowsAsRowsComeAndGo) {
+    struct Case {
+        const char* what;
+        std::vector<int> selected;
+        int focus;  // set last, a selected row: the mark
+        bool insert;  // else delete
+        int at;
+        std::set<int> selectedAfter;
+        int focusAfter, markAfter;
+    };
+    const Case cases[] = {
+        {"a row above deleted", {5}, 5, false, 2, {5}, 5, 5},
+        {"the first row deleted", {11}, 11, false, 0, {11}, 11, 11},
+        {"a row below deleted", {5}, 5, false, 8, {5}, 5, 5},
+        {"the selected row deleted", {5}, 5, false, 5, {}, -1, -1},
+        {"the selected last row deleted", {11}, 11, false, 11, {}, -1, -1},
+        {"one of several deleted", {1, 4, 9}, 4, false, 4, {1, 9}, -1, -1},
+        {"a row above several deleted", {1, 4, 9}, 9, false, 0, {1, 4, 9}, 9, 9},
+        {"a row inserted above", {5}, 5, true, 2, {5}, 5, 5},
+        {"a row inserted at the selected one", {5}, 5, true, 5, {5}, 5, 5},
+        {"a row inserted below", {5}, 5, true, 6, {5}, 5, 5},
+    };
+    // The row a row was before the change, by its text; an inserted row has none.
+    auto before = [&](int row) {
+        if (row < 0) return -1;
+        const QString text = list->GetItemText(row, 1);
+        return text.isEmpty() ? 100 : text.section(QLatin1Char('.'), 0, 0).toInt();
+    };
+    for (const Case& c : cases) {
+        list->DeleteAllItems();
+        for (int r = 0; r < 12; ++r) {
+            list->InsertItem(r, QString::asprintf("%3.3d", r + 1));
+            list->SetItemText(r, 1, QStringLiteral("%1.1").arg(r));
+        }
+        list->SetSingleSelection(c.selected.size() == 1);
+        for (int row : c.selected) list->SetItemState(row, GFXIS_SELECTED, GFXIS_SELECTED);
+        list->SetItemState(c.focus, GFXIS_FOCUSED, GFXIS_FOCUSED);
+        if (c.insert)
+            list->InsertItem(c.at, QStringLiteral("new"));
+        else
+            ASSERT_TRUE(list->DeleteItem(c.at)) << c.what;
+
+        std::set<int> selected;
+        for (int r = 0; r < list->GetItemCount(); ++r)
+            if (list->GetItemState(r, GFXIS_SELECTED)) selected.insert(before(r));
+        EXPECT_EQ(selected, c.selectedAfter) << c.what;
+        EXPECT_EQ(list->GetSelectedCount(), static_cast<int>(c.selectedAfter.size())) << c.what;
+        EXPECT_EQ(before(list->GetFirstSelectedItem()), c.selectedAfter.empty() ? -1 : *c.selectedAfter.begin())
+            << c.what;
+        EXPECT_EQ(before(list->GetFocusedItem()), c.focusAfter) << c.what;
+        EXPECT_EQ(before(list->GetSelectionMark()), c.markAfter) << c.what;
     }
 }
 

@@ -165,23 +165,52 @@ TEST(MisclosureInfoPage, ConnectingTraverseWithAnErrorRowShowsTheEmptyAngleLineA
     EXPECT_TRUE(ui.boxes.empty());
 }
 
-TEST(MisclosureInfoPage, NonOrientedTraverseWithoutKnownHeights) {
-    CBreskDoc doc;
-    doc.m_Stations = {netfix::Point("K1", 10, 0, 0), netfix::Point("N1", 0), netfix::Point("N2", 0),
-                      netfix::Point("K2", 10, 760, 40)};
+// A traverse from K1 to K2 oriented at neither end. With heights, K1 and K2 are known in height as well
+// (50 and 53 m) and the legs levelled 2.994 m up in all: the line closes 6 mm short.
+void NonOrientedTraverse(CBreskDoc& doc, bool heights) {
+    const short known = heights ? 11 : 10;
+    doc.m_Stations = {netfix::Point("K1", known, 0, 0, heights ? 50 : 0), netfix::Point("N1", 0),
+                      netfix::Point("N2", 0), netfix::Point("K2", known, 760, 40, heights ? 53 : 0)};
     const travfix::TruePoint k1{"K1", 0, 0}, n1{"N1", 250, 120}, n2{"N2", 480, -60}, k2{"K2", 760, 40};
     doc.m_Stations[0].m_Obs.push_back(travfix::Sight(k1, n1, 0, std::hypot(250, 120)));
     doc.m_Stations[1].m_Obs = {travfix::Sight(n1, k1, 0, 0), travfix::Sight(n1, n2, 0, std::hypot(230, 180))};
     doc.m_Stations[2].m_Obs = {travfix::Sight(n2, n1, 0, 0), travfix::Sight(n2, k2, 0, std::hypot(280, 100))};
+    if (heights) {
+        const double dh[3] = {1.0, 1.5, 0.494};
+        for (int k = 0; k < 3; ++k) {
+            CObservation& forward = doc.m_Stations[k].m_Obs.back();
+            forward.m_HeightDiff = forward.m_RedHeightDiff = dh[k];
+        }
+    }
     doc.CountPoints();
     doc.m_Conditions.push_back({6, {"K1", "N1", "N2", "K2"}});
     doc.m_MisclosureRows.resize(1);
+}
+
+TEST(MisclosureInfoPage, NonOrientedTraverseWithoutKnownHeights) {
+    CBreskDoc doc;
+    NonOrientedTraverse(doc, false);
     const Texts page = Placed(BuildMisclosureInfoPage(doc, 1, W, H));
     ASSERT_EQ(page.size(), 9u);
     EXPECT_EQ(page[1], "几何条件：不定向导线@83,100");
     EXPECT_EQ(page[2], "K1-N1-N2-K2@10,180");
     EXPECT_TRUE(Near(page[3], "fx=", 0, "(m)@10,260"));
     EXPECT_EQ(page[6], Format("[s]=%.3f(m)@10,340", std::hypot(250, 120) + std::hypot(230, 180) + std::hypot(280, 100)));
+}
+
+// The same traverse between two known heights is a levelling line as well: the kind line names both,
+// the height misclosure stands at the bottom, and the coordinate block stays.
+TEST(MisclosureInfoPage, NonOrientedTraverseBetweenKnownHeights) {
+    CBreskDoc doc;
+    NonOrientedTraverse(doc, true);
+    ASSERT_GT(doc.m_KnownHeight, 0);
+    const Texts page = Placed(BuildMisclosureInfoPage(doc, 1, W, H));
+    ASSERT_EQ(page.size(), 10u);
+    EXPECT_EQ(page[1], "几何条件：附合水准、不定向导线@83,100");
+    EXPECT_EQ(page[2], "K1-N1-N2-K2@10,180");
+    EXPECT_EQ(page[3], "高差闭合差：6.0(mm)@10,480");
+    EXPECT_TRUE(Near(page[4], "fx=", 0, "(m)@10,260"));
+    EXPECT_EQ(page[7], Format("[s]=%.3f(m)@10,340", std::hypot(250, 120) + std::hypot(230, 180) + std::hypot(280, 100)));
 }
 
 // The layout of what the computations gave: the angle line, the height line and the coordinate block of a
