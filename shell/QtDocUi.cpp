@@ -1,5 +1,6 @@
 #include "QtDocUi.h"
 
+#include "MessageBox.h"
 #include "ModalRunner.h"
 #include "MyPropertySheet.h"
 #include "ObserView.h"
@@ -47,11 +48,10 @@ MsgResult CQtDocUi::MessageBox(const std::string& text, const std::string& capti
     case MsgButtons::YesNoCancel: qbuttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
     }
     const QString title = caption.empty() ? QString::fromUtf8(res::kAppTitle) : QString::fromStdString(caption);
-    QMessageBox box(qicon, title, QString::fromStdString(text), qbuttons, m_Parent);
     // The wait cursor of a running computation must not hide the pointer over the box.
     const bool waiting = m_WaitDepth > 0;
     if (waiting) QApplication::setOverrideCursor(Qt::ArrowCursor);
-    const int r = bresk::RunModal(box);
+    const int r = bresk::RunMessageBox(m_Parent, QString::fromStdString(text), title, qbuttons, qicon);
     if (waiting) QApplication::restoreOverrideCursor();
     switch (r) {
     case QMessageBox::Yes: return MsgResult::Yes;

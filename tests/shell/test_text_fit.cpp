@@ -322,6 +322,13 @@ TEST_P(TextFit, EveryTextShowsWhole) {
         const QStringList misfits = textfit::ShowAndCheck(w, file + QStringLiteral(".png")) + ListMisfits(w);
         EXPECT_TRUE(misfits.isEmpty()) << file.toStdString() << " (" << w.windowTitle().toStdString() << "):\n"
                                        << misfits.join(QLatin1Char('\n')).toStdString();
+        // Every other window fits a screen of 1024x768 with a window manager's frame round it (as much as
+        // Qt's dialogs allow for one); the main window takes the screen it has, the print preview stands
+        // maximized.
+        if (w.isWindow() && &w != frame && !(w.windowState() & Qt::WindowMaximized))
+            EXPECT_TRUE(QRect(0, 0, 1004, 718).contains(QRect(QPoint(0, 0), w.size())))
+                << file.toStdString() << " (" << w.windowTitle().toStdString() << ") is " << w.width() << "x"
+                << w.height();
     };
 
     onDialog = [&](QDialog& d) {
