@@ -223,6 +223,56 @@ std::string KeptRest(const std::shared_ptr<const CKeptFields>& kept) {
     return rest;
 }
 
+// Whether the file holds a section marker, or no text at all (an empty project); reads up to the first
+// marker. A file of text without one gets in cutMarkers the markers that CRs which ended lines cut
+// ("[NE\rT]" read as "[NE" and "T]"), each with its line, for the refusal to name them.
+bool HasSectionMarker(bresk::CTextReader& in, CMessageList& cutMarkers) {
+    std::string line;
+    bool text = false;
+    // The last pieces of text that ended at a CR, with their line numbers: a marker CRs cut ends in the
+    // line read and begins at one of them. A marker is short, and so is the window.
+    struct Piece {
+        std::string text;
+        int line;
+    };
+    std::deque<Piece> pieces;
+    size_t piecesSize = 0;
+    constexpr size_t kLongestMarker = 64, kMostPieces = 16;  // "[ STATION ]" with blanks to spare
+    while (in.ReadLine(line)) {
+        const std::string t = Trim(line);
+        if (!t.empty()) {
+            if (SectionOf(t) != kNone) return true;
+            text = true;
+        }
+        for (size_t i = pieces.size(); i-- > 0;) {
+            std::string joined, shown;
+            for (size_t k = i; k < pieces.size(); ++k) {
+                joined += pieces[k].text;
+                (shown += pieces[k].text) += '\r';
+            }
+            const std::string j = Trim(joined + line);
+            if (IsMarker(j) && SectionOf(j) != kNone) {
+                cutMarkers.Add(Format("第 %d 行：“", pieces[i].line) + QuotedText(shown + line) + "”");
+                pieces.clear();
+                piecesSize = 0;
+                break;
+            }
+        }
+        if (!in.LineEndedAtCr() || line.size() > kLongestMarker) {
+            pieces.clear();
+            piecesSize = 0;
+            continue;
+        }
+        pieces.push_back({line, in.LineNumber()});
+        piecesSize += line.size();
+        while (piecesSize > kLongestMarker || pieces.size() > kMostPieces) {
+            piecesSize -= pieces.front().text.size();
+            pieces.pop_front();
+        }
+    }
+    return !text;
+}
+
 }  // namespace
 
 bool CBreskDoc::IsFileSafeText(const std::string& text, std::string* why, FileText kind) {
@@ -238,54 +288,10 @@ bool CBreskDoc::ReadDataFile(const std::string& path) {
     }
 
     // Text with no section marker at all is some other file: nothing of it would be read, and saving
-    // would replace it by an empty project. A file without any text is an empty project. Where CRs that
-    // ended lines cut the markers ("[NE\rT]" read as "[NE" and "T]"), the refusal names them.
+    // would replace it by an empty project. A file without any text is an empty project.
     {
-        std::string line;
-        bool text = false, marker = false;
-        // The last pieces of text that ended at a CR, with their line numbers: a marker CRs cut ends in
-        // the line read and begins at one of them. A marker is short, and so is the window.
-        struct Piece {
-            std::string text;
-            int line;
-        };
-        std::deque<Piece> pieces;
-        size_t piecesSize = 0;
-        constexpr size_t kLongestMarker = 64, kMostPieces = 16;  // "[ STATION ]" with blanks to spare
         CMessageList cutMarkers;
-        while (!marker && in.ReadLine(line)) {
-            const std::string t = Trim(line);
-            if (!t.empty()) {
-                text = true;
-                marker = SectionOf(t) != kNone;
-            }
-            for (size_t i = pieces.size(); i-- > 0;) {
-                std::string joined, shown;
-                for (size_t k = i; k < pieces.size(); ++k) {
-                    joined += pieces[k].text;
-                    (shown += pieces[k].text) += '\r';
-                }
-                const std::string j = Trim(joined + line);
-                if (IsMarker(j) && SectionOf(j) != kNone) {
-                    cutMarkers.Add(Format("第 %d 行：“", pieces[i].line) + QuotedText(shown + line) + "”");
-                    pieces.clear();
-                    piecesSize = 0;
-                    break;
-                }
-            }
-            if (!in.LineEndedAtCr() || line.size() > kLongestMarker) {
-                pieces.clear();
-                piecesSize = 0;
-                continue;
-            }
-            pieces.push_back({line, in.LineNumber()});
-            piecesSize += line.size();
-            while (piecesSize > kLongestMarker || pieces.size() > kMostPieces) {
-                piecesSize -= pieces.front().text.size();
-                pieces.pop_front();
-            }
-        }
-        if (text && !marker) {
+        if (!HasSectionMarker(in, cutMarkers)) {
             std::string message = "文件“" + path + "”中没有[NET]、[PARA]、[STATION]或[OBSER]节，不是数据文件，没有打开。";
             if (!cutMarkers.Empty())
                 message += "\n其中以下节名被回车符（CR）分成了几行（回车符被当作行尾）：\n" + cutMarkers.Text("个") +

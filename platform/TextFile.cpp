@@ -203,6 +203,7 @@ bool CTextReader::Take(std::string bytes) {
     // A file whose lines all end in CR alone is read line by line as it was written, without a word.
     crCuts_ = crEndsLines_ && lf > 0 && lf >= crRuns;
     crMixed_ = crEndsLines_ && lf > 0 && !crCuts_ && crBreaks_ > 0;
+    noteCrEnds_ = crCuts_ || crMixed_;
     open_ = true;
     Rewind();
     return true;
@@ -304,7 +305,7 @@ bool CTextReader::ReadLine(std::string& line) {
     line = Decode(raw, &badLine_);
     badAny_ = badAny_ || badLine_;
     ++lineNo_;
-    if (crCuts_ || crMixed_) NoteCrLineEnd(start, end, next);
+    if (noteCrEnds_) NoteCrLineEnd(start, end, next);
     return true;
 }
 

@@ -134,6 +134,7 @@ private:
     bool crCuts_ = false;       // ... and cuts the line it stands in (LineCutAtCr)
     bool crMixed_ = false;      // ... in a file whose lines end mostly so, and in LF too (CrLineEnds)
     long long crBreaks_ = 0;    // CRs followed by neither LF nor the end
+    bool noteCrEnds_ = false;   // crCuts_ or crMixed_: ReadLine has NoteCrLineEnd look at each line
     bool continued_ = false;    // where CRs cut: the line read last ended at such a CR, the next goes on it
     bool endedAtCr_ = false;    // LineEndedAtCr()
     bool named_ = false;        // LineCutAtCr()
