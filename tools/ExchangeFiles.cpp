@@ -92,6 +92,8 @@ ReadStatus ReadExchangeFile(const std::string& path, const Format& format, Table
     // A line's notes are joined, so that each line is named once and counted once.
     CLineNotes noted;
     auto note = [&](const std::string& text) { noted.Add(in.LineNumber(), text); };
+    // Where CRs end the lines mostly, the header's CR may be the first.
+    if (in.LineCutAtCr()) note(bresk::CrCutNote(in));
     std::vector<calc::Row>* list = &read.first;
     bool second = false;  // the second header was met
     std::string rest;

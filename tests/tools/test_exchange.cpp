@@ -240,6 +240,12 @@ TEST(ExchangeFiles, LinesAWriteWouldNotGiveBackAreNoted) {
          {{2, "“南塔,3421012.4\\r371,467318.2694,3421…”中的回车符（CR）被当作行尾，其后的文字作为下一行读入；"
               "文件的行尾既有换行符（LF），又有更多单独的回车符（CR），这样的回车符共有 9 个，都被当作行尾，行号也按它们计算"}},
          ""},
+        {"the first of them ending the header", exchange::kTransformFile,
+         bresk::Utf8ToGbk("[COMMONALITY]\r南塔,1,2,3,4,\r北塔,5,6,7,8,\n[TRANSFORM]\rT1,5,6,\n"),
+         {{"南塔", "1", "2", "3", "4"}, {"北塔", "5", "6", "7", "8"}}, {{"T1", "5", "6"}},
+         {{1, "“[COMMONALITY]\\r南塔,1,2,3,4,”中的回车符（CR）被当作行尾，其后的文字作为下一行读入；文件的行尾既有换行符（LF），"
+              "又有更多单独的回车符（CR），这样的回车符共有 3 个，都被当作行尾，行号也按它们计算"}},
+         ""},
         {"the same CRs where CRs end every line", exchange::kTransformFile,
          bresk::Utf8ToGbk("[COMMONALITY]\r南塔,3421012.4\r371,467318.2694,3421000,467300,\r北塔,1,2\r3,4,\r"),
          {{"南塔", "3421012.4"}, {"371", "467318.2694", "3421000", "467300"}, {"北塔", "1", "2"}, {"3", "4"}}, {},
