@@ -4,6 +4,7 @@
 // a line's end aside), with no '?' for a character; a '?' is written only where a note foretold it; and
 // what was written reads back without a note as the very lists written.
 #include "ExchangeFiles.h"
+#include "MessageList.h"
 #include "FuzzSupport.h"
 #include "Numbers.h"
 #include "TextFile.h"
@@ -61,7 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         exchange::Tables tables;
         exchange::ReadNotes notes;
         if (exchange::ReadExchangeFile(path, *format, &tables, nullptr, &notes) != exchange::ReadStatus::Ok) continue;
-        FUZZ_CHECK(notes.lines.size() == notes.notes.size(), "a note for each noted line", nullptr);
+        // The texts of the lines a message shows, each with its note, and only the numbers of the others.
+        FUZZ_CHECK(notes.notes.size() == std::min(notes.lines.size(), CMessageList::kShownAtMost),
+                   "a note for each noted line a message shows", nullptr);
+        FUZZ_CHECK(std::none_of(notes.notes.begin(), notes.notes.end(), [](const std::string& n) { return n.empty(); }),
+                   "a noted line shown without its note", nullptr);
+        FUZZ_CHECK(std::is_sorted(notes.lines.begin(), notes.lines.end()) &&
+                       std::adjacent_find(notes.lines.begin(), notes.lines.end()) == notes.lines.end(),
+                   "the noted lines not each once and in order", nullptr);
         if (Unsaveable(tables)) continue;
         bool lossy = false;
         if (!exchange::WriteExchangeFile(saved, *format, tables, &lossy)) fuzz::Fail("the lists read were not written");
