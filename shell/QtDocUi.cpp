@@ -261,10 +261,11 @@ void CQtDocUi::EndProgress() {
         return;
     }
     if (m_ProgressWindow) {
+        QWidget* owner = m_ProgressWindow->parentWidget() ? m_ProgressWindow->parentWidget()->window() : nullptr;
         delete m_ProgressWindow;
         QApplication::restoreOverrideCursor();
-        // The keyboard may have come back to the window behind while this one stood in front.
-        bresk::CatchUpKeyboardFocus();
+        // The window it stood over takes the keyboard back, as after a dialog.
+        bresk::GiveKeyboardBack(owner, m_FocusBeforeProgress);
     }
 }
 
@@ -276,6 +277,7 @@ void CQtDocUi::ShowProgress(bool now) {
     m_LastShown = t;
     if (!m_ProgressWindow) {
         QWidget* modal = QApplication::activeModalWidget();
+        m_FocusBeforeProgress = QApplication::focusWidget();
         m_ProgressWindow = new CProgressWindow(modal ? modal : m_Parent);
         QObject::connect(m_ProgressWindow, &QProgressDialog::canceled, m_ProgressWindow, [this] {
             if (!m_Work.empty() && m_Work.back().cancellable) m_StopAsked = true;

@@ -84,6 +84,7 @@ private:
     };
     std::vector<CWork> m_Work;
     QPointer<CProgressWindow> m_ProgressWindow;
+    QPointer<QWidget> m_FocusBeforeProgress;  // the widget with the focus when the window came up
     QElapsedTimer m_WorkClock;  // since the outermost work began
     qint64 m_LastShown = 0;     // when the window was last brought up to date (ms on m_WorkClock)
     bool m_StopAsked = false;   // 取消 was pressed

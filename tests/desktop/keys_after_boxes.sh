@@ -15,6 +15,13 @@
 #       dataerror  traverse.txt with a distance of -286.4172 m (the data check's "数据错误")
 #       crcut      traverse.txt with a CR slipped into two distances, which cuts their lines (the
 #                  "读取数据文件" note naming both)
+#   Two boxes in a row, each closed with Enter, the opening's progress window standing behind the second:
+#       crname     traverse.txt with a CR inside the name of 导3's station line: the note names the name the
+#                  save cannot file, then the data check's "数据错误" finds no 导3 for the directions to it
+#       crnamecut  the same CR in 导3's station line and in one of its observation lines: the note names the
+#                  lines the CRs cut, then "数据错误"
+#       blankxy    levelling.txt with the benchmark Ⅲ宁12's X and Y left empty and 张村 made unknown, so the
+#                  plane part uses them: the note names the empty fields, then the approximations' "数据不够"
 # Exit status 77 (skipped) when the X tools are missing.
 set -u
 program=$(realpath "$1")
@@ -72,6 +79,21 @@ window_of() {  # TITLE-REGEX
     fi
   done
 }
+# The box of that title that came last, shown, managed and holding the keyboard, as a user sees the box
+# to answer: the progress window shown before it may carry the same title, and X numbers our windows in
+# the order they were made.
+wait_box_keyboard() {  # TITLE-REGEX SECONDS
+  local end=$((SECONDS + $2)) w
+  while [ $SECONDS -lt $end ]; do
+    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | sort -n | tail -1)
+    if [ -n "$w" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$w" ] &&
+       xprop -id "$w" WM_STATE 2>/dev/null | grep -q 'window state: Normal'; then
+      return 0
+    fi
+    sleep 0.05
+  done
+  return 1
+}
 wait_shown() {  # TITLE-REGEX SECONDS
   local end=$((SECONDS + $2))
   while [ $SECONDS -lt $end ]; do
@@ -114,7 +136,16 @@ cp "$source_dir/examples/traverse.txt" "$work/traverse.txt"
 sed 's/,188\.112540,286\.417200,/,188.112540,-286.417200,/' "$source_dir/examples/traverse.txt" >"$work/dataerror.txt"
 LC_ALL=C sed 's/,286\.417200,/,286.4\r17200,/; s/,229\.157500,/,229.15\r7500,/' "$source_dir/examples/traverse.txt" \
   >"$work/crcut.txt"
+gbk() { printf '%s' "$1" | iconv -f UTF-8 -t GBK; }
+dao=$(gbk 导)
+LC_ALL=C sed "s/^${dao}3,00,/${dao}\r3,00,/" "$source_dir/examples/traverse.txt" >"$work/crname.txt"
+LC_ALL=C sed "s/^${dao}3,00,/${dao}\r3,00,/; s/^${dao}3,${dao}4,/${dao}\r3,${dao}4,/" "$source_dir/examples/traverse.txt" \
+  >"$work/crnamecut.txt"
+LC_ALL=C sed "s/^$(gbk Ⅲ宁12),11,[^,]*,[^,]*,/$(gbk Ⅲ宁12),11,,,/; s/^$(gbk 张村),10,[^,]*,[^,]*,/$(gbk 张村),00,,,/" \
+  "$source_dir/examples/levelling.txt" >"$work/blankxy.txt"
 
+# box2: the title of a second box that follows the first, if any.
+box2=""
 case $case_name in
   question) project=question.txt box='^QX2002$' first="" ;;
   heights) project=heights.txt box='^QX2002$' first=traverse.txt ;;
@@ -122,6 +153,9 @@ case $case_name in
   smallnote) project=smallnote.txt box='^读取数据文件$' first="" ;;
   dataerror) project=dataerror.txt box='^数据错误$' first="" ;;
   crcut) project=crcut.txt box='^读取数据文件$' first="" ;;
+  crname) project=crname.txt box='^读取数据文件$' box2='^数据错误$' first="" ;;
+  crnamecut) project=crnamecut.txt box='^读取数据文件$' box2='^数据错误$' first="" ;;
+  blankxy) project=blankxy.txt box='^读取数据文件$' box2='^QX2002$' first="" ;;
   *) echo "unknown case $case_name"; exit 2 ;;
 esac
 
@@ -204,8 +238,14 @@ for ((run = 1; run <= repeats; run++)); do
   sleep 1
   xdotool key Return
   wait_gone "$box" 20 || fail "Enter did not close the box (run $run)"
+  if [ -n "$box2" ]; then
+    wait_box_keyboard "$box2" 30 || fail "opening $project showed no second box with the keyboard (run $run)"
+    xdotool key Return
+    # With the box goes the progress window of the opening, which may carry the same title.
+    wait_gone "$box2" 20 || fail "Enter did not close the second box (run $run)"
+  fi
   open_dialog "after the box of $project was closed with Enter (run $run)"
 done
 xdotool key Escape
 wait_gone '^打开$' 20 || fail "Escape did not close the open dialog"
-echo "The keyboard came back after the box, $repeats times out of $repeats ($case_name)."
+echo "The keyboard came back after the box${box2:+es}, $repeats times out of $repeats ($case_name)."

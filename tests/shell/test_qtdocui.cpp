@@ -339,3 +339,45 @@ TEST_F(ShellTest, TheKeyboardComesBackAfterEveryMessageBox) {
     EXPECT_TRUE(QTest::qWaitForWindowActive(&settings, 1000));
     EXPECT_EQ(QApplication::focusWidget(), field);
 }
+
+// Opening a project that shows two boxes in a row, each closed with Enter: the note on a point name the
+// save cannot file (a CR in it), then the data check's 数据错误 over the opening's progress window, which
+// goes right after the box. The main window then has the keyboard, with the view the opening focused, and
+// its shortcuts work at once. (What the window manager does meanwhile is tested on a real X server by
+// tests/desktop/keys_after_boxes.sh.)
+TEST_F(ShellTest, TheKeyboardComesBackAfterTwoBoxesWhileOpening) {
+    const std::string path = dir.File("crname.txt");
+    ASSERT_TRUE(testutil::WriteExampleChanged("traverse", "导3,00,", "导\r3,00,", path));
+    CMainFrame* frame = Start();
+    frame->showNormal();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    theApp.Ui()->SetProgressDelay(0);
+    bresk::SetModalRunner({});
+    // Each box is answered as it comes; noted with whether the progress window stands behind it.
+    std::vector<std::string> boxes;
+    QTimer enter;
+    QObject::connect(&enter, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        const CProgressWindow* progress = theApp.Ui()->ProgressWindow();
+        const bool behind = progress && progress->isVisible();
+        boxes.push_back(box->windowTitle().toStdString() + (behind ? " over the progress" : ""));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    enter.start(10);
+    EXPECT_TRUE(g_BreskDoc->OpenDataFile(path));
+    enter.stop();
+    EXPECT_EQ(boxes, (std::vector<std::string>{"读取数据文件 over the progress", "数据错误 over the progress"}));
+    EXPECT_EQ(theApp.Ui()->ProgressWindow(), nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(frame, 1000));
+    EXPECT_EQ(QApplication::focusWidget(), g_BreskView);
+    bresk::SetModalRunner([this](QDialog& d) {
+        dialogs.push_back(d.windowTitle().toStdString());
+        return int(QDialog::Rejected);
+    });
+    dialogs.clear();
+    ASSERT_NE(QGuiApplication::focusWindow(), nullptr);
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(dialogs, std::vector<std::string>{"打开"});
+}
