@@ -258,6 +258,22 @@ TEST_F(ShellTest, PrintStoppedInTheProgressWindow) {
     bresk::SetPrinterProbe(previousProbe);
 }
 
+namespace {
+// Ctrl+O, sent where the system sends keys (to the window with the focus), brings up the open dialog:
+// the window that should have the keyboard hears its shortcuts. dialogs receives the titles of the
+// dialogs run.
+void ExpectCtrlOOpensTheOpenDialog(std::vector<std::string>& dialogs) {
+    bresk::SetModalRunner([&dialogs](QDialog& d) {
+        dialogs.push_back(d.windowTitle().toStdString());
+        return int(QDialog::Rejected);
+    });
+    dialogs.clear();
+    ASSERT_NE(QGuiApplication::focusWindow(), nullptr);
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(dialogs, std::vector<std::string>{"打开"});
+}
+}  // namespace
+
 // A message box run for real (Enter or a click on its button closes it): afterwards the window that had
 // the keyboard has it again, with the same widget focused, so the window's shortcuts work at once
 // (Ctrl+O opens the file dialog) without a click into the window. Both ways a box is shown: the
@@ -311,15 +327,7 @@ TEST_F(ShellTest, TheKeyboardComesBackAfterEveryMessageBox) {
         // The activation reaches the window through the event loop, as the window manager's would.
         EXPECT_TRUE(QTest::qWaitForWindowActive(frame, 1000));
         EXPECT_EQ(QApplication::focusWidget(), list);
-        // A shortcut of the window, sent where the system sends keys: to the window with the focus.
-        bresk::SetModalRunner([this](QDialog& d) {
-            dialogs.push_back(d.windowTitle().toStdString());
-            return int(QDialog::Rejected);
-        });
-        dialogs.clear();
-        ASSERT_NE(QGuiApplication::focusWindow(), nullptr);
-        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_O, Qt::ControlModifier);
-        EXPECT_EQ(dialogs, std::vector<std::string>{"打开"});
+        ExpectCtrlOOpensTheOpenDialog(dialogs);
     }
 
     // A box over a dialog: the dialog, not the main window, has the keyboard afterwards.
@@ -372,12 +380,5 @@ TEST_F(ShellTest, TheKeyboardComesBackAfterTwoBoxesWhileOpening) {
     EXPECT_EQ(theApp.Ui()->ProgressWindow(), nullptr);
     EXPECT_TRUE(QTest::qWaitForWindowActive(frame, 1000));
     EXPECT_EQ(QApplication::focusWidget(), g_BreskView);
-    bresk::SetModalRunner([this](QDialog& d) {
-        dialogs.push_back(d.windowTitle().toStdString());
-        return int(QDialog::Rejected);
-    });
-    dialogs.clear();
-    ASSERT_NE(QGuiApplication::focusWindow(), nullptr);
-    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(dialogs, std::vector<std::string>{"打开"});
+    ExpectCtrlOOpensTheOpenDialog(dialogs);
 }
