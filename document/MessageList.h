@@ -43,7 +43,6 @@ public:
     const std::vector<int>& Lines() const { return lines_; }
     const std::vector<int>& Losses() const { return losses_; }
     const std::vector<std::string>& Notes() const { return notes_; }
-    bool Empty() const { return lines_.empty() && added_.empty(); }
 
 private:
     // Puts the notes added since into the lines.

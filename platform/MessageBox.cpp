@@ -16,6 +16,7 @@
 #include <QTextDocument>
 #include <QTextOption>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace bresk {
@@ -196,7 +197,7 @@ void CMessageBox::ShowInView(const QSize& room) {
     m_View->setFixedSize(probe);
     grid->invalidate();
     const QSize around = grid->totalMinimumSize() - probe;
-    const int widest = std::min(WidestBox(screen()->availableGeometry().size()), room.width()) - around.width();
+    const int widest = std::min(WidestBox(ScreenArea().size()), room.width()) - around.width();
     const int highest = room.height() - around.height();
     const int bar = m_View->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_View->verticalScrollBar());
 

@@ -58,7 +58,6 @@ bool ReadReportTemplate(const std::string& path, CReportTemplateFile& file, std:
         if (t.m_Name.find('\r') != std::string::npos) {
             error = "模板文件“" + path + "”中的表格名称“" + bresk::QuotedText(t.m_Name) +
                     "”中有回车符（CR），没有读入。请用文本编辑器删去这个回车符后再读入。";
-            file = CReportTemplateFile();
             return false;
         }
     }
